@@ -1,0 +1,71 @@
+#ifndef VANTREL_MODEL_POINTSET_H
+#define VANTREL_MODEL_POINTSET_H
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/Point.h"
+
+// The ordered points of a shape. A point is named everywhere by its index in the set. A hash
+// of coordinates, kept in step by Add, makes IndexOf constant time while it keeps the meaning
+// of the lowest index with those coordinates.
+class PointSet {
+public:
+    int originIndex = -1;   // index of the origin point; -1 when none is set
+
+    // Number of points.
+    std::size_t Size() const { return points.size(); }
+
+    // The point with index i; an index at or beyond Size() throws std::out_of_range.
+    // Its links and id may be changed through the reference, its coordinates must not.
+    Point& At(std::size_t i) { return points.at(i); }
+    const Point& At(std::size_t i) const { return points.at(i); }
+
+    // All points in index order.
+    const std::vector<Point>& Points() const { return points; }
+
+    // Appends a copy of point.
+    void Add(const Point& point);
+
+    // Removes every point and sets originIndex to -1.
+    void Clear();
+
+    // Index of the first point (lowest index) whose x and y equal those of key (its id is
+    // ignored), or -1 when there is none.
+    int IndexOf(const Point& key) const;
+    int IndexOf(int x, int y) const;
+
+    // Parses the shape file at path and appends its points, numbered 1, 2, 3... in file order.
+    // Returns false without a message when the file can't be opened; false after printing an
+    // ERROR line at the first duplicate point or coordinate outside the int range, with the
+    // points read before it kept. An incomplete last tuple is dropped without a message.
+    // Does not clear the set and does not touch originIndex.
+    bool ReadFile(const std::string& path);
+
+    // Writes all points as "(x,y) " tuples, creating or truncating the file. Returns false when
+    // the file can't be opened or a write or the closing fails.
+    bool WriteFile(const std::string& path) const;
+
+    // Chooses every point's input from the origin outward and prints one "(x,y) grows from S"
+    // line per attached point. Returns true when every point was reached; false with an error
+    // line when no origin is set, and false without a line when some point is not connected
+    // (the points reached keep their inputs). Expects clear links.
+    bool ComputeInputs();
+
+    // Sets the outputs from the inputs: the output of Q toward P for every P whose input is Q.
+    void ComputeOutputs();
+
+private:
+    std::vector<Point> points;
+    std::unordered_map<unsigned long long, int> lowestIndex;   // coordinates -> lowest index
+};
+
+// The 64-bit key of a coordinate pair for hashing.
+inline unsigned long long CoordinateKey(int x, int y) {
+    return (static_cast<unsigned long long>(static_cast<unsigned int>(x)) << 32) |
+           static_cast<unsigned int>(y);
+}
+
+#endif
