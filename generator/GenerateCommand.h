@@ -1,0 +1,29 @@
+#ifndef VANTREL_GENERATOR_GENERATECOMMAND_H
+#define VANTREL_GENERATOR_GENERATECOMMAND_H
+
+#include <functional>
+#include <string>
+
+#include "model/PointSet.h"
+
+// What one run of the generation steps achieved.
+struct GenerationReport {
+    enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite };
+    Failure failure = None;        // the step that stopped the run; None when the tileset was written
+    long long tileCount = -1;      // tile types generated; -1 when generation did not get that far
+    bool tilesetWritten = false;
+    bool seedWritten = false;      // false also when the seed path was empty or could not be written
+};
+
+// The steps of "Generate Tileset" after the stage question, shared by the editor and vantrel-cli.
+// Prints every progress and failure line on std::cout, from "Generating tileset...\n" to
+// "Tileset generation completed successfully." (no line end); the editor clears its pane first.
+// points: the shape in grid order (rows bottom-up, each left to right); on return its ids equal
+// the indices and originIndex is set when the origin was found. quadrant: 0..3.
+// largeTileset is called with the count when it is above 7000, after the count line and before
+// the tileset file is written (the editor shows its warning box there; the CLI writes to stderr).
+GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
+                                      const std::string& seedPath,
+                                      const std::function<void(long long)>& largeTileset);
+
+#endif
