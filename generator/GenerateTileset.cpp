@@ -205,9 +205,9 @@ bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) 
     for (std::size_t i = 0; i < work.Size(); ++i) {
         const int j = static_cast<int>(i);
         const Point& p = work.At(i);
-        if (p.x != 0 || p.y != 0) AppendTiles(BuildTransitionBlock(work, base, j), tiles);
-        AppendTiles(BuildPointBlock(work, base, j, 1), tiles);
-        AppendTiles(BuildPointBlock(work, base, j, 0), tiles);
+        if (p.x != 0 || p.y != 0) AppendTransitionBlock(work, base, j, tiles);
+        AppendPointBlock(work, base, j, 1, tiles);
+        AppendPointBlock(work, base, j, 0, tiles);
     }
 
     if (result.empty()) {

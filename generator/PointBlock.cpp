@@ -204,7 +204,7 @@ long long PointBlockSize(long long base, int j) {
     return j == 0 ? 2 * (base - 1) : 39 * base - 7;
 }
 
-Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical) {
+void AppendPointBlock(const PointSet& points, int base, int j, int vertical, Tileset& tiles) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     const bool isVertical = vertical != 0;
     const int entry = p.HasInput() ? p.inputSide : 2;
@@ -233,8 +233,7 @@ Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical) {
                    sides.forward == 0 || sides.forward == 1,
                    IntToString(base - 1)};
 
-    Tileset tiles;
-    tiles.reserve(static_cast<std::size_t>(PointBlockSize(base, j)));
+    const std::size_t first = tiles.size();
 
     // Group 1: the two counter lines that lead into the block.
     for (int i = 1; i <= base - 1; ++i) {
@@ -253,6 +252,13 @@ Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical) {
         AddUncolouredGroups(b, tiles);
         AddColouredGroups(b, tiles);
     }
-    SetPrefix(tiles, BlockLabel(j, points, sides.forward));
+    const std::string prefix = BlockLabel(j, points, sides.forward);
+    for (std::size_t t = first; t < tiles.size(); ++t) tiles[t].prefix = prefix;
+}
+
+Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical) {
+    Tileset tiles;
+    tiles.reserve(static_cast<std::size_t>(PointBlockSize(base, j)));
+    AppendPointBlock(points, base, j, vertical, tiles);
     return tiles;
 }

@@ -12,6 +12,9 @@
 // valid j and base >= 2.
 Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical);
 
+// Appends the tiles of BuildPointBlock to the end of tiles, prefixing only those.
+void AppendPointBlock(const PointSet& points, int base, int j, int vertical, Tileset& tiles);
+
 // The number of tiles BuildPointBlock gives for point index j: 2 * (base - 1) for j = 0,
 // otherwise 39 * base - 7.
 long long PointBlockSize(long long base, int j);

@@ -40,9 +40,13 @@ static BlockSides TransitionSides(int entry) {
     return s;
 }
 
-static void FinishTransitionBlock(Tileset& tiles, const PointSet& points, int j) {
-    SetPrefix(tiles, BlockLabel(j, points, -1));
-    for (Tile& tile : tiles) tile.color = grey;
+// Gives the tiles from index first on the block's prefix and the grey colour.
+static void FinishTransitionBlock(Tileset& tiles, std::size_t first, const PointSet& points, int j) {
+    const std::string prefix = BlockLabel(j, points, -1);
+    for (std::size_t t = first; t < tiles.size(); ++t) {
+        tiles[t].prefix = prefix;
+        tiles[t].color = grey;
+    }
 }
 
 long long TransitionBlockSize(const PointSet& points, int base, int j) {
@@ -52,11 +56,28 @@ long long TransitionBlockSize(const PointSet& points, int base, int j) {
 }
 
 Tileset BuildTransitionBlock(const PointSet& points, int base, int j) {
+    Tileset tiles;
+    tiles.reserve(22);
+    AppendTransitionBlock(points, base, j, tiles);
+    return tiles;
+}
+
+Tileset BuildReverseGrowthBlock(const PointSet& points, int base, int j) {
+    Tileset tiles;
+    tiles.reserve(16);
+    AppendReverseGrowthBlock(points, base, j, tiles);
+    return tiles;
+}
+
+void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& tiles) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     const int q = p.input;
     const Point& in = points.At(static_cast<std::size_t>(q));
     const int entry = TransitionEntrySide(p, j);
-    if (entry == 0 || entry == 1) return BuildReverseGrowthBlock(points, base, j);
+    if (entry == 0 || entry == 1) {
+        AppendReverseGrowthBlock(points, base, j, tiles);
+        return;
+    }
 
     std::cout << "Creating transition block for type " << Num(j) << " counter (" << Num(p.x) << ", "
               << Num(p.y) << ").\n";
@@ -79,8 +100,7 @@ Tileset BuildTransitionBlock(const PointSet& points, int base, int j) {
         return outerPoint >= 0 ? External(outerO + body, strength) : NoGlue();
     };
 
-    Tileset tiles;
-    tiles.reserve(22);
+    const std::size_t first = tiles.size();
     if (!axisNeighbour || base == 2) {
         AddBlockTile(tiles, s, "M0", External(ownF + "M0L", 2), External(ownL + "m0L", 2),
                      External(inR + "M" + k + "L", 2), outer("m0L", 2));   // A1
@@ -127,11 +147,10 @@ Tileset BuildTransitionBlock(const PointSet& points, int base, int j) {
     AddBlockTile(tiles, s, "M0", External(ownF + "m0", 1), Internal("M<@", 1), Internal("m0", 1),
                  outer("0*L", 2));
 
-    FinishTransitionBlock(tiles, points, j);
-    return tiles;
+    FinishTransitionBlock(tiles, first, points, j);
 }
 
-Tileset BuildReverseGrowthBlock(const PointSet& points, int base, int j) {
+void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& tiles) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     int entry = SideToward(p, points.At(static_cast<std::size_t>(p.input)));
     if (entry < 0) entry = p.inputSide;
@@ -155,8 +174,7 @@ Tileset BuildReverseGrowthBlock(const PointSet& points, int base, int j) {
         return outerPoint >= 0 ? External(outerO + body, strength) : NoGlue();
     };
 
-    Tileset tiles;
-    tiles.reserve(16);
+    const std::size_t first = tiles.size();
     AddBlockTile(tiles, s, "M0", next("m0L", 2), External(ownL + "m0L", 2), External(ownR + "m" + k + "L", 2),
                  outer("m0L", 2));   // R1
     AddBlockTile(tiles, s, "m0@", Internal("m0", 1), Internal("@", 1), External(ownR + "m" + k + "#*", 2),
@@ -181,6 +199,5 @@ Tileset BuildReverseGrowthBlock(const PointSet& points, int base, int j) {
     AddBlockTile(tiles, s, "@0L", next("0*L", 2), External(ownL + "m0", 1), Internal("@L", 2),
                  Internal("m<@", 1));   // R16
 
-    FinishTransitionBlock(tiles, points, j);
-    return tiles;
+    FinishTransitionBlock(tiles, first, points, j);
 }

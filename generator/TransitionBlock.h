@@ -19,6 +19,11 @@ Tileset BuildTransitionBlock(const PointSet& points, int base, int j);
 // "RGB(100,100,100)". Changes nothing.
 Tileset BuildReverseGrowthBlock(const PointSet& points, int base, int j);
 
+// Append the tiles of BuildTransitionBlock or BuildReverseGrowthBlock to the end of tiles,
+// with the same messages, prefixing and colouring only those.
+void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& tiles);
+void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& tiles);
+
 // The number of tiles BuildTransitionBlock gives for point j: 16, 20 or 22. Prints nothing.
 long long TransitionBlockSize(const PointSet& points, int base, int j);
 
