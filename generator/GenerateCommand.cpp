@@ -22,6 +22,33 @@ static bool WriteSeedFile(const std::string& path) {
     return !out.fail();
 }
 
+namespace {
+
+// Counts the generated tiles and, when a path is given, writes them to that tileset file as
+// they come: holding the tiles of a large tileset costs more than writing them.
+class FileSink : public TileSink {
+public:
+    explicit FileSink(const std::string* path) : path(path) {}
+    void Begin(long long) override {
+        if (path) opened = writer.Open(*path);
+    }
+    void Take(Tileset& batch) override {
+        count += static_cast<long long>(batch.size());
+        if (opened) writer.Write(batch);
+    }
+    // True when the file was opened and every write and the closing succeeded.
+    bool Finish() { return opened && writer.Close(); }
+
+    long long count = 0;
+
+private:
+    const std::string* path;
+    TilesetFileWriter writer;
+    bool opened = false;
+};
+
+}  // namespace
+
 // The steps shared by generation and validation; tilesetPath null means no file is asked for
 // or written.
 static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const std::string* tilesetPath,
@@ -50,21 +77,23 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
               << IntToString(points.At(static_cast<std::size_t>(origin)).y) << ") used as origin\n";
     points.originIndex = origin;
 
-    Tileset tileset;
-    if (!GenerateTileset(points, tileset, quadrant)) {
+    // The file is written while the tiles are built (it is opened only once the definition is
+    // valid); the count and the outcome are reported after, in the usual order.
+    FileSink sink(tilesetPath);
+    if (!GenerateTileset(points, sink, quadrant)) {
         Failed(report, GenerationReport::IllegalFractal, "");
         return report;
     }
-    report.tileCount = static_cast<long long>(tileset.size());
+    const bool written = sink.Finish();
+    report.tileCount = sink.count;
     std::cout << "Tileset created with " << IntToString(report.tileCount) << " tiletypes\n";
     if (report.tileCount > 7000 && largeTileset) largeTileset(report.tileCount);
     if (!tilesetPath) return report;
 
-    if (!WriteTileset(tileset, *tilesetPath)) {
+    if (!written) {
         Failed(report, GenerationReport::TilesetWrite, "Failed to write tiletype definitions to output file.\n");
         return report;
     }
-    Tileset().swap(tileset);   // the tiles are not needed any more
     report.tilesetWritten = true;
     std::cout << "Tileset successfully written to output file '" << *tilesetPath << "'\n";
 

@@ -109,7 +109,7 @@ long long CountTileTypes(const PointSet& work, int base) {
     return count;
 }
 
-bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) {
+bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
     const std::vector<TurnedPoint> turned = TurnIntoFirstQuadrant(definition, quadrant);
 
     // Extremes, with 0 included.
@@ -193,9 +193,17 @@ bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) 
     }
 
     std::cout << "Generating a tileset for a fibered version of the fractal...\n";
-    Tileset tiles = BuildPlainTiles(work);
-    tiles.reserve(static_cast<std::size_t>(count));
+    sink.Begin(count);
+    const bool turn = quadrant >= 1 && quadrant <= 3;
+    auto handOver = [&](Tileset& batch) {
+        if (turn) {
+            for (Tile& tile : batch) tile.Rotate(90 * quadrant);
+        }
+        sink.Take(batch);
+        batch.clear();
+    };
 
+    Tileset batch = BuildPlainTiles(work);
     Tile seed("SEED");
     seed.label = "SEED";
     seed.sides[0].label = BlockLabel(0, work, 0) + "M0L";
@@ -203,24 +211,37 @@ bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) 
     seed.sides[1].label = BlockLabel(0, work, 1) + "M0L";
     seed.sides[1].strength = 2;
     seed.sides[3].label = "M";
-    tiles.push_back(std::move(seed));
+    batch.push_back(std::move(seed));
+    handOver(batch);
 
     for (std::size_t i = 0; i < work.Size(); ++i) {
         const int j = static_cast<int>(i);
         const Point& p = work.At(i);
-        if (p.x != 0 || p.y != 0) AppendTransitionBlock(work, base, j, tiles);
-        AppendPointBlock(work, base, j, 1, tiles);
-        AppendPointBlock(work, base, j, 0, tiles);
+        if (p.x != 0 || p.y != 0) AppendTransitionBlock(work, base, j, batch);
+        AppendPointBlock(work, base, j, 1, batch);
+        AppendPointBlock(work, base, j, 0, batch);
+        handOver(batch);
     }
+    return true;
+}
 
-    if (result.empty()) {
-        result.swap(tiles);
-    } else {
-        result.reserve(result.size() + tiles.size());
-        AppendTiles(std::move(tiles), result);
+namespace {
+
+// Collects the tiles in one list, moved in batch by batch.
+class CollectingSink : public TileSink {
+public:
+    void Begin(long long count) override { ReserveTiles(tiles, static_cast<std::size_t>(count)); }
+    void Take(Tileset& batch) override {
+        for (Tile& tile : batch) tiles.push_back(std::move(tile));
     }
-    if (quadrant >= 1 && quadrant <= 3) {
-        for (Tile& tile : result) tile.Rotate(90 * quadrant);
-    }
+    Tileset tiles;
+};
+
+}  // namespace
+
+bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) {
+    CollectingSink sink;
+    if (!GenerateTileset(definition, sink, quadrant)) return false;
+    AppendTiles(std::move(sink.tiles), result);
     return true;
 }

@@ -20,6 +20,22 @@ const long long maxTileTypes = 1000000;
 // tile types; result is then unchanged.
 bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant);
 
+// Receives the tiles of one generation in their final order and turn, in batches, once the
+// definition has been found valid.
+class TileSink {
+public:
+    virtual ~TileSink() = default;
+    // Called once before the first batch, with the exact number of tiles that will follow.
+    virtual void Begin(long long count) = 0;
+    // Takes one batch; the tiles may be moved out. The batch is cleared after the call.
+    virtual void Take(Tileset& batch) = 0;
+};
+
+// The same validation and messages as above, with the tiles handed to sink as they are built
+// (the plain tiles, the seed, then per point its blocks) instead of collected in a list, so
+// that a large tileset can go straight to its file.
+bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant);
+
 // The exact number of tile types the generation builds for work, a generator of side base >= 2
 // with its growth tree and axis loops in place: the plain tiles of the points off both axes, the
 // seed, and per point its transition block (not for (0,0)) and its two point blocks.

@@ -1,8 +1,14 @@
 #include "tiles/Tile.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 void Tile::Rotate(int angle) {
     if (angle != 90 && angle != 180 && angle != 270) {
@@ -39,6 +45,27 @@ Tileset& AppendTiles(Tileset&& from, Tileset& to) {
     }
     from.clear();
     return to;
+}
+
+void AdviseHugePages(void* start, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only the whole huge pages inside the range can be advised; below four of them it is not
+    // worth a system call.
+    const std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    if (bytes < 4 * hugePage) return;
+    auto begin = reinterpret_cast<std::uintptr_t>(start);
+    std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    std::uintptr_t last = (begin + bytes) & ~(hugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+void ReserveTiles(Tileset& tileset, std::size_t count) {
+    tileset.reserve(count);
+    AdviseHugePages(tileset.data(), tileset.capacity() * sizeof(Tile));
 }
 
 void SetPrefix(Tileset& tileset, const std::string& text) {

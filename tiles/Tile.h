@@ -43,6 +43,14 @@ Tileset& AppendTiles(const Tileset& from, Tileset& to);
 // Moves all tiles of from to the end of to, leaving from empty; gives back to.
 Tileset& AppendTiles(Tileset&& from, Tileset& to);
 
+// Asks the system to back the untouched memory at [start, start + bytes) with huge pages. Only
+// a hint: it does nothing where huge pages are not to be had.
+void AdviseHugePages(void* start, std::size_t bytes);
+
+// Makes room for count tiles in the list. A list of many tiles asks the system for huge pages,
+// so that building it touches a few hundred pages instead of tens of thousands.
+void ReserveTiles(Tileset& tileset, std::size_t count);
+
 // Sets prefix = text on every tile of the list.
 void SetPrefix(Tileset& tileset, const std::string& text);
 

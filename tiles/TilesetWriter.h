@@ -1,8 +1,10 @@
 #ifndef VANTREL_TILES_TILESETWRITER_H
 #define VANTREL_TILES_TILESETWRITER_H
 
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tiles/Tile.h"
 
@@ -13,6 +15,27 @@ void BuildDefaultName(Tile& tile);
 // Writes one TILENAME ... CREATE record of the tile to the stream, naming it first with
 // BuildDefaultName (so the tile keeps the filled name).
 void WriteTileRecord(Tile& tile, std::ostream& stream);
+
+// Writes tile records to a tileset file piece by piece, so that a generator can hand its tiles
+// over as it builds them instead of holding the whole tileset: the tiles of a large tileset take
+// several times the room of their text.
+class TilesetFileWriter {
+public:
+    // Creates or truncates the file at path; false when it can't be opened.
+    bool Open(const std::string& path);
+    // Appends the records of the tiles (naming each, as WriteTileRecord does), each followed by
+    // an empty line. Does nothing when the file is not open or a write has failed.
+    void Write(Tileset& tiles);
+    // Writes what is pending and closes the file; true when it was open and every write and the
+    // closing succeeded.
+    bool Close();
+
+private:
+    std::ofstream out;
+    std::vector<char> pending;   // records not yet handed to the stream: the first `used` bytes
+    std::size_t used = 0;
+    bool opened = false;
+};
 
 // Creates or truncates the file at path and writes every tile in order, each record followed by
 // an empty line. Returns false when the file can't be opened or a write or the closing fails.

@@ -127,31 +127,34 @@ TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
 }
 
 TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
-    TempFile seed("", ".tdp");
-    std::remove(seed.Path().c_str());
-    PointSet points = ShapeOf(square2);
-    Steps steps = RunSteps(points, "/nonexistent-dir/out.tds", seed.Path());
-    EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
-    EXPECT_EQ(steps.report.tileCount, 496);
-    const std::string tail = "Tileset created with 496 tiletypes\n"
-                             "Failed to write tiletype definitions to output file.\nTileset generation failed\n";
-    ASSERT_GT(steps.text.size(), tail.size());
-    EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
-    EXPECT_FALSE(Exists(seed.Path()));
+    // A file that can't be opened, and a disk that fills up while the tiles are written.
+    for (const char* path : {"/nonexistent-dir/out.tds", "/dev/full"}) {
+        SCOPED_TRACE(path);
+        TempFile seed("", ".tdp");
+        std::remove(seed.Path().c_str());
+        PointSet points = ShapeOf(square2);
+        Steps steps = RunSteps(points, path, seed.Path());
+        EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
+        EXPECT_FALSE(steps.report.tilesetWritten);
+        EXPECT_EQ(steps.report.tileCount, 496);
+        const std::string tail = "Tileset created with 496 tiletypes\n"
+                                 "Failed to write tiletype definitions to output file.\nTileset generation failed\n";
+        ASSERT_GT(steps.text.size(), tail.size());
+        EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
+        EXPECT_FALSE(Exists(seed.Path()));
+    }
 }
 
-TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsBeforeWriting) {
+TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
     TempFile tileset("", ".tds"), seed("", ".tdp");
     std::remove(tileset.Path().c_str());
     PointSet points;
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) points.Add(Point(x, y, -1));
     std::string before;
-    bool fileThere = true;
     CoutCapture capture;
     GenerationReport report = GenerateTilesetFiles(points, 0, tileset.Path(), seed.Path(), [&](long long n) {
         before = capture.Text() + "<" + std::to_string(n) + ">";
-        fileThere = Exists(tileset.Path());
     });
     ASSERT_EQ(report.failure, GenerationReport::None);
     ASSERT_GT(report.tileCount, 7000);
@@ -159,7 +162,17 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsBeforeWriting) {
     const std::string end = count + "<" + std::to_string(report.tileCount) + ">";
     ASSERT_GT(before.size(), end.size());
     EXPECT_EQ(before.substr(before.size() - end.size()), end);
-    EXPECT_FALSE(fileThere);
+    EXPECT_EQ(capture.Text().substr(before.size() - end.size() + count.size()),
+              "Tileset successfully written to output file '" + tileset.Path() + "'\n"
+              "Seed successfully written to seed file '" + seed.Path() + "'\n"
+              "Tileset generation completed successfully.");
+
+    // The file holds one record per counted tile type.
+    const std::string text = ReadWholeFile(tileset.Path());
+    long long records = 0;
+    for (std::size_t at = text.find("\nCREATE\n"); at != std::string::npos; at = text.find("\nCREATE\n", at + 1))
+        ++records;
+    EXPECT_EQ(records, report.tileCount);
 }
 
 TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
