@@ -55,12 +55,12 @@ void VantrelFrame::OnBrowseTileset(wxCommandEvent&) {
     const wxString path = dialogs.chooseFile("Tileset file", "TDS files (*.tds)|*.tds", wxFD_OPEN);
     if (path.empty()) return;
     tilesetFile = wxFileName(path);
-    tilesetText->SetValue(tilesetFile.GetFullPath());
+    tilesetText->ChangeValue(tilesetFile.GetFullPath());
 }
 
 void VantrelFrame::OnBrowseSeed(wxCommandEvent&) {
     const wxString path = dialogs.chooseFile("Seed file", "TDP files (*.tdp)|*.tdp", wxFD_OPEN);
     if (path.empty()) return;
     seedFile = wxFileName(path);
-    seedText->SetValue(seedFile.GetFullPath());
+    seedText->ChangeValue(seedFile.GetFullPath());
 }
