@@ -26,4 +26,11 @@ GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std:
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset);
 
+// The same steps without the files, for checking a shape: prints the lines of
+// GenerateTilesetFiles from "Generating tileset...\n" to "Tileset created with N tiletypes\n"
+// (without asking for a tileset file name), or up to the failure lines, and calls largeTileset
+// likewise. Writes no file; failure is None, NoPoints, NoOrigin or IllegalFractal.
+GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
+                                      const std::function<void(long long)>& largeTileset);
+
 #endif

@@ -1,0 +1,27 @@
+#ifndef VANTREL_CLI_COMMANDLINE_H
+#define VANTREL_CLI_COMMANDLINE_H
+
+#include <string>
+
+#include "model/PointSet.h"
+
+// Runs vantrel-cli with its arguments (argv[0] is the program name):
+//   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
+//   validate SHAPE.pts [--quadrant N]
+// and --help for the tool and each command. The generation lines go to std::cout exactly as the
+// editor's message pane shows them, plus a final line feed; errors, usage and the large-tileset
+// warning go to std::cerr. Returns the exit status: 0 when the files were written (generate) or
+// the shape is valid (validate); 1 when the shape is not a legal fractal definition, has no
+// origin or needs too many tile types; 2 for usage errors and files that could not be read or
+// written.
+int RunCommandLine(int argc, char** argv);
+
+// The quadrant index 0..3 that the editor's Open picks for points: 2 when both the lowest x and
+// the lowest y are negative, 3 when only x is, 1 when only y is, else 0.
+int QuadrantOfPoints(const PointSet& points);
+
+// path with the extension of its last component replaced by extension ("tds"), or with
+// "." + extension added when it has none: "dir/sq.pts" gives "dir/sq.tds".
+std::string CompanionFileName(const std::string& path, const std::string& extension);
+
+#endif

@@ -1,0 +1,89 @@
+#include "generator/GenerateCommand.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "generator/GenerateTileset.h"
+#include "tiles/Tile.h"
+#include "tiles/TilesetWriter.h"
+
+static void Failed(GenerationReport& report, GenerationReport::Failure failure, const char* reason) {
+    std::cout << reason << "Tileset generation failed\n";
+    report.failure = failure;
+}
+
+// Writes the one-line seed file; true only when it was opened, written and closed.
+static bool WriteSeedFile(const std::string& path) {
+    if (path.empty()) return false;
+    std::ofstream out(path);
+    if (!out.is_open()) return false;
+    out << "SEED 7 7\n";
+    out.close();
+    return !out.fail();
+}
+
+// The steps shared by generation and validation; tilesetPath null means no file is asked for
+// or written.
+static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const std::string* tilesetPath,
+                                           const std::string& seedPath,
+                                           const std::function<void(long long)>& largeTileset) {
+    GenerationReport report;
+    std::cout << "Generating tileset...\n";
+    if (points.Size() == 0) {
+        Failed(report, GenerationReport::NoPoints,
+               "No points have been selected.  Please select a set of connected points.\n");
+        return report;
+    }
+    std::cout << IntToString(static_cast<long long>(points.Size())) << " points selected\n";
+    if (tilesetPath && tilesetPath->empty()) {
+        Failed(report, GenerationReport::NoTilesetFile, "An output file for the tileset must be specified.\n");
+        return report;
+    }
+    for (std::size_t i = 0; i < points.Size(); ++i) points.At(i).id = static_cast<int>(i);
+    const int origin = points.IndexOf(0, 0);
+    if (origin < 0) {
+        Failed(report, GenerationReport::NoOrigin,
+               "The origin point (0, 0) must be selected to create a valid fractal definition.\n");
+        return report;
+    }
+    std::cout << "Point (" << IntToString(points.At(static_cast<std::size_t>(origin)).x) << ", "
+              << IntToString(points.At(static_cast<std::size_t>(origin)).y) << ") used as origin\n";
+    points.originIndex = origin;
+
+    Tileset tileset;
+    if (!GenerateTileset(points, tileset, quadrant)) {
+        Failed(report, GenerationReport::IllegalFractal, "");
+        return report;
+    }
+    report.tileCount = static_cast<long long>(tileset.size());
+    std::cout << "Tileset created with " << IntToString(report.tileCount) << " tiletypes\n";
+    if (report.tileCount > 7000 && largeTileset) largeTileset(report.tileCount);
+    if (!tilesetPath) return report;
+
+    if (!WriteTileset(tileset, *tilesetPath)) {
+        Failed(report, GenerationReport::TilesetWrite, "Failed to write tiletype definitions to output file.\n");
+        return report;
+    }
+    Tileset().swap(tileset);   // the tiles are not needed any more
+    report.tilesetWritten = true;
+    std::cout << "Tileset successfully written to output file '" << *tilesetPath << "'\n";
+
+    report.seedWritten = WriteSeedFile(seedPath);
+    if (report.seedWritten)
+        std::cout << "Seed successfully written to seed file '" << seedPath << "'\n";
+    else
+        std::cout << "Failed to write seed definition file.\nSeed file generation failed\n";
+    std::cout << "Tileset generation completed successfully.";
+    return report;
+}
+
+GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
+                                      const std::string& seedPath,
+                                      const std::function<void(long long)>& largeTileset) {
+    return RunGenerationSteps(points, quadrant, &tilesetPath, seedPath, largeTileset);
+}
+
+GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
+                                      const std::function<void(long long)>& largeTileset) {
+    return RunGenerationSteps(points, quadrant, nullptr, std::string(), largeTileset);
+}

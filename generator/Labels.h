@@ -1,0 +1,26 @@
+#ifndef VANTREL_GENERATOR_LABELS_H
+#define VANTREL_GENERATOR_LABELS_H
+
+#include <string>
+
+#include "model/PointSet.h"
+
+// The reference parts of glue labels. Every tile of a block carries the block's label as its
+// prefix, so that internal glues of different blocks never match; a glue that must bind into
+// another block spells that block's label out in front of the same body.
+
+// The block label of point pointIndex of points: "{(x,y)V}" for kind 0 or 2 (north and south),
+// "{(x,y)T}" for kind -1 (transition blocks) and "{(x,y)H}" for any other kind. A negative
+// pointIndex (a missing axis point) gives "{" + pointIndex + letter + "}", e.g. "{-1V}".
+// An index at or beyond points.Size() is a programming error (std::out_of_range).
+std::string BlockLabel(int pointIndex, const PointSet& points, int kind);
+
+// Index of the k-th point along the axis running toward side: (0, k) for side 0 or 2, (k, 0) for
+// side 1 or 3, found with the hashed IndexOf. -1 when that point is absent, when k is outside the
+// int range, or when side is not 0..3.
+int AxisPointIndex(const PointSet& points, int side, long long k);
+
+// "[" + AxisPointIndex(points, side, k) + "]": "[4]", or "[-1]" for an absent axis point.
+std::string AxisIndexLabel(int side, long long k, const PointSet& points);
+
+#endif
