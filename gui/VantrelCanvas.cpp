@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 
 #include "gui/VantrelFrame.h"
 
@@ -13,6 +13,12 @@
 // lines; white for clear cells.
 static const wxColour kLightGrey(192, 192, 192);
 static const wxColour kAxisGreen(200, 245, 220);
+
+// Cells and grid lines sit on whole pixels; smoothing would only blur them (and makes 1- and
+// 2-pixel cells grey on toolkits that draw through a graphics context).
+static void UseCrispPixels(wxDC& dc) {
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
 
 // Pixel sizes can exceed the int range only for absurd grids; clamp instead of wrapping.
 static int ClampToInt(long long v) {
@@ -131,6 +137,7 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
     const wxPen greyPen(kLightGrey, 1, wxPENSTYLE_SOLID);
     const int width = ClampToInt(grid.Width() * cellSize);
     const int height = ClampToInt(grid.Height() * cellSize);
+    UseCrispPixels(dc);
 
     // Background, the area beyond the grid and the white board, each with the default black pen.
     dc.SetBackground(greyBrush);
@@ -195,6 +202,7 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
 void VantrelCanvas::DrawCellNow(int x, int y) {
     wxClientDC dc(this);
     DoPrepareDC(dc);
+    UseCrispPixels(dc);
     if (grid.Get(x, y)) {
         dc.SetPen(frame.cellPen);
         dc.SetBrush(frame.cellBrush);
