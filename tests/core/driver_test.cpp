@@ -1,0 +1,214 @@
+// The generation driver: its checks and messages, the order of the tiles, the quadrant turn and
+// the tile count.
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GeneratorFixtures.h"
+#include "TestUtil.h"
+#include "generator/GenerateTileset.h"
+
+namespace {
+
+const Coordinates lShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Coordinates ring = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+// Base 4, grid order: (2,2) grows westward from (3,2).
+const Coordinates backward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1},
+                              {0, 2}, {2, 2}, {3, 2}, {0, 3}};
+
+struct Generation {
+    bool ok;
+    std::string text;
+    Tileset tiles;
+};
+
+Generation Generate(const Coordinates& points, int quadrant) {
+    Generation run;
+    PointSet set = ShapeOf(points);
+    CoutCapture capture;
+    run.ok = GenerateTileset(set, run.tiles, quadrant);
+    run.text = capture.Text();
+    return run;
+}
+
+// Everything of a tile the file shows.
+std::string Describe(const Tile& tile) {
+    std::string text = tile.prefix + "/" + tile.name + "/" + tile.color + "/" + Glues(tile);
+    for (const TileSide& side : tile.sides) text += side.prefixed ? "+" : "-";
+    return text;
+}
+
+// The prefixes of a tileset as runs: "{(0,0)V}x4".
+std::vector<std::string> PrefixRuns(const Tileset& tiles, std::size_t limit) {
+    std::vector<std::string> runs;
+    std::size_t t = 0;
+    while (t < tiles.size() && runs.size() < limit) {
+        std::size_t end = t;
+        while (end < tiles.size() && tiles[end].prefix == tiles[t].prefix) ++end;
+        runs.push_back(tiles[t].prefix + "x" + std::to_string(end - t));
+        t = end;
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST(GenerateTileset, TwoByTwoSquareMessagesAndFirstTiles) {
+    Generation run = Generate(square2, 0);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.text,
+              "PointSet: (0,0)(1,0)(0,1)(1,1)\n\n"
+              "c = 1(base = 2)\n"
+              "(1,0) grows from W\n(0,1) grows from S\n(1,1) grows from S\n"
+              "Valid fractal definition.\n"
+              "Outputs:\n"
+              "Type 0[0,0] :N 2[0,1],E 1[1,0],\n"
+              "Type 1[1,0] :N 3[1,1],E 1[1,0],\n"
+              "Type 2[0,1] :N 2[0,1],\n"
+              "Type 3[1,1] :\n"
+              "Generating a tileset for a fibered version of the fractal...\n"
+              "Creating transition block for type 1 counter (1, 0).\n"
+              "\tInput is type 1(1, 0) from the W with prefix {(1,0)H}\n"
+              "Creating transition block for type 2 counter (0, 1).\n"
+              "\tInput is type 2(0, 1) from the S with prefix {(0,1)V}\n"
+              "Creating transition block for type 3 counter (1, 1).\n"
+              "\tInput is type 1(1, 0) from the S with prefix {(1,0)V}\n");
+    // (1,1): 1 plain tile, seed, 2 + 2 origin tiles, 22 + 22 + 20 transition tiles, 6 x 71.
+    ASSERT_EQ(run.tiles.size(), 496u);
+    EXPECT_EQ(Describe(run.tiles[0]), "/(1,1)//(1,1) | -99 (0) | -99 (0) | 1,0 (2) | -99 (0)----");
+    EXPECT_EQ(Describe(run.tiles[1]), "/SEED//SEED | {(0,0)V}M0L (2) | {(0,0)H}M0L (2) | -99 (0) | M (0)++++");
+    EXPECT_EQ(PrefixRuns(run.tiles, 20),
+              (std::vector<std::string>{"x2", "{(0,0)V}x2", "{(0,0)H}x2", "{(1,0)T}x22", "{(1,0)V}x71",
+                                        "{(1,0)H}x71", "{(0,1)T}x22", "{(0,1)V}x71", "{(0,1)H}x71",
+                                        "{(1,1)T}x20", "{(1,1)V}x71", "{(1,1)H}x71"}));
+}
+
+TEST(GenerateTileset, BlockOrderAndPlainTiles) {
+    Generation l = Generate(lShape, 0);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.tiles.size(), 969u);
+    EXPECT_EQ(PrefixRuns(l.tiles, 8),
+              (std::vector<std::string>{"x1", "{(0,0)V}x4", "{(0,0)H}x4", "{(1,0)T}x20", "{(1,0)V}x110",
+                                        "{(1,0)H}x110", "{(2,0)T}x20", "{(2,0)V}x110"}));
+
+    Generation r = Generate(ring, 0);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Describe(r.tiles[0]), "/(2,1)//(2,1) | 2,1 (2) | -99 (0) | 2,0 (2) | -99 (0)----");
+    EXPECT_EQ(Describe(r.tiles[1]), "/(1,2)//(1,2) | -99 (0) | -99 (0) | -99 (0) | 0,2 (2)----");
+    EXPECT_EQ(Describe(r.tiles[2]), "/(2,2)//(2,2) | -99 (0) | -99 (0) | 2,1 (2) | -99 (0)----");
+    EXPECT_EQ(r.tiles[3].name, "SEED");
+}
+
+TEST(GenerateTileset, RefusesIllegalDefinitions) {
+    struct Case {
+        const char* name;
+        Coordinates points;
+        int quadrant;
+        std::string text;
+    };
+    const std::string square = "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n";
+    const std::string apart = "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n";
+    const std::string axes = "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n";
+    const std::string outside = "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n";
+    const Case cases[] = {
+        {"not square", {{0, 0}, {1, 0}, {2, 0}, {0, 1}}, 0, "PointSet: (0,0)(1,0)(2,0)(0,1)\n\n" + square},
+        {"not connected", {{0, 0}, {2, 0}, {0, 2}, {2, 2}}, 0, "PointSet: (0,0)(2,0)(0,2)(2,2)\n\nc = 2(base = 3)\n" + apart},
+        {"no origin", {{1, 0}, {0, 1}, {1, 1}}, 0,
+         "PointSet: (1,0)(0,1)(1,1)\n\nc = 1(base = 2)\n"
+         "ERROR:  Can't calculate inputs for points because no origin has been set.\n" + apart},
+        {"axis point missing", {{0, 0}, {0, 1}, {1, 1}}, 0,
+         "PointSet: (0,0)(0,1)(1,1)\n\nc = 1(base = 2)\n(0,1) grows from S\n(1,1) grows from W\n" + axes},
+        {"outside quadrant 1", {{0, 0}, {-1, 0}}, 0, "PointSet: (1,0)(0,0)\n\n" + outside},
+        {"outside quadrant 2", {{0, 0}, {1, 0}, {0, 1}}, 1, "PointSet: (0,0)(1,0)(1,1)\n\n" + outside},
+        {"one cell", {{0, 0}}, 0,
+         "PointSet: (0,0)\n\nc = 0(base = 1)\n"
+         "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n"},
+        {"int extremes, quadrant 3", {{0, 0}, {INT_MIN, INT_MIN}}, 2,
+         "PointSet: (0,0)(2147483648,2147483648)\n\nc = 2147483648(base = 2147483649)\n" + apart},
+        {"int extremes, quadrant 1", {{0, 0}, {INT_MAX, INT_MAX}}, 0,
+         "PointSet: (0,0)(2147483647,2147483647)\n\nc = 2147483647(base = 2147483648)\n" + apart},
+        {"int extremes outside", {{INT_MIN, INT_MAX}, {0, 0}}, 0, "PointSet: (0,2147483647)(2147483648,0)\n\n" + outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointSet set = ShapeOf(c.points);
+        Tileset result(1, Tile("kept"));
+        CoutCapture capture;
+        EXPECT_FALSE(GenerateTileset(set, result, c.quadrant));
+        EXPECT_EQ(capture.Text(), c.text);
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_EQ(result[0].name, "kept");
+    }
+}
+
+TEST(GenerateTileset, RefusesMoreThanAMillionTileTypesBeforeBuilding) {
+    Coordinates filled;
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 26; ++x) filled.push_back({x, y});
+    Generation run = Generate(filled, 0);
+    EXPECT_FALSE(run.ok);
+    EXPECT_TRUE(run.tiles.empty());
+    const std::string tail =
+        "Type 675[25,25] :\n"
+        "\n\nERROR:  The tileset would have 1373676 tile types; at most 1000000 can be generated.\n\n";
+    ASSERT_GE(run.text.size(), tail.size());
+    EXPECT_EQ(run.text.substr(run.text.size() - tail.size()), tail);
+    EXPECT_EQ(run.text.find("Generating a tileset"), std::string::npos);
+}
+
+TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
+    struct Case { const char* name; Coordinates points; int base; };
+    const Case cases[] = {{"square", square2, 2}, {"L", lShape, 3}, {"ring", ring, 3}, {"backward", backward, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Generation run = Generate(c.points, 0);
+        ASSERT_TRUE(run.ok);
+        EXPECT_EQ(CountTileTypes(PreparedGenerator(c.points, c.base), c.base), static_cast<long long>(run.tiles.size()));
+    }
+    Generation run = Generate(backward, 0);
+    EXPECT_NE(run.text.find("Creating reverse growth transition block for type 7 counter (2, 2).\n\tInput is from E.\n"),
+              std::string::npos);
+}
+
+TEST(GenerateTileset, OtherQuadrantsTurnTheDrawingAndRotateTheTiles) {
+    // The drawing in quadrant q is the quadrant-0 shape turned clockwise by q quarter turns;
+    // its tileset is the quadrant-0 tileset with every tile turned the same way.
+    for (const Coordinates& shape : {backward, lShape, ring}) {
+        Generation first = Generate(shape, 0);
+        ASSERT_TRUE(first.ok);
+        for (int quadrant = 1; quadrant <= 3; ++quadrant) {
+            SCOPED_TRACE(quadrant);
+            Coordinates drawn;
+            for (auto p : shape) {
+                for (int turn = 0; turn < quadrant; ++turn) p = {p.second, -p.first};
+                drawn.push_back(p);
+            }
+            Generation run = Generate(drawn, quadrant);
+            ASSERT_TRUE(run.ok);
+            EXPECT_EQ(run.text, first.text);
+            ASSERT_EQ(run.tiles.size(), first.tiles.size());
+            for (std::size_t t = 0; t < first.tiles.size(); ++t) {
+                Tile turned = first.tiles[t];
+                turned.Rotate(90 * quadrant);
+                ASSERT_EQ(Describe(run.tiles[t]), Describe(turned)) << "tile " << t;
+            }
+        }
+        Generation other = Generate(shape, 7);   // an unknown quadrant counts as the first
+        ASSERT_EQ(other.tiles.size(), first.tiles.size());
+        EXPECT_EQ(Describe(other.tiles.back()), Describe(first.tiles.back()));
+    }
+}
+
+TEST(GenerateTileset, PreviewGeneratorsOfOtherQuadrantsAreAccepted) {
+    Generation second = Generate({{0, 0}, {0, -1}, {1, 0}}, 1);
+    EXPECT_TRUE(second.ok);
+    const std::string start = "PointSet: (0,0)(1,0)(0,1)\n\nc = 1(base = 2)\n";
+    EXPECT_EQ(second.text.substr(0, start.size()), start);
+    Generation third = Generate({{0, 0}, {0, -1}, {-1, 0}}, 2);
+    EXPECT_TRUE(third.ok);
+    EXPECT_EQ(third.tiles.size(), second.tiles.size());
+}

@@ -1,0 +1,179 @@
+// The generation steps shared by the editor's "Generate Tileset" button and vantrel-cli.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "GeneratorFixtures.h"
+#include "TestUtil.h"
+#include "generator/GenerateCommand.h"
+#include "generator/GenerateTileset.h"
+#include "tiles/TilesetWriter.h"
+
+namespace {
+
+const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+
+bool Exists(const std::string& path) {
+    return std::ifstream(path).good();
+}
+
+struct Steps {
+    GenerationReport report;
+    std::string text;
+    long long warned = -1;   // the count handed to the large-tileset callback
+};
+
+Steps RunSteps(PointSet& points, const std::string& tileset, const std::string& seed, int quadrant = 0) {
+    Steps steps;
+    CoutCapture capture;
+    steps.report = GenerateTilesetFiles(points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; });
+    steps.text = capture.Text();
+    return steps;
+}
+
+}  // namespace
+
+TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
+    struct Case {
+        const char* name;
+        Coordinates points;
+        bool tilesetNamed;
+        GenerationReport::Failure failure;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no points", {}, true, GenerationReport::NoPoints,
+         "Generating tileset...\nNo points have been selected.  Please select a set of connected points.\n"
+         "Tileset generation failed\n"},
+        {"no tileset file", {{0, 0}}, false, GenerationReport::NoTilesetFile,
+         "Generating tileset...\n1 points selected\nAn output file for the tileset must be specified.\n"
+         "Tileset generation failed\n"},
+        {"no origin", {{1, 0}, {0, 1}}, true, GenerationReport::NoOrigin,
+         "Generating tileset...\n2 points selected\n"
+         "The origin point (0, 0) must be selected to create a valid fractal definition.\nTileset generation failed\n"},
+        {"illegal", {{0, 0}, {1, 0}}, true, GenerationReport::IllegalFractal,
+         "Generating tileset...\n2 points selected\nPoint (0, 0) used as origin\nPointSet: (0,0)(1,0)\n\n"
+         "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n"
+         "Tileset generation failed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile tileset("", ".tds"), seed("", ".tdp");
+        std::remove(tileset.Path().c_str());
+        std::remove(seed.Path().c_str());
+        PointSet points = ShapeOf(c.points);
+        points.originIndex = -1;
+        Steps steps = RunSteps(points, c.tilesetNamed ? tileset.Path() : "", seed.Path());
+        EXPECT_EQ(steps.text, c.text);
+        EXPECT_EQ(steps.report.failure, c.failure);
+        EXPECT_EQ(steps.report.tileCount, -1);
+        EXPECT_FALSE(steps.report.tilesetWritten);
+        EXPECT_FALSE(steps.report.seedWritten);
+        EXPECT_FALSE(Exists(tileset.Path()));
+        EXPECT_FALSE(Exists(seed.Path()));
+    }
+}
+
+TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
+    TempFile tileset("old text", ".tds"), seed("old text", ".tdp");
+    PointSet points;
+    for (const auto& c : square2) points.Add(Point(c.first, c.second, 9));
+    Steps steps = RunSteps(points, tileset.Path(), seed.Path());
+    EXPECT_EQ(steps.report.failure, GenerationReport::None);
+    EXPECT_EQ(steps.report.tileCount, 496);
+    EXPECT_TRUE(steps.report.tilesetWritten);
+    EXPECT_TRUE(steps.report.seedWritten);
+    EXPECT_EQ(steps.warned, -1);
+    const std::string head = "Generating tileset...\n4 points selected\nPoint (0, 0) used as origin\nPointSet: ";
+    EXPECT_EQ(steps.text.substr(0, head.size()), head);
+    const std::string tail = "Tileset created with 496 tiletypes\n"
+                             "Tileset successfully written to output file '" + tileset.Path() + "'\n"
+                             "Seed successfully written to seed file '" + seed.Path() + "'\n"
+                             "Tileset generation completed successfully.";
+    ASSERT_GT(steps.text.size(), tail.size());
+    EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
+    EXPECT_EQ(ReadWholeFile(seed.Path()), "SEED 7 7\n");
+    for (std::size_t i = 0; i < points.Size(); ++i) EXPECT_EQ(points.At(i).id, static_cast<int>(i));
+    EXPECT_EQ(points.originIndex, 0);
+
+    // The file holds exactly the driver's tiles.
+    PointSet again = ShapeOf(square2);
+    Tileset tiles;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(GenerateTileset(again, tiles, 0));
+    }
+    TempFile expected("", ".tds");
+    ASSERT_TRUE(WriteTileset(tiles, expected.Path()));
+    EXPECT_EQ(ReadWholeFile(tileset.Path()), ReadWholeFile(expected.Path()));
+}
+
+TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
+    for (const std::string& seedPath : {std::string(), std::string("/nonexistent-dir/seed.tdp"), std::string("/tmp")}) {
+        SCOPED_TRACE(seedPath);
+        TempFile tileset("", ".tds");
+        PointSet points = ShapeOf(square2);
+        Steps steps = RunSteps(points, tileset.Path(), seedPath);
+        EXPECT_EQ(steps.report.failure, GenerationReport::None);
+        EXPECT_TRUE(steps.report.tilesetWritten);
+        EXPECT_FALSE(steps.report.seedWritten);
+        const std::string tail = "Tileset successfully written to output file '" + tileset.Path() + "'\n"
+                                 "Failed to write seed definition file.\nSeed file generation failed\n"
+                                 "Tileset generation completed successfully.";
+        ASSERT_GT(steps.text.size(), tail.size());
+        EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
+    }
+}
+
+TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
+    TempFile seed("", ".tdp");
+    std::remove(seed.Path().c_str());
+    PointSet points = ShapeOf(square2);
+    Steps steps = RunSteps(points, "/nonexistent-dir/out.tds", seed.Path());
+    EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
+    EXPECT_EQ(steps.report.tileCount, 496);
+    const std::string tail = "Tileset created with 496 tiletypes\n"
+                             "Failed to write tiletype definitions to output file.\nTileset generation failed\n";
+    ASSERT_GT(steps.text.size(), tail.size());
+    EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
+    EXPECT_FALSE(Exists(seed.Path()));
+}
+
+TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsBeforeWriting) {
+    TempFile tileset("", ".tds"), seed("", ".tdp");
+    std::remove(tileset.Path().c_str());
+    PointSet points;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) points.Add(Point(x, y, -1));
+    std::string before;
+    bool fileThere = true;
+    CoutCapture capture;
+    GenerationReport report = GenerateTilesetFiles(points, 0, tileset.Path(), seed.Path(), [&](long long n) {
+        before = capture.Text() + "<" + std::to_string(n) + ">";
+        fileThere = Exists(tileset.Path());
+    });
+    ASSERT_EQ(report.failure, GenerationReport::None);
+    ASSERT_GT(report.tileCount, 7000);
+    const std::string count = "Tileset created with " + std::to_string(report.tileCount) + " tiletypes\n";
+    const std::string end = count + "<" + std::to_string(report.tileCount) + ">";
+    ASSERT_GT(before.size(), end.size());
+    EXPECT_EQ(before.substr(before.size() - end.size()), end);
+    EXPECT_FALSE(fileThere);
+}
+
+TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
+    PointSet points = ShapeOf(square2);
+    CoutCapture capture;
+    GenerationReport report = ValidateTilesetSteps(points, 0, nullptr);
+    EXPECT_EQ(report.failure, GenerationReport::None);
+    EXPECT_EQ(report.tileCount, 496);
+    EXPECT_FALSE(report.tilesetWritten);
+    const std::string text = capture.Text();
+    EXPECT_EQ(text.substr(0, 40), "Generating tileset...\n4 points selected\n");
+    const std::string tail = "Tileset created with 496 tiletypes\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+
+    PointSet apart = ShapeOf({{0, 0}, {2, 2}});
+    EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr).failure, GenerationReport::IllegalFractal);
+}
