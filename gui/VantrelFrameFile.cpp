@@ -56,7 +56,8 @@ void VantrelFrame::OnOpen(wxCommandEvent&) {
     bool grows = false;
     if (!GridBoundsForBox(layout.bounds, box, bounds, grows)) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s':\n"
-                                            "its points need a grid of more than %d columns or rows.",
+                                            "its points need a grid of more than %d columns or rows, "
+                                            "the most the grid can hold.",
                                             path, MaxGridSide),
                            caption, wxOK | wxICON_ERROR, this);
         return;
