@@ -28,8 +28,9 @@ GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std:
 
 // The same steps without the files, for checking a shape: prints the lines of
 // GenerateTilesetFiles from "Generating tileset...\n" to "Tileset created with N tiletypes\n"
-// (without asking for a tileset file name), or up to the failure lines, and calls largeTileset
-// likewise. Writes no file; failure is None, NoPoints, NoOrigin or IllegalFractal.
+// (without asking for a tileset file name), or to "Tileset generation failed\n" after the
+// failure's own lines, and calls largeTileset likewise. Writes no file; failure is None,
+// NoPoints, NoOrigin or IllegalFractal.
 GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset);
 

@@ -94,14 +94,17 @@ static Tileset BuildPlainTiles(const PointSet& work) {
 }
 
 long long CountTileTypes(const PointSet& work, int base) {
-    // Sizes stay far below 2^63: a set has fewer than 2^31 points and base is below its size.
+    // One point adds less than 2^38 (base is below 2^31); the sum stops at LLONG_MAX, which only
+    // a set of hundreds of millions of points could reach.
     long long count = 1;   // the seed
     for (std::size_t i = 0; i < work.Size(); ++i) {
         const Point& p = work.At(i);
         int j = static_cast<int>(i);
-        if (!OnAxis(p)) ++count;
-        if (p.x != 0 || p.y != 0) count += TransitionBlockSize(work, base, j);
-        count += 2 * PointBlockSize(base, j);
+        long long add = 2 * PointBlockSize(base, j);
+        if (!OnAxis(p)) ++add;
+        if (p.x != 0 || p.y != 0) add += TransitionBlockSize(work, base, j);
+        if (count > LLONG_MAX - add) return LLONG_MAX;
+        count += add;
     }
     return count;
 }

@@ -16,7 +16,6 @@ static const char* const coloured = "RGB(127,0,0)";
 struct PointBlockContext {
     const PointSet& points;
     int base;
-    int j;
     bool vertical;
     BlockSides sides;
     bool nextPresent;      // the neighbour one step forward is in the set
@@ -223,15 +222,14 @@ void AppendPointBlock(const PointSet& points, int base, int j, int vertical, Til
     int nx = 0, ny = 0;
     bool nextPresent = NeighbourCoordinates(p.x, p.y, sides.forward, nx, ny) && points.IndexOf(nx, ny) >= 0;
     PointBlockContext b{points,
-                   base,
-                   j,
-                   isVertical,
-                   sides,
-                   nextPresent,
-                   p.HasInput() && (entry == 0 || entry == 1),
-                   p.outputs[sides.forward] >= 0,
-                   sides.forward == 0 || sides.forward == 1,
-                   IntToString(base - 1)};
+                        base,
+                        isVertical,
+                        sides,
+                        nextPresent,
+                        p.HasInput() && (entry == 0 || entry == 1),
+                        p.outputs[sides.forward] >= 0,
+                        sides.forward == 0 || sides.forward == 1,
+                        IntToString(base - 1)};
 
     const std::size_t first = tiles.size();
 
