@@ -232,6 +232,7 @@ void VantrelFrame::BuildLayout() {
 
     splitter->SplitHorizontally(canvasPanel, controlPanel);
     SetSizer(frameSizer);
+    frameSizer->SetSizeHints(this);
 }
 
 void VantrelFrame::AppendMessage(const wxString& text, bool clearFirst) {
