@@ -74,23 +74,8 @@ static int UsageError(Command command, const std::string& message) {
 }
 
 int QuadrantOfPoints(const PointSet& points) {
-    int minX = 0, minY = 0;
-    for (const Point& p : points.Points()) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-    }
-    if (minX < 0 && minY < 0) return 2;
-    if (minX < 0) return 3;
-    if (minY < 0) return 1;
-    return 0;
-}
-
-std::string CompanionFileName(const std::string& path, const std::string& extension) {
-    std::string::size_type slash = path.find_last_of('/');
-    std::string::size_type nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string::size_type dot = path.find_last_of('.');
-    if (dot != std::string::npos && dot > nameStart) return path.substr(0, dot + 1) + extension;
-    return path + "." + extension;
+    GridBounds box;
+    return BoundingBox(points, box) ? QuadrantOfBox(box) : 0;
 }
 
 // The points of set in grid order: rows from the lowest y up, each from the lowest x right.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "gui/ShapeCommands.h"   // CompanionFileName, shared with the editor
 #include "model/PointSet.h"
 
 // Runs vantrel-cli with its arguments (argv[0] is the program name):
@@ -19,9 +20,5 @@ int RunCommandLine(int argc, char** argv);
 // The quadrant index 0..3 that the editor's Open picks for points: 2 when both the lowest x and
 // the lowest y are negative, 3 when only x is, 1 when only y is, else 0.
 int QuadrantOfPoints(const PointSet& points);
-
-// path with the extension of its last component replaced by extension ("tds"), or with
-// "." + extension added when it has none: "dir/sq.pts" gives "dir/sq.tds".
-std::string CompanionFileName(const std::string& path, const std::string& extension);
 
 #endif

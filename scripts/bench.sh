@@ -1,8 +1,14 @@
 #!/bin/sh
-# Runs every benchmark program of the build and prints its figures.
+# Runs every benchmark program of the build and prints its figures. The editor's benchmarks need
+# a display: without one they run under xvfb-run.
 BUILD=${1:-build-bench}
 for b in "$BUILD"/bench/bench_*; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" || exit $?
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+        GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory \
+            xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$b" 2>&1 || exit $?
+    else
+        "$b" 2>&1 || exit $?
+    fi
 done

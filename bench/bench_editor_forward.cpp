@@ -1,0 +1,113 @@
+// The growth preview in the real frame: the carpet generator (the 3 x 3 ring) pressed "Forward"
+// from stage s to s + 1 for s = 1..6 (stage 7 is 2,187 cells a side), timing the button's
+// handler (next stage, grid enlargement, Stage box) and, separately, the repaint of the canvas
+// that follows it. Needs a display (scripts/bench.sh uses xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+#include <wx/wx.h>
+
+#include "gui/VantrelCanvas.h"
+#include "gui/VantrelFrame.h"
+
+static VantrelFrame* frame = nullptr;
+
+static void Pump(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(5);
+    }
+}
+
+static void PressForward() {
+    wxCommandEvent event(wxEVT_BUTTON, ID_FORWARD);
+    event.SetEventObject(frame->forwardButton);
+    frame->forwardButton->ProcessWindowEvent(event);
+}
+
+// The start-up grid with the carpet drawn, advanced to stage.
+static void CarpetAtStage(int stage) {
+    frame->quadrantChoice->SetSelection(0);
+    frame->OnQuadrantChanged();
+    frame->grid.Clear();
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+            if (x != 1 || y != 1) frame->grid.Set(x, y, 1);
+    while (frame->stage < stage) PressForward();
+}
+
+// Restores the frame's preview state saved by Save.
+struct PreviewSnapshot {
+    CellGrid grid, base;
+    int stage = 1, extentX = 0, extentY = 0;
+    void Save() {
+        grid = frame->grid;
+        base = frame->previewBase;
+        stage = frame->stage;
+        extentX = frame->extentX;
+        extentY = frame->extentY;
+    }
+    void Restore() const {
+        frame->grid = grid;
+        frame->previewBase = base;
+        frame->stage = stage;
+        frame->extentX = extentX;
+        frame->extentY = extentY;
+        frame->canvas->UpdateVirtualSize();
+    }
+};
+
+static void BM_ForwardButton(benchmark::State& state) {
+    const int from = static_cast<int>(state.range(0));
+    CarpetAtStage(from);
+    PreviewSnapshot start;
+    start.Save();
+    for (auto _ : state) {
+        state.PauseTiming();
+        start.Restore();
+        state.ResumeTiming();
+        PressForward();
+    }
+    state.counters["stage"] = from + 1;
+    state.counters["grid_side"] = static_cast<double>(frame->grid.Width());
+}
+BENCHMARK(BM_ForwardButton)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+// The repaint after the Forward to stage + 1: invalidate the canvas and let it paint at once.
+static void BM_RepaintAfterForward(benchmark::State& state) {
+    const int to = static_cast<int>(state.range(0)) + 1;
+    CarpetAtStage(to);
+    Pump(3);
+    for (auto _ : state) {
+        frame->canvas->Refresh(false);
+        frame->canvas->Update();
+    }
+    state.counters["stage"] = to;
+}
+BENCHMARK(BM_RepaintAfterForward)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::cerr << "no display: run under xvfb-run\n";
+        return 1;
+    }
+    wxLog::SetActiveTarget(new wxLogStderr);
+    frame = new VantrelFrame;
+    frame->Show();
+    Pump(40);
+
+    // The frame sends std::cout to its pane: the table goes to the real standard error instead.
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    wxEntryCleanup();
+    return 0;
+}

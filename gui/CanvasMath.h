@@ -1,0 +1,75 @@
+#ifndef VANTREL_GUI_CANVASMATH_H
+#define VANTREL_GUI_CANVASMATH_H
+
+#include <vector>
+
+#include "gui/CellGrid.h"
+
+// The arithmetic of the grid canvas, kept free of the toolkit so its edge cases are unit tests.
+// Pixel positions are window pixels; the scroll offset (scrollX, scrollY) is the virtual pixel
+// shown at the window's top-left corner. Cell (x, y) occupies the square whose top-left corner
+// lies at virtual pixel ((x - minX) * cellSize, (maxY - y) * cellSize): rows grow upward.
+
+// One cell of the grid, by its coordinates.
+struct GridCell {
+    int x = 0;
+    int y = 0;
+    bool operator==(const GridCell& other) const { return x == other.x && y == other.y; }
+};
+
+// An inclusive range of cells in grid coordinates; empty when minX > maxX or minY > maxY.
+struct CellRange {
+    int minX = 0;
+    int maxX = -1;
+    int minY = 0;
+    int maxY = -1;
+    bool Empty() const { return minX > maxX || minY > maxY; }
+};
+
+// An inclusive range of screen columns and rows (column 0 is minX, row 0 is maxY); empty when
+// firstCol > lastCol or firstRow > lastRow.
+struct ScreenCellSpan {
+    long long firstCol = 0;
+    long long lastCol = -1;
+    long long firstRow = 0;
+    long long lastRow = -1;
+    bool Empty() const { return firstCol > lastCol || firstRow > lastRow; }
+};
+
+// Finds the cell under window pixel (px, py) when the view is scrolled by (scrollX, scrollY)
+// pixels, rounding down. Returns false, leaving x and y alone, when the pixel lies beyond the grid.
+bool CellAtPixel(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py,
+                 int& x, int& y);
+
+// The cells of the line from (x1, y1) to (x2, y2), both ends included, in drawing order, walked
+// with the integer Bresenham steps of the pencil tool.
+std::vector<GridCell> LineCells(int x1, int y1, int x2, int y2);
+
+// The cells a rubber band at window pixels (left, top) of size width x height covers: from the
+// cell under its top-left corner, width div cellSize more columns to the right and height div
+// cellSize more rows downward. Cells beyond the grid are cut off. Returns an empty range when the
+// top-left corner lies over no cell.
+CellRange BandCells(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int left, int top,
+                    int width, int height);
+
+// The screen columns and rows of the grid that the virtual-pixel rectangle (left, top, width,
+// height) touches, widened by one cell on every side (so outlines drawn for the span end outside
+// the rectangle) and cut to the grid.
+ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, long long top,
+                          long long width, long long height);
+
+// Largest and smallest cell edge in pixels; zooming doubles or halves between them.
+const int kMaxCellSize = 32;
+const int kMinCellSize = 1;
+
+// The cell size after Zoom In: twice cellSize, or cellSize itself at kMaxCellSize.
+int ZoomedInSize(int cellSize);
+
+// The cell size after Zoom Out: half of cellSize, or cellSize itself at kMinCellSize.
+int ZoomedOutSize(int cellSize);
+
+// Whether Zoom In (Zoom Out) would change cellSize; the commands are enabled exactly then.
+inline bool CanZoomIn(int cellSize) { return cellSize < kMaxCellSize; }
+inline bool CanZoomOut(int cellSize) { return cellSize > kMinCellSize; }
+
+#endif

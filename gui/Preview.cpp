@@ -1,0 +1,183 @@
+#include "gui/Preview.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Powers beyond this are far past any grid the limit allows; capping them keeps every product
+// with a grid coordinate (|c| < MaxGridSide) well inside 64 bits.
+const long long PowerCap = 1LL << 40;
+
+// base^exponent for base >= 1, exponent >= 0, capped at PowerCap.
+long long CappedPower(long long base, int exponent) {
+    long long result = 1;
+    for (int i = 0; i < exponent; ++i) {
+        if (result > PowerCap / base) return PowerCap;
+        result *= base;
+    }
+    return result;
+}
+
+int ClampToInt(long long value) {
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+// Bounds of the selected cells of a grid; false when none is selected.
+bool SelectedBounds(const CellGrid& grid, GridBounds& box) {
+    bool any = false;
+    const long long width = grid.Width();
+    const long long height = grid.Height();
+    for (long long row = 0; row < height; ++row) {
+        const unsigned char* cells = grid.cells.data() + row * width;
+        const unsigned char* first = std::find(cells, cells + width, 1);
+        if (first == cells + width) continue;
+        const unsigned char* last = cells + width - 1;
+        while (*last == 0) --last;
+        const int y = static_cast<int>(grid.minY + row);
+        const int x0 = static_cast<int>(grid.minX + (first - cells));
+        const int x1 = static_cast<int>(grid.minX + (last - cells));
+        if (!any) {
+            box.minX = x0;
+            box.maxX = x1;
+            box.minY = y;
+            any = true;
+        }
+        box.minX = std::min(box.minX, x0);
+        box.maxX = std::max(box.maxX, x1);
+        box.maxY = y;
+    }
+    return any;
+}
+
+}  // namespace
+
+bool QuadrantLayoutOf(int quadrant, QuadrantLayout& layout) {
+    const int far = 9999999;
+    switch (quadrant) {
+    case 0: layout = {{0, 100, 0, 100}, 0, far, 1, 1}; return true;
+    case 1: layout = {{0, 100, -100, 0}, 0, 0, 1, -1}; return true;
+    case 2: layout = {{-100, 0, -100, 0}, far, 0, -1, -1}; return true;
+    case 3: layout = {{-100, 0, 0, 100}, far, far, -1, 1}; return true;
+    default: return false;
+    }
+}
+
+GeneratorExtremes FindGeneratorExtremes(const CellGrid& generator, int quadrant) {
+    QuadrantLayout layout;
+    if (!QuadrantLayoutOf(quadrant, layout)) QuadrantLayoutOf(0, layout);
+    GeneratorExtremes extremes;
+    GridBounds box;
+    if (SelectedBounds(generator, box)) {
+        extremes.x = layout.signX > 0 ? std::max(0, box.maxX) : std::min(0, box.minX);
+        extremes.y = layout.signY > 0 ? std::max(0, box.maxY) : std::min(0, box.minY);
+    }
+    extremes.widthX = std::llabs(static_cast<long long>(extremes.x)) + 1;
+    extremes.widthY = std::llabs(static_cast<long long>(extremes.y)) + 1;
+    return extremes;
+}
+
+ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, GrowthState& state) {
+    ForwardResult result;
+    if (grid.Get(0, 0) == 0) {
+        result.status = ForwardResult::NoOrigin;
+        return result;
+    }
+    QuadrantLayout layout;
+    if (!QuadrantLayoutOf(quadrant, layout)) QuadrantLayoutOf(0, layout);
+
+    // At stage 1 the drawing becomes the generator, but previewBase takes it only once the
+    // next stage is known to fit, so a refusal leaves previewBase as it was.
+    const bool fromDrawing = state.stage <= 1;
+    CellGrid drawing;
+    if (fromDrawing) drawing = grid;
+    const CellGrid& generator = fromDrawing ? drawing : previewBase;
+    const GeneratorExtremes extremes = FindGeneratorExtremes(generator, quadrant);
+
+    long long extentX = fromDrawing ? extremes.x : state.extentX;
+    long long extentY = fromDrawing ? extremes.y : state.extentY;
+    const int s = std::max(1, state.stage);
+    const long long stepX = CappedPower(extremes.widthX, s);   // Wx^s
+    const long long stepY = CappedPower(extremes.widthY, s);
+    const long long nX = extentX + extremes.x * stepX;
+    const long long nY = extentY + extremes.y * stepY;
+
+    GridBounds enlarged;
+    // A predicted extent as far out as the grid is wide needs a larger grid. A grid that does not
+    // start at the origin (grown by Open, or 0..n in a negative quadrant) can end short of the
+    // extent although it is wide enough; it is enlarged too, so no copy in a growing direction
+    // is dropped.
+    const bool beyondX = layout.signX > 0 ? nX > grid.maxX : nX < grid.minX;
+    const bool beyondY = layout.signY > 0 ? nY > grid.maxY : nY < grid.minY;
+    const bool enlarge =
+        std::llabs(nX) >= grid.Width() || std::llabs(nY) >= grid.Height() || beyondX || beyondY;
+    if (enlarge) {
+        const long long sideX = std::llabs(nX) + 51;
+        const long long sideY = std::llabs(nY) + 51;
+        if (sideX > MaxGridSide || sideY > MaxGridSide) {
+            result.status = ForwardResult::TooLarge;
+            result.neededSide = std::max(sideX, sideY);
+            return result;
+        }
+        enlarged.minX = layout.signX > 0 ? 0 : static_cast<int>(nX - 50);
+        enlarged.maxX = layout.signX > 0 ? static_cast<int>(nX + 50) : 0;
+        enlarged.minY = layout.signY > 0 ? 0 : static_cast<int>(nY - 50);
+        enlarged.maxY = layout.signY > 0 ? static_cast<int>(nY + 50) : 0;
+    }
+
+    // From here on the stage goes ahead.
+    if (fromDrawing) previewBase = std::move(drawing);
+    if (enlarge) {
+        grid.Resize(enlarged.minX, enlarged.maxX, enlarged.minY, enlarged.maxY);
+        result.enlarged = true;
+    }
+
+    // The current picture: only the box of its selected cells is copied, so each copy costs
+    // what it places. The enlarged bounds keep the selected origin, so the box is not empty.
+    GridBounds picture;
+    std::vector<unsigned char> current;
+    long long pictureWidth = 0;
+    const bool anyCell = SelectedBounds(grid, picture);
+    if (anyCell) {
+        pictureWidth = static_cast<long long>(picture.maxX) - picture.minX + 1;
+        const long long pictureHeight = static_cast<long long>(picture.maxY) - picture.minY + 1;
+        current.resize(static_cast<size_t>(pictureWidth * pictureHeight));
+        for (long long row = 0; row < pictureHeight; ++row) {
+            const unsigned char* from = &grid.cells[grid.Index(picture.minX, static_cast<int>(picture.minY + row))];
+            std::copy(from, from + pictureWidth, current.begin() + row * pictureWidth);
+        }
+    }
+
+    // previewBase is the generator now, also when it has just taken the drawing.
+    const long long generatorCells = previewBase.CellCount();
+    for (long long i = 0; anyCell && i < generatorCells; ++i) {
+        if (previewBase.cells[i] == 0) continue;
+        const long long offsetX = previewBase.XOf(i) * stepX;
+        const long long offsetY = previewBase.YOf(i) * stepY;
+        extentX = layout.signX > 0 ? std::max(extentX, offsetX + picture.maxX)
+                                   : std::min(extentX, offsetX + picture.minX);
+        extentY = layout.signY > 0 ? std::max(extentY, offsetY + picture.maxY)
+                                   : std::min(extentY, offsetY + picture.minY);
+
+        // The placed columns and rows clipped to the grid; copies beyond it are dropped.
+        const long long x0 = std::max<long long>(offsetX + picture.minX, grid.minX);
+        const long long x1 = std::min<long long>(offsetX + picture.maxX, grid.maxX);
+        const long long y0 = std::max<long long>(offsetY + picture.minY, grid.minY);
+        const long long y1 = std::min<long long>(offsetY + picture.maxY, grid.maxY);
+        if (x0 > x1 || y0 > y1) continue;
+        for (long long y = y0; y <= y1; ++y) {
+            const unsigned char* from =
+                &current[static_cast<size_t>((y - offsetY - picture.minY) * pictureWidth + (x0 - offsetX - picture.minX))];
+            unsigned char* to = &grid.cells[grid.Index(static_cast<int>(x0), static_cast<int>(y))];
+            for (long long k = 0; k <= x1 - x0; ++k) to[k] |= from[k];
+        }
+    }
+
+    state.stage = s + 1;
+    state.extentX = ClampToInt(extentX);
+    state.extentY = ClampToInt(extentY);
+    return result;
+}

@@ -1,0 +1,323 @@
+#include "gui/VantrelCanvas.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include <wx/graphics.h>
+
+#include "gui/VantrelFrame.h"
+
+// Colours of the board: light grey for the background, the area beyond the grid and the grid
+// lines; white for clear cells.
+static const wxColour kLightGrey(192, 192, 192);
+static const wxColour kAxisGreen(200, 245, 220);
+
+// Cells and grid lines sit on whole pixels; smoothing would only blur them (and makes 1- and
+// 2-pixel cells grey on toolkits that draw through a graphics context).
+static void UseCrispPixels(wxDC& dc) {
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+// Pixel sizes can exceed the int range only for absurd grids; clamp instead of wrapping.
+static int ClampToInt(long long v) {
+    return static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
+}
+
+wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow)
+    EVT_PAINT(VantrelCanvas::OnPaint)
+    EVT_SIZE(VantrelCanvas::OnSize)
+    EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
+    EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse)
+    EVT_SCROLLWIN(VantrelCanvas::OnScrollWin)
+wxEND_EVENT_TABLE()
+
+VantrelCanvas::VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid)
+    : wxScrolledWindow(parent, ID_CANVAS, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
+      frame(frame),
+      grid(grid),
+      axisPen(kAxisGreen, 1, wxPENSTYLE_SOLID),
+      axisBrush(kAxisGreen, wxBRUSHSTYLE_SOLID) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(kLightGrey);
+    UpdateVirtualSize();
+    SelectTool(0);
+    SetScrollRate(5, 5);
+    ScrollToUnits(0, 10000);
+}
+
+void VantrelCanvas::UpdateVirtualSize() {
+    wxSize client = GetClientSize();
+    SetVirtualSize(std::max(ClampToInt(grid.Width() * cellSize), client.x),
+                   std::max(ClampToInt(grid.Height() * cellSize), client.y));
+    Refresh(false);
+}
+
+void VantrelCanvas::SelectTool(int t) {
+    frame.tool = t;
+    ClearRubberBand();
+    SetCursor(wxCursor(t == 0 ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
+}
+
+void VantrelCanvas::SetCellSize(int n) {
+    cellSize = n;
+    UpdateVirtualSize();
+}
+
+void VantrelCanvas::ClearRubberBand() {
+    band = RubberBand();
+    hasAnchor = false;
+}
+
+bool VantrelCanvas::ZoomIn() {
+    int n = ZoomedInSize(cellSize);
+    if (n == cellSize) return false;
+    ForgetPendingScroll();
+    SetCellSize(n);
+    return true;
+}
+
+bool VantrelCanvas::ZoomOut() {
+    int n = ZoomedOutSize(cellSize);
+    if (n == cellSize) return false;
+    ForgetPendingScroll();
+    SetCellSize(n);
+    return true;
+}
+
+void VantrelCanvas::ScrollToUnits(int x, int y) {
+    hasPendingScroll = true;
+    pendingScroll = wxPoint(x, y);
+    Scroll(x, y);
+}
+
+void VantrelCanvas::ForgetPendingScroll() {
+    hasPendingScroll = false;
+}
+
+void VantrelCanvas::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // The scroll helper adjusts the scrollbars in its own size handling; repeat a remembered
+    // scroll request after that, so "bottom" still means bottom at the new size.
+    if (hasPendingScroll) CallAfter([this] {
+        if (hasPendingScroll) Scroll(pendingScroll.x, pendingScroll.y);
+    });
+}
+
+void VantrelCanvas::OnScrollWin(wxScrollWinEvent& event) {
+    ForgetPendingScroll();
+    event.Skip();
+}
+
+void VantrelCanvas::OnEraseBackground(wxEraseEvent&) {
+    // Nothing: the paint covers the whole window.
+}
+
+void VantrelCanvas::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    DoPrepareDC(dc);
+    wxRect box = GetUpdateRegion().GetBox();
+    if (box.IsEmpty()) box = wxRect(GetClientSize());
+    box.SetPosition(CalcUnscrolledPosition(box.GetPosition()));
+    PaintArea(dc, box);
+}
+
+void VantrelCanvas::DrawCellShape(wxDC& dc, int x, int y) {
+    int cx = ClampToInt((static_cast<long long>(x) - grid.minX) * cellSize);
+    int cy = ClampToInt((static_cast<long long>(grid.maxY) - y) * cellSize);
+    if (cellSize == 1) dc.DrawPoint(cx, cy);
+    else if (cellSize == 2) dc.DrawRectangle(cx, cy, 2, 2);
+    else dc.DrawRectangle(cx + 1, cy + 1, cellSize - 1, cellSize - 1);
+}
+
+void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
+    const wxBrush greyBrush(kLightGrey, wxBRUSHSTYLE_SOLID);
+    const wxPen greyPen(kLightGrey, 1, wxPENSTYLE_SOLID);
+    const int width = ClampToInt(grid.Width() * cellSize);
+    const int height = ClampToInt(grid.Height() * cellSize);
+    UseCrispPixels(dc);
+
+    // Background, the area beyond the grid and the white board, each with the default black pen.
+    dc.SetBackground(greyBrush);
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(greyBrush);
+    dc.DrawRectangle(0, 0, ClampToInt(width + 10000LL), ClampToInt(height + 10000LL));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, width, height);
+
+    // Only the columns and rows that touch the area, with one more on each side, so that every
+    // outline drawn for them ends outside the area or exactly where the whole grid's ends.
+    ScreenCellSpan span = SpanInArea(grid, cellSize, area.x, area.y, area.width, area.height);
+    if (!span.Empty()) {
+        const long long cs = cellSize;
+        if (cellSize > 2) {
+            dc.SetPen(greyPen);
+            const int left = ClampToInt(span.firstCol * cs);
+            const int spanWidth = ClampToInt((span.lastCol - span.firstCol + 1) * cs);
+            for (long long row = span.firstRow; row <= span.lastRow; ++row)
+                dc.DrawRectangle(left, ClampToInt(row * cs), spanWidth, cellSize + 1);
+            const int top = ClampToInt(span.firstRow * cs);
+            const int bottom = ClampToInt((span.lastRow + 1) * cs);
+            for (long long col = span.firstCol; col <= span.lastCol; ++col)
+                dc.DrawLine(ClampToInt(col * cs), top, ClampToInt(col * cs), bottom);
+        }
+        const int x0 = static_cast<int>(grid.minX + span.firstCol);
+        const int x1 = static_cast<int>(grid.minX + span.lastCol);
+        const int y0 = static_cast<int>(grid.maxY - span.lastRow);
+        const int y1 = static_cast<int>(grid.maxY - span.firstRow);
+
+        dc.SetPen(frame.cellPen);
+        dc.SetBrush(frame.cellBrush);
+        for (int y = y0; y <= y1; ++y) {
+            const unsigned char* row = &grid.cells[grid.Index(x0, y)];
+            for (int x = x0; x <= x1; ++x)
+                if (row[x - x0]) DrawCellShape(dc, x, y);
+        }
+
+        dc.SetPen(axisPen);
+        dc.SetBrush(axisBrush);
+        if (x0 <= 0 && 0 <= x1)
+            for (int y = y0; y <= y1; ++y)
+                if (!grid.Get(0, y)) DrawCellShape(dc, 0, y);
+        if (y0 <= 0 && 0 <= y1)
+            for (int x = x0; x <= x1; ++x)
+                if (!grid.Get(x, 0)) DrawCellShape(dc, x, 0);
+    }
+
+    if (!band.Empty()) {
+        wxPoint corner = CalcUnscrolledPosition(wxPoint(band.left, band.top));
+        wxPoint points[5] = {corner, corner + wxPoint(band.width, 0),
+                             corner + wxPoint(band.width, band.height),
+                             corner + wxPoint(0, band.height), corner};
+        dc.SetPen(*wxWHITE_PEN);
+        dc.DrawLines(5, points);
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
+        dc.DrawLines(5, points);
+    }
+}
+
+void VantrelCanvas::DrawCellNow(int x, int y) {
+    wxClientDC dc(this);
+    DoPrepareDC(dc);
+    UseCrispPixels(dc);
+    if (grid.Get(x, y)) {
+        dc.SetPen(frame.cellPen);
+        dc.SetBrush(frame.cellBrush);
+    } else if (x == 0 || y == 0) {
+        dc.SetPen(axisPen);
+        dc.SetBrush(axisBrush);
+    } else {
+        dc.SetPen(*wxWHITE_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+    }
+    DrawCellShape(dc, x, y);
+}
+
+void VantrelCanvas::RefreshBandOutline(const RubberBand& b) {
+    if (b.Empty()) return;
+    // The four edges, one pixel wider on each side than the line itself.
+    RefreshRect(wxRect(b.left - 1, b.top - 1, b.width + 3, 3), false);
+    RefreshRect(wxRect(b.left - 1, b.top + b.height - 1, b.width + 3, 3), false);
+    RefreshRect(wxRect(b.left - 1, b.top - 1, 3, b.height + 3), false);
+    RefreshRect(wxRect(b.left + b.width - 1, b.top - 1, 3, b.height + 3), false);
+}
+
+void VantrelCanvas::SetStatus(const wxString& text) {
+    frame.SetStatusText(text, 0);
+}
+
+// For each mouse event: leaving the window clears the status text and any rubber band. Otherwise
+// the status text names the cell under the pointer; a press starts a pencil stroke or a rectangle
+// drag there, motion with a button held continues it (the pencil along Bresenham's line from the
+// last painted cell, the rectangle's outline from the anchor), and a release of the rectangle tool
+// fills (left) or clears (right) the cells under the outline. Events over no cell change nothing.
+void VantrelCanvas::OnMouse(wxMouseEvent& event) {
+    if (event.Leaving()) {
+        SetStatus(wxEmptyString);
+        ClearRubberBand();
+        Refresh(false);
+        return;
+    }
+    const bool press = event.LeftDown() || event.RightDown();
+    const bool release = event.LeftUp() || event.RightUp();
+    const bool motion = event.GetEventType() == wxEVT_MOTION;
+    if (!press && !release && !motion && !event.LeftDClick()) {
+        event.Skip();   // wheel, middle button, entering: the toolkit's default handling
+        return;
+    }
+    if (press) ForgetPendingScroll();
+
+    int sx = 0, sy = 0;
+    CalcUnscrolledPosition(0, 0, &sx, &sy);
+    int x = 0, y = 0;
+    const bool overCell = CellAtPixel(grid, cellSize, sx, sy, event.GetX(), event.GetY(), x, y);
+    const bool rectangle = frame.tool == 1;
+    if (overCell) {
+        SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
+    } else {
+        SetStatus(wxEmptyString);
+        if (!(release && rectangle)) return;
+    }
+
+    if (release && rectangle) {
+        if (band.Empty()) return;
+        RubberBand done = band;
+        ClearRubberBand();
+        Refresh(false);
+        CellRange cells = BandCells(grid, cellSize, sx, sy, done.left, done.top, done.width, done.height);
+        const unsigned char value = event.LeftUp() ? 1 : 0;
+        if (!cells.Empty())
+            for (int cy = cells.minY; cy <= cells.maxY; ++cy)
+                for (int cx = cells.minX; cx <= cells.maxX; ++cx) grid.Set(cx, cy, value);
+        return;
+    }
+
+    const bool held = press || event.LeftIsDown() || event.RightIsDown();
+    if (release || !held) {
+        dragMode = 0;
+        return;
+    }
+
+    if (press) {
+        hasLastCell = true;
+        lastCell = {x, y};
+        if (rectangle) {
+            hasAnchor = true;
+            anchor = event.GetPosition();
+        } else {
+            const bool erase = event.RightDown() || event.RightIsDown();
+            dragMode = erase ? 2 : 1;
+            grid.Set(x, y, erase ? 0 : 1);
+            DrawCellNow(x, y);
+        }
+        return;
+    }
+
+    // Motion with a button held, or a double-click.
+    if (!hasLastCell || (lastCell.x == x && lastCell.y == y)) return;
+    if (rectangle) {
+        if (!hasAnchor) return;
+        const wxPoint p = event.GetPosition();
+        RubberBand next;
+        next.left = std::min(anchor.x, p.x);
+        next.top = std::min(anchor.y, p.y);
+        next.width = std::abs(p.x - anchor.x);
+        next.height = std::abs(p.y - anchor.y);
+        if (next.left >= 0 && next.top >= 0 && next.width > 0 && next.height > 0) {
+            RefreshBandOutline(band);
+            band = next;
+            RefreshBandOutline(band);
+        }
+        return;
+    }
+    if (dragMode == 0) return;
+    const unsigned char value = dragMode == 1 ? 1 : 0;
+    for (const GridCell& cell : LineCells(lastCell.x, lastCell.y, x, y)) {
+        grid.Set(cell.x, cell.y, value);
+        DrawCellNow(cell.x, cell.y);
+    }
+    lastCell = {x, y};
+}

@@ -1,0 +1,101 @@
+#ifndef VANTREL_GUI_VANTRELCANVAS_H
+#define VANTREL_GUI_VANTRELCANVAS_H
+
+#include <wx/wx.h>
+
+#include "gui/CanvasMath.h"
+#include "gui/CellGrid.h"
+
+class VantrelFrame;
+
+// The outline shown while a rectangle is dragged, in window pixels; all 0 when none is shown.
+struct RubberBand {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool Empty() const { return width == 0 && height == 0 && left == 0 && top == 0; }
+};
+
+// The grid view in the upper pane: draws the frame's grid with row numbers growing upward,
+// the axes through the origin in pale green, and lets the pencil and rectangle tools switch cells
+// on (left button) and off (right button). Field 0 of the frame's status bar shows the cell under
+// the pointer.
+//
+// Painting: every repaint draws only the cells, grid lines and axis cells inside the area being
+// repainted (widened by one cell), so its cost follows the window and not the grid; the pixels are
+// those of a paint of the whole grid. The rubber band is drawn by the paint too, over the cells,
+// in white with black dashes, so it shows on every colour and never damages a cell.
+class VantrelCanvas : public wxScrolledWindow {
+public:
+    // Creates the canvas (id 507) showing grid at cell size 16 with the pencil tool, scrolled to
+    // the bottom-left corner.
+    VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid);
+
+    // Sets the virtual size to the grid's pixel size (at least the client size) and asks for a
+    // repaint. Call after every change of the grid's bounds or of cellSize.
+    void UpdateVirtualSize();
+
+    // Makes t (0 pencil, 1 rectangle) the frame's tool, forgets any rubber band and sets the
+    // pencil or cross cursor.
+    void SelectTool(int t);
+
+    // Sets cellSize to n and updates the virtual size.
+    void SetCellSize(int n);
+
+    // Forgets the rubber band: band empty and no anchor.
+    void ClearRubberBand();
+
+    // Doubles (halves) cellSize up to 32 (down to 1); at the limit nothing changes. The scroll
+    // position in scroll units is kept. Returns whether the size changed.
+    bool ZoomIn();
+    bool ZoomOut();
+
+    // Scrolls to (x, y) scroll units, clamped. On GTK a scroll made before the window has its
+    // final size is lost, so the request is repeated at every size change until the user scrolls,
+    // zooms or presses a button over the canvas.
+    void ScrollToUnits(int x, int y);
+
+    // Paints the part of the canvas inside area (virtual pixels) on dc, which must be prepared
+    // for the scroll position: background, grid lines, selected cells, axis cells, rubber band.
+    void PaintArea(wxDC& dc, const wxRect& area);
+
+    // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
+    void OnMouse(wxMouseEvent& event);
+
+    VantrelFrame& frame;   // source of tool, cellPen, cellBrush and the status bar
+    CellGrid& grid;        // the cells shown and edited
+    int cellSize = 16;     // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
+    int dragMode = 0;      // pencil drag: 0 none, 1 drawing, 2 erasing
+    bool hasLastCell = false;
+    GridCell lastCell;     // pencil: cell last painted; rectangle: cell where the button went down
+    bool hasAnchor = false;
+    wxPoint anchor;        // rectangle tool: window pixel where the button went down
+    RubberBand band;       // outline shown while a rectangle is dragged
+    wxPen axisPen;         // clear cells on an axis: pale green (200, 245, 220)
+    wxBrush axisBrush;
+
+private:
+    // Draws cell (x, y) as it is now, on a client device context, outside a paint.
+    void DrawCellNow(int x, int y);
+    // Draws one cell with the pen and brush already set on dc.
+    void DrawCellShape(wxDC& dc, int x, int y);
+    // Asks for a repaint of the strips under the outline of b (window pixels).
+    void RefreshBandOutline(const RubberBand& b);
+    // Sets field 0 of the frame's status bar.
+    void SetStatus(const wxString& text);
+    // Drops a remembered scroll request: the user has taken over the view.
+    void ForgetPendingScroll();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnScrollWin(wxScrollWinEvent& event);
+
+    bool hasPendingScroll = false;
+    wxPoint pendingScroll;   // scroll units repeated at size changes until the user takes over
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,283 @@
+#include "gui/VantrelFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/statline.h>
+#include <wx/stockitem.h>
+
+#include "gui/VantrelCanvas.h"
+#include "gui/VantrelCoutRedirect.h"
+#include "resources/info.xpm"
+#include "resources/mondrian.xpm"
+#include "resources/open.xpm"
+#include "resources/pencil.xpm"
+#include "resources/question.xpm"
+#include "resources/rectangle.xpm"
+#include "resources/reset.xpm"
+#include "resources/zoomin.xpm"
+#include "resources/zoomout.xpm"
+
+// New, Quit, About, Help and the two tools share OnCommand; every other command has its own
+// handler.
+wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
+    EVT_MENU(wxID_NEW, VantrelFrame::OnCommand)
+    EVT_MENU(wxID_EXIT, VantrelFrame::OnCommand)
+    EVT_MENU(wxID_ABOUT, VantrelFrame::OnCommand)
+    EVT_MENU(wxID_HELP, VantrelFrame::OnCommand)
+    EVT_MENU(ID_PENCIL_TOOL, VantrelFrame::OnCommand)
+    EVT_MENU(ID_RECTANGLE_TOOL, VantrelFrame::OnCommand)
+    EVT_MENU(wxID_ZOOM_IN, VantrelFrame::OnZoomIn)
+    EVT_MENU(wxID_ZOOM_OUT, VantrelFrame::OnZoomOut)
+    EVT_CHOICE(ID_QUADRANT_CHOICE, VantrelFrame::OnQuadrantChanged)
+    EVT_MENU(wxID_OPEN, VantrelFrame::OnOpen)
+    EVT_MENU(wxID_SAVE, VantrelFrame::OnSave)
+    EVT_MENU(wxID_SAVEAS, VantrelFrame::OnSaveAs)
+    EVT_MENU(ID_GRID_DIMENSIONS, VantrelFrame::OnSetGridDimensions)
+    EVT_BUTTON(ID_FORWARD, VantrelFrame::OnForward)
+    EVT_BUTTON(ID_RESET, VantrelFrame::OnReset)
+    EVT_BUTTON(ID_GENERATE, VantrelFrame::OnGenerate)
+    EVT_BUTTON(ID_BROWSE_TILESET, VantrelFrame::OnBrowseTileset)
+    EVT_BUTTON(ID_BROWSE_SEED, VantrelFrame::OnBrowseSeed)
+    EVT_CLOSE(VantrelFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+// The real dialogs behind the frame's dialog seam.
+static VantrelDialogs RealDialogs(wxWindow* frame) {
+    VantrelDialogs d;
+    d.messageBox = [](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+        return wxMessageBox(text, caption, style, parent);
+    };
+    d.chooseFile = [frame](const wxString& message, const wxString& wildcard, long style) {
+        wxFileDialog dialog(frame, message, wxEmptyString, wxEmptyString, wildcard, style);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+    d.enterText = [frame](const wxString& prompt, const wxString& caption, const wxString& initial,
+                          wxString& text) {
+        wxTextEntryDialog dialog(frame, prompt, caption, initial, wxOK | wxCANCEL);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        text = dialog.GetValue();
+        return true;
+    };
+    return d;
+}
+
+VantrelFrame::VantrelFrame()
+    : wxFrame(nullptr, wxID_ANY, "Vantrel"),
+      helpController(new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this)),
+      grid(0, 100, 0, 100),
+      previewBase(0, 100, 0, 100),
+      cellPen(*wxBLACK, 1, wxPENSTYLE_SOLID),
+      cellBrush(*wxBLACK, wxBRUSHSTYLE_SOLID) {
+    dialogs = RealDialogs(this);
+    LoadHelpBook();
+    SetIcon(wxIcon(mondrian_xpm));
+    BuildMenus();
+    BuildToolBar();
+    CreateStatusBar(1);
+    SetStatusText(wxEmptyString, 0);
+    BuildLayout();
+    UpdateFileFields();
+    coutRedirect.reset(new VantrelCoutRedirect(messagePane));
+    EnableGrowthControls();
+    SetSize(800, 800);
+    splitter->SetSashPosition(400);
+}
+
+VantrelFrame::~VantrelFrame() {
+    // The pane is destroyed with the child windows after this body; std::cout must not point
+    // at it then.
+    coutRedirect.reset();
+}
+
+// Stock label of id with its mnemonic, followed by an accelerator when one is given.
+static wxString StockMenuLabel(wxWindowID id, const char* accelerator = nullptr) {
+    wxString label = wxGetStockLabel(id, wxSTOCK_WITH_MNEMONIC);
+    if (accelerator) label << "\t" << accelerator;
+    return label;
+}
+
+void VantrelFrame::BuildMenus() {
+    wxMenu* fileMenu = new wxMenu(wxMENU_TEAROFF);
+    fileMenu->Append(wxID_NEW, StockMenuLabel(wxID_NEW, "Ctrl+N"), "Start a new shape");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_OPEN, StockMenuLabel(wxID_OPEN, "Ctrl+O"), "Open an existing shape defintion");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_SAVE, StockMenuLabel(wxID_SAVE, "Ctrl+S"), "Save shape definition");
+    fileMenu->Append(wxID_SAVEAS, StockMenuLabel(wxID_SAVEAS), "Save shape definition as..");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_EXIT, StockMenuLabel(wxID_EXIT), wxEmptyString);
+
+    wxMenu* viewMenu = new wxMenu(wxMENU_TEAROFF);
+    viewMenu->Append(wxID_ZOOM_IN, StockMenuLabel(wxID_ZOOM_IN), "Zoom in");
+    viewMenu->Append(wxID_ZOOM_OUT, StockMenuLabel(wxID_ZOOM_OUT), "Zoom out");
+    viewMenu->AppendSeparator();
+    viewMenu->Append(ID_GRID_DIMENSIONS, "Set grid dimensions", "Manually set grid dimensions");
+
+    wxMenu* helpMenu = new wxMenu(wxMENU_TEAROFF);
+    helpMenu->Append(wxID_ABOUT, "&About\tCtrl-A", "Show about dialog");
+    helpMenu->AppendSeparator();
+    helpMenu->Append(wxID_HELP, "Help\tF1", "Show help contents");
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(viewMenu, "&View");
+    menuBar->Append(helpMenu, "&Help");
+    SetMenuBar(menuBar);
+}
+
+void VantrelFrame::BuildToolBar() {
+    toolBar = CreateToolBar();
+    toolBar->SetMargins(5, 5);
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    toolBar->AddTool(wxID_NEW, wxEmptyString, wxBitmap(reset_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxGetStockLabel(wxID_NEW, wxSTOCK_NOFLAGS), "Start a new shape");
+    toolBar->AddTool(wxID_OPEN, wxEmptyString, wxBitmap(open_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxGetStockLabel(wxID_OPEN, wxSTOCK_NOFLAGS), "Open an existing shape definition");
+    toolBar->AddSeparator();
+    toolBar->AddTool(wxID_ZOOM_IN, wxEmptyString, wxBitmap(zoomin_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxGetStockLabel(wxID_ZOOM_IN, wxSTOCK_NOFLAGS), "Zoom in");
+    toolBar->AddTool(wxID_ZOOM_OUT, wxEmptyString, wxBitmap(zoomout_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxGetStockLabel(wxID_ZOOM_OUT, wxSTOCK_NOFLAGS), "Zoom out");
+    toolBar->AddSeparator();
+    toolBar->AddTool(ID_PENCIL_TOOL, "Pencil", wxBitmap(pencil_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Draw with pencil");
+    toolBar->AddTool(ID_RECTANGLE_TOOL, "Rectangle", wxBitmap(rectangle_xpm), wxNullBitmap,
+                     wxITEM_RADIO, "Draw/erase rectangular region");
+    toolBar->AddSeparator();
+    toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
+    toolBar->AddTool(wxID_HELP, "Help", wxBitmap(question_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     "Display help documentation");
+    toolBar->AddSeparator();
+    toolBar->Realize();
+    toolBar->ToggleTool(ID_PENCIL_TOOL, true);
+}
+
+void VantrelFrame::BuildLayout() {
+    wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
+    splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D);
+    splitter->SetSashGravity(0.5);
+    frameSizer->Add(splitter, 1, wxEXPAND);
+
+    // Upper pane: the canvas between two lines.
+    canvasPanel = new wxPanel(splitter, wxID_ANY);
+    wxBoxSizer* canvasSizer = new wxBoxSizer(wxVERTICAL);
+    canvasSizer->Add(new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxLI_HORIZONTAL), 0, wxEXPAND);
+    canvas = new VantrelCanvas(canvasPanel, *this, grid);
+    canvasSizer->Add(canvas, 1, wxEXPAND);
+    canvasSizer->Add(new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxLI_HORIZONTAL), 0, wxEXPAND);
+    canvasPanel->SetSizer(canvasSizer);
+    canvasSizer->SetSizeHints(canvasPanel);
+
+    // Lower pane: growth preview, output files, Generate and the message pane, scrolling.
+    controlPanel = new wxScrolledWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxHSCROLL | wxVSCROLL);
+    controlPanel->SetScrollbars(20, 20, 50, 50);
+    wxBoxSizer* controlSizer = new wxBoxSizer(wxVERTICAL);
+
+    wxBoxSizer* growthRow = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticBoxSizer* growthBox =
+        new wxStaticBoxSizer(wxHORIZONTAL, controlPanel, "Fractal Growth Simulation");
+    wxStaticBox* growthParent = growthBox->GetStaticBox();
+    growthBox->Add(new wxStaticText(growthParent, wxID_ANY, "  Stage:"), 0, wxTOP, 5);
+    stageText = new wxTextCtrl(growthParent, ID_STAGE_TEXT, "1", wxDefaultPosition, wxSize(20, 17),
+                               wxTE_READONLY | wxTE_RIGHT);
+    growthBox->Add(stageText, 0, wxTOP, 4);
+    growthBox->Add(12, 12);
+    forwardButton = new wxButton(growthParent, ID_FORWARD, "Forward", wxDefaultPosition, wxSize(50, 19));
+    growthBox->Add(forwardButton, 0, wxTOP, 3);
+    growthBox->Add(8, 8);
+    resetButton = new wxButton(growthParent, ID_RESET, "Reset", wxDefaultPosition, wxSize(50, 19));
+    growthBox->Add(resetButton, 0, wxTOP, 3);
+    growthRow->Add(growthBox, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+    controlSizer->Add(growthRow);
+
+    wxFlexGridSizer* fileGrid = new wxFlexGridSizer(3, 3, 7, 7);
+    const wxString quadrants[] = {"1", "2", "3", "4"};
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Quadrant:"));
+    quadrantChoice = new wxChoice(controlPanel, ID_QUADRANT_CHOICE, wxDefaultPosition, wxSize(40, 17),
+                                  4, quadrants);
+    fileGrid->Add(quadrantChoice);
+    fileGrid->Add(0, 0);
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Tileset output file:"));
+    tilesetText = new wxTextCtrl(controlPanel, ID_TILESET_TEXT, wxEmptyString, wxDefaultPosition,
+                                 wxSize(350, 17));
+    fileGrid->Add(tilesetText);
+    browseTilesetButton = new wxButton(controlPanel, ID_BROWSE_TILESET, "Browse...",
+                                       wxDefaultPosition, wxSize(60, 19));
+    fileGrid->Add(browseTilesetButton);
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Seed output file:"));
+    seedText = new wxTextCtrl(controlPanel, ID_SEED_TEXT, wxEmptyString, wxDefaultPosition,
+                              wxSize(350, 17));
+    fileGrid->Add(seedText);
+    browseSeedButton = new wxButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxDefaultPosition,
+                                    wxSize(60, 19));
+    fileGrid->Add(browseSeedButton);
+    controlSizer->Add(fileGrid);
+
+    generateButton = new wxButton(controlPanel, ID_GENERATE, "Generate Tileset");
+    controlSizer->Add(generateButton, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+
+    wxStaticBoxSizer* messageBox = new wxStaticBoxSizer(wxVERTICAL, controlPanel, "Messages:");
+    messagePane = new wxTextCtrl(messageBox->GetStaticBox(), ID_MESSAGE_PANE, wxEmptyString,
+                                 wxDefaultPosition, wxSize(600, 80), wxTE_MULTILINE | wxTE_READONLY);
+    messageBox->Add(messagePane);
+    controlSizer->Add(messageBox, 0, wxLEFT | wxTOP | wxBOTTOM, 7);
+
+    // The sizer sets the scrolled panel's virtual size, not its minimum size, so the panel
+    // scrolls instead of holding the sash down.
+    controlPanel->SetSizer(controlSizer);
+    controlPanel->FitInside();
+
+    splitter->SplitHorizontally(canvasPanel, controlPanel);
+    SetSizer(frameSizer);
+    frameSizer->SetSizeHints(this);
+}
+
+void VantrelFrame::AppendMessage(const wxString& text, bool clearFirst) {
+    if (clearFirst) {
+        messagePane->Clear();
+        messagePane->Refresh();
+    }
+    messagePane->AppendText(text);
+}
+
+void VantrelFrame::UpdateFileFields() {
+    tilesetText->ChangeValue(tilesetFile.GetFullPath());
+    seedText->ChangeValue(seedFile.GetFullPath());
+}
+
+void VantrelFrame::UpdateZoomControls() {
+    const bool canIn = CanZoomIn(canvas->cellSize);
+    const bool canOut = CanZoomOut(canvas->cellSize);
+    GetMenuBar()->Enable(wxID_ZOOM_IN, canIn);
+    GetMenuBar()->Enable(wxID_ZOOM_OUT, canOut);
+    toolBar->EnableTool(wxID_ZOOM_IN, canIn);
+    toolBar->EnableTool(wxID_ZOOM_OUT, canOut);
+}
+
+void VantrelFrame::OnCommand(wxCommandEvent& event) {
+    switch (event.GetId()) {
+        case wxID_NEW: OnNew(event); break;
+        case wxID_EXIT: Close(true); break;
+        case wxID_ABOUT: ShowAbout(); break;
+        case wxID_HELP: ShowHelp(); break;
+        case ID_PENCIL_TOOL: canvas->SelectTool(0); break;
+        case ID_RECTANGLE_TOOL: canvas->SelectTool(1); break;
+        default: event.Skip(); break;
+    }
+}
+
+void VantrelFrame::OnZoomIn(wxCommandEvent&) {
+    if (canvas->ZoomIn()) UpdateZoomControls();
+}
+
+void VantrelFrame::OnZoomOut(wxCommandEvent&) {
+    if (canvas->ZoomOut()) UpdateZoomControls();
+}
+
+void VantrelFrame::OnClose(wxCloseEvent&) {
+    if (helpController && helpController->GetFrame()) helpController->GetFrame()->Close(true);
+    Destroy();
+}

@@ -1,0 +1,170 @@
+#ifndef VANTREL_GUI_VANTRELFRAME_H
+#define VANTREL_GUI_VANTRELFRAME_H
+
+// The main window. Its code is split by command family:
+//   VantrelFrame.cpp          construction, menus, toolbar, status bar, layout, dispatch,
+//                             AppendMessage, UpdateFileFields, zoom and tool commands
+//   VantrelFrameHelp.cpp      the help book, Help and About
+//   VantrelFramePreview.cpp   the quadrant choice and the growth preview (Forward, Reset)
+//   VantrelFrameFile.cpp      New, Open, Save, Save As, Set grid dimensions
+//   VantrelFrameGenerate.cpp  Generate Tileset and the two Browse buttons
+// Every dialog goes through `dialogs`, so tests can answer them without a modal loop.
+
+#include <functional>
+#include <memory>
+
+#include <wx/wx.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/splitter.h>
+
+#include "gui/CellGrid.h"
+#include "model/PointSet.h"
+
+class VantrelCanvas;
+class VantrelCoutRedirect;
+
+// Window and command ids of the program's own controls. The menu commands use the toolkit's
+// standard ids (wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_ZOOM_IN,
+// wxID_ZOOM_OUT, wxID_ABOUT, wxID_HELP).
+enum VantrelId {
+    ID_PENCIL_TOOL = 1,           // toolbar radio tool "Pencil"
+    ID_RECTANGLE_TOOL = 2,        // toolbar radio tool "Rectangle"
+    ID_TILESET_TEXT = 501,        // tileset output file field
+    ID_SEED_TEXT = 502,           // seed output file field
+    ID_GENERATE = 503,            // "Generate Tileset" button
+    ID_GRID_DIMENSIONS = 504,     // View > Set grid dimensions
+    ID_CANVAS = 507,              // the grid canvas
+    ID_MESSAGE_PANE = 508,        // "Messages:" pane
+    ID_QUADRANT_CHOICE = 509,     // quadrant choice "1".."4"
+    ID_BROWSE_TILESET = 510,      // "Browse..." for the tileset file
+    ID_BROWSE_SEED = 511,         // "Browse..." for the seed file
+    ID_STAGE_TEXT = 512,          // read-only growth stage field
+    ID_FORWARD = 513,             // "Forward" button
+    ID_RESET = 514                // "Reset" button
+};
+
+// The dialogs the frame shows, as replaceable functions. The frame fills them with the real
+// toolkit dialogs; a test replaces them with answers of its own.
+struct VantrelDialogs {
+    // A message box with text, caption and wxMessageBox style flags (wxOK, wxCANCEL, wxICON_*),
+    // parent may be null. Returns what wxMessageBox returns: wxOK, wxCANCEL, wxYES or wxNO.
+    std::function<int(const wxString& text, const wxString& caption, long style, wxWindow* parent)>
+        messageBox;
+    // A file dialog with message, wildcard and wxFileDialog style flags (wxFD_OPEN, wxFD_SAVE,
+    // wxFD_FILE_MUST_EXIST). Returns the chosen full path, or an empty string on cancel.
+    std::function<wxString(const wxString& message, const wxString& wildcard, long style)> chooseFile;
+    // A text entry dialog with OK and Cancel. Returns true and the entered text on OK, false on
+    // cancel (text is then left alone).
+    std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
+                       wxString& text)>
+        enterText;
+};
+
+class VantrelFrame : public wxFrame {
+public:
+    // Builds the whole window in its start-up state: grid 0..100 x 0..100, pencil tool, stage 1,
+    // quadrant 0, empty file names, std::cout redirected into the message pane, 800 x 800 pixels
+    // with the sash at 400. The caller shows it.
+    VantrelFrame();
+    // Removes the std::cout redirection before the message pane goes.
+    ~VantrelFrame() override;
+
+    // Empties the message pane first when clearFirst is true, then appends text at its end.
+    // Adds no line end of its own.
+    void AppendMessage(const wxString& text, bool clearFirst);
+
+    // Shows the full paths of tilesetFile and seedFile in tilesetText and seedText (an empty
+    // name gives an empty field).
+    void UpdateFileFields();
+
+    // Enables the growth controls, selects item `quadrant` of quadrantChoice and runs
+    // OnQuadrantChanged as if the user had picked it: stage 1, the quadrant's grid bounds and the
+    // canvas scrolled to the origin corner.
+    void EnableGrowthControls();
+
+    // Applies the selected item of quadrantChoice: quadrant, stage 1, the quadrant's grid bounds
+    // and scroll position, then repaints. An index outside 0..3 changes only stage and quadrant.
+    void OnQuadrantChanged();
+    void OnQuadrantChanged(wxCommandEvent& event);
+
+    // Enables Zoom In and Zoom Out, in the View menu and the toolbar, as the canvas's cell size
+    // allows.
+    void UpdateZoomControls();
+
+    // Commands of the File menu, the grid dimensions dialog, the growth preview and tileset
+    // generation, in VantrelFrameFile.cpp, VantrelFramePreview.cpp and VantrelFrameGenerate.cpp.
+    // New arrives through OnCommand; the others have their own event-table entries.
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnSetGridDimensions(wxCommandEvent& event);
+    void OnForward(wxCommandEvent& event);
+    void OnReset(wxCommandEvent& event);
+    void OnGenerate(wxCommandEvent& event);
+    void OnBrowseTileset(wxCommandEvent& event);
+    void OnBrowseSeed(wxCommandEvent& event);
+
+    // Shows the About box through dialogs.messageBox.
+    void ShowAbout();
+    // Opens the help viewer on the contents of the help book.
+    void ShowHelp();
+    // The text of the About box.
+    static wxString AboutText();
+
+    // --- State (public so the command files and the tests reach it directly) ---
+    std::unique_ptr<wxHtmlHelpController> helpController;   // shows the help book
+    CellGrid grid;            // the shape being edited; a selected cell is a point of the shape
+    CellGrid previewBase;     // the stage-1 drawing kept while later growth stages are shown
+    PointSet shapePoints;     // rebuilt from grid by Save and Generate, filled by Open
+    int tool = 0;             // active drawing tool: 0 pencil, 1 rectangle
+    int stage = 1;            // growth-preview stage shown in stageText, 1 = the drawing itself
+    int quadrant = 0;         // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
+    int extentX = 0;          // outermost column reached by the growth preview
+    int extentY = 0;          // outermost row reached by the growth preview
+    wxFileName shapeFile;     // the .pts file last opened or saved as; empty when none
+    wxFileName tilesetFile;   // the .tds file last chosen or written
+    wxFileName seedFile;      // the .tdp file last chosen or written
+    wxPen cellPen;            // drawing colour of selected cells: black
+    wxBrush cellBrush;
+    VantrelDialogs dialogs;   // every dialog the frame shows
+
+    // Windows and controls, owned by their parents.
+    wxSplitterWindow* splitter = nullptr;
+    wxPanel* canvasPanel = nullptr;
+    wxScrolledWindow* controlPanel = nullptr;
+    VantrelCanvas* canvas = nullptr;
+    wxTextCtrl* stageText = nullptr;
+    wxButton* forwardButton = nullptr;
+    wxButton* resetButton = nullptr;
+    wxChoice* quadrantChoice = nullptr;
+    wxTextCtrl* tilesetText = nullptr;
+    wxButton* browseTilesetButton = nullptr;
+    wxTextCtrl* seedText = nullptr;
+    wxButton* browseSeedButton = nullptr;
+    wxButton* generateButton = nullptr;
+    wxTextCtrl* messagePane = nullptr;
+    wxToolBar* toolBar = nullptr;
+
+    // Sends std::cout into messagePane while the pane exists.
+    std::unique_ptr<VantrelCoutRedirect> coutRedirect;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildLayout();
+    // Registers the zip handler and loads "VantrelHelp.zip" from the working directory.
+    void LoadHelpBook();
+
+    // New, Quit, About, Help and the two drawing tools, switched on the command id.
+    void OnCommand(wxCommandEvent& event);
+    void OnZoomIn(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    // Any close request destroys the frame at once; nothing asks about unsaved work.
+    void OnClose(wxCloseEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

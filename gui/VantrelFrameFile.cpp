@@ -1,0 +1,122 @@
+// The File menu (New, Open, Save, Save As) and View > Set grid dimensions. The decisions
+// (quadrant, grid growth, companion names, the typed size) are the wx-free functions of
+// ShapeCommands.h; these handlers show the dialogs and apply the result. Every failure is a
+// message box and leaves the drawing as it was.
+#include "gui/VantrelFrame.h"
+
+#include <string>
+
+#include "gui/ShapeCommands.h"
+#include "gui/VantrelCanvas.h"
+
+namespace {
+
+const char* const PointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
+
+// A path as the core's file functions take it: the bytes of the file name.
+std::string PathBytes(const wxString& path) {
+    return std::string(path.fn_str());
+}
+
+}  // namespace
+
+void VantrelFrame::OnNew(wxCommandEvent&) {
+    grid.Clear();
+    shapeFile.Clear();
+    tilesetFile.Clear();
+    seedFile.Clear();
+    canvas->ScrollToUnits(0, 10000);
+    UpdateFileFields();
+    Refresh();
+}
+
+void VantrelFrame::OnOpen(wxCommandEvent&) {
+    const wxString path =
+        dialogs.chooseFile("Choose a file to open", PointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty()) return;
+
+    AppendMessage("", true);
+    shapePoints.Clear();
+    shapePoints.originIndex = -1;
+    const wxString caption = "Error reading input file";
+    if (!shapePoints.ReadFile(PathBytes(path)) || shapePoints.Size() == 0) {
+        dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s'", path), caption,
+                           wxOK | wxICON_ERROR, this);
+        return;
+    }
+
+    // Decide the quadrant and the grid before touching the drawing, so a shape too large for
+    // the grid is refused with the old drawing still in place.
+    GridBounds box;
+    BoundingBox(shapePoints, box);
+    const int newQuadrant = QuadrantOfBox(box);
+    QuadrantLayout layout;
+    QuadrantLayoutOf(newQuadrant, layout);
+    GridBounds bounds;
+    bool grows = false;
+    if (!GridBoundsForBox(layout.bounds, box, bounds, grows)) {
+        dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s':\n"
+                                            "its points need a grid of more than %d columns or rows, "
+                                            "the most the grid can hold.",
+                                            path, MaxGridSide),
+                           caption, wxOK | wxICON_ERROR, this);
+        return;
+    }
+
+    grid.Clear();
+    quadrant = newQuadrant;
+    EnableGrowthControls();
+    if (grows) {
+        grid.Resize(bounds.minX, bounds.maxX, bounds.minY, bounds.maxY);
+        AppendMessage(wxString::Format("Automatically growing grid size to (%d, %d) - (%d, %d) to fit point set\n",
+                                       grid.minX, grid.minY, grid.maxX, grid.maxY),
+                      false);
+        canvas->UpdateVirtualSize();
+    }
+    for (const Point& p : shapePoints.Points()) grid.Set(p.x, p.y, 1);
+
+    shapeFile = wxFileName(path);
+    tilesetFile = wxFileName(CompanionFileName(PathBytes(path), "tds"));
+    seedFile = wxFileName(CompanionFileName(PathBytes(path), "tdp"));
+    UpdateFileFields();
+    canvas->Refresh();
+}
+
+void VantrelFrame::OnSave(wxCommandEvent&) {
+    if (shapeFile.GetFullPath().empty()) {
+        dialogs.messageBox("Please select 'Save As..' to specify a file name.", "No file name specified",
+                           wxOK | wxICON_ERROR, nullptr);
+        return;
+    }
+    CollectGrid(grid, shapePoints);
+    if (!shapePoints.WriteFile(PathBytes(shapeFile.GetFullPath()))) {
+        dialogs.messageBox("Failed to write point set to file", "Error saving point set", wxOK | wxICON_ERROR,
+                           nullptr);
+    }
+}
+
+void VantrelFrame::OnSaveAs(wxCommandEvent& event) {
+    const wxString path = dialogs.chooseFile("Enter an output file name", PointSetWildcard, wxFD_SAVE);
+    if (path.empty()) return;
+    shapeFile = wxFileName(path);
+    OnSave(event);
+    if (tilesetFile.GetFullPath().empty()) tilesetFile = wxFileName(CompanionFileName(PathBytes(path), "tds"));
+    if (seedFile.GetFullPath().empty()) seedFile = wxFileName(CompanionFileName(PathBytes(path), "tdp"));
+    UpdateFileFields();
+}
+
+void VantrelFrame::OnSetGridDimensions(wxCommandEvent&) {
+    wxString text;
+    if (!dialogs.enterText("Enter a positive integer for the\nnumber of rows and columns:", "Set grid dimensions",
+                           wxString::Format("%lld", grid.Width()), text)) {
+        return;
+    }
+    int n = 0;
+    if (!ParseGridSide(PathBytes(text), n)) {
+        dialogs.messageBox("Error: Invalid value entered and ignored.", "Invalid entry", wxOK | wxICON_ERROR,
+                           nullptr);
+        return;
+    }
+    grid.Resize(0, n, 0, n);
+    canvas->UpdateVirtualSize();
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <utility>
+#include <vector>
+
+#include "gui/ShapeCommands.h"
+
+TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
+    CellGrid grid(-2, 3, -1, 2);
+    for (auto c : std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {0, 1}, {-2, 2}, {3, -1}}) grid.Set(c.first, c.second, 1);
+    PointSet points;
+    points.Add(Point(9, 9, 4));
+    points.originIndex = 0;
+    CollectGrid(grid, points);
+    std::vector<std::pair<int, int>> order;
+    for (const Point& p : points.Points()) {
+        order.push_back({p.x, p.y});
+        EXPECT_EQ(p.id, -1);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{3, -1}, {0, 0}, {1, 0}, {0, 1}, {-2, 2}}));
+    EXPECT_EQ(points.originIndex, -1);
+
+    CollectGrid(CellGrid(0, 4, 0, 4), points);
+    EXPECT_EQ(points.Size(), 0u);
+}
+
+TEST(OpenShape, QuadrantAndGridFromTheBoundingBox) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> points;
+        int quadrant;
+        bool grows;
+        GridBounds bounds;
+    };
+    const Case cases[] = {
+        {"fits quadrant 0", {{3, 4}, {0, 0}}, 0, false, {0, 100, 0, 100}},
+        {"negative x", {{-5, 2}, {0, 0}}, 3, false, {-100, 0, 0, 100}},
+        {"both negative", {{-5, -2}, {0, 0}}, 2, false, {-100, 0, -100, 0}},
+        {"negative y", {{5, -2}, {0, 0}}, 1, false, {0, 100, -100, 0}},
+        {"too wide", {{0, 0}, {150, 0}}, 0, true, {-20, 170, -20, 20}},
+        {"edge of quadrant 2", {{-100, -100}, {0, 0}}, 2, false, {-100, 0, -100, 0}},
+        {"one past the edge", {{-101, 0}}, 3, true, {-121, -81, -20, 20}},
+        {"largest accepted", {{0, 0}, {MaxGridSide - 41, 0}}, 0, true, {-20, MaxGridSide - 21, -20, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointSet set;
+        for (auto p : c.points) set.Add(Point(p.first, p.second, -1));
+        GridBounds box;
+        ASSERT_TRUE(BoundingBox(set, box));
+        EXPECT_EQ(QuadrantOfBox(box), c.quadrant);
+        QuadrantLayout layout;
+        ASSERT_TRUE(QuadrantLayoutOf(QuadrantOfBox(box), layout));
+        GridBounds bounds;
+        bool grows = !c.grows;
+        ASSERT_TRUE(GridBoundsForBox(layout.bounds, box, bounds, grows));
+        EXPECT_EQ(grows, c.grows);
+        EXPECT_EQ(bounds.minX, c.bounds.minX);
+        EXPECT_EQ(bounds.maxX, c.bounds.maxX);
+        EXPECT_EQ(bounds.minY, c.bounds.minY);
+        EXPECT_EQ(bounds.maxY, c.bounds.maxY);
+    }
+    GridBounds box;
+    EXPECT_FALSE(BoundingBox(PointSet(), box));
+}
+
+TEST(OpenShape, RefusesAGrownGridBeyondTheLimit) {
+    const GridBounds quadrant0{0, 100, 0, 100};
+    struct Case { const char* name; GridBounds box; };
+    const Case cases[] = {
+        {"one column too wide", {0, MaxGridSide - 40, 0, 0}},
+        {"one row too tall", {0, 0, -5, MaxGridSide - 45}},
+        {"far apart", {INT_MIN, INT_MAX, 0, 0}},
+        {"narrow but at the end of int", {INT_MAX - 5, INT_MAX, 0, 0}},
+        {"narrow but at the start of int", {0, 0, INT_MIN, INT_MIN + 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridBounds bounds{1, 2, 3, 4};
+        bool grows = false;
+        EXPECT_FALSE(GridBoundsForBox(quadrant0, c.box, bounds, grows));
+        EXPECT_EQ(bounds.minX, 1);
+        EXPECT_EQ(bounds.maxY, 4);
+    }
+}
+
+TEST(CompanionFileName, ReplacesOrAddsTheExtension) {
+    struct Case { const char* shape; const char* ext; const char* companion; };
+    const Case cases[] = {
+        {"/data/sq.pts", "tds", "/data/sq.tds"},
+        {"/data/sq.pts", "tdp", "/data/sq.tdp"},
+        {"sq", "tds", "sq.tds"},
+        {"/data/run.1/sq", "tdp", "/data/run.1/sq.tdp"},
+        {"/data/sq.old.pts", "tds", "/data/sq.old.tds"},
+        {"/data/.pts", "tds", "/data/.pts.tds"},
+        {"sq.", "tds", "sq.tds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        EXPECT_EQ(CompanionFileName(c.shape, c.ext), c.companion);
+    }
+}
+
+TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
+    struct Case { std::string text; bool ok; int n; };
+    const std::vector<Case> cases = {
+        {"5", true, 5},
+        {"101", true, 101},
+        {" 7", true, 7},
+        {"+8", true, 8},
+        {std::to_string(MaxGridSide - 1), true, MaxGridSide - 1},
+        {std::to_string(MaxGridSide), false, 0},
+        {"99999999999999999999999", false, 0},
+        {"0", false, 0},
+        {"-3", false, 0},
+        {"abc", false, 0},
+        {"5x", false, 0},
+        {"5 ", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"2.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        int n = -1;
+        EXPECT_EQ(ParseGridSide(c.text, n), c.ok);
+        EXPECT_EQ(n, c.ok ? c.n : -1);
+    }
+}

@@ -1,0 +1,96 @@
+#!/bin/sh
+# The road of a user through the real editor, driven with xdotool on the X display given by the
+# environment (ctest runs this under xvfb-run): draw the Sierpinski L (0,0), (1,0), (0,1) with three
+# clicks, type the tileset and seed paths into their fields, press "Generate Tileset", compare the
+# tileset with tests/golden/sierpinski_q1.tds and the seed file with "SEED 7 7"; then press
+# "Forward" twice and check on a screenshot that exactly the 27 cells of stage 3 are black.
+# The pixel positions come from the GUI test EndToEndLayout, which measures the same window.
+# Usage: sh tests/e2e/generate_flow.sh BUILD_DIR
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+WORK=$(mktemp -d)
+PID=""
+cleanup() {
+    [ -n "$PID" ] && kill "$PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+shot() { import -window root "$WORK/shot.png" || fail "no screenshot"; }
+pixel() { convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+
+VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
+    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
+. "$WORK/layout.sh"
+
+cd "$WORK" || fail "no work directory"
+"$BUILD/gui/vantrel" > "$WORK/out.txt" 2>&1 &
+PID=$!
+WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
+[ -n "$WIN" ] || fail "the Vantrel window did not appear"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WIN")"   # sets X and Y of the window
+WX=$X
+WY=$Y
+
+# Screen column of the centre of the cells with x = $1, and screen row of those with y = $1.
+cell_x() { echo $((WX + CELL_X + $1 * CELL_SIZE)); }
+cell_y() { echo $((WY + CELL_Y - $1 * CELL_SIZE)); }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+
+shot
+[ "$(pixel "$(cell_x 1)" "$(cell_y 0)")" = 'srgb(200,245,220)' ] ||
+    fail "cell (1, 0) is not a pale green axis cell where the layout says: $(pixel "$(cell_x 1)" "$(cell_y 0)")"
+
+xdotool windowfocus --sync "$WIN"
+for c in "0 0" "1 0" "0 1"; do
+    set -- $c
+    click "$(cell_x "$1")" "$(cell_y "$2")"
+done
+
+click $((WX + TILESET_X)) $((WY + TILESET_Y))
+xdotool type --delay 5 "$WORK/l.tds"
+click $((WX + SEED_X)) $((WY + SEED_Y))
+xdotool type --delay 5 "$WORK/l.tdp"
+click $((WX + GENERATE_X)) $((WY + GENERATE_Y))
+for i in $(seq 1 100); do
+    [ -s "$WORK/l.tdp" ] && break
+    sleep 0.1
+done
+[ -f "$WORK/l.tds" ] || fail "no tileset file was written"
+[ -f "$WORK/l.tdp" ] || fail "no seed file was written"
+cmp -s "$WORK/l.tds" "$SOURCE/tests/golden/sierpinski_q1.tds" ||
+    fail "the tileset differs from tests/golden/sierpinski_q1.tds"
+[ "$(cat "$WORK/l.tdp")" = "SEED 7 7" ] || fail "the seed file reads '$(cat "$WORK/l.tdp")'"
+[ "$(wc -c < "$WORK/l.tdp")" -eq 9 ] || fail "the seed file is not one line"
+echo "tileset matches the golden file, seed file is SEED 7 7"
+
+click $((WX + FORWARD_X)) $((WY + FORWARD_Y))
+click $((WX + FORWARD_X)) $((WY + FORWARD_Y))
+sleep 0.5
+shot
+# Stage 3 of the L: the cells x + y < 8 with x AND y = 0, 27 of them; every other cell of the
+# square 0..7 stays clear (white or pale green on an axis). One convert call reads all 64 pixels.
+FORMAT=""
+for y in 0 1 2 3 4 5 6 7; do
+    for x in 0 1 2 3 4 5 6 7; do
+        FORMAT="$FORMAT$x,$y=%[pixel:p{$(cell_x $x),$(cell_y $y)}] "
+    done
+done
+BLACK=0
+for entry in $(convert "$WORK/shot.png" -format "$FORMAT" info:); do
+    xy=${entry%%=*}
+    colour=${entry#*=}
+    x=${xy%,*}
+    y=${xy#*,}
+    if [ $((x + y)) -lt 8 ] && [ $((x & y)) -eq 0 ]; then
+        [ "$colour" = 'srgb(0,0,0)' ] || fail "cell ($x, $y) of stage 3 is $colour, not black"
+        BLACK=$((BLACK + 1))
+    else
+        [ "$colour" != 'srgb(0,0,0)' ] || fail "cell ($x, $y) is black but not part of stage 3"
+    fi
+done
+[ "$BLACK" -eq 27 ] || fail "$BLACK black cells instead of 27"
+echo "two Forwards show the 27 cells of stage 3"
+echo PASS

@@ -1,0 +1,128 @@
+#ifndef VANTREL_TESTS_GUI_GUIFIXTURE_H
+#define VANTREL_TESTS_GUI_GUIFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <wx/wx.h>
+
+#include "gui/VantrelCanvas.h"
+#include "gui/VantrelFrame.h"
+
+// One message box the frame asked for.
+struct ShownBox {
+    wxString text;
+    wxString caption;
+    long style;
+    wxWindow* parent;
+};
+
+// A shown start-up frame whose dialogs answer from queues instead of opening: message boxes
+// return boxAnswer (wxOK unless a test changes it), file choosers pop filePaths (empty = cancel),
+// text entries pop textAnswers (none left = cancel). Every box and request is recorded.
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new VantrelFrame;
+        frame->dialogs.messageBox = [this](const wxString& text, const wxString& caption, long style,
+                                           wxWindow* parent) {
+            boxes.push_back({text, caption, style, parent});
+            return boxAnswer;
+        };
+        frame->dialogs.chooseFile = [this](const wxString& message, const wxString& wildcard, long style) {
+            fileRequests.push_back({message, wildcard, style, nullptr});
+            if (filePaths.empty()) return wxString();
+            wxString path = filePaths.front();
+            filePaths.pop_front();
+            return path;
+        };
+        frame->dialogs.enterText = [this](const wxString& prompt, const wxString& caption,
+                                          const wxString& initial, wxString& text) {
+            textRequests.push_back({prompt + "|" + initial, caption, 0, nullptr});
+            if (textAnswers.empty()) return false;
+            text = textAnswers.front();
+            textAnswers.pop_front();
+            return true;
+        };
+        frame->Show();
+        for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) Pump(1);
+        Pump(20);
+        canvas = frame->canvas;
+    }
+
+    void TearDown() override {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        Pump(2);
+    }
+
+    // Lets the toolkit deliver pending size, paint and queued events.
+    static void Pump(int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            wxYield();
+            wxTheApp->ProcessPendingEvents();
+            wxMilliSleep(5);
+        }
+    }
+
+    // Sends a menu or tool command to the frame.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    // Sends a button press to the frame's button with the given id.
+    void Button(int id) {
+        wxWindow* button = frame->FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+
+    // The window pixel at the centre of cell (x, y), or at (dx, dy) from its top-left corner.
+    wxPoint PixelOf(int x, int y, int dx = -1, int dy = -1) const {
+        const int cs = canvas->cellSize;
+        if (dx < 0) dx = cs / 2;
+        if (dy < 0) dy = cs / 2;
+        wxPoint scrolled = canvas->CalcUnscrolledPosition(wxPoint(0, 0));
+        return wxPoint((x - frame->grid.minX) * cs + dx - scrolled.x,
+                       (frame->grid.maxY - y) * cs + dy - scrolled.y);
+    }
+
+    // Sends a mouse event to the canvas at window pixel p with the given buttons held.
+    void Mouse(wxEventType type, wxPoint p, bool leftHeld = false, bool rightHeld = false) {
+        wxMouseEvent event(type);
+        event.SetPosition(p);
+        event.SetLeftDown(leftHeld);
+        event.SetRightDown(rightHeld);
+        event.SetEventObject(canvas);
+        event.SetId(canvas->GetId());
+        canvas->ProcessWindowEvent(event);
+    }
+
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
+
+    // The selected cells of the grid in index order.
+    std::vector<GridCell> Selected() const {
+        std::vector<GridCell> cells;
+        for (long long i = 0; i < frame->grid.CellCount(); ++i)
+            if (frame->grid.cells[i]) cells.push_back({frame->grid.XOf(i), frame->grid.YOf(i)});
+        return cells;
+    }
+
+    VantrelFrame* frame = nullptr;
+    VantrelCanvas* canvas = nullptr;
+    std::vector<ShownBox> boxes;
+    int boxAnswer = wxOK;
+    std::vector<ShownBox> fileRequests;   // text = message, caption = wildcard, style
+    std::deque<wxString> filePaths;
+    std::vector<ShownBox> textRequests;   // text = prompt|initial, caption
+    std::deque<wxString> textAnswers;
+};
+
+#endif

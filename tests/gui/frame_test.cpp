@@ -1,0 +1,229 @@
+#include <iostream>
+#include <string>
+
+#include <wx/splitter.h>
+#include <wx/stockitem.h>
+
+#include "GuiFixture.h"
+
+TEST_F(FrameTest, StartUpState) {
+    EXPECT_EQ(frame->GetTitle(), "Vantrel");
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 800));
+    EXPECT_EQ(frame->splitter->GetSashPosition(), 400);
+    EXPECT_EQ(frame->stageText->GetValue(), "1");
+    EXPECT_EQ(frame->quadrantChoice->GetStringSelection(), "1");
+    EXPECT_EQ(frame->tilesetText->GetValue(), "");
+    EXPECT_EQ(frame->seedText->GetValue(), "");
+    EXPECT_EQ(frame->messagePane->GetValue(), "");
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(frame->tool, 0);
+    EXPECT_EQ(frame->stage, 1);
+    EXPECT_EQ(frame->quadrant, 0);
+    EXPECT_TRUE(frame->toolBar->GetToolState(ID_PENCIL_TOOL));
+    EXPECT_FALSE(frame->toolBar->GetToolState(ID_RECTANGLE_TOOL));
+    EXPECT_EQ(frame->grid.minX, 0);
+    EXPECT_EQ(frame->grid.maxX, 100);
+    EXPECT_EQ(frame->grid.minY, 0);
+    EXPECT_EQ(frame->grid.maxY, 100);
+    EXPECT_EQ(canvas->cellSize, 16);
+    EXPECT_EQ(canvas->GetId(), ID_CANVAS);
+
+    // The bottom-left corner, cell (0, 0), is really in view once the window has its size.
+    wxSize client = canvas->GetClientSize();
+    ASSERT_GT(client.y, 16);
+    const wxPoint corners[] = {PixelOf(0, 0, 0, 0), PixelOf(0, 0, 15, 15)};
+    for (const wxPoint& p : corners) {
+        EXPECT_TRUE(p.x >= 0 && p.x < client.x) << p.x;
+        EXPECT_TRUE(p.y >= 0 && p.y < client.y) << p.y;
+    }
+}
+
+TEST_F(FrameTest, MenusToolbarAndControls) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    struct Item { int id; const char* label; const char* help; };
+    const Item items[] = {
+        {wxID_NEW, "\tCtrl+N", "Start a new shape"},
+        {wxID_OPEN, "\tCtrl+O", "Open an existing shape defintion"},
+        {wxID_SAVE, "\tCtrl+S", "Save shape definition"},
+        {wxID_SAVEAS, "", "Save shape definition as.."},
+        {wxID_EXIT, "", nullptr},   // no help of its own: the toolkit shows its stock help
+        {wxID_ZOOM_IN, "", "Zoom in"},
+        {wxID_ZOOM_OUT, "", "Zoom out"},
+        {ID_GRID_DIMENSIONS, "Set grid dimensions", "Manually set grid dimensions"},
+        {wxID_ABOUT, "&About\tCtrl-A", "Show about dialog"},
+        {wxID_HELP, "Help\tF1", "Show help contents"},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.label);
+        wxMenuItem* found = bar->FindItem(item.id);
+        ASSERT_NE(found, nullptr);
+        // Stock items: the toolkit's stock label with its mnemonic, then the accelerator if any.
+        wxString label = wxIsStockID(item.id) && item.id != wxID_ABOUT && item.id != wxID_HELP
+                             ? wxGetStockLabel(item.id, wxSTOCK_WITH_MNEMONIC) + item.label
+                             : wxString(item.label);
+        EXPECT_EQ(found->GetItemLabel(), label);
+        EXPECT_EQ(found->GetHelp(), item.help ? wxString(item.help) : wxGetStockHelpString(item.id));
+    }
+
+    const int toolOrder[] = {wxID_NEW, wxID_OPEN, wxID_ZOOM_IN, wxID_ZOOM_OUT, ID_PENCIL_TOOL,
+                             ID_RECTANGLE_TOOL, wxID_ABOUT, wxID_HELP};
+    int previous = -1;
+    for (int id : toolOrder) {
+        SCOPED_TRACE(id);
+        int pos = frame->toolBar->GetToolPos(id);
+        EXPECT_GT(pos, previous);
+        previous = pos;
+    }
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ABOUT), "About Vantrel");
+    EXPECT_EQ(frame->toolBar->GetToolLongHelp(wxID_ABOUT), "Display Vantrel information");
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_NEW), "New");
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(ID_RECTANGLE_TOOL), "Draw/erase rectangular region");
+
+    struct Control { int id; const char* label; };
+    const Control controls[] = {{ID_FORWARD, "Forward"}, {ID_RESET, "Reset"},
+                                {ID_BROWSE_TILESET, "Browse..."}, {ID_BROWSE_SEED, "Browse..."},
+                                {ID_GENERATE, "Generate Tileset"}};
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.label);
+        wxWindow* w = frame->FindWindow(c.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetLabel(), c.label);
+        EXPECT_TRUE(w->IsEnabled());
+    }
+    EXPECT_EQ(frame->quadrantChoice->GetCount(), 4u);
+    EXPECT_EQ(frame->quadrantChoice->GetString(3), "4");
+    EXPECT_EQ(frame->FindWindow(ID_MESSAGE_PANE), frame->messagePane);
+    EXPECT_FALSE(frame->messagePane->IsEditable());
+    EXPECT_FALSE(frame->stageText->IsEditable());
+}
+
+TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
+    std::cout << "first line\n";
+    std::cout << "Point " << 3 << ", " << -4 << '\n';
+    std::cout << "no line end";
+    EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\nno line end");
+
+    // The clear-first flag empties the pane before appending; without it text is appended.
+    frame->AppendMessage("a\n", true);
+    EXPECT_EQ(frame->messagePane->GetValue(), "a\n");
+    frame->AppendMessage("b", false);
+    EXPECT_EQ(frame->messagePane->GetValue(), "a\nb");
+    std::cout << "!";
+    EXPECT_EQ(frame->messagePane->GetValue(), "a\nb!");
+}
+
+// The redirection lives exactly as long as the frame: destroying it gives std::cout back.
+TEST(FrameLifetime, DestroyRestoresStandardOutput) {
+    std::streambuf* before = std::cout.rdbuf();
+    VantrelFrame* frame = new VantrelFrame;
+    EXPECT_NE(std::cout.rdbuf(), before);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(std::cout.rdbuf(), before);
+    EXPECT_FALSE(std::cout.flags() & std::ios_base::unitbuf);
+}
+
+TEST_F(FrameTest, ZoomLimitsAndEnabling) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    auto enabled = [&](int id) {
+        return bar->IsEnabled(id) && frame->toolBar->GetToolEnabled(id);
+    };
+    auto disabled = [&](int id) {
+        return !bar->IsEnabled(id) && !frame->toolBar->GetToolEnabled(id);
+    };
+    EXPECT_TRUE(enabled(wxID_ZOOM_IN));
+    EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
+
+    Command(wxID_ZOOM_IN);
+    EXPECT_EQ(canvas->cellSize, 32);
+    EXPECT_EQ(canvas->GetVirtualSize().y, 101 * 32);
+    EXPECT_TRUE(disabled(wxID_ZOOM_IN));
+    EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
+    Command(wxID_ZOOM_IN);   // at the limit: nothing happens
+    EXPECT_EQ(canvas->cellSize, 32);
+
+    const int expected[] = {16, 8, 4, 2, 1, 1};
+    for (int size : expected) {
+        Command(wxID_ZOOM_OUT);
+        EXPECT_EQ(canvas->cellSize, size);
+    }
+    EXPECT_TRUE(enabled(wxID_ZOOM_IN));
+    EXPECT_TRUE(disabled(wxID_ZOOM_OUT));
+    EXPECT_EQ(canvas->GetVirtualSize().x, std::max(101, canvas->GetClientSize().x));
+    Command(wxID_ZOOM_IN);
+    EXPECT_EQ(canvas->cellSize, 2);
+    EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
+}
+
+TEST_F(FrameTest, AboutBox) {
+    frame->grid.Set(3, 4, 1);
+    Command(wxID_ABOUT);   // Help > About, Ctrl+A and the toolbar's About tool share this id
+    ASSERT_EQ(boxes.size(), 1u);
+    const ShownBox& box = boxes[0];
+    EXPECT_EQ(box.caption, "About Vantrel");
+    EXPECT_EQ(box.style, wxOK | wxICON_NONE);
+    EXPECT_EQ(box.parent, frame);
+    EXPECT_TRUE(box.text.StartsWith("Vantrel generates Tile Assembly Model tilesets which assemble "
+                                    "fibered versions of user-defined, well-behaved discrete "
+                                    "self-similar fractals."));
+    EXPECT_NE(box.text.Find("help documentation"), wxNOT_FOUND);
+    EXPECT_NE(box.text.Find("the Vantrel developers"), wxNOT_FOUND);
+    EXPECT_NE(box.text.Find("README"), wxNOT_FOUND);
+    EXPECT_NE(box.text.Find("self-assembly of discrete self-similar fractals in the abstract Tile "
+                            "Assembly Model"), wxNOT_FOUND);
+    EXPECT_TRUE(box.text.EndsWith(".\n\n\n"));
+    // Two paragraphs, then two empty lines.
+    EXPECT_EQ(box.text.Freq('\n'), 5);
+    EXPECT_EQ(frame->grid.Get(3, 4), 1);
+    EXPECT_EQ(frame->messagePane->GetValue(), "");
+}
+
+TEST_F(FrameTest, AcceleratorsOfAboutAndHelp) {
+    // Ctrl+A and F1 reach About and Help through the menu's accelerators.
+    wxAcceleratorEntry* about = frame->GetMenuBar()->FindItem(wxID_ABOUT)->GetAccel();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->GetFlags(), wxACCEL_CTRL);
+    EXPECT_EQ(about->GetKeyCode(), 'A');
+    delete about;
+    wxAcceleratorEntry* help = frame->GetMenuBar()->FindItem(wxID_HELP)->GetAccel();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetKeyCode(), WXK_F1);
+    delete help;
+}
+
+TEST_F(FrameTest, QuadrantChoiceSetsBoundsAndScrollsToTheOrigin) {
+    struct Case { int item; int minX, maxX, minY, maxY; bool right, bottom; };
+    const Case cases[] = {
+        {2, -100, 0, -100, 0, true, false},
+        {1, 0, 100, -100, 0, false, false},
+        {3, -100, 0, 0, 100, true, true},
+        {0, 0, 100, 0, 100, false, true},
+    };
+    frame->stage = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        frame->quadrantChoice->SetSelection(c.item);
+        wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
+        event.SetInt(c.item);
+        event.SetEventObject(frame->quadrantChoice);
+        frame->quadrantChoice->ProcessWindowEvent(event);
+        Pump(3);
+        EXPECT_EQ(frame->quadrant, c.item);
+        EXPECT_EQ(frame->stage, 1);
+        EXPECT_EQ(frame->stageText->GetValue(), "1");
+        EXPECT_EQ(frame->grid.minX, c.minX);
+        EXPECT_EQ(frame->grid.maxX, c.maxX);
+        EXPECT_EQ(frame->grid.minY, c.minY);
+        EXPECT_EQ(frame->grid.maxY, c.maxY);
+        // The origin's cell lies inside the window.
+        wxPoint origin = PixelOf(0, 0);
+        wxSize client = canvas->GetClientSize();
+        EXPECT_TRUE(origin.x >= 0 && origin.x < client.x) << origin.x;
+        EXPECT_TRUE(origin.y >= 0 && origin.y < client.y) << origin.y;
+        frame->stage = 2;
+    }
+}

@@ -1,0 +1,39 @@
+#include <wx/filefn.h>
+#include <wx/html/helpdata.h>
+#include <wx/html/helpfrm.h>
+
+#include "GuiFixture.h"
+
+// Started in a directory without the book: no error, and nothing is loaded.
+TEST_F(FrameTest, NoHelpBookIsSilent) {
+    EXPECT_EQ(frame->helpController->GetHelpData()->GetBookRecArray().size(), 0u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Started beside the zipped book built from resources/help, the book loads with its contents and
+// F1 (Help) opens the viewer on it.
+TEST(HelpBook, LoadsFromTheWorkingDirectoryAndOpens) {
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(VANTREL_HELP_DIR));
+    ASSERT_TRUE(wxFileExists("VantrelHelp.zip"));
+    VantrelFrame* frame = new VantrelFrame;
+    wxSetWorkingDirectory(previous);
+
+    wxHtmlHelpData* data = frame->helpController->GetHelpData();
+    ASSERT_EQ(data->GetBookRecArray().size(), 1u);
+    EXPECT_EQ(data->GetBookRecArray()[0].GetTitle(), "Vantrel Help");
+    wxArrayString topics;
+    const wxHtmlHelpDataItems& contents = data->GetContentsArray();
+    for (size_t i = 0; i < contents.size(); ++i) topics.push_back(contents[i].name);
+    for (const char* topic : {"What Vantrel is", "Drawing a generator", "Quadrants", "The growth preview",
+                              "Generating a tileset", "File formats", "The command-line tool"})
+        EXPECT_NE(topics.Index(topic), wxNOT_FOUND) << topic;
+
+    wxCommandEvent help(wxEVT_MENU, wxID_HELP);
+    frame->ProcessWindowEvent(help);
+    ASSERT_NE(frame->helpController->GetFrame(), nullptr);
+    EXPECT_TRUE(frame->helpController->GetFrame()->IsShown());
+
+    frame->Close(true);   // closes the viewer too
+    wxTheApp->ProcessIdle();
+}
