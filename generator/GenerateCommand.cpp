@@ -22,6 +22,10 @@ static bool WriteSeedFile(const std::string& path) {
     return !out.fail();
 }
 
+bool IsLargeTileset(long long tileCount) {
+    return tileCount > 7000;
+}
+
 namespace {
 
 // Counts the generated tiles and, when a path is given, writes them to that tileset file as
@@ -87,7 +91,7 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
     const bool written = sink.Finish();
     report.tileCount = sink.count;
     std::cout << "Tileset created with " << IntToString(report.tileCount) << " tiletypes\n";
-    if (report.tileCount > 7000 && largeTileset) largeTileset(report.tileCount);
+    if (IsLargeTileset(report.tileCount) && largeTileset) largeTileset(report.tileCount);
     if (!tilesetPath) return report;
 
     if (!written) {

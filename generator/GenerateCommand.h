@@ -15,13 +15,17 @@ struct GenerationReport {
     bool seedWritten = false;      // false also when the seed path was empty or could not be written
 };
 
+// True when a tileset of tileCount tile types deserves the large-tileset warning: above 7000.
+bool IsLargeTileset(long long tileCount);
+
 // The steps of "Generate Tileset" after the stage question, shared by the editor and vantrel-cli.
 // Prints every progress and failure line on std::cout, from "Generating tileset...\n" to
 // "Tileset generation completed successfully." (no line end); the editor clears its pane first.
 // points: the shape in grid order (rows bottom-up, each left to right); on return its ids equal
 // the indices and originIndex is set when the origin was found. quadrant: 0..3.
-// largeTileset is called with the count when it is above 7000, after the count line and before
-// the tileset file is written (the editor shows its warning box there; the CLI writes to stderr).
+// The tileset file is written while the tiles are built, once the shape is found valid.
+// largeTileset is called with the count when IsLargeTileset holds, right after the count line
+// and before the outcome lines (the editor shows its warning box there; the CLI writes to stderr).
 GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset);

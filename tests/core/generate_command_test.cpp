@@ -145,6 +145,12 @@ TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
     }
 }
 
+TEST(GenerateTilesetFiles, LargeTilesetsStartAbove7000) {
+    EXPECT_FALSE(IsLargeTileset(496));
+    EXPECT_FALSE(IsLargeTileset(7000));
+    EXPECT_TRUE(IsLargeTileset(7001));
+}
+
 TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
     TempFile tileset("", ".tds"), seed("", ".tdp");
     std::remove(tileset.Path().c_str());
