@@ -1,8 +1,8 @@
 // Figures for the editor's two performance mends:
 // - the canvas repaint costs about the same for a 4,001 x 4,001 grid as for the start-up
 //   101 x 101 grid (only the cells in view are painted); the ratio is printed at the end;
-// - 10,000 lines of 60 characters written to std::cout reach the message pane quickly (the
-//   redirection appends whole chunks).
+// - 10,000 lines of 60 characters written to std::cout reach the message pane quickly, and so
+//   does one long line written in 40,000 pieces (the redirection appends whole lines).
 // Runs a hidden-less real frame, so it needs a display (scripts/bench.sh uses xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -78,6 +78,21 @@ static void BM_CoutToPane(benchmark::State& state) {
     state.counters["pane_chars"] = static_cast<double>(length);
 }
 BENCHMARK(BM_CoutToPane)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One line of 10,000 "(x,y)" tuples written one output operation at a time, as the generator
+// echoes a shape, then its line end.
+static void BM_LongLineToPane(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame->messagePane->Clear();
+        state.ResumeTiming();
+        std::cout << "PointSet: ";
+        for (int i = 0; i < 10000; ++i) std::cout << "(" << i << "," << i << ")";
+        std::cout << "\n";
+    }
+    state.counters["pane_chars"] = static_cast<double>(frame->messagePane->GetLastPosition());
+}
+BENCHMARK(BM_LongLineToPane)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Prints the usual table and keeps each run's real time for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -2,43 +2,39 @@
 
 #include <utility>
 
-ChunkedStreamBuf::ChunkedStreamBuf(Sink sink, std::size_t capacity)
-    : sink(std::move(sink)), buffer(capacity > 0 ? capacity : 1) {
-    setp(buffer.data(), buffer.data() + buffer.size());
-}
+ChunkedStreamBuf::ChunkedStreamBuf(Sink sink, std::function<void()> partialKept,
+                                   std::size_t partialLimit)
+    : sink(std::move(sink)), partialKept(std::move(partialKept)), partialLimit(partialLimit) {}
 
 ChunkedStreamBuf::~ChunkedStreamBuf() {
-    Flush();
+    FlushAll();
 }
 
-void ChunkedStreamBuf::Flush() {
-    std::size_t length = static_cast<std::size_t>(pptr() - pbase());
-    if (length > 0) sink(pbase(), length);
-    setp(buffer.data(), buffer.data() + buffer.size());
+void ChunkedStreamBuf::FlushAll() {
+    if (pending.empty()) return;
+    std::string text;
+    text.swap(pending);   // the sink may write to the stream again
+    sink(text.data(), text.size());
 }
 
 int ChunkedStreamBuf::overflow(int ch) {
-    Flush();
-    if (ch != traits_type::eof()) {
-        *pptr() = traits_type::to_char_type(ch);
-        pbump(1);
-    }
+    if (ch != traits_type::eof()) pending.push_back(traits_type::to_char_type(ch));
     return traits_type::not_eof(ch);
 }
 
 std::streamsize ChunkedStreamBuf::xsputn(const char* text, std::streamsize length) {
-    if (length <= epptr() - pptr()) {
-        traits_type::copy(pptr(), text, static_cast<std::size_t>(length));
-        pbump(static_cast<int>(length));
-        return length;
-    }
-    // Too long for what is left of the buffer: send the buffered text, then this text whole.
-    Flush();
-    if (length > 0) sink(text, static_cast<std::size_t>(length));
+    pending.append(text, static_cast<std::size_t>(length));
     return length;
 }
 
 int ChunkedStreamBuf::sync() {
-    Flush();
+    const std::size_t lastLineEnd = pending.rfind('\n');
+    if (lastLineEnd != std::string::npos) {
+        std::string lines = pending.substr(0, lastLineEnd + 1);
+        pending.erase(0, lastLineEnd + 1);
+        sink(lines.data(), lines.size());
+    }
+    if (pending.size() >= partialLimit) FlushAll();
+    if (!pending.empty() && partialKept) partialKept();
     return 0;
 }

@@ -4,22 +4,33 @@
 #include <cstddef>
 #include <functional>
 #include <streambuf>
-#include <vector>
+#include <string>
 
-// A stream buffer that hands what is written to it to a sink in whole chunks instead of one
-// character at a time. Text collects in a small buffer and goes to the sink when the buffer is
-// full, when a long text is written in one piece, and at every sync (an ostream with unitbuf set
-// syncs after each output operation, so each `<<` reaches the sink as one chunk).
+// A stream buffer that hands what is written to it to a sink in whole lines instead of one
+// character or one output operation at a time. Text collects until a sync (an ostream with
+// unitbuf set syncs after every output operation); a sync hands on everything up to the last
+// line end in one chunk and keeps the unfinished line, which goes on at the next line end, at
+// FlushAll, when it grows past partialLimit characters, or when the buffer is destroyed.
+// Appending a line piece by piece costs a text control far more than appending it whole (a long
+// line built from thousands of small pieces took minutes on GTK); whole lines keep it cheap.
 class ChunkedStreamBuf : public std::streambuf {
 public:
     using Sink = std::function<void(const char* text, std::size_t length)>;
 
-    // sink receives every chunk, never empty; capacity is the size of the collecting buffer.
-    explicit ChunkedStreamBuf(Sink sink, std::size_t capacity = 4096);
+    // sink receives every chunk, never empty. partialKept, when given, is called after a sync
+    // that left an unfinished line behind, so the owner can arrange a FlushAll soon.
+    explicit ChunkedStreamBuf(Sink sink, std::function<void()> partialKept = nullptr,
+                              std::size_t partialLimit = 65536);
     ~ChunkedStreamBuf() override;
 
     ChunkedStreamBuf(const ChunkedStreamBuf&) = delete;
     ChunkedStreamBuf& operator=(const ChunkedStreamBuf&) = delete;
+
+    // Hands on everything collected, the unfinished line included.
+    void FlushAll();
+
+    // Whether text is waiting for a line end or FlushAll.
+    bool HasPending() const { return !pending.empty(); }
 
 protected:
     int overflow(int ch) override;
@@ -27,11 +38,10 @@ protected:
     int sync() override;
 
 private:
-    // Hands the buffered text to the sink and empties the buffer.
-    void Flush();
-
     Sink sink;
-    std::vector<char> buffer;
+    std::function<void()> partialKept;
+    std::size_t partialLimit;
+    std::string pending;   // text not yet handed on
 };
 
 #endif

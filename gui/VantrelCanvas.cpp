@@ -245,7 +245,10 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     const bool release = event.LeftUp() || event.RightUp();
     const bool motion = event.GetEventType() == wxEVT_MOTION;
     if (!press && !release && !motion && !event.LeftDClick()) {
-        event.Skip();   // wheel, middle button, entering: the toolkit's default handling
+        // Wheel, middle button, entering: the toolkit's default handling. A wheel scroll is the
+        // user's own, so a remembered scroll request no longer applies.
+        if (event.GetEventType() == wxEVT_MOUSEWHEEL) ForgetPendingScroll();
+        event.Skip();
         return;
     }
     if (press) ForgetPendingScroll();

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include <wx/app.h>
+
 wxString FromEightBit(const char* text, std::size_t length) {
     wxString converted = wxString::FromUTF8(text, length);
     if (converted.empty() && length > 0) converted = wxString::From8BitData(text, length);
@@ -10,14 +12,14 @@ wxString FromEightBit(const char* text, std::size_t length) {
 
 VantrelCoutRedirect::VantrelCoutRedirect(wxTextCtrl* pane)
     : pane(pane),
-      buffer([pane](const char* text, std::size_t length) {
-          pane->AppendText(FromEightBit(text, length));
-      }),
+      buffer([this](const char* text, std::size_t length) { Append(text, length); },
+             [this] { ScheduleFlush(); }),
       savedBuffer(nullptr),
-      savedFlags(std::cout.flags()) {
+      savedFlags(std::cout.flags()),
+      self(std::make_shared<VantrelCoutRedirect*>(this)) {
     std::cout.flush();
     savedBuffer = std::cout.rdbuf(&buffer);
-    // Sync after every output operation, so each `<<` reaches the pane at once as one chunk.
+    // Sync after every output operation, so each finished line reaches the pane at once.
     std::cout.setf(std::ios_base::unitbuf);
 }
 
@@ -25,4 +27,33 @@ VantrelCoutRedirect::~VantrelCoutRedirect() {
     std::cout.flush();
     std::cout.rdbuf(savedBuffer);
     std::cout.flags(savedFlags);
+    buffer.FlushAll();
+}
+
+void VantrelCoutRedirect::Append(const char* text, std::size_t length) {
+    appending = true;
+    pane->AppendText(FromEightBit(text, length));
+    appending = false;
+}
+
+void VantrelCoutRedirect::Flush() {
+    // The toolkit may send events while it appends; a flush from one of them would append in
+    // the middle of an append.
+    if (appending) {
+        ScheduleFlush();
+        return;
+    }
+    buffer.FlushAll();
+}
+
+void VantrelCoutRedirect::ScheduleFlush() {
+    if (flushScheduled || !wxTheApp) return;
+    flushScheduled = true;
+    std::weak_ptr<VantrelCoutRedirect*> alive = self;
+    wxTheApp->CallAfter([alive] {
+        if (std::shared_ptr<VantrelCoutRedirect*> redirect = alive.lock()) {
+            (*redirect)->flushScheduled = false;
+            (*redirect)->Flush();
+        }
+    });
 }

@@ -235,7 +235,18 @@ void VantrelFrame::BuildLayout() {
     frameSizer->SetSizeHints(this);
 }
 
+void VantrelFrame::FlushMessages() {
+    if (coutRedirect) coutRedirect->Flush();
+}
+
+bool VantrelFrame::ProcessEvent(wxEvent& event) {
+    const bool processed = wxFrame::ProcessEvent(event);
+    FlushMessages();
+    return processed;
+}
+
 void VantrelFrame::AppendMessage(const wxString& text, bool clearFirst) {
+    FlushMessages();
     if (clearFirst) {
         messagePane->Clear();
         messagePane->Refresh();

@@ -71,8 +71,17 @@ public:
     ~VantrelFrame() override;
 
     // Empties the message pane first when clearFirst is true, then appends text at its end.
-    // Adds no line end of its own.
+    // Adds no line end of its own. Text already written to std::cout goes in first.
     void AppendMessage(const wxString& text, bool clearFirst);
+
+    // Appends to the message pane what std::cout holds back: an unfinished last line (finished
+    // lines are appended at once). Runs by itself after every event the frame handles and from
+    // the event loop; a test that calls a command function directly calls it before reading the
+    // pane.
+    void FlushMessages();
+
+    // Handles the event, then shows any unfinished line the command wrote to std::cout.
+    bool ProcessEvent(wxEvent& event) override;
 
     // Shows the full paths of tilesetFile and seedFile in tilesetText and seedText (an empty
     // name gives an empty field).

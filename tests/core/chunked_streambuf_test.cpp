@@ -6,45 +6,52 @@
 
 #include "gui/ChunkedStreamBuf.h"
 
-// Each output operation of a unitbuf stream reaches the sink as one chunk, whatever its length,
-// and nothing is lost or reordered.
-TEST(ChunkedStreamBuf, OneChunkPerOutputOperation) {
+// Collects the chunks a ChunkedStreamBuf hands on, through a unitbuf stream like the editor's.
+struct ChunkRecorder {
     std::vector<std::string> chunks;
-    {
-        ChunkedStreamBuf buffer(
-            [&chunks](const char* text, std::size_t length) { chunks.emplace_back(text, length); }, 16);
-        std::ostream out(&buffer);
-        out.setf(std::ios_base::unitbuf);
-        out << "short\n";
-        out << 12345;
-        out << std::string(40, 'x');   // longer than the buffer
-        out << "(" << -7 << ")";
-    }
-    const std::vector<std::string> expected = {"short\n", "12345", std::string(40, 'x'), "(", "-7", ")"};
-    EXPECT_EQ(chunks, expected);
+    int partialCalls = 0;
+    ChunkedStreamBuf buffer{[this](const char* text, std::size_t length) { chunks.emplace_back(text, length); },
+                            [this] { ++partialCalls; }, 32};
+    std::ostream out{&buffer};
+    ChunkRecorder() { out.setf(std::ios_base::unitbuf); }
+};
+
+// A line written in many output operations reaches the sink as one chunk at its line end;
+// several lines written in one operation go together.
+TEST(ChunkedStreamBuf, HandsOnWholeLines) {
+    ChunkRecorder r;
+    r.out << "PointSet: ";
+    for (int i = 0; i < 3; ++i) r.out << "(" << i << "," << -i << ")";
+    EXPECT_TRUE(r.chunks.empty());
+    EXPECT_GT(r.partialCalls, 0);
+    r.out << "\n\n";
+    r.out << "one\ntwo\nthree";
+    EXPECT_EQ(r.chunks, (std::vector<std::string>{"PointSet: (0,0)(1,-1)(2,-2)\n\n", "one\ntwo\n"}));
+    EXPECT_TRUE(r.buffer.HasPending());
+    r.buffer.FlushAll();
+    EXPECT_EQ(r.chunks.back(), "three");
+    EXPECT_FALSE(r.buffer.HasPending());
+    r.buffer.FlushAll();   // nothing left: no empty chunk
+    EXPECT_EQ(r.chunks.size(), 3u);
 }
 
-// Without unitbuf text collects until it does not fit or the stream is flushed or destroyed.
-TEST(ChunkedStreamBuf, CollectsUntilFullOrFlushed) {
+// An unfinished line longer than the limit is handed on without waiting for its end, and
+// destroying the buffer hands on what is left; nothing is lost or reordered.
+TEST(ChunkedStreamBuf, LongUnfinishedLinesAndDestruction) {
     std::string received;
-    int calls = 0;
+    std::vector<std::size_t> sizes;
     {
         ChunkedStreamBuf buffer(
             [&](const char* text, std::size_t length) {
                 received.append(text, length);
-                ++calls;
+                sizes.push_back(length);
             },
-            8);
+            nullptr, 32);
         std::ostream out(&buffer);
-        out << "abc" << "def";
-        EXPECT_EQ(calls, 0);
-        out << "ghij";   // does not fit: the buffered text goes, then this text whole
-        EXPECT_EQ(received, "abcdefghij");
-        EXPECT_EQ(calls, 2);
-        out << "tail";
-        out.flush();
-        EXPECT_EQ(received, "abcdefghijtail");
-        out << "end";
+        out.setf(std::ios_base::unitbuf);
+        for (int i = 0; i < 10; ++i) out << "abcd";   // 40 characters, no line end
+        out << "\nrest";
     }
-    EXPECT_EQ(received, "abcdefghijtailend");
+    EXPECT_EQ(received, "abcdabcdabcdabcdabcdabcdabcdabcdabcdabcd\nrest");
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{32, 9, 4}));
 }

@@ -104,16 +104,40 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
 TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
     std::cout << "first line\n";
     std::cout << "Point " << 3 << ", " << -4 << '\n';
+    EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\n");
+    // An unfinished line shows once the event loop runs, or at once through FlushMessages.
     std::cout << "no line end";
+    Pump(2);
     EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\nno line end");
+    std::cout << ", continued";
+    frame->FlushMessages();
+    EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\nno line end, continued");
 
     // The clear-first flag empties the pane before appending; without it text is appended.
     frame->AppendMessage("a\n", true);
     EXPECT_EQ(frame->messagePane->GetValue(), "a\n");
     frame->AppendMessage("b", false);
     EXPECT_EQ(frame->messagePane->GetValue(), "a\nb");
+    // Output and AppendMessage keep their order.
     std::cout << "!";
-    EXPECT_EQ(frame->messagePane->GetValue(), "a\nb!");
+    frame->AppendMessage("?\n", false);
+    EXPECT_EQ(frame->messagePane->GetValue(), "a\nb!?\n");
+}
+
+// What a command writes without a final line end shows when its event has been handled, and a
+// long line written piece by piece arrives whole (on GTK, thousands of small appends to one
+// line took minutes).
+TEST_F(FrameTest, CommandOutputShowsWhenTheCommandEnds) {
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) {
+        std::cout << "PointSet: ";
+        for (int i = 0; i < 5000; ++i) std::cout << "(" << i << "," << 0 << ")";
+        std::cout << "\n\nTileset generation completed successfully.";
+    }, ID_GRID_DIMENSIONS);
+    Command(ID_GRID_DIMENSIONS);
+    const wxString pane = frame->messagePane->GetValue();
+    EXPECT_TRUE(pane.StartsWith("PointSet: (0,0)(1,0)(2,0)"));
+    EXPECT_NE(pane.Find("(4999,0)\n\n"), wxNOT_FOUND);
+    EXPECT_TRUE(pane.EndsWith("\nTileset generation completed successfully."));
 }
 
 // The redirection lives exactly as long as the frame: destroying it gives std::cout back.
