@@ -1,5 +1,7 @@
 #include "gui/VantrelFrame.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/statline.h>
 #include <wx/stockitem.h>
@@ -152,6 +154,24 @@ void VantrelFrame::BuildToolBar() {
     toolBar->ToggleTool(ID_PENCIL_TOOL, true);
 }
 
+
+// The small controls are created at their classic sizes (a 20 x 17 stage box, a 40 x 17
+// quadrant choice, 17-pixel text fields), which GTK's themes draw too small to show their text.
+// Their minimum size is raised to what the theme needs for their height and, when sample is
+// given, for that text's width (the choice measures its own items), so the sizers keep them
+// readable.
+static void KeepReadable(wxControl* control, const wxString& sample) {
+    const wxSize asked = control->GetSize();
+    const wxSize best = control->GetBestSize();
+    int width = asked.x;
+    if (dynamic_cast<wxChoice*>(control)) width = std::max(width, best.x);
+    if (!sample.empty()) {
+        const int padding = std::max(0, best.y - control->GetCharHeight());
+        width = std::max(width, control->GetTextExtent(sample).x + padding);
+    }
+    control->SetMinSize(wxSize(width, std::max(asked.y, best.y)));
+}
+
 void VantrelFrame::BuildLayout() {
     wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
     splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D);
@@ -183,6 +203,7 @@ void VantrelFrame::BuildLayout() {
     growthBox->Add(new wxStaticText(growthParent, wxID_ANY, "  Stage:"), 0, wxTOP, 5);
     stageText = new wxTextCtrl(growthParent, ID_STAGE_TEXT, "1", wxDefaultPosition, wxSize(20, 17),
                                wxTE_READONLY | wxTE_RIGHT);
+    KeepReadable(stageText, "0000");
     growthBox->Add(stageText, 0, wxTOP, 4);
     growthBox->Add(12, 12);
     forwardButton = new wxButton(growthParent, ID_FORWARD, "Forward", wxDefaultPosition, wxSize(50, 19));
@@ -195,25 +216,28 @@ void VantrelFrame::BuildLayout() {
 
     wxFlexGridSizer* fileGrid = new wxFlexGridSizer(3, 3, 7, 7);
     const wxString quadrants[] = {"1", "2", "3", "4"};
-    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Quadrant:"));
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Quadrant:"), 0, wxALIGN_CENTER_VERTICAL);
     quadrantChoice = new wxChoice(controlPanel, ID_QUADRANT_CHOICE, wxDefaultPosition, wxSize(40, 17),
                                   4, quadrants);
+    KeepReadable(quadrantChoice, "");
     fileGrid->Add(quadrantChoice);
     fileGrid->Add(0, 0);
-    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Tileset output file:"));
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Tileset output file:"), 0, wxALIGN_CENTER_VERTICAL);
     tilesetText = new wxTextCtrl(controlPanel, ID_TILESET_TEXT, wxEmptyString, wxDefaultPosition,
                                  wxSize(350, 17));
+    KeepReadable(tilesetText, "");
     fileGrid->Add(tilesetText);
     browseTilesetButton = new wxButton(controlPanel, ID_BROWSE_TILESET, "Browse...",
                                        wxDefaultPosition, wxSize(60, 19));
-    fileGrid->Add(browseTilesetButton);
-    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Seed output file:"));
+    fileGrid->Add(browseTilesetButton, 0, wxALIGN_CENTER_VERTICAL);
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Seed output file:"), 0, wxALIGN_CENTER_VERTICAL);
     seedText = new wxTextCtrl(controlPanel, ID_SEED_TEXT, wxEmptyString, wxDefaultPosition,
                               wxSize(350, 17));
+    KeepReadable(seedText, "");
     fileGrid->Add(seedText);
     browseSeedButton = new wxButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxDefaultPosition,
                                     wxSize(60, 19));
-    fileGrid->Add(browseSeedButton);
+    fileGrid->Add(browseSeedButton, 0, wxALIGN_CENTER_VERTICAL);
     controlSizer->Add(fileGrid);
 
     generateButton = new wxButton(controlPanel, ID_GENERATE, "Generate Tileset");
