@@ -15,16 +15,9 @@
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+#include "EditorBench.h"
 
 static VantrelFrame* frame = nullptr;
-
-static void Pump(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(5);
-    }
-}
 
 // An n x n grid with a Sierpinski pattern selected (a cell is on when x AND y is 0: about n^1.58
 // cells spread over the whole grid), cell size 16, scrolled to the bottom-left like at start-up.
@@ -106,15 +99,8 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::cerr << "no display: run under xvfb-run\n";
-        return 1;
-    }
-    wxLog::SetActiveTarget(new wxLogStderr);
-    frame = new VantrelFrame;
-    frame->Show();
-    Pump(40);
+    frame = StartEditor(argc, argv);
+    if (!frame) return 1;
 
     // The benchmark library prints its table to std::cout, which the frame sends to its pane:
     // report to the real standard output instead.
@@ -130,8 +116,6 @@ int main(int argc, char** argv) {
             std::cerr << "Ratio of the " << pair[2] << " time, 4,001 x 4,001 grid to 101 x 101 grid: "
                       << reporter.times[pair[1]] / reporter.times[pair[0]] << "\n";
     }
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    wxEntryCleanup();
+    StopEditor(frame);
     return 0;
 }

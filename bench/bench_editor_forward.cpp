@@ -10,16 +10,9 @@
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+#include "EditorBench.h"
 
 static VantrelFrame* frame = nullptr;
-
-static void Pump(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(5);
-    }
-}
 
 static void PressForward() {
     wxCommandEvent event(wxEVT_BUTTON, ID_FORWARD);
@@ -90,15 +83,8 @@ BENCHMARK(BM_RepaintAfterForward)->DenseRange(1, 6)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::cerr << "no display: run under xvfb-run\n";
-        return 1;
-    }
-    wxLog::SetActiveTarget(new wxLogStderr);
-    frame = new VantrelFrame;
-    frame->Show();
-    Pump(40);
+    frame = StartEditor(argc, argv);
+    if (!frame) return 1;
 
     // The frame sends std::cout to its pane: the table goes to the real standard error instead.
     benchmark::ConsoleReporter reporter;
@@ -106,8 +92,6 @@ int main(int argc, char** argv) {
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    frame->Destroy();
-    wxTheApp->ProcessIdle();
-    wxEntryCleanup();
+    StopEditor(frame);
     return 0;
 }
