@@ -52,9 +52,10 @@ public:
              const Glue& outer) {
         tiles.emplace_back();
         Tile& tile = tiles.back();
-        if (!label.empty()) tile.label.assign(label.data(), label.size());
-        tile.prefix = prefix;
-        if (!color.empty()) tile.color.assign(color.data(), color.size());
+        // A new tile's texts are empty: appending to them is the cheapest copy strings offer.
+        tile.label.append(label.data(), label.size());
+        tile.prefix.append(prefix);
+        tile.color.append(color.data(), color.size());
         Place(tile.sides[sides.forward], forward);
         Place(tile.sides[sides.flank], flank);
         Place(tile.sides[sides.rear], rear);
@@ -65,8 +66,10 @@ private:
     // A new side already reads "-99", so a side without glue needs no copy.
     static void Place(TileSide& side, const Glue& glue) {
         const std::string_view label = glue.label;
-        if (!(label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9'))
-            side.label.assign(label.data(), label.size());
+        if (!(label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9')) {
+            side.label.clear();
+            side.label.append(label.data(), label.size());
+        }
         side.strength = glue.strength;
         side.prefixed = glue.prefixed;
     }
