@@ -165,7 +165,7 @@ TEST(TilesetWriter, DefaultTilesSuffixesAndKeptNames) {
     EXPECT_EQ(ReadWholeFile(file.Path()).substr(0, 25), "TILENAME -99|-99|-99|-99\n");
 }
 
-TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfLongAndShortTexts) {
+TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) {
     // Texts of every length from 0 to 40, so that short and long pieces are copied whole.
     Tileset list;
     std::string expected;
@@ -180,7 +180,9 @@ TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfLongAndShortTexts) 
         tile.prefix = text(n % 19, 'P' - 'A' + 'a');
         tile.label = text(n, 'a');
         tile.color = n % 2 ? text(n / 2, 'A') : "";
-        for (int s = 0; s < 4; ++s) tile.sides[s] = Side(text((n + 3 * s) % 23, 'a' + s), s, s % 2 == 0);
+        // Strengths of one digit, and of several or negative ones on a few tiles.
+        for (int s = 0; s < 4; ++s)
+            tile.sides[s] = Side(text((n + 3 * s) % 23, 'a' + s), n % 10 == 9 ? s * 7 - 3 : s, s % 2 == 0);
         tile.sides[n % 4].label = "-99";
         list.push_back(tile);
 
@@ -190,7 +192,10 @@ TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfLongAndShortTexts) 
         expected += "TILENAME " + tile.prefix + tile.sides[0].label + "|" + tile.sides[1].label + "|" +
                     tile.sides[2].label + "|" + tile.sides[3].label + "\n";
         if (!tile.color.empty()) expected += "TILECOLOR " + tile.color + "\n";
-        expected += "LABEL " + tile.prefix + tile.label + "\nNORTHBIND 0\nEASTBIND 1\nSOUTHBIND 2\nWESTBIND 3\n";
+        expected += "LABEL " + tile.prefix + tile.label + "\nNORTHBIND " + std::to_string(tile.sides[0].strength) +
+                    "\nEASTBIND " + std::to_string(tile.sides[1].strength) + "\nSOUTHBIND " +
+                    std::to_string(tile.sides[2].strength) + "\nWESTBIND " + std::to_string(tile.sides[3].strength) +
+                    "\n";
         expected += "NORTHLABEL " + written(tile.sides[0]) + "\nEASTLABEL " + written(tile.sides[1]) +
                     "\nSOUTHLABEL " + written(tile.sides[2]) + "\nWESTLABEL " + written(tile.sides[3]) +
                     "\nCREATE\n\n";
