@@ -2,25 +2,31 @@
 #define VANTREL_GENERATOR_BLOCKTILE_H
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tiles/Tile.h"
 
 // Shared by the block builders: their tables give each tile's glues by side role (forward, flank,
-// rear, outer) instead of by compass side, so one table serves all growth directions.
+// rear, outer) instead of by compass side, so one table serves all growth directions. A large
+// tileset has hundreds of thousands of block tiles, so the builders keep their label texts ready
+// and a tile is filled by copying each text once into its place.
 
 // One glue of a block table. Internal glues are prefixed (the block label is written in front
-// of them); external ones are written bare so that they bind to another block.
+// of them); external ones are written bare so that they bind to another block. The label is a
+// view: the text it shows must outlive the BlockTiles::Add call it is passed to.
 struct Glue {
-    std::string label;
+    std::string_view label;
     int strength;
     bool prefixed;
 };
 
-inline Glue Internal(std::string label, int strength) { return Glue{std::move(label), strength, true}; }
-inline Glue External(std::string label, int strength) { return Glue{std::move(label), strength, false}; }
+inline Glue Internal(std::string_view label, int strength) { return Glue{label, strength, true}; }
+inline Glue External(std::string_view label, int strength) { return Glue{label, strength, false}; }
 // No glue: label "-99", strength 0, as on a default side.
 inline Glue NoGlue() { return Glue{"-99", 0, true}; }
+// No glue on a side that is not prefixed.
+inline Glue NoGlueUnprefixed() { return Glue{"-99", 0, false}; }
 
 // The compass sides (0 N, 1 E, 2 S, 3 W) that take the four roles in one block.
 struct BlockSides {
@@ -30,20 +36,48 @@ struct BlockSides {
     int outer;     // opposite the flank side
 };
 
-// Appends a tile with the given label and the four glues on the sides of their roles.
-inline void AddBlockTile(Tileset& tiles, const BlockSides& sides, std::string label, Glue forward,
-                         Glue flank, Glue rear, Glue outer) {
-    tiles.emplace_back();
-    Tile& tile = tiles.back();
-    tile.label = std::move(label);
-    Glue* glues[4] = {&forward, &flank, &rear, &outer};
-    int at[4] = {sides.forward, sides.flank, sides.rear, sides.outer};
-    for (int r = 0; r < 4; ++r) {
-        TileSide& side = tile.sides[at[r]];
-        side.label = std::move(glues[r]->label);
-        side.strength = glues[r]->strength;
-        side.prefixed = glues[r]->prefixed;
+// Appends the tiles of one block to a list: each with the block's prefix, the current colour
+// and the four glues on the sides of their roles.
+class BlockTiles {
+public:
+    // The prefix is copied; the colour starts empty.
+    BlockTiles(Tileset& tiles, const BlockSides& sides, std::string prefix)
+        : tiles(tiles), sides(sides), prefix(std::move(prefix)) {}
+
+    // The colour of the tiles added from now on; the text must outlive this object.
+    void SetColor(std::string_view text) { color = text; }
+
+    // Appends a tile with the given label and glues.
+    void Add(std::string_view label, const Glue& forward, const Glue& flank, const Glue& rear,
+             const Glue& outer) {
+        tiles.emplace_back();
+        Tile& tile = tiles.back();
+        // A new tile's texts are empty: appending to them is the cheapest copy strings offer.
+        tile.label.append(label.data(), label.size());
+        tile.prefix.append(prefix);
+        tile.color.append(color.data(), color.size());
+        Place(tile.sides[sides.forward], forward);
+        Place(tile.sides[sides.flank], flank);
+        Place(tile.sides[sides.rear], rear);
+        Place(tile.sides[sides.outer], outer);
     }
-}
+
+private:
+    // A new side already reads "-99", so a side without glue needs no copy.
+    static void Place(TileSide& side, const Glue& glue) {
+        const std::string_view label = glue.label;
+        if (!(label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9')) {
+            side.label.clear();
+            side.label.append(label.data(), label.size());
+        }
+        side.strength = glue.strength;
+        side.prefixed = glue.prefixed;
+    }
+
+    Tileset& tiles;
+    BlockSides sides;
+    std::string prefix;
+    std::string_view color;
+};
 
 #endif

@@ -214,12 +214,16 @@ bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
     batch.push_back(std::move(seed));
     handOver(batch);
 
+    const PointBlockTexts texts = MakePointBlockTexts(work, base);
     for (std::size_t i = 0; i < work.Size(); ++i) {
         const int j = static_cast<int>(i);
         const Point& p = work.At(i);
+        // One block per batch: the tiles of a batch stay in the processor's cache between being
+        // built and written.
         if (p.x != 0 || p.y != 0) AppendTransitionBlock(work, base, j, batch);
-        AppendPointBlock(work, base, j, 1, batch);
-        AppendPointBlock(work, base, j, 0, batch);
+        AppendPointBlock(work, texts, j, 1, batch);
+        handOver(batch);
+        AppendPointBlock(work, texts, j, 0, batch);
         handOver(batch);
     }
     return true;

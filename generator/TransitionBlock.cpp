@@ -40,14 +40,8 @@ static BlockSides TransitionSides(int entry) {
     return s;
 }
 
-// Gives the tiles from index first on the block's prefix and the grey colour.
-static void FinishTransitionBlock(Tileset& tiles, std::size_t first, const PointSet& points, int j) {
-    const std::string prefix = BlockLabel(j, points, -1);
-    for (std::size_t t = first; t < tiles.size(); ++t) {
-        tiles[t].prefix = prefix;
-        tiles[t].color = grey;
-    }
-}
+// The prefix of the tiles of point j's transition block.
+static std::string TransitionPrefix(const PointSet& points, int j) { return BlockLabel(j, points, -1); }
 
 long long TransitionBlockSize(const PointSet& points, int base, int j) {
     int s = TransitionEntrySide(points.At(static_cast<std::size_t>(j)), j);
@@ -69,13 +63,13 @@ Tileset BuildReverseGrowthBlock(const PointSet& points, int base, int j) {
     return tiles;
 }
 
-void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& tiles) {
+void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& list) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     const int q = p.input;
     const Point& in = points.At(static_cast<std::size_t>(q));
     const int entry = TransitionEntrySide(p, j);
     if (entry == 0 || entry == 1) {
-        AppendReverseGrowthBlock(points, base, j, tiles);
+        AppendReverseGrowthBlock(points, base, j, list);
         return;
     }
 
@@ -89,68 +83,65 @@ void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& til
     const std::string k = Num(base - 1);
     const int outerPoint = p.outputs[s.outer];
 
-    // The label parts by side: own block, input block, point 0's block, outer output's block.
+    // The label parts by side: own block, input block, point 0's block, outer output's block,
+    // put together with their bodies.
     const std::string ownF = BlockLabel(j, points, s.forward);
     const std::string ownL = BlockLabel(j, points, s.flank);
     const std::string inR = BlockLabel(q, points, s.rear);
     const std::string firstR = BlockLabel(0, points, s.rear);
     const std::string outerO = outerPoint >= 0 ? BlockLabel(outerPoint, points, s.outer) : "";
+    const std::string ownFM0L = ownF + "M0L", ownFm0L = ownF + "m0L", ownF0StarL = ownF + "0*L";
+    const std::string ownF0 = ownF + "0", ownFM0 = ownF + "M0", ownFm0 = ownF + "m0";
+    const std::string ownLm0L = ownL + "m0L", ownLm0 = ownL + "m0", ownL0 = ownL + "0";
+    const std::string ownL0StarL = ownL + "0*L";
+    const std::string inRMkL = inR + "M" + k + "L", inRmkL = inR + "m" + k + "L";
+    const std::string inRMkHashStar = inR + "M" + k + "#*", inRmkHashStar = inR + "m" + k + "#*";
+    const std::string inRk = inR + k, inRkL = inR + k + "L", inRBangM1L = inR + "!M1L";
+    const std::string firstRMkL = firstR + "M" + k + "L";
+    const std::string outerm0L = outerO + "m0L", outerm0 = outerO + "m0", outer0 = outerO + "0";
+    const std::string outer0StarL = outerO + "0*L";
     // An outer glue exists only when the point has an output on its outer side.
-    auto outer = [&](const std::string& body, int strength) {
-        return outerPoint >= 0 ? External(outerO + body, strength) : NoGlue();
+    auto outer = [&](const std::string& label, int strength) {
+        return outerPoint >= 0 ? External(label, strength) : NoGlue();
     };
 
-    const std::size_t first = tiles.size();
+    BlockTiles tiles(list, s, TransitionPrefix(points, j));
+    tiles.SetColor(grey);
     if (!axisNeighbour || base == 2) {
-        AddBlockTile(tiles, s, "M0", External(ownF + "M0L", 2), External(ownL + "m0L", 2),
-                     External(inR + "M" + k + "L", 2), outer("m0L", 2));   // A1
-        AddBlockTile(tiles, s, "M0", External(ownF + "m0L", 2), External(ownL + "m0L", 2),
-                     External(inR + "m" + k + "L", 2), outer("m0L", 2));   // A2
+        tiles.Add("M0", External(ownFM0L, 2), External(ownLm0L, 2), External(inRMkL, 2), outer(outerm0L, 2));   // A1
+        tiles.Add("M0", External(ownFm0L, 2), External(ownLm0L, 2), External(inRmkL, 2), outer(outerm0L, 2));   // A2
     }
     if (axisNeighbour) {
-        AddBlockTile(tiles, s, base == 2 ? "M0" : "", External(ownF + "M0L", 2),
-                     External(ownL + "m0L", 2), External(firstR + "M" + k + "L", 2), NoGlue());   // B1
-        AddBlockTile(tiles, s, "0@", Internal("@", 2), Internal("@>", 1),
-                     External(inR + "M" + k + "#*", 2), Internal("!", 2));   // D1
-        AddBlockTile(tiles, s, "0@", Internal("@0L", 2), External(ownL + "m0", 1),
-                     External(base == 2 ? inR + "!M1L" : inR + "M" + k + "L", 2), Internal("!", 2));   // D2
-        AddBlockTile(tiles, s, "M0@", Internal("M0", 1), Internal("!", 2), NoGlue(), NoGlue());   // D3
+        tiles.Add(base == 2 ? "M0" : "", External(ownFM0L, 2), External(ownLm0L, 2), External(firstRMkL, 2),
+                  NoGlue());   // B1
+        tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(inRMkHashStar, 2), Internal("!", 2));   // D1
+        tiles.Add("0@", Internal("@0L", 2), External(ownLm0, 1), External(base == 2 ? inRBangM1L : inRMkL, 2),
+                  Internal("!", 2));   // D2
+        tiles.Add("M0@", Internal("M0", 1), Internal("!", 2), NoGlue(), NoGlue());   // D3
     } else {
-        AddBlockTile(tiles, s, "M0@", Internal("M0", 1), Internal("@", 1),
-                     External(inR + "M" + k + "#*", 2), outer("m0", 1));   // C1
-        AddBlockTile(tiles, s, "M0@", Internal("m0", 1), Internal("@", 1),
-                     External(inR + "m" + k + "#*", 2), outer("m0", 1));   // C2
+        tiles.Add("M0@", Internal("M0", 1), Internal("@", 1), External(inRMkHashStar, 2), outer(outerm0, 1));   // C1
+        tiles.Add("M0@", Internal("m0", 1), Internal("@", 1), External(inRmkHashStar, 2), outer(outerm0, 1));   // C2
     }
     // E1 to E16.
-    AddBlockTile(tiles, s, "0@", Internal("@", 2), Internal("@>", 1), External(inR + k, 1), Internal("@", 1));
-    AddBlockTile(tiles, s, "0", Internal("0", 1), Internal("@>", 1), External(inR + k, 1), Internal("@>", 1));
-    AddBlockTile(tiles, s, "@0L", Internal("@0L", 2), External(ownL + "m0", 1), External(inR + k + "L", 1),
-                 Internal("@", 1));
-    AddBlockTile(tiles, s, "0L", Internal("0L", 1), External(ownL + "m0", 1), External(inR + k + "L", 1),
-                 Internal("@>", 1));
-    AddBlockTile(tiles, s, "M0", Internal("M0", 1), Internal("<@", 1), Internal("M0", 1), outer("0", 1));
-    AddBlockTile(tiles, s, "M0", Internal("m0", 1), Internal("<@", 1), Internal("m0", 1), outer("0", 1));
-    AddBlockTile(tiles, s, "0", Internal("0", 1), Internal("<@", 1), Internal("0", 1), Internal("<@", 1));
-    AddBlockTile(tiles, s, "0", Internal("0", 1), Internal(">@", 1), Internal("0", 1), Internal(">@", 1));
-    AddBlockTile(tiles, s, "0@", Internal("0", 1), Internal("@", 1), Internal("@", 2), Internal("<@", 1));
-    AddBlockTile(tiles, s, "0@", Internal("@", 2), Internal(">@", 1), Internal("0", 1), Internal("@", 1));
-    AddBlockTile(tiles, s, "0L", Internal("0L", 1), External(ownL + "0", 1), Internal("0L", 1),
-                 Internal(">@", 1));
-    AddBlockTile(tiles, s, "@0L", Internal("@0L", 2), External(ownL + "0", 1), Internal("0L", 1),
-                 Internal("@", 1));
-    AddBlockTile(tiles, s, "M0L", External(ownF + "0*L", 2), External(ownL + "0*L", 2), Internal("@0L", 2),
-                 Internal("M<@", 1));
-    AddBlockTile(tiles, s, "M0", External(ownF + "0", 1), Internal("M<@", 1), Internal("0", 1),
-                 Internal("M<@", 1));
-    AddBlockTile(tiles, s, "M0", External(ownF + "M0", 1), Internal("M<@", 1), Internal("M0", 1),
-                 outer("0*L", 2));
-    AddBlockTile(tiles, s, "M0", External(ownF + "m0", 1), Internal("M<@", 1), Internal("m0", 1),
-                 outer("0*L", 2));
-
-    FinishTransitionBlock(tiles, first, points, j);
+    tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(inRk, 1), Internal("@", 1));
+    tiles.Add("0", Internal("0", 1), Internal("@>", 1), External(inRk, 1), Internal("@>", 1));
+    tiles.Add("@0L", Internal("@0L", 2), External(ownLm0, 1), External(inRkL, 1), Internal("@", 1));
+    tiles.Add("0L", Internal("0L", 1), External(ownLm0, 1), External(inRkL, 1), Internal("@>", 1));
+    tiles.Add("M0", Internal("M0", 1), Internal("<@", 1), Internal("M0", 1), outer(outer0, 1));
+    tiles.Add("M0", Internal("m0", 1), Internal("<@", 1), Internal("m0", 1), outer(outer0, 1));
+    tiles.Add("0", Internal("0", 1), Internal("<@", 1), Internal("0", 1), Internal("<@", 1));
+    tiles.Add("0", Internal("0", 1), Internal(">@", 1), Internal("0", 1), Internal(">@", 1));
+    tiles.Add("0@", Internal("0", 1), Internal("@", 1), Internal("@", 2), Internal("<@", 1));
+    tiles.Add("0@", Internal("@", 2), Internal(">@", 1), Internal("0", 1), Internal("@", 1));
+    tiles.Add("0L", Internal("0L", 1), External(ownL0, 1), Internal("0L", 1), Internal(">@", 1));
+    tiles.Add("@0L", Internal("@0L", 2), External(ownL0, 1), Internal("0L", 1), Internal("@", 1));
+    tiles.Add("M0L", External(ownF0StarL, 2), External(ownL0StarL, 2), Internal("@0L", 2), Internal("M<@", 1));
+    tiles.Add("M0", External(ownF0, 1), Internal("M<@", 1), Internal("0", 1), Internal("M<@", 1));
+    tiles.Add("M0", External(ownFM0, 1), Internal("M<@", 1), Internal("M0", 1), outer(outer0StarL, 2));
+    tiles.Add("M0", External(ownFm0, 1), Internal("M<@", 1), Internal("m0", 1), outer(outer0StarL, 2));
 }
 
-void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& tiles) {
+void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& list) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     int entry = SideToward(p, points.At(static_cast<std::size_t>(p.input)));
     if (entry < 0) entry = p.inputSide;
@@ -166,38 +157,38 @@ void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& 
     const std::string ownR = BlockLabel(j, points, s.rear);
     const std::string nextF = nextPoint >= 0 ? BlockLabel(nextPoint, points, s.forward) : "";
     const std::string outerO = outerPoint >= 0 ? BlockLabel(outerPoint, points, s.outer) : "";
+    const std::string ownLm0L = ownL + "m0L", ownL0StarL = ownL + "0*L", ownL0 = ownL + "0";
+    const std::string ownLm0 = ownL + "m0";
+    const std::string ownRmkL = ownR + "m" + k + "L", ownRmkHashStar = ownR + "m" + k + "#*";
+    const std::string ownRk = ownR + k, ownRkL = ownR + k + "L";
+    const std::string nextm0L = nextF + "m0L", nextm0 = nextF + "m0", next0 = nextF + "0";
+    const std::string next0StarL = nextF + "0*L";
+    const std::string outerm0L = outerO + "m0L", outer0StarL = outerO + "0*L", outer0 = outerO + "0";
+    const std::string outerm0 = outerO + "m0";
     // Glues for the blocks of the outputs exist only where the point has those outputs.
-    auto next = [&](const std::string& body, int strength) {
-        return nextPoint >= 0 ? External(nextF + body, strength) : NoGlue();
+    auto next = [&](const std::string& label, int strength) {
+        return nextPoint >= 0 ? External(label, strength) : NoGlue();
     };
-    auto outer = [&](const std::string& body, int strength) {
-        return outerPoint >= 0 ? External(outerO + body, strength) : NoGlue();
+    auto outer = [&](const std::string& label, int strength) {
+        return outerPoint >= 0 ? External(label, strength) : NoGlue();
     };
 
-    const std::size_t first = tiles.size();
-    AddBlockTile(tiles, s, "M0", next("m0L", 2), External(ownL + "m0L", 2), External(ownR + "m" + k + "L", 2),
-                 outer("m0L", 2));   // R1
-    AddBlockTile(tiles, s, "m0@", Internal("m0", 1), Internal("@", 1), External(ownR + "m" + k + "#*", 2),
-                 outer("0*L", 2));   // R2
-    AddBlockTile(tiles, s, "0@", Internal("@", 2), Internal("@>", 1), External(ownR + k, 1), Internal("@", 1));
-    AddBlockTile(tiles, s, "0", Internal("0", 1), Internal("@>", 1), External(ownR + k, 1), Internal("@>", 1));
-    AddBlockTile(tiles, s, "0L", Internal("@L", 2), External(ownL + "0*L", 2), External(ownR + k + "L", 1),
-                 Internal("@", 1));   // R5
-    AddBlockTile(tiles, s, "0L", Internal("0L", 1), External(ownL + "0*L", 2), External(ownR + k + "L", 1),
-                 Internal("@>", 1));
-    AddBlockTile(tiles, s, "m0", Internal("m0", 1), Internal("<@", 1), Internal("m0", 1), outer("0", 1));
-    AddBlockTile(tiles, s, "0", Internal("0", 1), Internal("<@", 1), Internal("0", 1), Internal("<@", 1));
-    AddBlockTile(tiles, s, "0", Internal("0", 1), Internal("@>", 1), Internal("0", 1), Internal("@>", 1));
-    AddBlockTile(tiles, s, "@", Internal("@", 2), Internal("@>", 1), Internal("0", 1), Internal("@", 1));   // R10
-    AddBlockTile(tiles, s, "@", Internal("0", 1), Internal("@", 1), Internal("@", 2), Internal("<@", 1));
-    AddBlockTile(tiles, s, "0L", Internal("0L", 1), External(ownL + "0", 1), Internal("0L", 1),
-                 Internal("@>", 1));
-    AddBlockTile(tiles, s, "@0L", Internal("@L", 2), External(ownL + "0", 1), Internal("0L", 1),
-                 Internal("@", 1));
-    AddBlockTile(tiles, s, "m0", next("m0", 1), Internal("m<@", 1), Internal("m0", 1), outer("m0", 1));   // R14
-    AddBlockTile(tiles, s, "0", next("0", 1), Internal("m<@", 1), Internal("0", 1), Internal("m<@", 1));
-    AddBlockTile(tiles, s, "@0L", next("0*L", 2), External(ownL + "m0", 1), Internal("@L", 2),
-                 Internal("m<@", 1));   // R16
-
-    FinishTransitionBlock(tiles, first, points, j);
+    BlockTiles tiles(list, s, TransitionPrefix(points, j));
+    tiles.SetColor(grey);
+    tiles.Add("M0", next(nextm0L, 2), External(ownLm0L, 2), External(ownRmkL, 2), outer(outerm0L, 2));   // R1
+    tiles.Add("m0@", Internal("m0", 1), Internal("@", 1), External(ownRmkHashStar, 2), outer(outer0StarL, 2));   // R2
+    tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(ownRk, 1), Internal("@", 1));
+    tiles.Add("0", Internal("0", 1), Internal("@>", 1), External(ownRk, 1), Internal("@>", 1));
+    tiles.Add("0L", Internal("@L", 2), External(ownL0StarL, 2), External(ownRkL, 1), Internal("@", 1));   // R5
+    tiles.Add("0L", Internal("0L", 1), External(ownL0StarL, 2), External(ownRkL, 1), Internal("@>", 1));
+    tiles.Add("m0", Internal("m0", 1), Internal("<@", 1), Internal("m0", 1), outer(outer0, 1));
+    tiles.Add("0", Internal("0", 1), Internal("<@", 1), Internal("0", 1), Internal("<@", 1));
+    tiles.Add("0", Internal("0", 1), Internal("@>", 1), Internal("0", 1), Internal("@>", 1));
+    tiles.Add("@", Internal("@", 2), Internal("@>", 1), Internal("0", 1), Internal("@", 1));   // R10
+    tiles.Add("@", Internal("0", 1), Internal("@", 1), Internal("@", 2), Internal("<@", 1));
+    tiles.Add("0L", Internal("0L", 1), External(ownL0, 1), Internal("0L", 1), Internal("@>", 1));
+    tiles.Add("@0L", Internal("@L", 2), External(ownL0, 1), Internal("0L", 1), Internal("@", 1));
+    tiles.Add("m0", next(nextm0, 1), Internal("m<@", 1), Internal("m0", 1), outer(outerm0, 1));   // R14
+    tiles.Add("0", next(next0, 1), Internal("m<@", 1), Internal("0", 1), Internal("m<@", 1));
+    tiles.Add("@0L", next(next0StarL, 2), External(ownLm0, 1), Internal("@L", 2), Internal("m<@", 1));   // R16
 }

@@ -21,7 +21,8 @@ struct Tile {
     std::string color;       // "RGB(r,g,b)" or empty
     std::string name;        // filled from the side labels when written with an empty name
 
-    Tile() = default;
+    // User-provided, so that a new tile is not zero-filled before its members are made.
+    Tile() {}
     explicit Tile(const std::string& name) : name(name) {}
 
     // Turns the tile clockwise by angle degrees (90, 180 or 270): the side at index i moves whole

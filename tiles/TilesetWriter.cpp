@@ -26,9 +26,30 @@ namespace {
 // a record has some forty pieces, and checking capacity for each of them costs more than
 // copying the bytes.
 
+// Copies a short text with at most two fixed-size moves that overlap in the middle, the way
+// library copies handle small sizes, but without a call per piece: most pieces of a record are
+// a few bytes long. Reads and writes only the n bytes of the text.
+inline char* PutBytes(char* at, const char* text, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::memcpy(at, text, 8);
+        std::memcpy(at + n - 8, text + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(at, text, 4);
+        std::memcpy(at + n - 4, text + n - 4, 4);
+    } else if (n < 4) {
+        if (n > 0) {
+            at[0] = text[0];
+            at[n / 2] = text[n / 2];
+            at[n - 1] = text[n - 1];
+        }
+    } else {
+        std::memcpy(at, text, n);
+    }
+    return at + n;
+}
+
 inline char* Put(char* at, const std::string& text) {
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
+    return PutBytes(at, text.data(), text.size());
 }
 
 template <std::size_t n>
@@ -45,28 +66,47 @@ inline char* PutInt(char* at, int n) {
     return Put(at, std::to_string(n));
 }
 
+// True for the label "-99" of a side without glue; cheaper than a comparison with the literal,
+// which measures the literal and calls out for a few bytes.
+inline bool IsNoGlue(const std::string& label) {
+    return label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9';
+}
+
 // A side's label as the file shows it: no glue is always "-99"; otherwise the prefix when the
 // side is prefixed, the label, then the suffix.
 inline char* PutSideLabel(char* at, const Tile& tile, const TileSide& side) {
-    if (side.label == "-99") return Put(at, "-99");
+    if (IsNoGlue(side.label)) return Put(at, "-99");
     if (side.prefixed) at = Put(at, tile.prefix);
     at = Put(at, side.label);
     return Put(at, tile.suffix);
 }
 
-// The most bytes the record of a named tile can take, the empty line after it included.
+// The most bytes the record of the tile can take, the empty line after it included; an empty
+// name counts as the four side labels it stands for.
 std::size_t RecordBound(const Tile& tile) {
     const std::size_t around = tile.prefix.size() + tile.suffix.size();
-    std::size_t bound = 160 + 2 * around + tile.name.size() + tile.label.size() + tile.color.size();
-    for (const TileSide& side : tile.sides) bound += around + side.label.size() + 12;
-    return bound;
+    std::size_t labels = 0;
+    for (const TileSide& side : tile.sides) labels += side.label.size();
+    const std::size_t name = tile.name.empty() ? labels + 3 : tile.name.size();
+    return 160 + 6 * around + 4 * 12 + name + labels + tile.label.size() + tile.color.size();
 }
 
-// Writes the record of the named tile at at; gives back the end of what was written.
+// The name BuildDefaultName gives a tile with an empty name: its bare side labels joined by "|".
+inline char* PutDefaultName(char* at, const Tile& tile) {
+    at = Put(at, tile.sides[0].label);
+    for (int s = 1; s < 4; ++s) {
+        *at++ = '|';
+        at = Put(at, tile.sides[s].label);
+    }
+    return at;
+}
+
+// Writes the record of the tile at at, a tile with an empty name under its default name; gives
+// back the end of what was written.
 char* PutRecord(char* at, const Tile& tile) {
     at = Put(at, "TILENAME ");
     at = Put(at, tile.prefix);
-    at = Put(at, tile.name);
+    at = tile.name.empty() ? PutDefaultName(at, tile) : Put(at, tile.name);
     at = Put(at, tile.suffix);
     if (!tile.color.empty()) {
         at = Put(at, "\nTILECOLOR ");
@@ -111,11 +151,10 @@ bool TilesetFileWriter::Open(const std::string& path) {
     return opened;
 }
 
-void TilesetFileWriter::Write(Tileset& tiles) {
+void TilesetFileWriter::Write(const Tileset& tiles) {
     const std::size_t chunk = std::size_t(1) << 20;
     if (!opened || !out) return;
-    for (Tile& tile : tiles) {
-        BuildDefaultName(tile);
+    for (const Tile& tile : tiles) {
         const std::size_t bound = RecordBound(tile);
         if (used + bound > pending.size()) {
             out.write(pending.data(), static_cast<std::streamsize>(used));
@@ -141,6 +180,8 @@ bool TilesetFileWriter::Close() {
 bool WriteTileset(Tileset& tileset, const std::string& path) {
     TilesetFileWriter writer;
     if (!writer.Open(path)) return false;
+    // The tiles keep the names they are written under.
+    for (Tile& tile : tileset) BuildDefaultName(tile);
     writer.Write(tileset);
     return writer.Close();
 }

@@ -23,9 +23,10 @@ class TilesetFileWriter {
 public:
     // Creates or truncates the file at path; false when it can't be opened.
     bool Open(const std::string& path);
-    // Appends the records of the tiles (naming each, as WriteTileRecord does), each followed by
-    // an empty line. Does nothing when the file is not open or a write has failed.
-    void Write(Tileset& tiles);
+    // Appends the records of the tiles, each followed by an empty line. A tile with an empty name
+    // is written under the name BuildDefaultName would give it, but is left unchanged (the
+    // default name is not kept). Does nothing when the file is not open or a write has failed.
+    void Write(const Tileset& tiles);
     // Writes what is pending and closes the file; true when it was open and every write and the
     // closing succeeded.
     bool Close();
@@ -38,7 +39,8 @@ private:
 };
 
 // Creates or truncates the file at path and writes every tile in order, each record followed by
-// an empty line. Returns false when the file can't be opened or a write or the closing fails.
+// an empty line; every tile is named first with BuildDefaultName, so it keeps the name it was
+// written under. Returns false when the file can't be opened or a write or the closing fails.
 bool WriteTileset(Tileset& tileset, const std::string& path);
 
 #endif

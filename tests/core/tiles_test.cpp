@@ -165,6 +165,58 @@ TEST(TilesetWriter, DefaultTilesSuffixesAndKeptNames) {
     EXPECT_EQ(ReadWholeFile(file.Path()).substr(0, 25), "TILENAME -99|-99|-99|-99\n");
 }
 
+TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) {
+    // Texts of every length from 0 to 40, so that short and long pieces are copied whole.
+    Tileset list;
+    std::string expected;
+    for (int n = 0; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        auto text = [](int length, char first) {
+            std::string t;
+            for (int i = 0; i < length; ++i) t += static_cast<char>(first + i % 26);
+            return t;
+        };
+        Tile tile;
+        tile.prefix = text(n % 19, 'P' - 'A' + 'a');
+        tile.label = text(n, 'a');
+        tile.color = n % 2 ? text(n / 2, 'A') : "";
+        // Strengths of one digit, and of several or negative ones on a few tiles.
+        for (int s = 0; s < 4; ++s)
+            tile.sides[s] = Side(text((n + 3 * s) % 23, 'a' + s), n % 10 == 9 ? s * 7 - 3 : s, s % 2 == 0);
+        tile.sides[n % 4].label = "-99";
+        list.push_back(tile);
+
+        auto written = [&](const TileSide& side) {
+            return side.label == "-99" ? side.label : (side.prefixed ? tile.prefix : "") + side.label;
+        };
+        expected += "TILENAME " + tile.prefix + tile.sides[0].label + "|" + tile.sides[1].label + "|" +
+                    tile.sides[2].label + "|" + tile.sides[3].label + "\n";
+        if (!tile.color.empty()) expected += "TILECOLOR " + tile.color + "\n";
+        expected += "LABEL " + tile.prefix + tile.label + "\nNORTHBIND " + std::to_string(tile.sides[0].strength) +
+                    "\nEASTBIND " + std::to_string(tile.sides[1].strength) + "\nSOUTHBIND " +
+                    std::to_string(tile.sides[2].strength) + "\nWESTBIND " + std::to_string(tile.sides[3].strength) +
+                    "\n";
+        expected += "NORTHLABEL " + written(tile.sides[0]) + "\nEASTLABEL " + written(tile.sides[1]) +
+                    "\nSOUTHLABEL " + written(tile.sides[2]) + "\nWESTLABEL " + written(tile.sides[3]) +
+                    "\nCREATE\n\n";
+    }
+
+    // The streaming writer names nothing; WriteTileset names every tile it writes.
+    TempFile streamed("", ".tds");
+    TilesetFileWriter writer;
+    ASSERT_TRUE(writer.Open(streamed.Path()));
+    writer.Write(list);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ReadWholeFile(streamed.Path()), expected);
+    for (const Tile& tile : list) EXPECT_EQ(tile.name, "");
+
+    TempFile whole("", ".tds");
+    ASSERT_TRUE(WriteTileset(list, whole.Path()));
+    EXPECT_EQ(ReadWholeFile(whole.Path()), expected);
+    EXPECT_EQ(list[3].name, list[3].sides[0].label + "|" + list[3].sides[1].label + "|" +
+                                list[3].sides[2].label + "|" + list[3].sides[3].label);
+}
+
 TEST(TilesetWriter, EmptyListAndFailures) {
     Tileset empty;
     TempFile file("old", ".tds");
