@@ -130,15 +130,17 @@ void VantrelFrame::BuildToolBar() {
     toolBar = CreateToolBar();
     toolBar->SetMargins(5, 5);
     toolBar->SetToolBitmapSize(wxSize(16, 16));
+    // The stock tools' short help is the stock label without mnemonic or ellipsis: "Open", not
+    // "Open...".
     toolBar->AddTool(wxID_NEW, wxEmptyString, wxBitmap(reset_xpm), wxNullBitmap, wxITEM_NORMAL,
-                     wxGetStockLabel(wxID_NEW, wxSTOCK_NOFLAGS), "Start a new shape");
+                     wxGetStockLabel(wxID_NEW, wxSTOCK_WITHOUT_ELLIPSIS), "Start a new shape");
     toolBar->AddTool(wxID_OPEN, wxEmptyString, wxBitmap(open_xpm), wxNullBitmap, wxITEM_NORMAL,
-                     wxGetStockLabel(wxID_OPEN, wxSTOCK_NOFLAGS), "Open an existing shape definition");
+                     wxGetStockLabel(wxID_OPEN, wxSTOCK_WITHOUT_ELLIPSIS), "Open an existing shape definition");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ZOOM_IN, wxEmptyString, wxBitmap(zoomin_xpm), wxNullBitmap, wxITEM_NORMAL,
-                     wxGetStockLabel(wxID_ZOOM_IN, wxSTOCK_NOFLAGS), "Zoom in");
+                     wxGetStockLabel(wxID_ZOOM_IN, wxSTOCK_WITHOUT_ELLIPSIS), "Zoom in");
     toolBar->AddTool(wxID_ZOOM_OUT, wxEmptyString, wxBitmap(zoomout_xpm), wxNullBitmap, wxITEM_NORMAL,
-                     wxGetStockLabel(wxID_ZOOM_OUT, wxSTOCK_NOFLAGS), "Zoom out");
+                     wxGetStockLabel(wxID_ZOOM_OUT, wxSTOCK_WITHOUT_ELLIPSIS), "Zoom out");
     toolBar->AddSeparator();
     toolBar->AddTool(ID_PENCIL_TOOL, "Pencil", wxBitmap(pencil_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw with pencil");

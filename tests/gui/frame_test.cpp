@@ -81,6 +81,9 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ABOUT), "About Vantrel");
     EXPECT_EQ(frame->toolBar->GetToolLongHelp(wxID_ABOUT), "Display Vantrel information");
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_NEW), "New");
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_OPEN), "Open");
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ZOOM_IN), "Zoom In");
+    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ZOOM_OUT), "Zoom Out");
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(ID_RECTANGLE_TOOL), "Draw/erase rectangular region");
 
     struct Control { int id; const char* label; };
