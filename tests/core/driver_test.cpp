@@ -212,3 +212,47 @@ TEST(GenerateTileset, PreviewGeneratorsOfOtherQuadrantsAreAccepted) {
     EXPECT_TRUE(third.ok);
     EXPECT_EQ(third.tiles.size(), second.tiles.size());
 }
+
+TEST(GenerateTileset, WestOutputsCloseWithoutCommaAndCoordinatesOfSeveralDigits) {
+    // backward: (3,2) feeds (2,2) through its west side, the only entry without a comma.
+    Generation back = Generate(backward, 0);
+    ASSERT_TRUE(back.ok);
+    EXPECT_NE(back.text.find("Type 3[3,0] :N 5[3,1],E 1[1,0],\nType 4[0,1] :N 6[0,2],\n"), std::string::npos);
+    EXPECT_NE(back.text.find("\nType 8[3,2] :W 7[2,2]\nType 9[0,3] :N 4[0,1],\n"), std::string::npos);
+
+    // Base 11: both axes, and a column (10,1) to (10,3) at the right end of the x axis. In grid
+    // order (10,0) is index 10, (10,2) index 14, (10,3) index 16 and (0,10) index 23.
+    Coordinates wide;
+    for (int x = 0; x <= 10; ++x) wide.push_back({x, 0});
+    for (int y = 1; y <= 10; ++y) {
+        wide.push_back({0, y});
+        if (y <= 3) wide.push_back({10, y});
+    }
+    Generation run = Generate(wide, 0);
+    ASSERT_TRUE(run.ok);
+    EXPECT_NE(run.text.find("c = 10(base = 11)\n"), std::string::npos);
+    EXPECT_NE(run.text.find("\nType 10[10,0] :N 12[10,1],E 1[1,0],\n"), std::string::npos);
+    EXPECT_NE(run.text.find("Creating transition block for type 16 counter (10, 3).\n"
+                            "\tInput is type 14(10, 2) from the S with prefix {(10,2)V}\n"),
+              std::string::npos);
+    // 3 plain tiles, the seed, 2 x 20 origin tiles, and 23 points with 20 + 2 x 422 tiles each.
+    ASSERT_EQ(run.tiles.size(), 19916u);
+    EXPECT_EQ(Describe(run.tiles[0]), "/(10,1)//(10,1) | 10,1 (2) | -99 (0) | 10,0 (2) | -99 (0)----");
+    // The block of (10,3): transition tiles first, then the vertical block.
+    std::size_t at = 0;
+    while (at < run.tiles.size() && run.tiles[at].prefix != "{(10,3)T}") ++at;
+    ASSERT_LT(at + 20 + 2 * 422, run.tiles.size() + 1);
+    EXPECT_EQ(Glues(run.tiles[at]), "M0 | {(10,3)V}M0L (2) | {(10,3)H}m0L (2) | {(10,2)V}M10L (2) | -99 (0)");
+    const Tileset& vertical = run.tiles;
+    const std::size_t v = at + 20;
+    EXPECT_EQ(vertical[v].prefix, "{(10,3)V}");
+    // Group 1, i = 10: the last line closes, since (10,3) has no output to the north or east;
+    // only the horizontal line meets a plain tile, that of (10,1).
+    EXPECT_EQ(Glues(vertical[v + 18]), " | -99 (0) | -99 (0) | {(10,3)V}M9L (2) | -99 (0)");
+    EXPECT_EQ(vertical[v + 422].prefix, "{(10,3)H}");
+    EXPECT_EQ(Glues(vertical[v + 422 + 18]), " | 10,0 (2) | -99 (0) | -99 (0) | {(10,3)H}M9L (2)");
+    // 16g for i = 10 names (0,10) on the flank and (10,0) behind axis index 23 on the outer side.
+    const std::size_t g16 = v + 14 * 11 - 4 + 3 * 10 + 6 * 11 + 2 * 11 + 10 * 10;
+    EXPECT_EQ(Glues(vertical[g16 + 6]),
+              "10L | {(10,3)V}#0L (2) | {(0,10)H}m0 (1) | {(10,3)V}10L (1) | {(10,3)V}#[23]{(10,0)V} (1)");
+}
