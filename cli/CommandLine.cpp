@@ -90,6 +90,7 @@ static PointSet InGridOrder(const PointSet& set) {
 }
 
 static void WarnLargeTileset(long long count) {
+    std::cout.flush();   // so that a log of both streams shows the warning after the count line
     std::cerr << "Warning:  The tileset you have created consists of " << count
               << " unique tiletypes.\nThat is a very large number and may be very difficult to load "
                  "in the simulator.\n";
