@@ -72,15 +72,14 @@ void VantrelCanvas::ClearRubberBand() {
 }
 
 bool VantrelCanvas::ZoomIn() {
-    int n = ZoomedInSize(cellSize);
-    if (n == cellSize) return false;
-    ForgetPendingScroll();
-    SetCellSize(n);
-    return true;
+    return ZoomTo(ZoomedInSize(cellSize));
 }
 
 bool VantrelCanvas::ZoomOut() {
-    int n = ZoomedOutSize(cellSize);
+    return ZoomTo(ZoomedOutSize(cellSize));
+}
+
+bool VantrelCanvas::ZoomTo(int n) {
     if (n == cellSize) return false;
     ForgetPendingScroll();
     SetCellSize(n);

@@ -76,6 +76,8 @@ public:
     wxBrush axisBrush;
 
 private:
+    // Sets the cell size to n (a zoom step); false when it already is n.
+    bool ZoomTo(int n);
     // Draws cell (x, y) as it is now, on a client device context, outside a paint.
     void DrawCellNow(int x, int y);
     // Draws one cell with the pen and brush already set on dc.

@@ -5,18 +5,7 @@
 # Usage: sh tests/e2e/editor_smoke.sh BUILD_DIR
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
-WORK=$(mktemp -d)
-PID=""
-cleanup() {
-    [ -n "$PID" ] && kill "$PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# The colour of one screen pixel, as ImageMagick prints it (srgb(r,g,b)).
-pixel() { convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
-shot() { import -window root "$WORK/shot.png" || fail "no screenshot"; }
+. "$(dirname "$0")/common.inc"
 
 cd "$BUILD/gui" || fail "no $BUILD/gui"
 ./vantrel > "$WORK/out.txt" 2>&1 &

@@ -9,16 +9,7 @@
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-WORK=$(mktemp -d)
-PID=""
-cleanup() {
-    [ -n "$PID" ] && kill "$PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-shot() { import -window root "$WORK/shot.png" || fail "no screenshot"; }
-pixel() { convert "$WORK/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
+. "$SOURCE/tests/e2e/common.inc"
 
 VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
     > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
