@@ -3,8 +3,8 @@
 // compare is the time per placed cell: Forward should cost about what its output costs.
 #include <benchmark/benchmark.h>
 
-#include "gui/CellGrid.h"
-#include "gui/Preview.h"
+#include "editor/CellGrid.h"
+#include "editor/Preview.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <iostream>
 #include <vector>
 
-#include "generator/GenerateCommand.h"
+#include "app/GenerateCommand.h"
+#include "app/ShapeInput.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -71,22 +72,6 @@ static std::string CommandHelp(Command command) {
 static int UsageError(Command command, const std::string& message) {
     std::cerr << "vantrel-cli: " << message << "\n\n" << CommandHelp(command);
     return 2;
-}
-
-int QuadrantOfPoints(const PointSet& points) {
-    GridBounds box;
-    return BoundingBox(points, box) ? QuadrantOfBox(box) : 0;
-}
-
-// The points of set in grid order: rows from the lowest y up, each from the lowest x right.
-static PointSet InGridOrder(const PointSet& set) {
-    std::vector<Point> points = set.Points();
-    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
-    PointSet ordered;
-    for (const Point& p : points) ordered.Add(Point(p.x, p.y, p.id));
-    return ordered;
 }
 
 static void WarnLargeTileset(long long count) {

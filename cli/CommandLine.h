@@ -3,9 +3,6 @@
 
 #include <string>
 
-#include "gui/ShapeCommands.h"   // CompanionFileName, shared with the editor
-#include "model/PointSet.h"
-
 // Runs vantrel-cli with its arguments (argv[0] is the program name):
 //   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
 //   validate SHAPE.pts [--quadrant N]
@@ -16,9 +13,5 @@
 // origin or needs too many tile types; 2 for usage errors and files that could not be read or
 // written.
 int RunCommandLine(int argc, char** argv);
-
-// The quadrant index 0..3 that the editor's Open picks for points: 2 when both the lowest x and
-// the lowest y are negative, 3 when only x is, 1 when only y is, else 0.
-int QuadrantOfPoints(const PointSet& points);
 
 #endif

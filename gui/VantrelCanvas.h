@@ -3,8 +3,8 @@
 
 #include <wx/wx.h>
 
-#include "gui/CanvasMath.h"
-#include "gui/CellGrid.h"
+#include "editor/CanvasMath.h"
+#include "editor/CellGrid.h"
 
 class VantrelFrame;
 

@@ -7,7 +7,7 @@
 
 #include <wx/textctrl.h>
 
-#include "gui/ChunkedStreamBuf.h"
+#include "editor/ChunkedStreamBuf.h"
 
 // Sends everything written to std::cout to the end of a text control in whole lines: each
 // finished line is appended at once, an unfinished one when its line end comes, at Flush, or

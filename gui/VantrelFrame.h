@@ -18,7 +18,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/splitter.h>
 
-#include "gui/CellGrid.h"
+#include "editor/CellGrid.h"
 #include "model/PointSet.h"
 
 class VantrelCanvas;

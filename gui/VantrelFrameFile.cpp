@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "gui/ShapeCommands.h"
+#include "app/ShapeInput.h"
+#include "editor/ShapeCommands.h"
 #include "gui/VantrelCanvas.h"
 
 namespace {

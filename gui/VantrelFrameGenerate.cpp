@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "generator/GenerateCommand.h"
-#include "gui/ShapeCommands.h"
+#include "app/GenerateCommand.h"
+#include "editor/ShapeCommands.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // frame's fields and controls and show the boxes.
 #include "gui/VantrelFrame.h"
 
-#include "gui/Preview.h"
+#include "editor/Preview.h"
 #include "gui/VantrelCanvas.h"
 
 void VantrelFrame::EnableGrowthControls() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/PointSet.h"
-#include "tiles/Tile.h"
+#include "model/Side.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "tiles/Tile.h"
+#include "model/Side.h"
 
 Point::Point(int x, int y, int id) : x(x), y(y), id(id), inputSide(0), input(-1) {
     for (int& output : outputs) output = -1;

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "tiles/Tile.h"
+#include "model/Side.h"
 
 void PointSet::Add(const Point& point) {
     lowestIndex.emplace(CoordinateKey(point.x, point.y), static_cast<int>(points.size()));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Side.h"
+
 // One side of a tile type: a glue label and its bind strength. "-99" means no glue.
 struct TileSide {
     std::string label = "-99";
@@ -54,14 +56,5 @@ void ReserveTiles(Tileset& tileset, std::size_t count);
 
 // Sets prefix = text on every tile of the list.
 void SetPrefix(Tileset& tileset, const std::string& text);
-
-// n in decimal, "-" in front when negative.
-std::string IntToString(long long n);
-
-// (s + 2) mod 4 for s >= 0: north<->south, east<->west.
-int OppositeSide(int s);
-
-// "N", "E", "S", "W" for 0..3, "ERROR" for any other value.
-std::string SideName(int s);
 
 #endif

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "gui/CanvasMath.h"
-#include "gui/CellGrid.h"
+#include "editor/CanvasMath.h"
+#include "editor/CellGrid.h"
 
 TEST(CanvasMath, CellAtPixel) {
     const CellGrid start(0, 100, 0, 100);    // the start-up grid

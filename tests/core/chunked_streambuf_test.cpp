@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/ChunkedStreamBuf.h"
+#include "editor/ChunkedStreamBuf.h"
 
 // Collects the chunks a ChunkedStreamBuf hands on, through a unitbuf stream like the editor's.
 struct ChunkRecorder {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
+#include "app/ShapeInput.h"
 #include "cli/CommandLine.h"
 
 namespace {

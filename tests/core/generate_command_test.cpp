@@ -6,7 +6,7 @@
 
 #include "GeneratorFixtures.h"
 #include "TestUtil.h"
-#include "generator/GenerateCommand.h"
+#include "app/GenerateCommand.h"
 #include "generator/GenerateTileset.h"
 #include "tiles/TilesetWriter.h"
 

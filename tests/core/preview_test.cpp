@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "gui/CellGrid.h"
-#include "gui/Preview.h"
+#include "editor/CellGrid.h"
+#include "editor/Preview.h"
 
 namespace {
 

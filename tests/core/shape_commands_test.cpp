@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "gui/ShapeCommands.h"
+#include "app/ShapeInput.h"
+#include "editor/ShapeCommands.h"
 
 TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
     CellGrid grid(-2, 3, -1, 2);

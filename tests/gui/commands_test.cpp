@@ -12,7 +12,7 @@
 
 #include "GuiFixture.h"
 #include "TestUtil.h"
-#include "gui/Preview.h"
+#include "editor/Preview.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_GUI_CELLGRID_H
-#define VANTREL_GUI_CELLGRID_H
+#ifndef VANTREL_EDITOR_CELLGRID_H
+#define VANTREL_EDITOR_CELLGRID_H
 
 #include <vector>
 

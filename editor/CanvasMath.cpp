@@ -1,4 +1,4 @@
-#include "gui/CanvasMath.h"
+#include "editor/CanvasMath.h"
 
 #include <algorithm>
 #include <cstdlib>

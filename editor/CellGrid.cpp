@@ -1,4 +1,4 @@
-#include "gui/CellGrid.h"
+#include "editor/CellGrid.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#ifndef VANTREL_GUI_PREVIEW_H
-#define VANTREL_GUI_PREVIEW_H
+#ifndef VANTREL_EDITOR_PREVIEW_H
+#define VANTREL_EDITOR_PREVIEW_H
 
-#include "gui/CellGrid.h"
+#include "editor/CellGrid.h"
 
 // The arithmetic of the growth preview, kept free of wx so it is unit-tested without a window:
 // the quadrant table, the generator extremes and the next stage of the fractal on the editor's

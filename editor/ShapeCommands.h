@@ -1,10 +1,10 @@
-#ifndef VANTREL_GUI_SHAPECOMMANDS_H
-#define VANTREL_GUI_SHAPECOMMANDS_H
+#ifndef VANTREL_EDITOR_SHAPECOMMANDS_H
+#define VANTREL_EDITOR_SHAPECOMMANDS_H
 
 #include <string>
 
-#include "gui/CellGrid.h"
-#include "gui/Preview.h"
+#include "editor/CellGrid.h"
+#include "editor/Preview.h"
 #include "model/PointSet.h"
 
 // The wx-free decisions of the File menu, Set grid dimensions and Generate: collecting the grid
@@ -20,7 +20,7 @@ void CollectGrid(const CellGrid& grid, PointSet& points);
 bool BoundingBox(const PointSet& points, GridBounds& box);
 
 // The quadrant (0..3) that holds a box of points: minimum x < 0 and minimum y < 0 gives 2,
-// only x < 0 gives 3, only y < 0 gives 1, neither gives 0.
+// only x < 0 gives 3, only y < 0 gives 1, neither gives 0 (QuadrantOfCorner).
 int QuadrantOfBox(const GridBounds& box);
 
 // The grid bounds after Open has loaded points spanning box into a grid with the bounds
@@ -29,12 +29,6 @@ int QuadrantOfBox(const GridBounds& box);
 // Returns false, leaving bounds and grows alone, when that grid would exceed MaxGridSide
 // columns or rows or leave the int range.
 bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows);
-
-// The companion of a shape file name: the same directory and base name with the extension
-// replaced by extension (given without the dot), or added when the name has none. A leading
-// dot of the base name does not start an extension: "dir/sq.pts" gives "dir/sq.tds",
-// "dir.d/sq" gives "dir.d/sq.tds", ".pts" gives ".pts.tds".
-std::string CompanionFileName(const std::string& shapeFile, const std::string& extension);
 
 // Reads the number typed into the grid dimensions dialog. Accepts a whole decimal number
 // (leading blanks and a sign allowed, nothing after the digits) with 0 < n < MaxGridSide,

@@ -1,9 +1,9 @@
-#ifndef VANTREL_GUI_CANVASMATH_H
-#define VANTREL_GUI_CANVASMATH_H
+#ifndef VANTREL_EDITOR_CANVASMATH_H
+#define VANTREL_EDITOR_CANVASMATH_H
 
 #include <vector>
 
-#include "gui/CellGrid.h"
+#include "editor/CellGrid.h"
 
 // The arithmetic of the grid canvas, kept free of the toolkit so its edge cases are unit tests.
 // Pixel positions are window pixels; the scroll offset (scrollX, scrollY) is the virtual pixel

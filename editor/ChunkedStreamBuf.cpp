@@ -1,4 +1,4 @@
-#include "gui/ChunkedStreamBuf.h"
+#include "editor/ChunkedStreamBuf.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "gui/Preview.h"
+#include "editor/Preview.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "generator/GenerateCommand.h"
+#include "app/GenerateCommand.h"
 
 #include <fstream>
 #include <iostream>

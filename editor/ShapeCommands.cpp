@@ -1,8 +1,10 @@
-#include "gui/ShapeCommands.h"
+#include "editor/ShapeCommands.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+
+#include "app/ShapeInput.h"
 
 void CollectGrid(const CellGrid& grid, PointSet& points) {
     points.Clear();
@@ -29,8 +31,7 @@ bool BoundingBox(const PointSet& points, GridBounds& box) {
 }
 
 int QuadrantOfBox(const GridBounds& box) {
-    if (box.minX < 0) return box.minY < 0 ? 2 : 3;
-    return box.minY < 0 ? 1 : 0;
+    return QuadrantOfCorner(box.minX, box.minY);
 }
 
 bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows) {
@@ -52,14 +53,6 @@ bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBoun
     bounds.maxY = static_cast<int>(maxY);
     grows = true;
     return true;
-}
-
-std::string CompanionFileName(const std::string& shapeFile, const std::string& extension) {
-    const size_t slash = shapeFile.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = shapeFile.find_last_of('.');
-    if (dot != std::string::npos && dot > nameStart) return shapeFile.substr(0, dot + 1) + extension;
-    return shapeFile + "." + extension;
 }
 
 bool ParseGridSide(const std::string& text, int& n) {

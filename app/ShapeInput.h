@@ -1,0 +1,30 @@
+#ifndef VANTREL_APP_SHAPEINPUT_H
+#define VANTREL_APP_SHAPEINPUT_H
+
+#include <string>
+
+#include "model/PointSet.h"
+
+// What the editor and vantrel-cli share about a shape before it is generated: the quadrant a
+// set of points is drawn in, the grid order of its points and the default names of its output
+// files.
+
+// The quadrant (0..3) that holds points whose lowest coordinates are (minX, minY): both
+// negative gives 2, only x gives 3, only y gives 1, neither gives 0.
+int QuadrantOfCorner(long long minX, long long minY);
+
+// The quadrant index 0..3 that the editor's Open picks for points: QuadrantOfCorner of their
+// lowest x and y; 0 for an empty set.
+int QuadrantOfPoints(const PointSet& points);
+
+// The points of set in grid order (rows from the lowest y up, each from the lowest x right),
+// keeping their ids; no growth links, no origin.
+PointSet InGridOrder(const PointSet& set);
+
+// The companion of a shape file name: the same directory and base name with the extension
+// replaced by extension (given without the dot), or added when the name has none. A leading
+// dot of the base name does not start an extension: "dir/sq.pts" gives "dir/sq.tds",
+// "dir.d/sq" gives "dir.d/sq.tds", ".pts" gives ".pts.tds".
+std::string CompanionFileName(const std::string& shapeFile, const std::string& extension);
+
+#endif
