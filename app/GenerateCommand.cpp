@@ -22,9 +22,7 @@ static bool WriteSeedFile(const std::string& path) {
     return !out.fail();
 }
 
-bool IsLargeTileset(long long tileCount) {
-    return tileCount > 7000;
-}
+bool IsLargeTileset(long long tileCount) { return tileCount > 7000; }
 
 namespace {
 
@@ -67,7 +65,8 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
     }
     std::cout << IntToString(static_cast<long long>(points.Size())) << " points selected\n";
     if (tilesetPath && tilesetPath->empty()) {
-        Failed(report, GenerationReport::NoTilesetFile, "An output file for the tileset must be specified.\n");
+        Failed(report, GenerationReport::NoTilesetFile,
+               "An output file for the tileset must be specified.\n");
         return report;
     }
     for (std::size_t i = 0; i < points.Size(); ++i) points.At(i).id = static_cast<int>(i);
@@ -95,7 +94,8 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
     if (!tilesetPath) return report;
 
     if (!written) {
-        Failed(report, GenerationReport::TilesetWrite, "Failed to write tiletype definitions to output file.\n");
+        Failed(report, GenerationReport::TilesetWrite,
+               "Failed to write tiletype definitions to output file.\n");
         return report;
     }
     report.tilesetWritten = true;

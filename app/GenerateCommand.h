@@ -9,10 +9,10 @@
 // What one run of the generation steps achieved.
 struct GenerationReport {
     enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite };
-    Failure failure = None;        // the step that stopped the run; None when the tileset was written
-    long long tileCount = -1;      // tile types generated; -1 when generation did not get that far
+    Failure failure = None;    // the step that stopped the run; None when the tileset was written
+    long long tileCount = -1;  // tile types generated; -1 when generation did not get that far
     bool tilesetWritten = false;
-    bool seedWritten = false;      // false also when the seed path was empty or could not be written
+    bool seedWritten = false;  // false also when the seed path was empty or could not be written
 };
 
 // True when a tileset of tileCount tile types deserves the large-tileset warning: above 7000.

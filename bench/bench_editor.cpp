@@ -13,9 +13,9 @@
 #include <wx/dcmemory.h>
 #include <wx/wx.h>
 
+#include "EditorBench.h"
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
-#include "EditorBench.h"
 
 static VantrelFrame* frame = nullptr;
 

@@ -8,9 +8,9 @@
 
 #include <wx/wx.h>
 
+#include "EditorBench.h"
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
-#include "EditorBench.h"
 
 static VantrelFrame* frame = nullptr;
 

@@ -102,7 +102,8 @@ void BM_GenerateSquare20VsCat(benchmark::State& state) {
     for (auto _ : state) {
         ChildRun gen = RunChild({VANTREL_CLI, "generate", dir + "/square.pts"}, dir + "/messages.txt");
         ChildRun cat = RunChild({"cat", dir + "/square.tds"}, dir + "/copy.tds");
-        ChildRun dd = RunChild({"dd", "if=" + dir + "/square.tds", "of=" + dir + "/copy2.tds", "bs=1M"}, "/dev/null");
+        ChildRun dd =
+            RunChild({"dd", "if=" + dir + "/square.tds", "of=" + dir + "/copy2.tds", "bs=1M"}, "/dev/null");
         if (gen.status != 0 || cat.status != 0 || dd.status != 0) {
             state.SkipWithError("vantrel-cli or cat failed");
             break;
@@ -131,8 +132,9 @@ void BM_GenerateSquare20VsCat(benchmark::State& state) {
     state.counters["peak_x_tds"] = memoryRatio;
     std::ostringstream verdict;
     verdict.precision(2);
-    verdict << std::fixed << "time " << timeRatio << "x cat (target <= 5): " << (timeRatio <= 5 ? "met" : "MISSED")
-            << "; memory " << memoryRatio << "x .tds (target < 3): " << (memoryRatio < 3 ? "met" : "MISSED");
+    verdict << std::fixed << "time " << timeRatio
+            << "x cat (target <= 5): " << (timeRatio <= 5 ? "met" : "MISSED") << "; memory " << memoryRatio
+            << "x .tds (target < 3): " << (memoryRatio < 3 ? "met" : "MISSED");
     state.SetLabel(verdict.str());
 }
 BENCHMARK(BM_GenerateSquare20VsCat)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

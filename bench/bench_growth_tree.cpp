@@ -27,9 +27,9 @@ PointSet Snake(int points, int width) {
         if (!rowEnd) {
             x += step;
         } else if (y % 2 == 0) {
-            ++y;                 // the joining point above the row's end
+            ++y;  // the joining point above the row's end
         } else {
-            ++y;                 // the next row starts above the joining point
+            ++y;  // the next row starts above the joining point
             step = -step;
         }
     }

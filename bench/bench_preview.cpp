@@ -42,8 +42,8 @@ void BM_CarpetForward(benchmark::State& bench) {
     bench.counters["stage"] = from + 1;
     bench.counters["cells"] = static_cast<double>(placed);
     bench.counters["s_per_cell"] =
-        benchmark::Counter(static_cast<double>(placed), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(placed),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CarpetForward)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 

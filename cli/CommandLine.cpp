@@ -75,7 +75,7 @@ static int UsageError(Command command, const std::string& message) {
 }
 
 static void WarnLargeTileset(long long count) {
-    std::cout.flush();   // so that a log of both streams shows the warning after the count line
+    std::cout.flush();  // so that a log of both streams shows the warning after the count line
     std::cerr << "Warning:  The tileset you have created consists of " << count
               << " unique tiletypes.\nThat is a very large number and may be very difficult to load "
                  "in the simulator.\n";
@@ -90,10 +90,14 @@ int RunCommandLine(int argc, char** argv) {
         return 0;
     }
     Command command = Command::None;
-    if (name == "generate") command = Command::Generate;
-    else if (name == "validate") command = Command::Validate;
-    else if (!name.empty() && name[0] == '-') return UsageError(Command::None, "unknown option '" + name + "'");
-    else return UsageError(Command::None, "unknown command '" + name + "'");
+    if (name == "generate")
+        command = Command::Generate;
+    else if (name == "validate")
+        command = Command::Validate;
+    else if (!name.empty() && name[0] == '-')
+        return UsageError(Command::None, "unknown option '" + name + "'");
+    else
+        return UsageError(Command::None, "unknown command '" + name + "'");
 
     std::string shapePath, tilesetPath, seedPath;
     bool haveShape = false, haveTileset = false, haveSeed = false;
@@ -120,8 +124,8 @@ int RunCommandLine(int argc, char** argv) {
             value = arg.substr(equals + 1);
             inlineValue = true;
         }
-        bool known = option == "--quadrant" || (command == Command::Generate &&
-                                                (option == "--tileset" || option == "--seed"));
+        bool known = option == "--quadrant" ||
+                     (command == Command::Generate && (option == "--tileset" || option == "--seed"));
         if (!known) return UsageError(command, "unknown option '" + option + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return UsageError(command, "missing value for " + option);

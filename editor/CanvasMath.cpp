@@ -10,8 +10,8 @@ static long long FloorDiv(long long a, long long b) {
     return q;
 }
 
-bool CellAtPixel(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py,
-                 int& x, int& y) {
+bool CellAtPixel(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py, int& x,
+                 int& y) {
     long long col = FloorDiv(static_cast<long long>(px) + scrollX, cellSize);
     long long row = FloorDiv(static_cast<long long>(py) + scrollY, cellSize);
     if (col < 0 || col >= grid.Width() || row < 0 || row >= grid.Height()) return false;
@@ -69,8 +69,8 @@ CellRange BandCells(const CellGrid& grid, int cellSize, int scrollX, int scrollY
     return range;
 }
 
-ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, long long top,
-                          long long width, long long height) {
+ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, long long top, long long width,
+                          long long height) {
     ScreenCellSpan span;
     if (width <= 0 || height <= 0) return span;
     span.firstCol = std::max(0LL, FloorDiv(left, cellSize) - 1);
@@ -80,10 +80,6 @@ ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, lo
     return span;
 }
 
-int ZoomedInSize(int cellSize) {
-    return CanZoomIn(cellSize) ? cellSize * 2 : cellSize;
-}
+int ZoomedInSize(int cellSize) { return CanZoomIn(cellSize) ? cellSize * 2 : cellSize; }
 
-int ZoomedOutSize(int cellSize) {
-    return CanZoomOut(cellSize) ? cellSize / 2 : cellSize;
-}
+int ZoomedOutSize(int cellSize) { return CanZoomOut(cellSize) ? cellSize / 2 : cellSize; }

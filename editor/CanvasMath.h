@@ -38,8 +38,8 @@ struct ScreenCellSpan {
 
 // Finds the cell under window pixel (px, py) when the view is scrolled by (scrollX, scrollY)
 // pixels, rounding down. Returns false, leaving x and y alone, when the pixel lies beyond the grid.
-bool CellAtPixel(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py,
-                 int& x, int& y);
+bool CellAtPixel(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py, int& x,
+                 int& y);
 
 // The cells of the line from (x1, y1) to (x2, y2), both ends included, in drawing order, walked
 // with the integer Bresenham steps of the pencil tool.
@@ -55,8 +55,8 @@ CellRange BandCells(const CellGrid& grid, int cellSize, int scrollX, int scrollY
 // The screen columns and rows of the grid that the virtual-pixel rectangle (left, top, width,
 // height) touches, widened by one cell on every side (so outlines drawn for the span end outside
 // the rectangle) and cut to the grid.
-ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, long long top,
-                          long long width, long long height);
+ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, long long top, long long width,
+                          long long height);
 
 // Largest and smallest cell edge in pixels; zooming doubles or halves between them.
 const int kMaxCellSize = 32;

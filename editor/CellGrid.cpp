@@ -5,9 +5,7 @@
 CellGrid::CellGrid(int minX, int maxX, int minY, int maxY)
     : minX(minX), maxX(maxX), minY(minY), maxY(maxY), cells(CellCount(), 0) {}
 
-void CellGrid::Clear() {
-    cells.assign(CellCount(), 0);
-}
+void CellGrid::Clear() { cells.assign(CellCount(), 0); }
 
 void CellGrid::Resize(int newMinX, int newMaxX, int newMinY, int newMaxY) {
     CellGrid resized(newMinX, newMaxX, newMinY, newMaxY);

@@ -7,11 +7,11 @@
 // (minX, minY): row minY from minX to maxX, then row minY + 1, and so on, so iterating the
 // index from 0 visits rows bottom-up and each row left to right.
 struct CellGrid {
-    int minX = 0;                   // lowest column
-    int maxX = 0;                   // highest column, inclusive
-    int minY = 0;                   // lowest row (rows grow north)
-    int maxY = 0;                   // highest row, inclusive
-    std::vector<unsigned char> cells;   // 0 clear, 1 selected
+    int minX = 0;                      // lowest column
+    int maxX = 0;                      // highest column, inclusive
+    int minY = 0;                      // lowest row (rows grow north)
+    int maxY = 0;                      // highest row, inclusive
+    std::vector<unsigned char> cells;  // 0 clear, 1 selected
 
     CellGrid() : cells(1, 0) {}
     // Sets the bounds (min <= max on each axis) and makes every cell clear.

@@ -2,18 +2,15 @@
 
 #include <utility>
 
-ChunkedStreamBuf::ChunkedStreamBuf(Sink sink, std::function<void()> partialKept,
-                                   std::size_t partialLimit)
+ChunkedStreamBuf::ChunkedStreamBuf(Sink sink, std::function<void()> partialKept, std::size_t partialLimit)
     : sink(std::move(sink)), partialKept(std::move(partialKept)), partialLimit(partialLimit) {}
 
-ChunkedStreamBuf::~ChunkedStreamBuf() {
-    FlushAll();
-}
+ChunkedStreamBuf::~ChunkedStreamBuf() { FlushAll(); }
 
 void ChunkedStreamBuf::FlushAll() {
     if (pending.empty()) return;
     std::string text;
-    text.swap(pending);   // the sink may write to the stream again
+    text.swap(pending);  // the sink may write to the stream again
     sink(text.data(), text.size());
 }
 

@@ -41,7 +41,7 @@ private:
     Sink sink;
     std::function<void()> partialKept;
     std::size_t partialLimit;
-    std::string pending;   // text not yet handed on
+    std::string pending;  // text not yet handed on
 };
 
 #endif

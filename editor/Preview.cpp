@@ -58,11 +58,11 @@ bool SelectedBounds(const CellGrid& grid, GridBounds& box) {
 bool QuadrantLayoutOf(int quadrant, QuadrantLayout& layout) {
     const int far = 9999999;
     switch (quadrant) {
-    case 0: layout = {{0, 100, 0, 100}, 0, far, 1, 1}; return true;
-    case 1: layout = {{0, 100, -100, 0}, 0, 0, 1, -1}; return true;
-    case 2: layout = {{-100, 0, -100, 0}, far, 0, -1, -1}; return true;
-    case 3: layout = {{-100, 0, 0, 100}, far, far, -1, 1}; return true;
-    default: return false;
+        case 0: layout = {{0, 100, 0, 100}, 0, far, 1, 1}; return true;
+        case 1: layout = {{0, 100, -100, 0}, 0, 0, 1, -1}; return true;
+        case 2: layout = {{-100, 0, -100, 0}, far, 0, -1, -1}; return true;
+        case 3: layout = {{-100, 0, 0, 100}, far, far, -1, 1}; return true;
+        default: return false;
     }
 }
 
@@ -100,7 +100,7 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
     long long extentX = fromDrawing ? extremes.x : state.extentX;
     long long extentY = fromDrawing ? extremes.y : state.extentY;
     const int s = std::max(1, state.stage);
-    const long long stepX = CappedPower(extremes.widthX, s);   // Wx^s
+    const long long stepX = CappedPower(extremes.widthX, s);  // Wx^s
     const long long stepY = CappedPower(extremes.widthY, s);
     const long long nX = extentX + extremes.x * stepX;
     const long long nY = extentY + extremes.y * stepY;
@@ -146,7 +146,8 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
         const long long pictureHeight = static_cast<long long>(picture.maxY) - picture.minY + 1;
         current.resize(static_cast<size_t>(pictureWidth * pictureHeight));
         for (long long row = 0; row < pictureHeight; ++row) {
-            const unsigned char* from = &grid.cells[grid.Index(picture.minX, static_cast<int>(picture.minY + row))];
+            const unsigned char* from =
+                &grid.cells[grid.Index(picture.minX, static_cast<int>(picture.minY + row))];
             std::copy(from, from + pictureWidth, current.begin() + row * pictureWidth);
         }
     }
@@ -169,8 +170,8 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
         const long long y1 = std::min<long long>(offsetY + picture.maxY, grid.maxY);
         if (x0 > x1 || y0 > y1) continue;
         for (long long y = y0; y <= y1; ++y) {
-            const unsigned char* from =
-                &current[static_cast<size_t>((y - offsetY - picture.minY) * pictureWidth + (x0 - offsetX - picture.minX))];
+            const unsigned char* from = &current[static_cast<size_t>(
+                (y - offsetY - picture.minY) * pictureWidth + (x0 - offsetX - picture.minX))];
             unsigned char* to = &grid.cells[grid.Index(static_cast<int>(x0), static_cast<int>(y))];
             for (long long k = 0; k <= x1 - x0; ++k) to[k] |= from[k];
         }

@@ -26,10 +26,10 @@ struct GridBounds {
 
 // What choosing a quadrant does to the grid and the canvas.
 struct QuadrantLayout {
-    GridBounds bounds;   // the grid's bounds: 0..100 or -100..0 on each axis
-    int scrollX = 0;     // canvas scroll position in scroll units; 9999999 scrolls to the far end
+    GridBounds bounds;  // the grid's bounds: 0..100 or -100..0 on each axis
+    int scrollX = 0;    // canvas scroll position in scroll units; 9999999 scrolls to the far end
     int scrollY = 0;
-    int signX = 1;       // +1 when x grows toward larger values in this quadrant, -1 otherwise
+    int signX = 1;  // +1 when x grows toward larger values in this quadrant, -1 otherwise
     int signY = 1;
 };
 
@@ -51,17 +51,17 @@ GeneratorExtremes FindGeneratorExtremes(const CellGrid& generator, int quadrant)
 
 // The growth-preview state the frame keeps besides its two grids.
 struct GrowthState {
-    int stage = 1;     // 1 is the generator as drawn
-    int extentX = 0;   // outermost column reached by the picture in the quadrant's x direction
-    int extentY = 0;   // the same for rows
+    int stage = 1;    // 1 is the generator as drawn
+    int extentX = 0;  // outermost column reached by the picture in the quadrant's x direction
+    int extentY = 0;  // the same for rows
 };
 
 // What AdvanceStage did.
 struct ForwardResult {
     enum Status { Advanced, NoOrigin, TooLarge };
     Status status = Advanced;
-    bool enlarged = false;        // Advanced with new grid bounds: the canvas needs its virtual size
-    long long neededSide = 0;     // TooLarge: the columns or rows the next stage would need
+    bool enlarged = false;     // Advanced with new grid bounds: the canvas needs its virtual size
+    long long neededSide = 0;  // TooLarge: the columns or rows the next stage would need
 };
 
 // Replaces the picture in grid by the next stage of the fractal. When (0, 0) of grid is clear

@@ -30,9 +30,7 @@ bool BoundingBox(const PointSet& points, GridBounds& box) {
     return true;
 }
 
-int QuadrantOfBox(const GridBounds& box) {
-    return QuadrantOfCorner(box.minX, box.minY);
-}
+int QuadrantOfBox(const GridBounds& box) { return QuadrantOfCorner(box.minX, box.minY); }
 
 bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows) {
     if (box.minX >= current.minX && box.maxX <= current.maxX && box.minY >= current.minY &&
@@ -64,7 +62,7 @@ bool ParseGridSide(const std::string& text, int& n) {
     long long value = 0;
     for (; i < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-        value = std::min<long long>(value * 10 + (text[i] - '0'), MaxGridSide);   // no overflow
+        value = std::min<long long>(value * 10 + (text[i] - '0'), MaxGridSide);  // no overflow
     }
     if (negative || value <= 0 || value >= MaxGridSide) return false;
     n = static_cast<int>(value);

@@ -30,10 +30,10 @@ inline Glue NoGlueUnprefixed() { return Glue{"-99", 0, false}; }
 
 // The compass sides (0 N, 1 E, 2 S, 3 W) that take the four roles in one block.
 struct BlockSides {
-    int forward;   // the direction in which the block grows
-    int flank;     // east in blocks growing north or south, north in blocks growing east or west
-    int rear;      // opposite the forward side
-    int outer;     // opposite the flank side
+    int forward;  // the direction in which the block grows
+    int flank;    // east in blocks growing north or south, north in blocks growing east or west
+    int rear;     // opposite the forward side
+    int outer;    // opposite the flank side
 };
 
 // Appends the tiles of one block to a list: each with the block's prefix, the current colour

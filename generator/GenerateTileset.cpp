@@ -86,7 +86,8 @@ static Tileset BuildPlainTiles(const PointSet& work) {
         int target = work.IndexOf(Neighbour(q, d));
         if (target < 0 || tileOf[static_cast<std::size_t>(target)] < 0) continue;
         const Point& p = work.At(static_cast<std::size_t>(target));
-        TileSide& side = plain[static_cast<std::size_t>(tileOf[static_cast<std::size_t>(target)])].sides[OppositeSide(d)];
+        TileSide& side =
+            plain[static_cast<std::size_t>(tileOf[static_cast<std::size_t>(target)])].sides[OppositeSide(d)];
         side.label = p.ToString();
         side.strength = 2;
     }
@@ -96,7 +97,7 @@ static Tileset BuildPlainTiles(const PointSet& work) {
 long long CountTileTypes(const PointSet& work, int base) {
     // One point adds less than 2^38 (base is below 2^31); the sum stops at LLONG_MAX, which only
     // a set of hundreds of millions of points could reach.
-    long long count = 1;   // the seed
+    long long count = 1;  // the seed
     for (std::size_t i = 0; i < work.Size(); ++i) {
         const Point& p = work.At(i);
         int j = static_cast<int>(i);
@@ -127,7 +128,8 @@ bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
     std::cout << echo << "\n\n";
 
     if (minX < 0 || minY < 0)
-        return Fail("\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n");
+        return Fail(
+            "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n");
     if (maxX != maxY)
         return Fail("\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n");
     const long long c = maxY;
@@ -151,10 +153,12 @@ bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
         return Fail("\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
     for (long long k = 0; k <= c; ++k) {
         if (AxisPointIndex(work, 1, k) < 0 || AxisPointIndex(work, 0, k) < 0)
-            return Fail("\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n");
+            return Fail(
+                "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n");
     }
     if (c == 0)
-        return Fail("\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n");
+        return Fail(
+            "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n");
     // Both axes are complete, so c is below the number of points and fits an int.
     const int base = static_cast<int>(c) + 1;
 

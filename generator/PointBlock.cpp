@@ -75,12 +75,12 @@ PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
 // Everything the tables of one block read besides the loop counter.
 struct PointBlockContext {
     const PointBlockTexts& t;
-    const PointBlockTexts::Axis& a;   // the texts of the block's growth axis
+    const PointBlockTexts::Axis& a;  // the texts of the block's growth axis
     int base;
-    bool nextPresent;      // the neighbour one step forward is in the set
-    bool enteredNE;        // the point has an input to its north or east
-    bool forwardOpen;      // the point has an output on its forward side
-    bool forwardNE;        // the forward side is north or east
+    bool nextPresent;  // the neighbour one step forward is in the set
+    bool enteredNE;    // the point has an input to its north or east
+    bool forwardOpen;  // the point has an output on its forward side
+    bool forwardNE;    // the forward side is north or east
 
     // The last tile of a line closes (no forward glue) when nothing grows on from there.
     bool CloseAt(int i) const { return i == base - 1 && !forwardOpen && forwardNE; }
@@ -219,9 +219,7 @@ static void AddColouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
     }
 }
 
-long long PointBlockSize(long long base, int j) {
-    return j == 0 ? 2 * (base - 1) : 39 * base - 7;
-}
+long long PointBlockSize(long long base, int j) { return j == 0 ? 2 * (base - 1) : 39 * base - 7; }
 
 void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int j, int vertical,
                       Tileset& tiles) {

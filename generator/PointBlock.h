@@ -12,7 +12,7 @@
 // generation, they spare each block thousands of small string builds.
 struct PointBlockTexts {
     int base = 0;
-    std::string k;                        // base - 1 in decimal
+    std::string k;  // base - 1 in decimal
     // By counter value i = 0 .. base - 1: i, i + "*", i + "#*", i + "L", i + "*L", and the same
     // behind "M" and behind "m".
     std::vector<std::string> n, nStar, nHashStar, nL, nStarL;

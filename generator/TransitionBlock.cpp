@@ -20,8 +20,10 @@ static std::string Num(long long n) { return IntToString(n); }
 static int TransitionEntrySide(const Point& p, int j) {
     int s = p.inputSide;
     if (p.input == j) {
-        if (p.x == 0) s = 2;
-        else if (p.y == 0) s = 3;
+        if (p.x == 0)
+            s = 2;
+        else if (p.y == 0)
+            s = 3;
     }
     return s;
 }
@@ -108,19 +110,24 @@ void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& lis
     BlockTiles tiles(list, s, TransitionPrefix(points, j));
     tiles.SetColor(grey);
     if (!axisNeighbour || base == 2) {
-        tiles.Add("M0", External(ownFM0L, 2), External(ownLm0L, 2), External(inRMkL, 2), outer(outerm0L, 2));   // A1
-        tiles.Add("M0", External(ownFm0L, 2), External(ownLm0L, 2), External(inRmkL, 2), outer(outerm0L, 2));   // A2
+        tiles.Add("M0", External(ownFM0L, 2), External(ownLm0L, 2), External(inRMkL, 2),
+                  outer(outerm0L, 2));  // A1
+        tiles.Add("M0", External(ownFm0L, 2), External(ownLm0L, 2), External(inRmkL, 2),
+                  outer(outerm0L, 2));  // A2
     }
     if (axisNeighbour) {
         tiles.Add(base == 2 ? "M0" : "", External(ownFM0L, 2), External(ownLm0L, 2), External(firstRMkL, 2),
-                  NoGlue());   // B1
-        tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(inRMkHashStar, 2), Internal("!", 2));   // D1
+                  NoGlue());  // B1
+        tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(inRMkHashStar, 2),
+                  Internal("!", 2));  // D1
         tiles.Add("0@", Internal("@0L", 2), External(ownLm0, 1), External(base == 2 ? inRBangM1L : inRMkL, 2),
-                  Internal("!", 2));   // D2
-        tiles.Add("M0@", Internal("M0", 1), Internal("!", 2), NoGlue(), NoGlue());   // D3
+                  Internal("!", 2));                                                // D2
+        tiles.Add("M0@", Internal("M0", 1), Internal("!", 2), NoGlue(), NoGlue());  // D3
     } else {
-        tiles.Add("M0@", Internal("M0", 1), Internal("@", 1), External(inRMkHashStar, 2), outer(outerm0, 1));   // C1
-        tiles.Add("M0@", Internal("m0", 1), Internal("@", 1), External(inRmkHashStar, 2), outer(outerm0, 1));   // C2
+        tiles.Add("M0@", Internal("M0", 1), Internal("@", 1), External(inRMkHashStar, 2),
+                  outer(outerm0, 1));  // C1
+        tiles.Add("M0@", Internal("m0", 1), Internal("@", 1), External(inRmkHashStar, 2),
+                  outer(outerm0, 1));  // C2
     }
     // E1 to E16.
     tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(inRk, 1), Internal("@", 1));
@@ -135,7 +142,8 @@ void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& lis
     tiles.Add("0@", Internal("@", 2), Internal(">@", 1), Internal("0", 1), Internal("@", 1));
     tiles.Add("0L", Internal("0L", 1), External(ownL0, 1), Internal("0L", 1), Internal(">@", 1));
     tiles.Add("@0L", Internal("@0L", 2), External(ownL0, 1), Internal("0L", 1), Internal("@", 1));
-    tiles.Add("M0L", External(ownF0StarL, 2), External(ownL0StarL, 2), Internal("@0L", 2), Internal("M<@", 1));
+    tiles.Add("M0L", External(ownF0StarL, 2), External(ownL0StarL, 2), Internal("@0L", 2),
+              Internal("M<@", 1));
     tiles.Add("M0", External(ownF0, 1), Internal("M<@", 1), Internal("0", 1), Internal("M<@", 1));
     tiles.Add("M0", External(ownFM0, 1), Internal("M<@", 1), Internal("M0", 1), outer(outer0StarL, 2));
     tiles.Add("M0", External(ownFm0, 1), Internal("M<@", 1), Internal("m0", 1), outer(outer0StarL, 2));
@@ -145,8 +153,8 @@ void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& 
     const Point& p = points.At(static_cast<std::size_t>(j));
     int entry = SideToward(p, points.At(static_cast<std::size_t>(p.input)));
     if (entry < 0) entry = p.inputSide;
-    std::cout << "Creating reverse growth transition block for type " << Num(j) << " counter ("
-              << Num(p.x) << ", " << Num(p.y) << ").\n\tInput is from " << SideName(entry) << ".\n";
+    std::cout << "Creating reverse growth transition block for type " << Num(j) << " counter (" << Num(p.x)
+              << ", " << Num(p.y) << ").\n\tInput is from " << SideName(entry) << ".\n";
 
     const BlockSides s = TransitionSides(entry);
     const std::string k = Num(base - 1);
@@ -175,20 +183,21 @@ void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& 
 
     BlockTiles tiles(list, s, TransitionPrefix(points, j));
     tiles.SetColor(grey);
-    tiles.Add("M0", next(nextm0L, 2), External(ownLm0L, 2), External(ownRmkL, 2), outer(outerm0L, 2));   // R1
-    tiles.Add("m0@", Internal("m0", 1), Internal("@", 1), External(ownRmkHashStar, 2), outer(outer0StarL, 2));   // R2
+    tiles.Add("M0", next(nextm0L, 2), External(ownLm0L, 2), External(ownRmkL, 2), outer(outerm0L, 2));  // R1
+    tiles.Add("m0@", Internal("m0", 1), Internal("@", 1), External(ownRmkHashStar, 2),
+              outer(outer0StarL, 2));  // R2
     tiles.Add("0@", Internal("@", 2), Internal("@>", 1), External(ownRk, 1), Internal("@", 1));
     tiles.Add("0", Internal("0", 1), Internal("@>", 1), External(ownRk, 1), Internal("@>", 1));
-    tiles.Add("0L", Internal("@L", 2), External(ownL0StarL, 2), External(ownRkL, 1), Internal("@", 1));   // R5
+    tiles.Add("0L", Internal("@L", 2), External(ownL0StarL, 2), External(ownRkL, 1), Internal("@", 1));  // R5
     tiles.Add("0L", Internal("0L", 1), External(ownL0StarL, 2), External(ownRkL, 1), Internal("@>", 1));
     tiles.Add("m0", Internal("m0", 1), Internal("<@", 1), Internal("m0", 1), outer(outer0, 1));
     tiles.Add("0", Internal("0", 1), Internal("<@", 1), Internal("0", 1), Internal("<@", 1));
     tiles.Add("0", Internal("0", 1), Internal("@>", 1), Internal("0", 1), Internal("@>", 1));
-    tiles.Add("@", Internal("@", 2), Internal("@>", 1), Internal("0", 1), Internal("@", 1));   // R10
+    tiles.Add("@", Internal("@", 2), Internal("@>", 1), Internal("0", 1), Internal("@", 1));  // R10
     tiles.Add("@", Internal("0", 1), Internal("@", 1), Internal("@", 2), Internal("<@", 1));
     tiles.Add("0L", Internal("0L", 1), External(ownL0, 1), Internal("0L", 1), Internal("@>", 1));
     tiles.Add("@0L", Internal("@L", 2), External(ownL0, 1), Internal("0L", 1), Internal("@", 1));
-    tiles.Add("m0", next(nextm0, 1), Internal("m<@", 1), Internal("m0", 1), outer(outerm0, 1));   // R14
+    tiles.Add("m0", next(nextm0, 1), Internal("m<@", 1), Internal("m0", 1), outer(outerm0, 1));  // R14
     tiles.Add("0", next(next0, 1), Internal("m<@", 1), Internal("0", 1), Internal("m<@", 1));
-    tiles.Add("@0L", next(next0StarL, 2), External(ownLm0, 1), Internal("@L", 2), Internal("m<@", 1));   // R16
+    tiles.Add("@0L", next(next0StarL, 2), External(ownLm0, 1), Internal("@L", 2), Internal("m<@", 1));  // R16
 }

@@ -25,15 +25,11 @@ static int ClampToInt(long long v) {
     return static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
 }
 
-wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow)
-    EVT_PAINT(VantrelCanvas::OnPaint)
-    EVT_SIZE(VantrelCanvas::OnSize)
-    EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
-    EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse)
-    EVT_SCROLLWIN(VantrelCanvas::OnScrollWin)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow) EVT_PAINT(VantrelCanvas::OnPaint)
+    EVT_SIZE(VantrelCanvas::OnSize) EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
+        EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse) EVT_SCROLLWIN(VantrelCanvas::OnScrollWin) wxEND_EVENT_TABLE()
 
-VantrelCanvas::VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid)
+            VantrelCanvas::VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid)
     : wxScrolledWindow(parent, ID_CANVAS, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
       frame(frame),
@@ -71,13 +67,9 @@ void VantrelCanvas::ClearRubberBand() {
     hasAnchor = false;
 }
 
-bool VantrelCanvas::ZoomIn() {
-    return ZoomTo(ZoomedInSize(cellSize));
-}
+bool VantrelCanvas::ZoomIn() { return ZoomTo(ZoomedInSize(cellSize)); }
 
-bool VantrelCanvas::ZoomOut() {
-    return ZoomTo(ZoomedOutSize(cellSize));
-}
+bool VantrelCanvas::ZoomOut() { return ZoomTo(ZoomedOutSize(cellSize)); }
 
 bool VantrelCanvas::ZoomTo(int n) {
     if (n == cellSize) return false;
@@ -92,17 +84,16 @@ void VantrelCanvas::ScrollToUnits(int x, int y) {
     Scroll(x, y);
 }
 
-void VantrelCanvas::ForgetPendingScroll() {
-    hasPendingScroll = false;
-}
+void VantrelCanvas::ForgetPendingScroll() { hasPendingScroll = false; }
 
 void VantrelCanvas::OnSize(wxSizeEvent& event) {
     event.Skip();
     // The scroll helper adjusts the scrollbars in its own size handling; repeat a remembered
     // scroll request after that, so "bottom" still means bottom at the new size.
-    if (hasPendingScroll) CallAfter([this] {
-        if (hasPendingScroll) Scroll(pendingScroll.x, pendingScroll.y);
-    });
+    if (hasPendingScroll)
+        CallAfter([this] {
+            if (hasPendingScroll) Scroll(pendingScroll.x, pendingScroll.y);
+        });
 }
 
 void VantrelCanvas::OnScrollWin(wxScrollWinEvent& event) {
@@ -126,9 +117,12 @@ void VantrelCanvas::OnPaint(wxPaintEvent&) {
 void VantrelCanvas::DrawCellShape(wxDC& dc, int x, int y) {
     int cx = ClampToInt((static_cast<long long>(x) - grid.minX) * cellSize);
     int cy = ClampToInt((static_cast<long long>(grid.maxY) - y) * cellSize);
-    if (cellSize == 1) dc.DrawPoint(cx, cy);
-    else if (cellSize == 2) dc.DrawRectangle(cx, cy, 2, 2);
-    else dc.DrawRectangle(cx + 1, cy + 1, cellSize - 1, cellSize - 1);
+    if (cellSize == 1)
+        dc.DrawPoint(cx, cy);
+    else if (cellSize == 2)
+        dc.DrawRectangle(cx, cy, 2, 2);
+    else
+        dc.DrawRectangle(cx + 1, cy + 1, cellSize - 1, cellSize - 1);
 }
 
 void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
@@ -189,8 +183,8 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
     if (!band.Empty()) {
         wxPoint corner = CalcUnscrolledPosition(wxPoint(band.left, band.top));
         wxPoint points[5] = {corner, corner + wxPoint(band.width, 0),
-                             corner + wxPoint(band.width, band.height),
-                             corner + wxPoint(0, band.height), corner};
+                             corner + wxPoint(band.width, band.height), corner + wxPoint(0, band.height),
+                             corner};
         dc.SetPen(*wxWHITE_PEN);
         dc.DrawLines(5, points);
         dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
@@ -224,9 +218,7 @@ void VantrelCanvas::RefreshBandOutline(const RubberBand& b) {
     RefreshRect(wxRect(b.left + b.width - 1, b.top - 1, 3, b.height + 3), false);
 }
 
-void VantrelCanvas::SetStatus(const wxString& text) {
-    frame.SetStatusText(text, 0);
-}
+void VantrelCanvas::SetStatus(const wxString& text) { frame.SetStatusText(text, 0); }
 
 // For each mouse event: leaving the window clears the status text and any rubber band. Otherwise
 // the status text names the cell under the pointer; a press starts a pencil stroke or a rectangle

@@ -63,16 +63,16 @@ public:
     // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
     void OnMouse(wxMouseEvent& event);
 
-    VantrelFrame& frame;   // source of tool, cellPen, cellBrush and the status bar
-    CellGrid& grid;        // the cells shown and edited
-    int cellSize = 16;     // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
-    int dragMode = 0;      // pencil drag: 0 none, 1 drawing, 2 erasing
+    VantrelFrame& frame;  // source of tool, cellPen, cellBrush and the status bar
+    CellGrid& grid;       // the cells shown and edited
+    int cellSize = 16;    // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
+    int dragMode = 0;     // pencil drag: 0 none, 1 drawing, 2 erasing
     bool hasLastCell = false;
-    GridCell lastCell;     // pencil: cell last painted; rectangle: cell where the button went down
+    GridCell lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
     bool hasAnchor = false;
-    wxPoint anchor;        // rectangle tool: window pixel where the button went down
-    RubberBand band;       // outline shown while a rectangle is dragged
-    wxPen axisPen;         // clear cells on an axis: pale green (200, 245, 220)
+    wxPoint anchor;   // rectangle tool: window pixel where the button went down
+    RubberBand band;  // outline shown while a rectangle is dragged
+    wxPen axisPen;    // clear cells on an axis: pale green (200, 245, 220)
     wxBrush axisBrush;
 
 private:
@@ -95,7 +95,7 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
 
     bool hasPendingScroll = false;
-    wxPoint pendingScroll;   // scroll units repeated at size changes until the user takes over
+    wxPoint pendingScroll;  // scroll units repeated at size changes until the user takes over
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -37,8 +37,8 @@ private:
     std::streambuf* savedBuffer;
     std::ios_base::fmtflags savedFlags;
     bool flushScheduled = false;
-    bool appending = false;   // inside the pane's AppendText
-    std::shared_ptr<VantrelCoutRedirect*> self;   // lets a scheduled flush see that this is gone
+    bool appending = false;                      // inside the pane's AppendText
+    std::shared_ptr<VantrelCoutRedirect*> self;  // lets a scheduled flush see that this is gone
 };
 
 // The 8-bit text as a wxString: UTF-8 when it is valid UTF-8, else byte for byte (Latin-1).

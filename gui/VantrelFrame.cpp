@@ -20,30 +20,25 @@
 
 // New, Quit, About, Help and the two tools share OnCommand; every other command has its own
 // handler.
-wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
-    EVT_MENU(wxID_NEW, VantrelFrame::OnCommand)
-    EVT_MENU(wxID_EXIT, VantrelFrame::OnCommand)
-    EVT_MENU(wxID_ABOUT, VantrelFrame::OnCommand)
-    EVT_MENU(wxID_HELP, VantrelFrame::OnCommand)
-    EVT_MENU(ID_PENCIL_TOOL, VantrelFrame::OnCommand)
-    EVT_MENU(ID_RECTANGLE_TOOL, VantrelFrame::OnCommand)
-    EVT_MENU(wxID_ZOOM_IN, VantrelFrame::OnZoomIn)
-    EVT_MENU(wxID_ZOOM_OUT, VantrelFrame::OnZoomOut)
-    EVT_CHOICE(ID_QUADRANT_CHOICE, VantrelFrame::OnQuadrantChanged)
-    EVT_MENU(wxID_OPEN, VantrelFrame::OnOpen)
-    EVT_MENU(wxID_SAVE, VantrelFrame::OnSave)
-    EVT_MENU(wxID_SAVEAS, VantrelFrame::OnSaveAs)
-    EVT_MENU(ID_GRID_DIMENSIONS, VantrelFrame::OnSetGridDimensions)
-    EVT_BUTTON(ID_FORWARD, VantrelFrame::OnForward)
-    EVT_BUTTON(ID_RESET, VantrelFrame::OnReset)
-    EVT_BUTTON(ID_GENERATE, VantrelFrame::OnGenerate)
-    EVT_BUTTON(ID_BROWSE_TILESET, VantrelFrame::OnBrowseTileset)
-    EVT_BUTTON(ID_BROWSE_SEED, VantrelFrame::OnBrowseSeed)
-    EVT_CLOSE(VantrelFrame::OnClose)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame) EVT_MENU(wxID_NEW, VantrelFrame::OnCommand)
+    EVT_MENU(wxID_EXIT, VantrelFrame::OnCommand) EVT_MENU(wxID_ABOUT, VantrelFrame::OnCommand)
+        EVT_MENU(wxID_HELP, VantrelFrame::OnCommand) EVT_MENU(ID_PENCIL_TOOL, VantrelFrame::OnCommand)
+            EVT_MENU(ID_RECTANGLE_TOOL, VantrelFrame::OnCommand)
+                EVT_MENU(wxID_ZOOM_IN, VantrelFrame::OnZoomIn) EVT_MENU(wxID_ZOOM_OUT,
+                                                                        VantrelFrame::OnZoomOut)
+                    EVT_CHOICE(ID_QUADRANT_CHOICE, VantrelFrame::OnQuadrantChanged)
+                        EVT_MENU(wxID_OPEN, VantrelFrame::OnOpen) EVT_MENU(wxID_SAVE, VantrelFrame::OnSave)
+                            EVT_MENU(wxID_SAVEAS, VantrelFrame::OnSaveAs)
+                                EVT_MENU(ID_GRID_DIMENSIONS, VantrelFrame::OnSetGridDimensions)
+                                    EVT_BUTTON(ID_FORWARD, VantrelFrame::OnForward)
+                                        EVT_BUTTON(ID_RESET, VantrelFrame::OnReset)
+                                            EVT_BUTTON(ID_GENERATE, VantrelFrame::OnGenerate)
+                                                EVT_BUTTON(ID_BROWSE_TILESET, VantrelFrame::OnBrowseTileset)
+                                                    EVT_BUTTON(ID_BROWSE_SEED, VantrelFrame::OnBrowseSeed)
+                                                        EVT_CLOSE(VantrelFrame::OnClose) wxEND_EVENT_TABLE()
 
-// The real dialogs behind the frame's dialog seam.
-static VantrelDialogs RealDialogs(wxWindow* frame) {
+    // The real dialogs behind the frame's dialog seam.
+    static VantrelDialogs RealDialogs(wxWindow* frame) {
     VantrelDialogs d;
     d.messageBox = [](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
         return wxMessageBox(text, caption, style, parent);
@@ -135,7 +130,8 @@ void VantrelFrame::BuildToolBar() {
     toolBar->AddTool(wxID_NEW, wxEmptyString, wxBitmap(reset_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxGetStockLabel(wxID_NEW, wxSTOCK_WITHOUT_ELLIPSIS), "Start a new shape");
     toolBar->AddTool(wxID_OPEN, wxEmptyString, wxBitmap(open_xpm), wxNullBitmap, wxITEM_NORMAL,
-                     wxGetStockLabel(wxID_OPEN, wxSTOCK_WITHOUT_ELLIPSIS), "Open an existing shape definition");
+                     wxGetStockLabel(wxID_OPEN, wxSTOCK_WITHOUT_ELLIPSIS),
+                     "Open an existing shape definition");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ZOOM_IN, wxEmptyString, wxBitmap(zoomin_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxGetStockLabel(wxID_ZOOM_IN, wxSTOCK_WITHOUT_ELLIPSIS), "Zoom in");
@@ -144,8 +140,8 @@ void VantrelFrame::BuildToolBar() {
     toolBar->AddSeparator();
     toolBar->AddTool(ID_PENCIL_TOOL, "Pencil", wxBitmap(pencil_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw with pencil");
-    toolBar->AddTool(ID_RECTANGLE_TOOL, "Rectangle", wxBitmap(rectangle_xpm), wxNullBitmap,
-                     wxITEM_RADIO, "Draw/erase rectangular region");
+    toolBar->AddTool(ID_RECTANGLE_TOOL, "Rectangle", wxBitmap(rectangle_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Draw/erase rectangular region");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
@@ -155,7 +151,6 @@ void VantrelFrame::BuildToolBar() {
     toolBar->Realize();
     toolBar->ToggleTool(ID_PENCIL_TOOL, true);
 }
-
 
 // The small controls are created at their classic sizes (a 20 x 17 stage box, a 40 x 17
 // quadrant choice, 17-pixel text fields), which GTK's themes draw too small to show their text.
@@ -183,18 +178,20 @@ void VantrelFrame::BuildLayout() {
     // Upper pane: the canvas between two lines.
     canvasPanel = new wxPanel(splitter, wxID_ANY);
     wxBoxSizer* canvasSizer = new wxBoxSizer(wxVERTICAL);
-    canvasSizer->Add(new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxLI_HORIZONTAL), 0, wxEXPAND);
+    canvasSizer->Add(
+        new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+        wxEXPAND);
     canvas = new VantrelCanvas(canvasPanel, *this, grid);
     canvasSizer->Add(canvas, 1, wxEXPAND);
-    canvasSizer->Add(new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxLI_HORIZONTAL), 0, wxEXPAND);
+    canvasSizer->Add(
+        new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+        wxEXPAND);
     canvasPanel->SetSizer(canvasSizer);
     canvasSizer->SetSizeHints(canvasPanel);
 
     // Lower pane: growth preview, output files, Generate and the message pane, scrolling.
-    controlPanel = new wxScrolledWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                        wxHSCROLL | wxVSCROLL);
+    controlPanel =
+        new wxScrolledWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
     controlPanel->SetScrollbars(20, 20, 50, 50);
     wxBoxSizer* controlSizer = new wxBoxSizer(wxVERTICAL);
 
@@ -219,26 +216,27 @@ void VantrelFrame::BuildLayout() {
     wxFlexGridSizer* fileGrid = new wxFlexGridSizer(3, 3, 7, 7);
     const wxString quadrants[] = {"1", "2", "3", "4"};
     fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Quadrant:"), 0, wxALIGN_CENTER_VERTICAL);
-    quadrantChoice = new wxChoice(controlPanel, ID_QUADRANT_CHOICE, wxDefaultPosition, wxSize(40, 17),
-                                  4, quadrants);
+    quadrantChoice =
+        new wxChoice(controlPanel, ID_QUADRANT_CHOICE, wxDefaultPosition, wxSize(40, 17), 4, quadrants);
     KeepReadable(quadrantChoice, "");
     fileGrid->Add(quadrantChoice);
     fileGrid->Add(0, 0);
-    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Tileset output file:"), 0, wxALIGN_CENTER_VERTICAL);
-    tilesetText = new wxTextCtrl(controlPanel, ID_TILESET_TEXT, wxEmptyString, wxDefaultPosition,
-                                 wxSize(350, 17));
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Tileset output file:"), 0,
+                  wxALIGN_CENTER_VERTICAL);
+    tilesetText =
+        new wxTextCtrl(controlPanel, ID_TILESET_TEXT, wxEmptyString, wxDefaultPosition, wxSize(350, 17));
     KeepReadable(tilesetText, "");
     fileGrid->Add(tilesetText);
-    browseTilesetButton = new wxButton(controlPanel, ID_BROWSE_TILESET, "Browse...",
-                                       wxDefaultPosition, wxSize(60, 19));
+    browseTilesetButton =
+        new wxButton(controlPanel, ID_BROWSE_TILESET, "Browse...", wxDefaultPosition, wxSize(60, 19));
     fileGrid->Add(browseTilesetButton, 0, wxALIGN_CENTER_VERTICAL);
-    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Seed output file:"), 0, wxALIGN_CENTER_VERTICAL);
-    seedText = new wxTextCtrl(controlPanel, ID_SEED_TEXT, wxEmptyString, wxDefaultPosition,
-                              wxSize(350, 17));
+    fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Seed output file:"), 0,
+                  wxALIGN_CENTER_VERTICAL);
+    seedText = new wxTextCtrl(controlPanel, ID_SEED_TEXT, wxEmptyString, wxDefaultPosition, wxSize(350, 17));
     KeepReadable(seedText, "");
     fileGrid->Add(seedText);
-    browseSeedButton = new wxButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxDefaultPosition,
-                                    wxSize(60, 19));
+    browseSeedButton =
+        new wxButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxDefaultPosition, wxSize(60, 19));
     fileGrid->Add(browseSeedButton, 0, wxALIGN_CENTER_VERTICAL);
     controlSizer->Add(fileGrid);
 

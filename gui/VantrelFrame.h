@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-#include <wx/wx.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/splitter.h>
+#include <wx/wx.h>
 
 #include "editor/CellGrid.h"
 #include "model/PointSet.h"
@@ -28,20 +28,20 @@ class VantrelCoutRedirect;
 // standard ids (wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_ZOOM_IN,
 // wxID_ZOOM_OUT, wxID_ABOUT, wxID_HELP).
 enum VantrelId {
-    ID_PENCIL_TOOL = 1,           // toolbar radio tool "Pencil"
-    ID_RECTANGLE_TOOL = 2,        // toolbar radio tool "Rectangle"
-    ID_TILESET_TEXT = 501,        // tileset output file field
-    ID_SEED_TEXT = 502,           // seed output file field
-    ID_GENERATE = 503,            // "Generate Tileset" button
-    ID_GRID_DIMENSIONS = 504,     // View > Set grid dimensions
-    ID_CANVAS = 507,              // the grid canvas
-    ID_MESSAGE_PANE = 508,        // "Messages:" pane
-    ID_QUADRANT_CHOICE = 509,     // quadrant choice "1".."4"
-    ID_BROWSE_TILESET = 510,      // "Browse..." for the tileset file
-    ID_BROWSE_SEED = 511,         // "Browse..." for the seed file
-    ID_STAGE_TEXT = 512,          // read-only growth stage field
-    ID_FORWARD = 513,             // "Forward" button
-    ID_RESET = 514                // "Reset" button
+    ID_PENCIL_TOOL = 1,        // toolbar radio tool "Pencil"
+    ID_RECTANGLE_TOOL = 2,     // toolbar radio tool "Rectangle"
+    ID_TILESET_TEXT = 501,     // tileset output file field
+    ID_SEED_TEXT = 502,        // seed output file field
+    ID_GENERATE = 503,         // "Generate Tileset" button
+    ID_GRID_DIMENSIONS = 504,  // View > Set grid dimensions
+    ID_CANVAS = 507,           // the grid canvas
+    ID_MESSAGE_PANE = 508,     // "Messages:" pane
+    ID_QUADRANT_CHOICE = 509,  // quadrant choice "1".."4"
+    ID_BROWSE_TILESET = 510,   // "Browse..." for the tileset file
+    ID_BROWSE_SEED = 511,      // "Browse..." for the seed file
+    ID_STAGE_TEXT = 512,       // read-only growth stage field
+    ID_FORWARD = 513,          // "Forward" button
+    ID_RESET = 514             // "Reset" button
 };
 
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
@@ -123,21 +123,21 @@ public:
     static wxString AboutText();
 
     // --- State (public so the command files and the tests reach it directly) ---
-    std::unique_ptr<wxHtmlHelpController> helpController;   // shows the help book
-    CellGrid grid;            // the shape being edited; a selected cell is a point of the shape
-    CellGrid previewBase;     // the stage-1 drawing kept while later growth stages are shown
-    PointSet shapePoints;     // rebuilt from grid by Save and Generate, filled by Open
-    int tool = 0;             // active drawing tool: 0 pencil, 1 rectangle
-    int stage = 1;            // growth-preview stage shown in stageText, 1 = the drawing itself
-    int quadrant = 0;         // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
-    int extentX = 0;          // outermost column reached by the growth preview
-    int extentY = 0;          // outermost row reached by the growth preview
-    wxFileName shapeFile;     // the .pts file last opened or saved as; empty when none
-    wxFileName tilesetFile;   // the .tds file last chosen or written
-    wxFileName seedFile;      // the .tdp file last chosen or written
-    wxPen cellPen;            // drawing colour of selected cells: black
+    std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
+    CellGrid grid;           // the shape being edited; a selected cell is a point of the shape
+    CellGrid previewBase;    // the stage-1 drawing kept while later growth stages are shown
+    PointSet shapePoints;    // rebuilt from grid by Save and Generate, filled by Open
+    int tool = 0;            // active drawing tool: 0 pencil, 1 rectangle
+    int stage = 1;           // growth-preview stage shown in stageText, 1 = the drawing itself
+    int quadrant = 0;        // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
+    int extentX = 0;         // outermost column reached by the growth preview
+    int extentY = 0;         // outermost row reached by the growth preview
+    wxFileName shapeFile;    // the .pts file last opened or saved as; empty when none
+    wxFileName tilesetFile;  // the .tds file last chosen or written
+    wxFileName seedFile;     // the .tdp file last chosen or written
+    wxPen cellPen;           // drawing colour of selected cells: black
     wxBrush cellBrush;
-    VantrelDialogs dialogs;   // every dialog the frame shows
+    VantrelDialogs dialogs;  // every dialog the frame shows
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;

@@ -15,9 +15,7 @@ namespace {
 const char* const PointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
 
 // A path as the core's file functions take it: the bytes of the file name.
-std::string PathBytes(const wxString& path) {
-    return std::string(path.fn_str());
-}
+std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 }  // namespace
 
@@ -69,9 +67,10 @@ void VantrelFrame::OnOpen(wxCommandEvent&) {
     EnableGrowthControls();
     if (grows) {
         grid.Resize(bounds.minX, bounds.maxX, bounds.minY, bounds.maxY);
-        AppendMessage(wxString::Format("Automatically growing grid size to (%d, %d) - (%d, %d) to fit point set\n",
-                                       grid.minX, grid.minY, grid.maxX, grid.maxY),
-                      false);
+        AppendMessage(
+            wxString::Format("Automatically growing grid size to (%d, %d) - (%d, %d) to fit point set\n",
+                             grid.minX, grid.minY, grid.maxX, grid.maxY),
+            false);
         canvas->UpdateVirtualSize();
     }
     for (const Point& p : shapePoints.Points()) grid.Set(p.x, p.y, 1);
@@ -101,15 +100,16 @@ void VantrelFrame::OnSaveAs(wxCommandEvent& event) {
     if (path.empty()) return;
     shapeFile = wxFileName(path);
     OnSave(event);
-    if (tilesetFile.GetFullPath().empty()) tilesetFile = wxFileName(CompanionFileName(PathBytes(path), "tds"));
+    if (tilesetFile.GetFullPath().empty())
+        tilesetFile = wxFileName(CompanionFileName(PathBytes(path), "tds"));
     if (seedFile.GetFullPath().empty()) seedFile = wxFileName(CompanionFileName(PathBytes(path), "tdp"));
     UpdateFileFields();
 }
 
 void VantrelFrame::OnSetGridDimensions(wxCommandEvent&) {
     wxString text;
-    if (!dialogs.enterText("Enter a positive integer for the\nnumber of rows and columns:", "Set grid dimensions",
-                           wxString::Format("%lld", grid.Width()), text)) {
+    if (!dialogs.enterText("Enter a positive integer for the\nnumber of rows and columns:",
+                           "Set grid dimensions", wxString::Format("%lld", grid.Width()), text)) {
         return;
     }
     int n = 0;

@@ -12,9 +12,7 @@
 
 namespace {
 
-std::string PathBytes(const wxString& path) {
-    return std::string(path.fn_str());
-}
+std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 }  // namespace
 
@@ -24,7 +22,8 @@ void VantrelFrame::OnGenerate(wxCommandEvent&) {
                                   "from the first stage, press 'Cancel' and then the 'Reset' " +
                                   "button before generating.  Otherwise, to continue using the " +
                                   "current stage, press 'OK'.";
-        if (dialogs.messageBox(question, "Confirm tileset generation", wxOK | wxCANCEL | wxICON_NONE, this) != wxOK)
+        if (dialogs.messageBox(question, "Confirm tileset generation", wxOK | wxCANCEL | wxICON_NONE, this) !=
+            wxOK)
             return;
     }
 
@@ -38,10 +37,10 @@ void VantrelFrame::OnGenerate(wxCommandEvent&) {
         wxBusyCursor busy;
         report = GenerateTilesetFiles(shapePoints, quadrant, tilesetPath, seedPath, [this](long long count) {
             wxBusyCursorSuspender suspended;
-            std::cout.flush();   // the count line is in the pane before the box comes up
+            std::cout.flush();  // the count line is in the pane before the box comes up
             dialogs.messageBox(
-                wxString::Format("Warning:  The tileset you have created consists of %lld unique tiletypes.\n",
-                                 count) +
+                wxString::Format(
+                    "Warning:  The tileset you have created consists of %lld unique tiletypes.\n", count) +
                     "That is a very large number and may be very difficult to load in the simulator.",
                 "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
         });

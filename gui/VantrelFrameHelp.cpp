@@ -14,9 +14,7 @@ void VantrelFrame::LoadHelpBook() {
     helpController->Initialize("VantrelHelp.zip");
 }
 
-void VantrelFrame::ShowHelp() {
-    helpController->DisplayContents();
-}
+void VantrelFrame::ShowHelp() { helpController->DisplayContents(); }
 
 wxString VantrelFrame::AboutText() {
     return "Vantrel generates Tile Assembly Model tilesets which assemble fibered versions of "
@@ -29,6 +27,4 @@ wxString VantrelFrame::AboutText() {
            "Assembly Model.\n\n\n";
 }
 
-void VantrelFrame::ShowAbout() {
-    dialogs.messageBox(AboutText(), "About Vantrel", wxOK | wxICON_NONE, this);
-}
+void VantrelFrame::ShowAbout() { dialogs.messageBox(AboutText(), "About Vantrel", wxOK | wxICON_NONE, this); }

@@ -15,9 +15,7 @@ void VantrelFrame::EnableGrowthControls() {
     OnQuadrantChanged();
 }
 
-void VantrelFrame::OnQuadrantChanged(wxCommandEvent&) {
-    OnQuadrantChanged();
-}
+void VantrelFrame::OnQuadrantChanged(wxCommandEvent&) { OnQuadrantChanged(); }
 
 void VantrelFrame::OnQuadrantChanged() {
     quadrant = quadrantChoice->GetSelection();
@@ -44,8 +42,9 @@ void VantrelFrame::OnForward(wxCommandEvent&) {
         result = AdvanceStage(grid, previewBase, quadrant, state);
     }
     if (result.status == ForwardResult::NoOrigin) {
-        dialogs.messageBox("This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",
-                           "Invalid Fractal", wxOK | wxICON_ERROR, this);
+        dialogs.messageBox(
+            "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",
+            "Invalid Fractal", wxOK | wxICON_ERROR, this);
         return;
     }
     if (result.status == ForwardResult::TooLarge) {

@@ -8,17 +8,31 @@ Point::Point(int x, int y, int id) : x(x), y(y), id(id), inputSide(0), input(-1)
     for (int& output : outputs) output = -1;
 }
 
-std::string Point::ToString() const {
-    return IntToString(x) + "," + IntToString(y);
-}
+std::string Point::ToString() const { return IntToString(x) + "," + IntToString(y); }
 
 bool NeighbourCoordinates(int x, int y, int side, int& nx, int& ny) {
     switch (side) {
-    case 0: if (y == INT_MAX) return false; nx = x; ny = y + 1; return true;
-    case 1: if (x == INT_MAX) return false; nx = x + 1; ny = y; return true;
-    case 2: if (y == INT_MIN) return false; nx = x; ny = y - 1; return true;
-    case 3: if (x == INT_MIN) return false; nx = x - 1; ny = y; return true;
-    default: return false;
+        case 0:
+            if (y == INT_MAX) return false;
+            nx = x;
+            ny = y + 1;
+            return true;
+        case 1:
+            if (x == INT_MAX) return false;
+            nx = x + 1;
+            ny = y;
+            return true;
+        case 2:
+            if (y == INT_MIN) return false;
+            nx = x;
+            ny = y - 1;
+            return true;
+        case 3:
+            if (x == INT_MIN) return false;
+            nx = x - 1;
+            ny = y;
+            return true;
+        default: return false;
     }
 }
 

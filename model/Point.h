@@ -8,12 +8,12 @@
 // One grid point of a shape, with its place in the growth tree. The links are point indices
 // into the PointSet that holds the point (-1 for none), so a copied set keeps valid links.
 struct Point {
-    int x;              // column
-    int y;              // row, north is +1
-    int id;             // identifier: file order from 1, -1 for points from the grid, only printed
-    int inputSide;      // side of this point facing its input, 0..3; meaningful only while input >= 0
-    int input;          // index of the point this one grows from, -1 for none
-    int outputs[4];     // per side, index of the neighbour that grows from this point there, or -1
+    int x;           // column
+    int y;           // row, north is +1
+    int id;          // identifier: file order from 1, -1 for points from the grid, only printed
+    int inputSide;   // side of this point facing its input, 0..3; meaningful only while input >= 0
+    int input;       // index of the point this one grows from, -1 for none
+    int outputs[4];  // per side, index of the neighbour that grows from this point there, or -1
 
     // Sets the three numbers and clears input and all four outputs.
     Point(int x = 0, int y = 0, int id = -1);

@@ -28,9 +28,7 @@ int PointSet::IndexOf(int x, int y) const {
     return found == lowestIndex.end() ? -1 : found->second;
 }
 
-int PointSet::IndexOf(const Point& key) const {
-    return IndexOf(key.x, key.y);
-}
+int PointSet::IndexOf(const Point& key) const { return IndexOf(key.x, key.y); }
 
 namespace {
 
@@ -54,7 +52,7 @@ bool ParseInt(const std::string& text, std::size_t& pos, int& value) {
         }
         ++p;
     }
-    if (p == digits) {   // no digits: the value is 0 and nothing is consumed
+    if (p == digits) {  // no digits: the value is 0 and nothing is consumed
         value = 0;
         return true;
     }
@@ -81,7 +79,7 @@ bool PointSet::ReadFile(const std::string& path) {
         int x = 0, y = 0;
         bool xFits = ParseInt(text, cursor, x);
         std::size_t comma = text.find(',', cursor);
-        if (comma == std::string::npos) break;   // incomplete last tuple: dropped
+        if (comma == std::string::npos) break;  // incomplete last tuple: dropped
         cursor = comma + 1;
         bool yFits = ParseInt(text, cursor, y);
         std::size_t close = text.find(')', cursor);

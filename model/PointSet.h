@@ -13,7 +13,7 @@
 // of the lowest index with those coordinates.
 class PointSet {
 public:
-    int originIndex = -1;   // index of the origin point; -1 when none is set
+    int originIndex = -1;  // index of the origin point; -1 when none is set
 
     // Number of points.
     std::size_t Size() const { return points.size(); }
@@ -59,7 +59,7 @@ public:
 
 private:
     std::vector<Point> points;
-    std::unordered_map<unsigned long long, int> lowestIndex;   // coordinates -> lowest index
+    std::unordered_map<unsigned long long, int> lowestIndex;  // coordinates -> lowest index
 };
 
 // The 64-bit key of a coordinate pair for hashing.

@@ -1,12 +1,12 @@
 #ifndef VANTREL_TESTS_TESTUTIL_H
 #define VANTREL_TESTS_TESTUTIL_H
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 // Collects what the code under test writes to std::cout.
 class CoutCapture {
@@ -14,6 +14,7 @@ public:
     CoutCapture() : saved(std::cout.rdbuf(text.rdbuf())) {}
     ~CoutCapture() { std::cout.rdbuf(saved); }
     std::string Text() const { return text.str(); }
+
 private:
     std::ostringstream text;
     std::streambuf* saved;
@@ -32,6 +33,7 @@ public:
     }
     ~TempFile() { std::remove(path.c_str()); }
     const std::string& Path() const { return path; }
+
 private:
     std::string path;
 };

@@ -10,18 +10,18 @@
 // One side of a tile type: a glue label and its bind strength. "-99" means no glue.
 struct TileSide {
     std::string label = "-99";
-    int strength = 0;        // bind strength: 0, 1 or 2 in the generated tilesets
-    bool prefixed = true;    // the tile's prefix is written in front of the label in the file
+    int strength = 0;      // bind strength: 0, 1 or 2 in the generated tilesets
+    bool prefixed = true;  // the tile's prefix is written in front of the label in the file
 };
 
 // A tile type of the abstract Tile Assembly Model: four glued sides (0 N, 1 E, 2 S, 3 W).
 struct Tile {
     std::string label;
-    std::string prefix;      // written in front of the name, the label and each prefixed glue
-    std::string suffix;      // written after the name, the label and every glue; always empty here
+    std::string prefix;  // written in front of the name, the label and each prefixed glue
+    std::string suffix;  // written after the name, the label and every glue; always empty here
     std::array<TileSide, 4> sides;
-    std::string color;       // "RGB(r,g,b)" or empty
-    std::string name;        // filled from the side labels when written with an empty name
+    std::string color;  // "RGB(r,g,b)" or empty
+    std::string name;   // filled from the side labels when written with an empty name
 
     // User-provided, so that a new tile is not zero-filled before its members are made.
     Tile() {}

@@ -11,8 +11,8 @@
 
 void BuildDefaultName(Tile& tile) {
     if (!tile.name.empty()) return;
-    tile.name.reserve(tile.sides[0].label.size() + tile.sides[1].label.size() +
-                      tile.sides[2].label.size() + tile.sides[3].label.size() + 3);
+    tile.name.reserve(tile.sides[0].label.size() + tile.sides[1].label.size() + tile.sides[2].label.size() +
+                      tile.sides[3].label.size() + 3);
     tile.name += tile.sides[0].label;
     for (int s = 1; s < 4; ++s) {
         tile.name += '|';
@@ -48,9 +48,7 @@ inline char* PutBytes(char* at, const char* text, std::size_t n) {
     return at + n;
 }
 
-inline char* Put(char* at, const std::string& text) {
-    return PutBytes(at, text.data(), text.size());
-}
+inline char* Put(char* at, const std::string& text) { return PutBytes(at, text.data(), text.size()); }
 
 template <std::size_t n>
 inline char* Put(char* at, const char (&text)[n]) {

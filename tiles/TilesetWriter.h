@@ -33,7 +33,7 @@ public:
 
 private:
     std::ofstream out;
-    std::vector<char> pending;   // records not yet handed to the stream: the first `used` bytes
+    std::vector<char> pending;  // records not yet handed to the stream: the first `used` bytes
     std::size_t used = 0;
     bool opened = false;
 };

@@ -63,7 +63,11 @@ TEST(PointBlock, OriginBlocksAreTheCounterLinesOnly) {
 }
 
 TEST(PointBlock, BlockSizesAndColours) {
-    struct Case { Coordinates shape; int base; std::size_t size; };
+    struct Case {
+        Coordinates shape;
+        int base;
+        std::size_t size;
+    };
     const Case cases[] = {
         {square2, 2, 71},
         {lShape, 3, 110},
@@ -79,8 +83,10 @@ TEST(PointBlock, BlockSizesAndColours) {
                 EXPECT_EQ(static_cast<long long>(block.size()), PointBlockSize(c.base, static_cast<int>(j)));
                 std::size_t coloured = 0;
                 for (const Tile& tile : block) {
-                    if (tile.color == "RGB(127,0,0)") ++coloured;
-                    else EXPECT_EQ(tile.color, "");
+                    if (tile.color == "RGB(127,0,0)")
+                        ++coloured;
+                    else
+                        EXPECT_EQ(tile.color, "");
                 }
                 EXPECT_EQ(coloured, std::size_t(25 * c.base - 3));
             }
@@ -94,13 +100,14 @@ TEST(PointBlock, ClosesTheLineWhereNothingGrowsOn) {
     Tileset vertical = BuildPointBlock(set, 3, 1, 1);
     for (const Tile& tile : vertical) EXPECT_EQ(tile.prefix, "{(1,0)V}");
     EXPECT_EQ(Glues(vertical[0]), " | {(1,0)V}M1L (2) | -99 (0) | {(1,0)V}M0L (2) | -99 (0)");
-    for (std::size_t t : {2u, 3u}) {   // group 1, i = 2
+    for (std::size_t t : {2u, 3u}) {  // group 1, i = 2
         EXPECT_EQ(vertical[t].sides[0].label, "-99");
         EXPECT_EQ(vertical[t].sides[0].strength, 0);
         EXPECT_FALSE(vertical[t].sides[0].prefixed);
     }
-    EXPECT_EQ(Glues(vertical[7]), "M1* | {(1,0)V}m1#* (2) | {(1,0)V}c* (1) | {(1,0)V}m1 (1) | -99 (0)");   // 3b, i = 1
-    EXPECT_EQ(Glues(vertical[9]), "M2* | -99 (0) | {(1,0)V}c* (1) | {(1,0)V}m2 (1) | -99 (0)");           // 3b, i = 2
+    EXPECT_EQ(Glues(vertical[7]),
+              "M1* | {(1,0)V}m1#* (2) | {(1,0)V}c* (1) | {(1,0)V}m1 (1) | -99 (0)");             // 3b, i = 1
+    EXPECT_EQ(Glues(vertical[9]), "M2* | -99 (0) | {(1,0)V}c* (1) | {(1,0)V}m2 (1) | -99 (0)");  // 3b, i = 2
 
     // (1,0), horizontal: grows east into (2,0), which it feeds, so nothing is closed; (1,1) and
     // (2,1) are absent, so groups 1 and 2 have no flank glue.
@@ -117,11 +124,15 @@ TEST(PointBlock, BaseTwoMarksTheFirstCounterLine) {
     PointSet set = PreparedGenerator(square2, 2);
     // (0,1) feeds itself through its north side after the axis loop, so its line stays open;
     // (1,1) has nothing to its north and closes.
-    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 1, 1)[0]), " | {(0,1)V}!M1L (2) | 0,1 (2) | {(0,1)V}M0L (2) | -99 (0)");
-    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 1, 1)[1]), " | {(0,1)V}m1L (2) | 0,1 (2) | {(0,1)V}m0L (2) | -99 (0)");
-    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 2, 0)[0]), " | 1,0 (2) | {(1,0)H}!M1L (2) | -99 (0) | {(1,0)H}M0L (2)");
+    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 1, 1)[0]),
+              " | {(0,1)V}!M1L (2) | 0,1 (2) | {(0,1)V}M0L (2) | -99 (0)");
+    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 1, 1)[1]),
+              " | {(0,1)V}m1L (2) | 0,1 (2) | {(0,1)V}m0L (2) | -99 (0)");
+    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 2, 0)[0]),
+              " | 1,0 (2) | {(1,0)H}!M1L (2) | -99 (0) | {(1,0)H}M0L (2)");
     EXPECT_EQ(Glues(BuildPointBlock(set, 2, 3, 1)[0]), " | -99 (0) | 0,1 (2) | {(1,1)V}M0L (2) | -99 (0)");
-    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 0, 1)[0]), " | {(0,0)V}M1L (2) | 0,1 (2) | {(0,0)V}M0L (2) | -99 (0)");
+    EXPECT_EQ(Glues(BuildPointBlock(set, 2, 0, 1)[0]),
+              " | {(0,0)V}M1L (2) | 0,1 (2) | {(0,0)V}M0L (2) | -99 (0)");
 }
 
 TEST(PointBlock, BlocksThatGrowSouthOrWestCountDown) {
@@ -140,9 +151,11 @@ TEST(PointBlock, BlocksThatGrowSouthOrWestCountDown) {
     const std::size_t g16 = GroupStart(16, 5), g17 = GroupStart(17, 5);
     EXPECT_EQ(Written(south[g16], 1), "{-1H}m0L");
     EXPECT_EQ(south[g16].sides[1].strength, 2);
-    EXPECT_EQ(Glues(south[g16 + 6]), "4L | {(3,2)V}4L (1) | {-1H}0*L (2) | {(3,2)V}#0L (2) | {(3,2)V}#[0]{(0,0)V} (1)");
+    EXPECT_EQ(Glues(south[g16 + 6]),
+              "4L | {(3,2)V}4L (1) | {-1H}0*L (2) | {(3,2)V}#0L (2) | {(3,2)V}#[0]{(0,0)V} (1)");
     EXPECT_EQ(Written(south[g16 + 9], 1), "{-1H}0*L");
-    EXPECT_EQ(Glues(south[g17 + 1]), "0 | {(3,2)V}#[0]0L (2) | {-1H}m0 (1) | {(3,2)V}0*L (2) | {(3,2)V}<L (1)");
+    EXPECT_EQ(Glues(south[g17 + 1]),
+              "0 | {(3,2)V}#[0]0L (2) | {-1H}m0 (1) | {(3,2)V}0*L (2) | {(3,2)V}<L (1)");
     EXPECT_EQ(Written(south[g17 + 2], 1), "{-1H}0*L");
     // i = 1 mirrors to (0,4), index 4.
     EXPECT_EQ(Written(south[g16 + 10], 1), "{(0,4)H}m0L");
@@ -160,18 +173,23 @@ TEST(PointBlock, ColouredTilesNameTheAxisPoints) {
     Tileset v = BuildPointBlock(set, 3, 1, 1);
     const std::size_t g13 = GroupStart(13, 3), g16 = GroupStart(16, 3), g17 = GroupStart(17, 3);
     EXPECT_EQ(Glues(v[g13]), "0#* | {(1,0)V}1 (1) | {(1,0)V}#[3]1 (1) | {(1,0)V}0#* (2) | {(1,0)V}<M (1)");
-    EXPECT_EQ(Glues(v[g13 + 1]), "M0#* | {(1,0)V}M1 (1) | {(1,0)V}#[3]1 (1) | {(1,0)V}M0#* (2) | {(1,0)V}<M (1)");
+    EXPECT_EQ(Glues(v[g13 + 1]),
+              "M0#* | {(1,0)V}M1 (1) | {(1,0)V}#[3]1 (1) | {(1,0)V}M0#* (2) | {(1,0)V}<M (1)");
     EXPECT_EQ(Written(v[g13 + 3], 1), "{(1,0)V}#[4]1");
     // Group 16 for i = 1.
-    EXPECT_EQ(Glues(v[g16 + 10]), "2L | {(1,0)V}0*L (2) | {(0,1)H}m0L (2) | {(1,0)V}2L (1) | {(1,0)V}#[3]1 (1)");
+    EXPECT_EQ(Glues(v[g16 + 10]),
+              "2L | {(1,0)V}0*L (2) | {(0,1)H}m0L (2) | {(1,0)V}2L (1) | {(1,0)V}#[3]1 (1)");
     EXPECT_FALSE(v[g16 + 10].sides[1].prefixed);
     EXPECT_EQ(Glues(v[g16 + 14]), "0L | {(1,0)V}0L (1) | {(0,1)H}0 (1) | {(1,0)V}0L (1) | {(1,0)V}>[3] (1)");
-    EXPECT_EQ(Glues(v[g16 + 16]), "2L | {(1,0)V}#0L (2) | {(0,1)H}m0 (1) | {(1,0)V}2L (1) | {(1,0)V}#[3]{(1,0)V} (1)");
-    EXPECT_EQ(Glues(v[g17 + 1]), "0 | {(1,0)V}0*L (2) | {(0,0)H}0*L (2) | {(1,0)V}#[0]0L (2) | {(1,0)V}<L (1)");
+    EXPECT_EQ(Glues(v[g16 + 16]),
+              "2L | {(1,0)V}#0L (2) | {(0,1)H}m0 (1) | {(1,0)V}2L (1) | {(1,0)V}#[3]{(1,0)V} (1)");
+    EXPECT_EQ(Glues(v[g17 + 1]),
+              "0 | {(1,0)V}0*L (2) | {(0,0)H}0*L (2) | {(1,0)V}#[0]0L (2) | {(1,0)V}<L (1)");
     for (std::size_t t = g13; t < v.size(); ++t) EXPECT_EQ(v[t].color, "RGB(127,0,0)");
 
     Tileset h = BuildPointBlock(set, 3, 1, 0);
-    EXPECT_EQ(Glues(h[g16 + 20]), "2L | {(2,0)V}m0L (2) | {(1,0)H}0*L (2) | {(1,0)H}#[2]1 (1) | {(1,0)H}2L (1)");
+    EXPECT_EQ(Glues(h[g16 + 20]),
+              "2L | {(2,0)V}m0L (2) | {(1,0)H}0*L (2) | {(1,0)H}#[2]1 (1) | {(1,0)H}2L (1)");
     EXPECT_EQ(Written(h[g16 + 16], 2), "{(1,0)H}#[1]{(1,0)H}");
 }
 
@@ -191,7 +209,8 @@ TEST(TransitionBlock, ForwardBlocksOfOrdinaryPoints) {
     EXPECT_EQ(Glues(north[0]), "M0 | {(0,2)V}M0L (2) | {(0,2)H}m0L (2) | {(0,1)V}M2L (2) | -99 (0)");
     EXPECT_FALSE(north[0].sides[0].prefixed);
     EXPECT_EQ(Glues(north[2]), "M0@ | {(0,2)T}M0 (1) | {(0,2)T}@ (1) | {(0,1)V}M2#* (2) | -99 (0)");
-    EXPECT_EQ(Glues(north[16]), "M0L | {(0,2)V}0*L (2) | {(0,2)H}0*L (2) | {(0,2)T}@0L (2) | {(0,2)T}M<@ (1)");
+    EXPECT_EQ(Glues(north[16]),
+              "M0L | {(0,2)V}0*L (2) | {(0,2)H}0*L (2) | {(0,2)T}@0L (2) | {(0,2)T}M<@ (1)");
 
     Tileset east = TransitionOf(set, 3, 5, &messages);
     EXPECT_EQ(messages,
@@ -201,13 +220,14 @@ TEST(TransitionBlock, ForwardBlocksOfOrdinaryPoints) {
     EXPECT_EQ(Glues(east[0]), "M0 | {(1,2)V}m0L (2) | {(1,2)H}M0L (2) | -99 (0) | {(0,2)H}M2L (2)");
     std::vector<std::string> labels;
     for (const Tile& tile : east) labels.push_back(tile.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"M0", "M0", "M0@", "M0@", "0@", "0", "@0L", "0L", "M0", "M0",
-                                                "0", "0", "0@", "0@", "0L", "@0L", "M0L", "M0", "M0", "M0"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"M0", "M0", "M0@", "M0@", "0@", "0",   "@0L", "0L", "M0", "M0",
+                                        "0",  "0",  "0@",  "0@",  "0L", "@0L", "M0L", "M0", "M0", "M0"}));
 }
 
 TEST(TransitionBlock, AxisNeighboursReadTheFirstPoint) {
     PointSet set = PreparedGenerator({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {1, 2}, {2, 2}, {2, 1}}, 3);
-    Tileset block = TransitionOf(set, 3, 1);   // (0,1), fed by (0,2) through the axis loop
+    Tileset block = TransitionOf(set, 3, 1);  // (0,1), fed by (0,2) through the axis loop
     ASSERT_EQ(block.size(), 20u);
     EXPECT_EQ(Glues(block[0]), " | {(0,1)V}M0L (2) | {(0,1)H}m0L (2) | {(0,0)V}M2L (2) | -99 (0)");
     EXPECT_EQ(Glues(block[1]), "0@ | {(0,1)T}@ (2) | {(0,1)T}@> (1) | {(0,2)V}M2#* (2) | {(0,1)T}! (2)");
@@ -240,10 +260,10 @@ TEST(TransitionBlock, AxisNeighboursReadTheFirstPoint) {
 
 TEST(TransitionBlock, OuterOutputGetsItsGlues) {
     PointSet set = PreparedGenerator(hook, 3);
-    Tileset block = TransitionOf(set, 3, 4);   // (2,2), feeding (1,2) through its west side
+    Tileset block = TransitionOf(set, 3, 4);  // (2,2), feeding (1,2) through its west side
     ASSERT_EQ(block.size(), 20u);
     const std::size_t outer[] = {0, 1, 2, 3, 8, 9, 18, 19};
-    const char* expected[] = {"{(1,2)H}m0L", "{(1,2)H}m0L", "{(1,2)H}m0", "{(1,2)H}m0",
+    const char* expected[] = {"{(1,2)H}m0L", "{(1,2)H}m0L", "{(1,2)H}m0",  "{(1,2)H}m0",
                               "{(1,2)H}0",   "{(1,2)H}0",   "{(1,2)H}0*L", "{(1,2)H}0*L"};
     const int strengths[] = {2, 2, 1, 1, 1, 1, 2, 2};
     for (int n = 0; n < 8; ++n) {
@@ -257,8 +277,9 @@ TEST(TransitionBlock, OuterOutputGetsItsGlues) {
 TEST(TransitionBlock, BackwardPointsGetTheReverseGrowthBlock) {
     PointSet set = PreparedGenerator(hook, 3);
     std::string messages;
-    Tileset block = TransitionOf(set, 3, 5, &messages);   // (1,2), input (2,2) to its east
-    EXPECT_EQ(messages, "Creating reverse growth transition block for type 5 counter (1, 2).\n\tInput is from E.\n");
+    Tileset block = TransitionOf(set, 3, 5, &messages);  // (1,2), input (2,2) to its east
+    EXPECT_EQ(messages,
+              "Creating reverse growth transition block for type 5 counter (1, 2).\n\tInput is from E.\n");
     ASSERT_EQ(block.size(), 16u);
     for (const Tile& tile : block) {
         EXPECT_EQ(tile.prefix, "{(1,2)T}");
@@ -279,7 +300,8 @@ TEST(TransitionBlock, BackwardPointsGetTheReverseGrowthBlock) {
     // comb, (3,2) entered from the north, with outputs (3,1) forward and (2,2) outer.
     PointSet combSet = PreparedGenerator(comb, 5);
     Tileset south = TransitionOf(combSet, 5, 9, &messages);
-    EXPECT_EQ(messages, "Creating reverse growth transition block for type 9 counter (3, 2).\n\tInput is from N.\n");
+    EXPECT_EQ(messages,
+              "Creating reverse growth transition block for type 9 counter (3, 2).\n\tInput is from N.\n");
     EXPECT_EQ(Glues(south[0]), "M0 | {(3,2)V}m4L (2) | {(3,2)H}m0L (2) | {(3,1)V}m0L (2) | {(2,2)H}m0L (2)");
     EXPECT_EQ(Written(south[1], 3), "{(2,2)H}0*L");
     EXPECT_EQ(south[1].sides[3].strength, 2);
@@ -287,7 +309,10 @@ TEST(TransitionBlock, BackwardPointsGetTheReverseGrowthBlock) {
 }
 
 TEST(Blocks, SideLabelsAreDistinctWithinEveryBlock) {
-    struct Case { Coordinates shape; int base; };
+    struct Case {
+        Coordinates shape;
+        int base;
+    };
     const Case cases[] = {{square2, 2}, {lShape, 3}, {hook, 3}, {comb, 5}};
     for (const Case& c : cases) {
         PointSet set = PreparedGenerator(c.shape, c.base);
@@ -299,7 +324,8 @@ TEST(Blocks, SideLabelsAreDistinctWithinEveryBlock) {
             for (const Tileset& block : blocks) {
                 std::set<std::string> names;
                 for (const Tile& t : block)
-                    names.insert(t.sides[0].label + "|" + t.sides[1].label + "|" + t.sides[2].label + "|" + t.sides[3].label);
+                    names.insert(t.sides[0].label + "|" + t.sides[1].label + "|" + t.sides[2].label + "|" +
+                                 t.sides[3].label);
                 EXPECT_EQ(names.size(), block.size()) << "base " << c.base << ", point " << j;
             }
         }

@@ -6,8 +6,8 @@
 #include "editor/CellGrid.h"
 
 TEST(CanvasMath, CellAtPixel) {
-    const CellGrid start(0, 100, 0, 100);    // the start-up grid
-    const CellGrid wide(-20, 30, -20, 30);   // after Open grew it
+    const CellGrid start(0, 100, 0, 100);   // the start-up grid
+    const CellGrid wide(-20, 30, -20, 30);  // after Open grew it
     struct Case {
         const char* name;
         const CellGrid* grid;
@@ -36,7 +36,7 @@ TEST(CanvasMath, CellAtPixel) {
             EXPECT_EQ(x, c.x);
             EXPECT_EQ(y, c.y);
         } else {
-            EXPECT_EQ(x, -999);   // left alone
+            EXPECT_EQ(x, -999);  // left alone
         }
     }
 }
@@ -47,7 +47,10 @@ TEST(CanvasMath, LineCellsWalkBresenham) {
         std::vector<GridCell> cells;
     };
     const Case cases[] = {
-        {0, 0, 10, 3,
+        {0,
+         0,
+         10,
+         3,
          {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}}},
         {0, 0, 1, -3, {{0, 0}, {0, -1}, {1, -2}, {1, -3}}},
         {3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},
@@ -56,15 +59,15 @@ TEST(CanvasMath, LineCellsWalkBresenham) {
         {4, 5, 4, 5, {{4, 5}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ") to (" << c.x2 << ","
-                                        << c.y2 << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.x1 << "," << c.y1 << ") to (" << c.x2 << "," << c.y2 << ")");
         EXPECT_EQ(LineCells(c.x1, c.y1, c.x2, c.y2), c.cells);
     }
 }
 
 TEST(CanvasMath, BandCells) {
     const CellGrid start(0, 100, 0, 100);
-    const int bottom = 1616 - 400;   // scrolled to the bottom with 400 rows of pixels shown
+    const int bottom = 1616 - 400;  // scrolled to the bottom with 400 rows of pixels shown
     // The pixel centre of cell (2, 5) in the window.
     const int px = 2 * 16 + 8, py = (100 - 5) * 16 + 8 - bottom;
     struct Case {
@@ -112,11 +115,14 @@ TEST(CanvasMath, SpanInAreaCoversTheAreaPlusOneCell) {
         EXPECT_EQ(s.lastRow, c.lastRow);
     }
     EXPECT_TRUE(SpanInArea(big, 16, 0, 0, 0, 400).Empty());
-    EXPECT_TRUE(SpanInArea(big, 16, 70000, 70000, 100, 100).Empty());   // beyond the grid
+    EXPECT_TRUE(SpanInArea(big, 16, 70000, 70000, 100, 100).Empty());  // beyond the grid
 }
 
 TEST(CanvasMath, ZoomSteps) {
-    struct Case { int size, in, out; bool canIn, canOut; };
+    struct Case {
+        int size, in, out;
+        bool canIn, canOut;
+    };
     const Case cases[] = {
         {1, 2, 1, true, false},
         {2, 4, 1, true, true},
@@ -137,7 +143,10 @@ TEST(CellGrid, BoundsAndIndexing) {
     EXPECT_EQ(g.Width(), 4);
     EXPECT_EQ(g.Height(), 2);
     EXPECT_EQ(g.cells.size(), 8u);
-    struct Case { int x, y; long long index; };
+    struct Case {
+        int x, y;
+        long long index;
+    };
     const Case cases[] = {{-2, 3, 0}, {1, 3, 3}, {-2, 4, 4}, {-1, 4, 5}, {1, 4, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -150,7 +159,7 @@ TEST(CellGrid, BoundsAndIndexing) {
 TEST(CellGrid, GetSetOutsideTheBounds) {
     CellGrid g(0, 3, 0, 3);
     g.Set(2, 1, 1);
-    g.Set(4, 1, 1);    // outside: left alone
+    g.Set(4, 1, 1);  // outside: left alone
     g.Set(-1, 0, 1);
     EXPECT_EQ(g.Get(2, 1), 1);
     EXPECT_EQ(g.Get(4, 1), 0);
@@ -173,7 +182,10 @@ TEST(CellGrid, ResizeKeepsTheOverlap) {
     EXPECT_EQ(g.Height(), 51);
     EXPECT_EQ(g.cells.size(), 51u * 51u);
     g.Resize(0, 100, 0, 100);
-    struct Case { int x, y; unsigned char value; };
+    struct Case {
+        int x, y;
+        unsigned char value;
+    };
     const Case kept[] = {{0, 0, 1}, {30, 30, 1}, {12, 7, 1}, {31, 5, 0}, {5, 31, 0}, {100, 100, 0}};
     for (const Case& c : kept) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << "," << c.y << ")");

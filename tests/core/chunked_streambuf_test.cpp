@@ -10,8 +10,9 @@
 struct ChunkRecorder {
     std::vector<std::string> chunks;
     int partialCalls = 0;
-    ChunkedStreamBuf buffer{[this](const char* text, std::size_t length) { chunks.emplace_back(text, length); },
-                            [this] { ++partialCalls; }, 32};
+    ChunkedStreamBuf buffer{
+        [this](const char* text, std::size_t length) { chunks.emplace_back(text, length); },
+        [this] { ++partialCalls; }, 32};
     std::ostream out{&buffer};
     ChunkRecorder() { out.setf(std::ios_base::unitbuf); }
 };
@@ -31,7 +32,7 @@ TEST(ChunkedStreamBuf, HandsOnWholeLines) {
     r.buffer.FlushAll();
     EXPECT_EQ(r.chunks.back(), "three");
     EXPECT_FALSE(r.buffer.HasPending());
-    r.buffer.FlushAll();   // nothing left: no empty chunk
+    r.buffer.FlushAll();  // nothing left: no empty chunk
     EXPECT_EQ(r.chunks.size(), 3u);
 }
 
@@ -49,7 +50,7 @@ TEST(ChunkedStreamBuf, LongUnfinishedLinesAndDestruction) {
             nullptr, 32);
         std::ostream out(&buffer);
         out.setf(std::ios_base::unitbuf);
-        for (int i = 0; i < 10; ++i) out << "abcd";   // 40 characters, no line end
+        for (int i = 0; i < 10; ++i) out << "abcd";  // 40 characters, no line end
         out << "\nrest";
     }
     EXPECT_EQ(received, "abcdabcdabcdabcdabcdabcdabcdabcdabcdabcd\nrest");

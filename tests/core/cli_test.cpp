@@ -44,7 +44,9 @@ struct ShapeFile {
     TempFile pts;
     std::string tds, tdp;
     explicit ShapeFile(const std::string& text)
-        : pts(text, ".pts"), tds(CompanionFileName(pts.Path(), "tds")), tdp(CompanionFileName(pts.Path(), "tdp")) {}
+        : pts(text, ".pts"),
+          tds(CompanionFileName(pts.Path(), "tds")),
+          tdp(CompanionFileName(pts.Path(), "tdp")) {}
     ~ShapeFile() {
         std::remove(tds.c_str());
         std::remove(tdp.c_str());
@@ -54,14 +56,18 @@ struct ShapeFile {
 }  // namespace
 
 TEST(CommandLine, UsageErrors) {
-    struct Case { std::vector<std::string> args; const char* error; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
         {{}, "vantrel-cli: missing command\n"},
         {{"frobnicate"}, "vantrel-cli: unknown command 'frobnicate'\n"},
         {{"--bogus"}, "vantrel-cli: unknown option '--bogus'\n"},
         {{"generate"}, "vantrel-cli: missing shape file\n"},
         {{"generate", "a.pts", "--quadrant"}, "vantrel-cli: missing value for --quadrant\n"},
-        {{"generate", "a.pts", "--quadrant", "5"}, "vantrel-cli: invalid quadrant '5': expected 1, 2, 3 or 4\n"},
+        {{"generate", "a.pts", "--quadrant", "5"},
+         "vantrel-cli: invalid quadrant '5': expected 1, 2, 3 or 4\n"},
         {{"generate", "a.pts", "--quadrant=0"}, "vantrel-cli: invalid quadrant '0': expected 1, 2, 3 or 4\n"},
         {{"generate", "a.pts", "--seed"}, "vantrel-cli: missing value for --seed\n"},
         {{"generate", "a.pts", "-x"}, "vantrel-cli: unknown option '-x'\n"},
@@ -92,7 +98,10 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
 TEST(CommandLine, UnreadableShapeFiles) {
     TempFile empty("no tuples here", ".pts");
     TempFile duplicate("(1,2) (1,2)", ".pts");
-    struct Case { std::string path; std::string out; };
+    struct Case {
+        std::string path;
+        std::string out;
+    };
     const Case cases[] = {
         {"/nonexistent-dir/shape.pts", ""},
         {empty.Path(), ""},
@@ -115,13 +124,19 @@ TEST(CommandLine, GeneratesBesideTheShapeFile) {
     CliRun run = RunCli({"generate", shape.pts.Path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    const std::string head = "Generating tileset...\n4 points selected\nPoint (0, 0) used as origin\n"
-                             "PointSet: (0,0)(1,0)(0,1)(1,1)\n\n";
+    const std::string head =
+        "Generating tileset...\n4 points selected\nPoint (0, 0) used as origin\n"
+        "PointSet: (0,0)(1,0)(0,1)(1,1)\n\n";
     EXPECT_EQ(run.out.substr(0, head.size()), head);
-    EXPECT_TRUE(EndsWith(run.out, "Tileset created with 496 tiletypes\n"
-                                  "Tileset successfully written to output file '" + shape.tds + "'\n"
-                                  "Seed successfully written to seed file '" + shape.tdp + "'\n"
-                                  "Tileset generation completed successfully.\n"));
+    EXPECT_TRUE(EndsWith(run.out,
+                         "Tileset created with 496 tiletypes\n"
+                         "Tileset successfully written to output file '" +
+                             shape.tds +
+                             "'\n"
+                             "Seed successfully written to seed file '" +
+                             shape.tdp +
+                             "'\n"
+                             "Tileset generation completed successfully.\n"));
     EXPECT_EQ(ReadWholeFile(shape.tdp), "SEED 7 7\n");
     EXPECT_EQ(ReadWholeFile(shape.tds).substr(0, 31), "TILENAME (1,1)\nLABEL (1,1)\nNORT");
 }
@@ -136,11 +151,16 @@ TEST(CommandLine, ChoosesTheQuadrantFromThePoints) {
 
     CliRun wrong = RunCli({"generate", shape.pts.Path(), "--quadrant", "1"});
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_TRUE(EndsWith(wrong.out, "All points must lie in the chosen quadrant.\n\nTileset generation failed\n"));
+    EXPECT_TRUE(
+        EndsWith(wrong.out, "All points must lie in the chosen quadrant.\n\nTileset generation failed\n"));
     EXPECT_FALSE(std::ifstream(shape.tds).good());
 
-    struct Case { std::vector<std::pair<int, int>> points; int quadrant; };
-    const Case cases[] = {{{{3, 4}, {0, 0}}, 0}, {{{-5, 2}, {0, 0}}, 3}, {{{-5, -2}, {0, 0}}, 2}, {{{5, -2}, {0, 0}}, 1}};
+    struct Case {
+        std::vector<std::pair<int, int>> points;
+        int quadrant;
+    };
+    const Case cases[] = {
+        {{{3, 4}, {0, 0}}, 0}, {{{-5, 2}, {0, 0}}, 3}, {{{-5, -2}, {0, 0}}, 2}, {{{5, -2}, {0, 0}}, 1}};
     for (const Case& c : cases) {
         PointSet set;
         for (const auto& p : c.points) set.Add(Point(p.first, p.second, -1));
@@ -162,17 +182,21 @@ TEST(CommandLine, ExitStatusOfFailures) {
 
     CliRun noTileset = RunCli({"generate", square.pts.Path(), "--tileset", ""});
     EXPECT_EQ(noTileset.status, 2);
-    EXPECT_EQ(noTileset.out, "Generating tileset...\n4 points selected\n"
-                             "An output file for the tileset must be specified.\nTileset generation failed\n");
+    EXPECT_EQ(noTileset.out,
+              "Generating tileset...\n4 points selected\n"
+              "An output file for the tileset must be specified.\nTileset generation failed\n");
 
-    CliRun noSeed = RunCli({"generate", square.pts.Path(), "--tileset=" + out.Path(), "--seed", "/nonexistent-dir/s.tdp"});
+    CliRun noSeed = RunCli(
+        {"generate", square.pts.Path(), "--tileset=" + out.Path(), "--seed", "/nonexistent-dir/s.tdp"});
     EXPECT_EQ(noSeed.status, 2);
-    EXPECT_TRUE(EndsWith(noSeed.out, "Seed file generation failed\nTileset generation completed successfully.\n"));
+    EXPECT_TRUE(
+        EndsWith(noSeed.out, "Seed file generation failed\nTileset generation completed successfully.\n"));
     EXPECT_GT(ReadWholeFile(out.Path()).size(), 0u);
 
     CliRun noFile = RunCli({"generate", square.pts.Path(), "--tileset", "/nonexistent-dir/t.tds"});
     EXPECT_EQ(noFile.status, 2);
-    EXPECT_TRUE(EndsWith(noFile.out, "Failed to write tiletype definitions to output file.\nTileset generation failed\n"));
+    EXPECT_TRUE(EndsWith(
+        noFile.out, "Failed to write tiletype definitions to output file.\nTileset generation failed\n"));
 
     ShapeFile noOrigin("(1,0) (0,1)");
     EXPECT_EQ(RunCli({"generate", noOrigin.pts.Path()}).status, 1);
@@ -198,9 +222,10 @@ TEST(CommandLine, LargeTilesetWarningGoesToStandardError) {
     const std::string count = run.out.substr(run.out.rfind("with ") + 5);
     const std::string n = count.substr(0, count.find(' '));
     EXPECT_GT(std::stol(n), 7000);
-    EXPECT_EQ(run.err, "Warning:  The tileset you have created consists of " + n +
-                           " unique tiletypes.\nThat is a very large number and may be very difficult to load in "
-                           "the simulator.\n");
+    EXPECT_EQ(run.err,
+              "Warning:  The tileset you have created consists of " + n +
+                  " unique tiletypes.\nThat is a very large number and may be very difficult to load in "
+                  "the simulator.\n");
     EXPECT_EQ(run.out.find("Warning"), std::string::npos);
 }
 

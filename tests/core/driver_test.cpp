@@ -17,8 +17,7 @@ const Coordinates lShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
 const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 const Coordinates ring = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 // Base 4, grid order: (2,2) grows westward from (3,2).
-const Coordinates backward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1},
-                              {0, 2}, {2, 2}, {3, 2}, {0, 3}};
+const Coordinates backward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
 
 struct Generation {
     bool ok;
@@ -80,7 +79,8 @@ TEST(GenerateTileset, TwoByTwoSquareMessagesAndFirstTiles) {
     // (1,1): 1 plain tile, seed, 2 + 2 origin tiles, 22 + 22 + 20 transition tiles, 6 x 71.
     ASSERT_EQ(run.tiles.size(), 496u);
     EXPECT_EQ(Describe(run.tiles[0]), "/(1,1)//(1,1) | -99 (0) | -99 (0) | 1,0 (2) | -99 (0)----");
-    EXPECT_EQ(Describe(run.tiles[1]), "/SEED//SEED | {(0,0)V}M0L (2) | {(0,0)H}M0L (2) | -99 (0) | M (0)++++");
+    EXPECT_EQ(Describe(run.tiles[1]),
+              "/SEED//SEED | {(0,0)V}M0L (2) | {(0,0)H}M0L (2) | -99 (0) | M (0)++++");
     EXPECT_EQ(PrefixRuns(run.tiles, 20),
               (std::vector<std::string>{"x2", "{(0,0)V}x2", "{(0,0)H}x2", "{(1,0)T}x22", "{(1,0)V}x71",
                                         "{(1,0)H}x71", "{(0,1)T}x22", "{(0,1)V}x71", "{(0,1)H}x71",
@@ -110,28 +110,49 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
         int quadrant;
         std::string text;
     };
-    const std::string square = "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n";
-    const std::string apart = "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n";
-    const std::string axes = "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n";
-    const std::string outside = "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n";
+    const std::string square =
+        "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n";
+    const std::string apart =
+        "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n";
+    const std::string axes =
+        "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n";
+    const std::string outside =
+        "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n";
     const Case cases[] = {
         {"not square", {{0, 0}, {1, 0}, {2, 0}, {0, 1}}, 0, "PointSet: (0,0)(1,0)(2,0)(0,1)\n\n" + square},
-        {"not connected", {{0, 0}, {2, 0}, {0, 2}, {2, 2}}, 0, "PointSet: (0,0)(2,0)(0,2)(2,2)\n\nc = 2(base = 3)\n" + apart},
-        {"no origin", {{1, 0}, {0, 1}, {1, 1}}, 0,
+        {"not connected",
+         {{0, 0}, {2, 0}, {0, 2}, {2, 2}},
+         0,
+         "PointSet: (0,0)(2,0)(0,2)(2,2)\n\nc = 2(base = 3)\n" + apart},
+        {"no origin",
+         {{1, 0}, {0, 1}, {1, 1}},
+         0,
          "PointSet: (1,0)(0,1)(1,1)\n\nc = 1(base = 2)\n"
-         "ERROR:  Can't calculate inputs for points because no origin has been set.\n" + apart},
-        {"axis point missing", {{0, 0}, {0, 1}, {1, 1}}, 0,
+         "ERROR:  Can't calculate inputs for points because no origin has been set.\n" +
+             apart},
+        {"axis point missing",
+         {{0, 0}, {0, 1}, {1, 1}},
+         0,
          "PointSet: (0,0)(0,1)(1,1)\n\nc = 1(base = 2)\n(0,1) grows from S\n(1,1) grows from W\n" + axes},
         {"outside quadrant 1", {{0, 0}, {-1, 0}}, 0, "PointSet: (1,0)(0,0)\n\n" + outside},
         {"outside quadrant 2", {{0, 0}, {1, 0}, {0, 1}}, 1, "PointSet: (0,0)(1,0)(1,1)\n\n" + outside},
-        {"one cell", {{0, 0}}, 0,
+        {"one cell",
+         {{0, 0}},
+         0,
          "PointSet: (0,0)\n\nc = 0(base = 1)\n"
          "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n"},
-        {"int extremes, quadrant 3", {{0, 0}, {INT_MIN, INT_MIN}}, 2,
+        {"int extremes, quadrant 3",
+         {{0, 0}, {INT_MIN, INT_MIN}},
+         2,
          "PointSet: (0,0)(2147483648,2147483648)\n\nc = 2147483648(base = 2147483649)\n" + apart},
-        {"int extremes, quadrant 1", {{0, 0}, {INT_MAX, INT_MAX}}, 0,
+        {"int extremes, quadrant 1",
+         {{0, 0}, {INT_MAX, INT_MAX}},
+         0,
          "PointSet: (0,0)(2147483647,2147483647)\n\nc = 2147483647(base = 2147483648)\n" + apart},
-        {"int extremes outside", {{INT_MIN, INT_MAX}, {0, 0}}, 0, "PointSet: (0,2147483647)(2147483648,0)\n\n" + outside},
+        {"int extremes outside",
+         {{INT_MIN, INT_MAX}, {0, 0}},
+         0,
+         "PointSet: (0,2147483647)(2147483648,0)\n\n" + outside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,17 +182,25 @@ TEST(GenerateTileset, RefusesMoreThanAMillionTileTypesBeforeBuilding) {
 }
 
 TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
-    struct Case { const char* name; Coordinates points; int base; };
-    const Case cases[] = {{"square", square2, 2}, {"L", lShape, 3}, {"ring", ring, 3}, {"backward", backward, 4}};
+    struct Case {
+        const char* name;
+        Coordinates points;
+        int base;
+    };
+    const Case cases[] = {
+        {"square", square2, 2}, {"L", lShape, 3}, {"ring", ring, 3}, {"backward", backward, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Generation run = Generate(c.points, 0);
         ASSERT_TRUE(run.ok);
-        EXPECT_EQ(CountTileTypes(PreparedGenerator(c.points, c.base), c.base), static_cast<long long>(run.tiles.size()));
+        EXPECT_EQ(CountTileTypes(PreparedGenerator(c.points, c.base), c.base),
+                  static_cast<long long>(run.tiles.size()));
     }
     Generation run = Generate(backward, 0);
-    EXPECT_NE(run.text.find("Creating reverse growth transition block for type 7 counter (2, 2).\n\tInput is from E.\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run.text.find(
+            "Creating reverse growth transition block for type 7 counter (2, 2).\n\tInput is from E.\n"),
+        std::string::npos);
 }
 
 TEST(GenerateTileset, OtherQuadrantsTurnTheDrawingAndRotateTheTiles) {
@@ -197,7 +226,7 @@ TEST(GenerateTileset, OtherQuadrantsTurnTheDrawingAndRotateTheTiles) {
                 ASSERT_EQ(Describe(run.tiles[t]), Describe(turned)) << "tile " << t;
             }
         }
-        Generation other = Generate(shape, 7);   // an unknown quadrant counts as the first
+        Generation other = Generate(shape, 7);  // an unknown quadrant counts as the first
         ASSERT_EQ(other.tiles.size(), first.tiles.size());
         EXPECT_EQ(Describe(other.tiles.back()), Describe(first.tiles.back()));
     }

@@ -14,20 +14,19 @@ namespace {
 
 const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
-bool Exists(const std::string& path) {
-    return std::ifstream(path).good();
-}
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 struct Steps {
     GenerationReport report;
     std::string text;
-    long long warned = -1;   // the count handed to the large-tileset callback
+    long long warned = -1;  // the count handed to the large-tileset callback
 };
 
 Steps RunSteps(PointSet& points, const std::string& tileset, const std::string& seed, int quadrant = 0) {
     Steps steps;
     CoutCapture capture;
-    steps.report = GenerateTilesetFiles(points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; });
+    steps.report =
+        GenerateTilesetFiles(points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; });
     steps.text = capture.Text();
     return steps;
 }
@@ -43,16 +42,28 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
         std::string text;
     };
     const Case cases[] = {
-        {"no points", {}, true, GenerationReport::NoPoints,
+        {"no points",
+         {},
+         true,
+         GenerationReport::NoPoints,
          "Generating tileset...\nNo points have been selected.  Please select a set of connected points.\n"
          "Tileset generation failed\n"},
-        {"no tileset file", {{0, 0}}, false, GenerationReport::NoTilesetFile,
+        {"no tileset file",
+         {{0, 0}},
+         false,
+         GenerationReport::NoTilesetFile,
          "Generating tileset...\n1 points selected\nAn output file for the tileset must be specified.\n"
          "Tileset generation failed\n"},
-        {"no origin", {{1, 0}, {0, 1}}, true, GenerationReport::NoOrigin,
+        {"no origin",
+         {{1, 0}, {0, 1}},
+         true,
+         GenerationReport::NoOrigin,
          "Generating tileset...\n2 points selected\n"
          "The origin point (0, 0) must be selected to create a valid fractal definition.\nTileset generation failed\n"},
-        {"illegal", {{0, 0}, {1, 0}}, true, GenerationReport::IllegalFractal,
+        {"illegal",
+         {{0, 0}, {1, 0}},
+         true,
+         GenerationReport::IllegalFractal,
          "Generating tileset...\n2 points selected\nPoint (0, 0) used as origin\nPointSet: (0,0)(1,0)\n\n"
          "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n"
          "Tileset generation failed\n"},
@@ -85,12 +96,18 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     EXPECT_TRUE(steps.report.tilesetWritten);
     EXPECT_TRUE(steps.report.seedWritten);
     EXPECT_EQ(steps.warned, -1);
-    const std::string head = "Generating tileset...\n4 points selected\nPoint (0, 0) used as origin\nPointSet: ";
+    const std::string head =
+        "Generating tileset...\n4 points selected\nPoint (0, 0) used as origin\nPointSet: ";
     EXPECT_EQ(steps.text.substr(0, head.size()), head);
-    const std::string tail = "Tileset created with 496 tiletypes\n"
-                             "Tileset successfully written to output file '" + tileset.Path() + "'\n"
-                             "Seed successfully written to seed file '" + seed.Path() + "'\n"
-                             "Tileset generation completed successfully.";
+    const std::string tail =
+        "Tileset created with 496 tiletypes\n"
+        "Tileset successfully written to output file '" +
+        tileset.Path() +
+        "'\n"
+        "Seed successfully written to seed file '" +
+        seed.Path() +
+        "'\n"
+        "Tileset generation completed successfully.";
     ASSERT_GT(steps.text.size(), tail.size());
     EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
     EXPECT_EQ(ReadWholeFile(seed.Path()), "SEED 7 7\n");
@@ -110,7 +127,8 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
 }
 
 TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
-    for (const std::string& seedPath : {std::string(), std::string("/nonexistent-dir/seed.tdp"), std::string("/tmp")}) {
+    for (const std::string& seedPath :
+         {std::string(), std::string("/nonexistent-dir/seed.tdp"), std::string("/tmp")}) {
         SCOPED_TRACE(seedPath);
         TempFile tileset("", ".tds");
         PointSet points = ShapeOf(square2);
@@ -118,7 +136,8 @@ TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
         EXPECT_EQ(steps.report.failure, GenerationReport::None);
         EXPECT_TRUE(steps.report.tilesetWritten);
         EXPECT_FALSE(steps.report.seedWritten);
-        const std::string tail = "Tileset successfully written to output file '" + tileset.Path() + "'\n"
+        const std::string tail = "Tileset successfully written to output file '" + tileset.Path() +
+                                 "'\n"
                                  "Failed to write seed definition file.\nSeed file generation failed\n"
                                  "Tileset generation completed successfully.";
         ASSERT_GT(steps.text.size(), tail.size());
@@ -137,8 +156,9 @@ TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
         EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
         EXPECT_FALSE(steps.report.tilesetWritten);
         EXPECT_EQ(steps.report.tileCount, 496);
-        const std::string tail = "Tileset created with 496 tiletypes\n"
-                                 "Failed to write tiletype definitions to output file.\nTileset generation failed\n";
+        const std::string tail =
+            "Tileset created with 496 tiletypes\n"
+            "Failed to write tiletype definitions to output file.\nTileset generation failed\n";
         ASSERT_GT(steps.text.size(), tail.size());
         EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
         EXPECT_FALSE(Exists(seed.Path()));
@@ -169,14 +189,18 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
     ASSERT_GT(before.size(), end.size());
     EXPECT_EQ(before.substr(before.size() - end.size()), end);
     EXPECT_EQ(capture.Text().substr(before.size() - end.size() + count.size()),
-              "Tileset successfully written to output file '" + tileset.Path() + "'\n"
-              "Seed successfully written to seed file '" + seed.Path() + "'\n"
-              "Tileset generation completed successfully.");
+              "Tileset successfully written to output file '" + tileset.Path() +
+                  "'\n"
+                  "Seed successfully written to seed file '" +
+                  seed.Path() +
+                  "'\n"
+                  "Tileset generation completed successfully.");
 
     // The file holds one record per counted tile type.
     const std::string text = ReadWholeFile(tileset.Path());
     long long records = 0;
-    for (std::size_t at = text.find("\nCREATE\n"); at != std::string::npos; at = text.find("\nCREATE\n", at + 1))
+    for (std::size_t at = text.find("\nCREATE\n"); at != std::string::npos;
+         at = text.find("\nCREATE\n", at + 1))
         ++records;
     EXPECT_EQ(records, report.tileCount);
 }

@@ -31,8 +31,9 @@ TEST(GoldenTilesets, MatchByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFile shape(c.shape, ".pts"), tileset("", ".tds"), seed("", ".tdp");
-        std::vector<std::string> args = {"vantrel-cli", "generate", shape.Path(), "--quadrant", c.quadrant,
-                                         "--tileset", tileset.Path(), "--seed", seed.Path()};
+        std::vector<std::string> args = {"vantrel-cli",  "generate", shape.Path(),
+                                         "--quadrant",   c.quadrant, "--tileset",
+                                         tileset.Path(), "--seed",   seed.Path()};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(&arg[0]);
         int status;

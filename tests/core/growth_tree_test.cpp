@@ -26,21 +26,41 @@ TEST(GrowthTree, AttachesLowestIndexFirstAndPrefersSouthThenWest) {
         int origin;
         bool connected;
         std::string lines;
-        std::vector<int> inputs;   // per point, -1 for none
+        std::vector<int> inputs;  // per point, -1 for none
     };
     const Case cases[] = {
         {"origin alone", {{0, 0}}, 0, true, "", {-1}},
-        {"2x2 square", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0, true,
-         "(1,0) grows from W\n(0,1) grows from S\n(1,1) grows from S\n", {-1, 0, 0, 1}},
-        {"points before the origin", {{2, 0}, {1, 0}, {0, 0}}, 2, true,
-         "(1,0) grows from W\n(2,0) grows from W\n", {1, 2, -1}},
-        {"north and east inputs", {{0, 2}, {0, 1}, {-1, 1}, {0, 0}}, 1, true,
-         "(0,2) grows from S\n(-1,1) grows from E\n(0,0) grows from N\n", {1, -1, 1, 1}},
-        {"two points apart", {{0, 0}, {1, 0}, {5, 5}, {6, 5}}, 0, false,
-         "(1,0) grows from W\n", {-1, 0, -1, -1}},
+        {"2x2 square",
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         0,
+         true,
+         "(1,0) grows from W\n(0,1) grows from S\n(1,1) grows from S\n",
+         {-1, 0, 0, 1}},
+        {"points before the origin",
+         {{2, 0}, {1, 0}, {0, 0}},
+         2,
+         true,
+         "(1,0) grows from W\n(2,0) grows from W\n",
+         {1, 2, -1}},
+        {"north and east inputs",
+         {{0, 2}, {0, 1}, {-1, 1}, {0, 0}},
+         1,
+         true,
+         "(0,2) grows from S\n(-1,1) grows from E\n(0,0) grows from N\n",
+         {1, -1, 1, 1}},
+        {"two points apart",
+         {{0, 0}, {1, 0}, {5, 5}, {6, 5}},
+         0,
+         false,
+         "(1,0) grows from W\n",
+         {-1, 0, -1, -1}},
         // A later attachment can open the way for a lower index: the scan restarts from 0.
-        {"restart from index 0", {{2, 1}, {0, 0}, {1, 0}, {2, 0}}, 1, true,
-         "(1,0) grows from W\n(2,0) grows from W\n(2,1) grows from S\n", {3, -1, 1, 2}},
+        {"restart from index 0",
+         {{2, 1}, {0, 0}, {1, 0}, {2, 0}},
+         1,
+         true,
+         "(1,0) grows from W\n(2,0) grows from W\n(2,1) grows from S\n",
+         {3, -1, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,10 +78,10 @@ TEST(GrowthTree, InputSideFacesTheInput) {
     PointSet set = MakeSet({{0, 2}, {0, 1}, {-1, 1}, {0, 0}, {1, 1}}, 1);
     CoutCapture out;
     ASSERT_TRUE(set.ComputeInputs());
-    EXPECT_EQ(set.At(0).inputSide, 2);   // (0,2) from the south
-    EXPECT_EQ(set.At(2).inputSide, 1);   // (-1,1) from the east
-    EXPECT_EQ(set.At(3).inputSide, 0);   // (0,0) from the north
-    EXPECT_EQ(set.At(4).inputSide, 3);   // (1,1) from the west
+    EXPECT_EQ(set.At(0).inputSide, 2);  // (0,2) from the south
+    EXPECT_EQ(set.At(2).inputSide, 1);  // (-1,1) from the east
+    EXPECT_EQ(set.At(3).inputSide, 0);  // (0,0) from the north
+    EXPECT_EQ(set.At(4).inputSide, 3);  // (1,1) from the west
 }
 
 TEST(GrowthTree, NoOriginWritesOnlyTheError) {
@@ -78,8 +98,8 @@ TEST(GrowthTree, OutputsMirrorInputs) {
     CoutCapture out;
     ASSERT_TRUE(set.ComputeInputs());
     set.ComputeOutputs();
-    const std::vector<std::vector<int>> outputs = {{2, 1, -1, -1}, {3, -1, -1, -1},
-                                                   {-1, -1, -1, -1}, {-1, -1, -1, -1}};
+    const std::vector<std::vector<int>> outputs = {
+        {2, 1, -1, -1}, {3, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
     for (std::size_t i = 0; i < set.Size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(std::vector<int>(set.At(i).outputs, set.At(i).outputs + 4), outputs[i]);
@@ -90,6 +110,7 @@ TEST(GrowthTree, CoordinatesAtTheEndsOfTheIntRange) {
     PointSet set = MakeSet({{INT_MAX, INT_MIN}, {INT_MAX - 1, INT_MIN}, {INT_MAX, INT_MIN + 1}}, 0);
     CoutCapture out;
     EXPECT_TRUE(set.ComputeInputs());
-    EXPECT_EQ(out.Text(), "(2147483646,-2147483648) grows from E\n"
-                          "(2147483647,-2147483647) grows from S\n");
+    EXPECT_EQ(out.Text(),
+              "(2147483646,-2147483648) grows from E\n"
+              "(2147483647,-2147483647) grows from S\n");
 }

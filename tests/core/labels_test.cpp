@@ -7,11 +7,14 @@
 
 TEST(BlockLabel, KindLetterAndMissingPoints) {
     PointSet set = ShapeOf({{0, 0}, {-2, 5}});
-    struct Case { int index; int kind; const char* label; };
+    struct Case {
+        int index;
+        int kind;
+        const char* label;
+    };
     const Case cases[] = {
-        {0, 0, "{(0,0)V}"}, {0, 1, "{(0,0)H}"}, {0, 2, "{(0,0)V}"}, {0, 3, "{(0,0)H}"},
-        {0, -1, "{(0,0)T}"}, {0, 7, "{(0,0)H}"}, {1, 1, "{(-2,5)H}"},
-        {-1, 2, "{-1V}"}, {-3, -1, "{-3T}"}, {-1, 1, "{-1H}"},
+        {0, 0, "{(0,0)V}"}, {0, 1, "{(0,0)H}"},  {0, 2, "{(0,0)V}"}, {0, 3, "{(0,0)H}"}, {0, -1, "{(0,0)T}"},
+        {0, 7, "{(0,0)H}"}, {1, 1, "{(-2,5)H}"}, {-1, 2, "{-1V}"},   {-3, -1, "{-3T}"},  {-1, 1, "{-1H}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " kind " + std::to_string(c.kind));

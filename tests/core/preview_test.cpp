@@ -32,7 +32,8 @@ Cells NextStageByDefinition(const Cells& generator, const Cells& picture, long l
     Cells next;
     for (const auto& b : generator)
         for (const auto& c : picture)
-            next.insert({static_cast<int>(b.first * px + c.first), static_cast<int>(b.second * py + c.second)});
+            next.insert(
+                {static_cast<int>(b.first * px + c.first), static_cast<int>(b.second * py + c.second)});
     return next;
 }
 
@@ -45,7 +46,11 @@ const Cells SierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
 }  // namespace
 
 TEST(Quadrants, LayoutTable) {
-    struct Case { int quadrant; GridBounds bounds; int scrollX, scrollY, signX, signY; };
+    struct Case {
+        int quadrant;
+        GridBounds bounds;
+        int scrollX, scrollY, signX, signY;
+    };
     const Case cases[] = {
         {0, {0, 100, 0, 100}, 0, 9999999, 1, 1},
         {1, {0, 100, -100, 0}, 0, 0, 1, -1},
@@ -74,7 +79,10 @@ TEST(Quadrants, LayoutTable) {
 
 TEST(Quadrants, GeneratorExtremesLookOutwardOnly) {
     // Cells on the far side of an axis do not count: the extremes start from 0.
-    struct Case { int quadrant; int x, y; };
+    struct Case {
+        int quadrant;
+        int x, y;
+    };
     const Cells cells = {{0, 0}, {3, -2}, {-4, 5}, {1, 1}};
     const Case cases[] = {{0, 3, 5}, {1, 3, -2}, {2, -4, -2}, {3, -4, 5}};
     CellGrid grid = GridWith({-10, 10, -10, 10}, cells);
@@ -94,7 +102,10 @@ TEST(Quadrants, GeneratorExtremesLookOutwardOnly) {
 TEST(Forward, SierpinskiStagesInEveryQuadrant) {
     // The L in quadrant 0 and its images in the other quadrants: (x, y) maps to (sx x, sy y).
     const Cells stage2 = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {2, 0}, {2, 1}, {3, 0}};
-    struct Case { int quadrant; int sx, sy; };
+    struct Case {
+        int quadrant;
+        int sx, sy;
+    };
     const Case cases[] = {{0, 1, 1}, {1, 1, -1}, {2, -1, -1}, {3, -1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quadrant);
@@ -129,7 +140,12 @@ TEST(Forward, SierpinskiStagesInEveryQuadrant) {
 }
 
 TEST(Forward, EnlargesFiftyCellsBeyondThePredictedExtent) {
-    struct Case { int quadrant; GridBounds start; GridBounds enlarged; int sx, sy; };
+    struct Case {
+        int quadrant;
+        GridBounds start;
+        GridBounds enlarged;
+        int sx, sy;
+    };
     const Case cases[] = {
         {0, {0, 10, 0, 10}, {0, 65, 0, 65}, 1, 1},
         {2, {-10, 0, -10, 0}, {-65, 0, -65, 0}, -1, -1},
@@ -180,7 +196,7 @@ TEST(Forward, HandDrawnCellsAreCopiedButAreNotGenerator) {
     CellGrid base;
     GrowthState state;
     AdvanceStage(grid, base, 0, state);
-    grid.Set(3, 3, 1);   // drawn by hand at stage 2
+    grid.Set(3, 3, 1);  // drawn by hand at stage 2
     AdvanceStage(grid, base, 0, state);
     Cells stage2 = NextStageByDefinition(SierpinskiL, SierpinskiL, 2, 2, 1);
     stage2.insert({3, 3});
@@ -197,7 +213,7 @@ TEST(Forward, AGridNotStartingAtTheOriginIsEnlargedBeforeItsEnd) {
     GrowthState state;
     for (int i = 0; i < 2; ++i) ASSERT_EQ(AdvanceStage(grid, base, 0, state).status, ForwardResult::Advanced);
     EXPECT_TRUE(SameBounds(grid, {-10, 10, -10, 10}));
-    EXPECT_EQ(grid.Get(-9, 0), 1);   // (1, 0) copied to the generator cell (-5, 0) at stage 2
+    EXPECT_EQ(grid.Get(-9, 0), 1);  // (1, 0) copied to the generator cell (-5, 0) at stage 2
     ForwardResult r = AdvanceStage(grid, base, 0, state);
     EXPECT_TRUE(r.enlarged);
     EXPECT_TRUE(SameBounds(grid, {0, 65, 0, 65}));
@@ -223,7 +239,8 @@ TEST(Forward, AGridReachingLittleIntoANegativeQuadrantIsEnlargedAtOnce) {
     ForwardResult r = AdvanceStage(grid, base, 2, state);
     EXPECT_TRUE(r.enlarged);
     EXPECT_TRUE(SameBounds(grid, {-53, 0, -53, 0}));
-    EXPECT_EQ(SelectedCells(grid), NextStageByDefinition({{0, 0}, {-1, 0}, {0, -1}}, {{0, 0}, {-1, 0}, {0, -1}}, 2, 2, 1));
+    EXPECT_EQ(SelectedCells(grid),
+              NextStageByDefinition({{0, 0}, {-1, 0}, {0, -1}}, {{0, 0}, {-1, 0}, {0, -1}}, 2, 2, 1));
 }
 
 TEST(Forward, WithoutTheOriginNothingChanges) {
@@ -286,7 +303,8 @@ TEST(Forward, AnOriginOnlyGeneratorNeverGrows) {
     CellGrid grid = GridWith({0, 10, 0, 10}, {{0, 0}});
     CellGrid base;
     GrowthState state;
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(AdvanceStage(grid, base, 0, state).status, ForwardResult::Advanced);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(AdvanceStage(grid, base, 0, state).status, ForwardResult::Advanced);
     EXPECT_EQ(state.stage, 51);
     EXPECT_EQ(SelectedCells(grid), (Cells{{0, 0}}));
     EXPECT_TRUE(SameBounds(grid, {0, 10, 0, 10}));

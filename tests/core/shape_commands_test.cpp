@@ -9,7 +9,8 @@
 
 TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
     CellGrid grid(-2, 3, -1, 2);
-    for (auto c : std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {0, 1}, {-2, 2}, {3, -1}}) grid.Set(c.first, c.second, 1);
+    for (auto c : std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {0, 1}, {-2, 2}, {3, -1}})
+        grid.Set(c.first, c.second, 1);
     PointSet points;
     points.Add(Point(9, 9, 4));
     points.originIndex = 0;
@@ -68,7 +69,10 @@ TEST(OpenShape, QuadrantAndGridFromTheBoundingBox) {
 
 TEST(OpenShape, RefusesAGrownGridBeyondTheLimit) {
     const GridBounds quadrant0{0, 100, 0, 100};
-    struct Case { const char* name; GridBounds box; };
+    struct Case {
+        const char* name;
+        GridBounds box;
+    };
     const Case cases[] = {
         {"one column too wide", {0, MaxGridSide - 40, 0, 0}},
         {"one row too tall", {0, 0, -5, MaxGridSide - 45}},
@@ -87,7 +91,11 @@ TEST(OpenShape, RefusesAGrownGridBeyondTheLimit) {
 }
 
 TEST(CompanionFileName, ReplacesOrAddsTheExtension) {
-    struct Case { const char* shape; const char* ext; const char* companion; };
+    struct Case {
+        const char* shape;
+        const char* ext;
+        const char* companion;
+    };
     const Case cases[] = {
         {"/data/sq.pts", "tds", "/data/sq.tds"},
         {"/data/sq.pts", "tdp", "/data/sq.tdp"},
@@ -104,7 +112,11 @@ TEST(CompanionFileName, ReplacesOrAddsTheExtension) {
 }
 
 TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
-    struct Case { std::string text; bool ok; int n; };
+    struct Case {
+        std::string text;
+        bool ok;
+        int n;
+    };
     const std::vector<Case> cases = {
         {"5", true, 5},
         {"101", true, 101},

@@ -42,9 +42,13 @@ TEST(ShapeFile, ReadsLooseText) {
         {"(1,2) (3", {{1, 2}}, true, ""},
         {"(1,2) (3,4", {{1, 2}}, true, ""},
         // Numbers outside the int range are refused, naming the tuple they would have been.
-        {"(0,0) (2147483647,-2147483648) (2147483648,0) (5,5)", {{0, 0}, {INT_MAX, INT_MIN}}, false,
+        {"(0,0) (2147483647,-2147483648) (2147483648,0) (5,5)",
+         {{0, 0}, {INT_MAX, INT_MIN}},
+         false,
          "\nERROR:  Coordinate out of range in point 3.  Aborting.\n\n"},
-        {"(1,-99999999999999999999)", {}, false,
+        {"(1,-99999999999999999999)",
+         {},
+         false,
          "\nERROR:  Coordinate out of range in point 1.  Aborting.\n\n"},
     };
     for (const Case& c : cases) {
@@ -105,7 +109,7 @@ TEST(ShapeFile, WriteErrorOnAFullDiskIsAFailure) {
     EXPECT_FALSE(set.WriteFile("/dev/full"));
     PointSet small;
     small.Add(Point(0, 0, -1));
-    EXPECT_FALSE(small.WriteFile("/dev/full"));   // the failure shows only when the file closes
+    EXPECT_FALSE(small.WriteFile("/dev/full"));  // the failure shows only when the file closes
 }
 
 TEST(PointSetLookup, IndexOfIgnoresIdAndKeepsTheLowestIndex) {
@@ -124,13 +128,22 @@ TEST(PointSetLookup, IndexOfIgnoresIdAndKeepsTheLowestIndex) {
 
 TEST(PointHelpers, TextNeighboursAndSides) {
     EXPECT_EQ(Point(3, -1, 0).ToString(), "3,-1");
-    struct Case { int x, y, side, nx, ny; };
+    struct Case {
+        int x, y, side, nx, ny;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0, 1}, {0, 0, 1, 1, 0}, {0, 0, 2, 0, -1}, {0, 0, 3, -1, 0},
-        {4, 4, 7, 4, 4}, {4, 4, -1, 4, 4},
+        {0, 0, 0, 0, 1},
+        {0, 0, 1, 1, 0},
+        {0, 0, 2, 0, -1},
+        {0, 0, 3, -1, 0},
+        {4, 4, 7, 4, 4},
+        {4, 4, -1, 4, 4},
         // No neighbour exists past the ends of the int range: the coordinates stay.
-        {INT_MAX, INT_MAX, 0, INT_MAX, INT_MAX}, {INT_MAX, 0, 1, INT_MAX, 0},
-        {0, INT_MIN, 2, 0, INT_MIN}, {INT_MIN, 5, 3, INT_MIN, 5}, {INT_MIN, 5, 1, INT_MIN + 1, 5},
+        {INT_MAX, INT_MAX, 0, INT_MAX, INT_MAX},
+        {INT_MAX, 0, 1, INT_MAX, 0},
+        {0, INT_MIN, 2, 0, INT_MIN},
+        {INT_MIN, 5, 3, INT_MIN, 5},
+        {INT_MIN, 5, 1, INT_MIN + 1, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " side " << c.side);

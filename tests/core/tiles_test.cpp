@@ -134,7 +134,7 @@ TEST(TilesetWriter, WritesTheWorkedRecord) {
               "WESTLABEL {(1,0)V}c\n"
               "CREATE\n"
               "\n");
-    EXPECT_EQ(list[0].name, "a|b|-99|c");   // the filled name stays with the tile
+    EXPECT_EQ(list[0].name, "a|b|-99|c");  // the filled name stays with the tile
 }
 
 TEST(TilesetWriter, DefaultTilesSuffixesAndKeptNames) {
@@ -142,8 +142,8 @@ TEST(TilesetWriter, DefaultTilesSuffixesAndKeptNames) {
     Tile suffixed;
     suffixed.prefix = "P";
     suffixed.suffix = "S";
-    suffixed.sides[0] = Side("-99", 0, true);   // no glue: never prefixed nor suffixed
-    suffixed.sides[1] = Side("e", 1, false);    // unprefixed glue still gets the suffix
+    suffixed.sides[0] = Side("-99", 0, true);  // no glue: never prefixed nor suffixed
+    suffixed.sides[1] = Side("e", 1, false);   // unprefixed glue still gets the suffix
     Tile named("kept");
     named.sides[2] = Side("z", 2, true);
     Tileset list = {plain, suffixed, named};
@@ -192,10 +192,11 @@ TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) 
         expected += "TILENAME " + tile.prefix + tile.sides[0].label + "|" + tile.sides[1].label + "|" +
                     tile.sides[2].label + "|" + tile.sides[3].label + "\n";
         if (!tile.color.empty()) expected += "TILECOLOR " + tile.color + "\n";
-        expected += "LABEL " + tile.prefix + tile.label + "\nNORTHBIND " + std::to_string(tile.sides[0].strength) +
-                    "\nEASTBIND " + std::to_string(tile.sides[1].strength) + "\nSOUTHBIND " +
-                    std::to_string(tile.sides[2].strength) + "\nWESTBIND " + std::to_string(tile.sides[3].strength) +
-                    "\n";
+        expected += "LABEL " + tile.prefix + tile.label + "\nNORTHBIND " +
+                    std::to_string(tile.sides[0].strength) + "\nEASTBIND " +
+                    std::to_string(tile.sides[1].strength) + "\nSOUTHBIND " +
+                    std::to_string(tile.sides[2].strength) + "\nWESTBIND " +
+                    std::to_string(tile.sides[3].strength) + "\n";
         expected += "NORTHLABEL " + written(tile.sides[0]) + "\nEASTLABEL " + written(tile.sides[1]) +
                     "\nSOUTHLABEL " + written(tile.sides[2]) + "\nWESTLABEL " + written(tile.sides[3]) +
                     "\nCREATE\n\n";

@@ -119,9 +119,9 @@ protected:
     VantrelCanvas* canvas = nullptr;
     std::vector<ShownBox> boxes;
     int boxAnswer = wxOK;
-    std::vector<ShownBox> fileRequests;   // text = message, caption = wildcard, style
+    std::vector<ShownBox> fileRequests;  // text = message, caption = wildcard, style
     std::deque<wxString> filePaths;
-    std::vector<ShownBox> textRequests;   // text = prompt|initial, caption
+    std::vector<ShownBox> textRequests;  // text = prompt|initial, caption
     std::deque<wxString> textAnswers;
 };
 

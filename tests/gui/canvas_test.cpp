@@ -33,7 +33,7 @@ TEST_F(FrameTest, PencilStrokeFollowsBresenham) {
     EXPECT_EQ(canvas->dragMode, 1);
     EXPECT_EQ(frame->grid.Get(0, 0), 1);
     EXPECT_EQ(Status(), "Cell: (0, 0)");
-    Mouse(wxEVT_MOTION, PixelOf(10, 3), true);   // a fast drag: one event for the whole line
+    Mouse(wxEVT_MOTION, PixelOf(10, 3), true);  // a fast drag: one event for the whole line
     Mouse(wxEVT_LEFT_UP, PixelOf(10, 3));
     EXPECT_EQ(canvas->dragMode, 0);
     const std::vector<GridCell> line = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2},
@@ -54,12 +54,12 @@ TEST_F(FrameTest, PencilStrokeFollowsBresenham) {
 }
 
 TEST_F(FrameTest, PencilIgnoresEventsOverNoCell) {
-    canvas->SetCellSize(2);   // the grid is 202 pixels wide, the window wider
+    canvas->SetCellSize(2);  // the grid is 202 pixels wide, the window wider
     Mouse(wxEVT_LEFT_DOWN, wxPoint(300, 5), true);
     EXPECT_EQ(canvas->dragMode, 0);
     Mouse(wxEVT_LEFT_DOWN, PixelOf(100, 100), true);
-    Mouse(wxEVT_MOTION, wxPoint(300, 5), true);   // dragged off the grid: nothing
-    Mouse(wxEVT_MOTION, PixelOf(100, 100), true); // back on the same cell: nothing new
+    Mouse(wxEVT_MOTION, wxPoint(300, 5), true);    // dragged off the grid: nothing
+    Mouse(wxEVT_MOTION, PixelOf(100, 100), true);  // back on the same cell: nothing new
     Mouse(wxEVT_LEFT_DCLICK, PixelOf(100, 100), true);
     EXPECT_EQ(Selected(), std::vector<GridCell>({{100, 100}}));
 }
@@ -98,7 +98,7 @@ TEST_F(FrameTest, RectangleToolFillsAndClears) {
 }
 
 TEST_F(FrameTest, RectanglePastTheEdgeAndLeavingTheWindow) {
-    canvas->SetCellSize(4);   // the whole grid (404 pixels) fits the window's width
+    canvas->SetCellSize(4);  // the whole grid (404 pixels) fits the window's width
     Command(ID_RECTANGLE_TOOL);
     frame->grid.Set(6, 5, 0);
     // From (97, 2) to beyond the right edge: the release over no cell still fills, inside only.
@@ -186,22 +186,27 @@ TEST_F(FrameTest, ClippedPaintMatchesFullPaint) {
 TEST_F(FrameTest, PaintColours) {
     frame->grid.Set(3, 7, 1);
     frame->grid.Set(0, 9, 1);
-    struct Case { int size; int x, y; int dx, dy; wxColour colour; };
+    struct Case {
+        int size;
+        int x, y;
+        int dx, dy;
+        wxColour colour;
+    };
     const Case cases[] = {
         {16, 3, 7, 8, 8, *wxBLACK},
-        {16, 0, 9, 8, 8, *wxBLACK},              // selected axis cell
+        {16, 0, 9, 8, 8, *wxBLACK},  // selected axis cell
         {16, 0, 8, 8, 8, wxColour(200, 245, 220)},
         {16, 4, 7, 8, 8, *wxWHITE},
-        {16, 4, 7, 0, 8, wxColour(192, 192, 192)},   // the grid line on its left edge
-        {16, 4, 7, 8, 0, wxColour(192, 192, 192)},   // and on its top edge
-        {2, 4, 7, 0, 0, *wxWHITE},                   // no grid lines at size 2
+        {16, 4, 7, 0, 8, wxColour(192, 192, 192)},  // the grid line on its left edge
+        {16, 4, 7, 8, 0, wxColour(192, 192, 192)},  // and on its top edge
+        {2, 4, 7, 0, 0, *wxWHITE},                  // no grid lines at size 2
         {2, 3, 7, 1, 1, *wxBLACK},
         {1, 0, 50, 0, 0, wxColour(200, 245, 220)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " (" << c.x << "," << c.y << ")");
         canvas->SetCellSize(c.size);
-        canvas->Scroll(0, 1000000);   // the bottom rows
+        canvas->Scroll(0, 1000000);  // the bottom rows
         wxImage image = Render(canvas, wxRect());
         wxPoint p = PixelOf(c.x, c.y, c.dx, c.dy);
         ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < image.GetWidth() && p.y < image.GetHeight());

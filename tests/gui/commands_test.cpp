@@ -30,9 +30,7 @@ public:
     std::string path;
 };
 
-bool FileExists(const std::string& path) {
-    return wxFileExists(path);
-}
+bool FileExists(const std::string& path) { return wxFileExists(path); }
 
 class CommandsTest : public FrameTest {
 protected:
@@ -91,7 +89,11 @@ TEST_F(CommandsTest, NewClearsCellsAndNamesButKeepsBoundsAndZoom) {
 // ---------------------------------------------------------------- Open
 
 TEST_F(CommandsTest, OpenChoosesTheQuadrantFromThePoints) {
-    struct Case { const char* text; int item; int minX, maxX, minY, maxY; };
+    struct Case {
+        const char* text;
+        int item;
+        int minX, maxX, minY, maxY;
+    };
     const Case cases[] = {
         {"(3,4) (0,0)", 0, 0, 100, 0, 100},
         {"(-5,2) (0,0)", 3, -100, 0, 0, 100},
@@ -146,7 +148,11 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
     TempFile empty("", ".pts");
     TempFile duplicate("(0,0) (1,0) (0,0)", ".pts");
     TempFile tooWide("(0,0) (20000,0)", ".pts");
-    struct Case { std::string path; std::string detail; std::string pane; };
+    struct Case {
+        std::string path;
+        std::string detail;
+        std::string pane;
+    };
     const std::vector<Case> cases = {
         {"/tmp/vantrel_no_such_dir/none.pts", "", ""},
         {empty.Path(), "", ""},
@@ -185,7 +191,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
 TEST_F(CommandsTest, CancelledOpenChangesNothing) {
     Draw(SierpinskiL);
     frame->AppendMessage("old text\n", false);
-    Command(wxID_OPEN);   // no path queued: the chooser is cancelled
+    Command(wxID_OPEN);  // no path queued: the chooser is cancelled
     EXPECT_EQ(Cells(), SierpinskiL);
     EXPECT_EQ(Pane(), "old text\n");
     EXPECT_TRUE(boxes.empty());
@@ -236,7 +242,7 @@ TEST_F(CommandsTest, SaveAsWithOneNameSetFillsOnlyTheOther) {
     frame->UpdateFileFields();
     filePaths.push_back(dir.File("shape"));
     Command(wxID_SAVEAS);
-    EXPECT_EQ(ReadWholeFile(dir.File("shape")), "");   // an empty grid gives an empty file
+    EXPECT_EQ(ReadWholeFile(dir.File("shape")), "");  // an empty grid gives an empty file
     EXPECT_EQ(frame->tilesetText->GetValue(), dir.File("shape.tds"));
     EXPECT_EQ(frame->seedText->GetValue(), dir.File("chosen.tdp"));
 }
@@ -266,8 +272,8 @@ TEST_F(CommandsTest, SetGridDimensions) {
     EXPECT_TRUE(boxes.empty());
 
     // Invalid answers, the limit among them, leave the grid as it is.
-    const std::vector<std::string> invalid = {"0", "-3", "abc", "5x", "", std::to_string(MaxGridSide),
-                                              "99999999999"};
+    const std::vector<std::string> invalid = {
+        "0", "-3", "abc", "5x", "", std::to_string(MaxGridSide), "99999999999"};
     for (const std::string& text : invalid) {
         SCOPED_TRACE("'" + text + "'");
         boxes.clear();
@@ -340,7 +346,8 @@ TEST_F(CommandsTest, ForwardWithoutTheOriginShowsTheBox) {
     Button(ID_FORWARD);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Invalid Fractal");
-    EXPECT_EQ(boxes[0].text, "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.");
+    EXPECT_EQ(boxes[0].text,
+              "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.");
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(Stage(), "1");
     EXPECT_EQ(Cells().size(), 2u);
@@ -373,7 +380,7 @@ TEST_F(CommandsTest, QuadrantChangeAtALaterStageStartsOverFromWhatIsLeft) {
     Draw(SierpinskiL);
     Button(ID_FORWARD);
     Button(ID_FORWARD);
-    ChooseQuadrant(1);   // "2": 0..100 x -100..0 keeps the picture's row y = 0
+    ChooseQuadrant(1);  // "2": 0..100 x -100..0 keeps the picture's row y = 0
     EXPECT_EQ(Stage(), "1");
     ExpectBounds(0, 100, -100, 0);
     EXPECT_EQ(Cells(), (CellList{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}));
@@ -390,9 +397,10 @@ TEST_F(CommandsTest, GenerateWithAnEmptyGrid) {
     frame->AppendMessage("old text\n", false);
     frame->tilesetText->ChangeValue("/tmp/vantrel_never.tds");
     Button(ID_GENERATE);
-    EXPECT_EQ(Pane(),
-              "Generating tileset...\nNo points have been selected.  Please select a set of connected points.\n"
-              "Tileset generation failed\n");
+    EXPECT_EQ(
+        Pane(),
+        "Generating tileset...\nNo points have been selected.  Please select a set of connected points.\n"
+        "Tileset generation failed\n");
     EXPECT_FALSE(FileExists("/tmp/vantrel_never.tds"));
     EXPECT_TRUE(boxes.empty());
 }
@@ -403,16 +411,18 @@ TEST_F(CommandsTest, GenerateWithoutTheOriginOrWithoutATilesetName) {
     frame->tilesetText->ChangeValue(dir.File("t.tds"));
     frame->seedText->ChangeValue(dir.File("t.tdp"));
     Button(ID_GENERATE);
-    EXPECT_EQ(Pane(), "Generating tileset...\n2 points selected\n"
-                      "The origin point (0, 0) must be selected to create a valid fractal definition.\n"
-                      "Tileset generation failed\n");
+    EXPECT_EQ(Pane(),
+              "Generating tileset...\n2 points selected\n"
+              "The origin point (0, 0) must be selected to create a valid fractal definition.\n"
+              "Tileset generation failed\n");
     EXPECT_FALSE(FileExists(dir.File("t.tds")));
     EXPECT_FALSE(FileExists(dir.File("t.tdp")));
 
     frame->tilesetText->ChangeValue("");
     Button(ID_GENERATE);
-    EXPECT_EQ(Pane(), "Generating tileset...\n2 points selected\n"
-                      "An output file for the tileset must be specified.\nTileset generation failed\n");
+    EXPECT_EQ(Pane(),
+              "Generating tileset...\n2 points selected\n"
+              "An output file for the tileset must be specified.\nTileset generation failed\n");
 }
 
 TEST_F(CommandsTest, GenerateWritesBothFilesAndTakesTheirNames) {
@@ -422,7 +432,8 @@ TEST_F(CommandsTest, GenerateWritesBothFilesAndTakesTheirNames) {
     frame->seedText->ChangeValue(dir.File("l.tdp"));
     Button(ID_GENERATE);
     const wxString pane = Pane();
-    EXPECT_TRUE(pane.StartsWith("Generating tileset...\n3 points selected\nPoint (0, 0) used as origin\n")) << pane;
+    EXPECT_TRUE(pane.StartsWith("Generating tileset...\n3 points selected\nPoint (0, 0) used as origin\n"))
+        << pane;
     EXPECT_TRUE(pane.EndsWith("Tileset successfully written to output file '" + dir.File("l.tds") + "'\n" +
                               "Seed successfully written to seed file '" + dir.File("l.tdp") + "'\n" +
                               "Tileset generation completed successfully."))
@@ -465,10 +476,11 @@ TEST_F(CommandsTest, GenerateAtALaterStageAsksFirst) {
     Button(ID_GENERATE);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Confirm tileset generation");
-    EXPECT_EQ(boxes[0].text,
-              "The fractal is not in stage 1.  To generate a tileset from the first stage, press 'Cancel' and "
-              "then the 'Reset' button before generating.  Otherwise, to continue using the current stage, "
-              "press 'OK'.");
+    EXPECT_EQ(
+        boxes[0].text,
+        "The fractal is not in stage 1.  To generate a tileset from the first stage, press 'Cancel' and "
+        "then the 'Reset' button before generating.  Otherwise, to continue using the current stage, "
+        "press 'OK'.");
     EXPECT_EQ(boxes[0].style, wxOK | wxCANCEL | wxICON_NONE);
     EXPECT_EQ(Pane(), "old text\n");
     EXPECT_FALSE(FileExists(dir.File("s2.tds")));
@@ -487,7 +499,8 @@ TEST_F(CommandsTest, GenerateAtALaterStageAsksFirst) {
 TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
     TempDir dir;
     wxString paneAtBox;
-    frame->dialogs.messageBox = [&](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+    frame->dialogs.messageBox = [&](const wxString& text, const wxString& caption, long style,
+                                    wxWindow* parent) {
         boxes.push_back({text, caption, style, parent});
         paneAtBox = Pane();
         return wxOK;
@@ -498,7 +511,7 @@ TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
         for (int i = 0; i < 5; ++i) Draw({{i, 0}, {0, i}});
         for (int k = 0; k < interior; ++k) frame->grid.Set(1 + k % 4, 1 + k / 4, 1);
     };
-    drawShape(9);   // 18 points
+    drawShape(9);  // 18 points
     frame->tilesetText->ChangeValue(dir.File("big.tds"));
     Button(ID_GENERATE);
     EXPECT_NE(Pane().Find("Tileset created with 6758 tiletypes\n"), wxNOT_FOUND) << Pane();
@@ -509,8 +522,9 @@ TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
     Button(ID_GENERATE);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Large Tileset Warning");
-    EXPECT_EQ(boxes[0].text, "Warning:  The tileset you have created consists of 7155 unique tiletypes.\n"
-                             "That is a very large number and may be very difficult to load in the simulator.");
+    EXPECT_EQ(boxes[0].text,
+              "Warning:  The tileset you have created consists of 7155 unique tiletypes.\n"
+              "That is a very large number and may be very difficult to load in the simulator.");
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
     EXPECT_EQ(boxes[0].parent, nullptr);
     EXPECT_TRUE(paneAtBox.EndsWith("Tileset created with 7155 tiletypes\n")) << paneAtBox;
@@ -529,7 +543,7 @@ TEST_F(CommandsTest, BrowseButtonsFillTheirFields) {
     Button(ID_BROWSE_SEED);
     EXPECT_EQ(frame->seedText->GetValue(), "/tmp/chosen.tdp");
     EXPECT_EQ(frame->seedFile.GetFullPath(), "/tmp/chosen.tdp");
-    Button(ID_BROWSE_SEED);   // cancelled
+    Button(ID_BROWSE_SEED);  // cancelled
     EXPECT_EQ(frame->seedText->GetValue(), "/tmp/chosen.tdp");
 
     ASSERT_EQ(fileRequests.size(), 3u);

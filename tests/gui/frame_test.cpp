@@ -44,13 +44,17 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&View");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
-    struct Item { int id; const char* label; const char* help; };
+    struct Item {
+        int id;
+        const char* label;
+        const char* help;
+    };
     const Item items[] = {
         {wxID_NEW, "\tCtrl+N", "Start a new shape"},
         {wxID_OPEN, "\tCtrl+O", "Open an existing shape defintion"},
         {wxID_SAVE, "\tCtrl+S", "Save shape definition"},
         {wxID_SAVEAS, "", "Save shape definition as.."},
-        {wxID_EXIT, "", nullptr},   // no help of its own: the toolkit shows its stock help
+        {wxID_EXIT, "", nullptr},  // no help of its own: the toolkit shows its stock help
         {wxID_ZOOM_IN, "", "Zoom in"},
         {wxID_ZOOM_OUT, "", "Zoom out"},
         {ID_GRID_DIMENSIONS, "Set grid dimensions", "Manually set grid dimensions"},
@@ -69,8 +73,8 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         EXPECT_EQ(found->GetHelp(), item.help ? wxString(item.help) : wxGetStockHelpString(item.id));
     }
 
-    const int toolOrder[] = {wxID_NEW, wxID_OPEN, wxID_ZOOM_IN, wxID_ZOOM_OUT, ID_PENCIL_TOOL,
-                             ID_RECTANGLE_TOOL, wxID_ABOUT, wxID_HELP};
+    const int toolOrder[] = {wxID_NEW,       wxID_OPEN,         wxID_ZOOM_IN, wxID_ZOOM_OUT,
+                             ID_PENCIL_TOOL, ID_RECTANGLE_TOOL, wxID_ABOUT,   wxID_HELP};
     int previous = -1;
     for (int id : toolOrder) {
         SCOPED_TRACE(id);
@@ -86,9 +90,14 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ZOOM_OUT), "Zoom Out");
     EXPECT_EQ(frame->toolBar->GetToolShortHelp(ID_RECTANGLE_TOOL), "Draw/erase rectangular region");
 
-    struct Control { int id; const char* label; };
-    const Control controls[] = {{ID_FORWARD, "Forward"}, {ID_RESET, "Reset"},
-                                {ID_BROWSE_TILESET, "Browse..."}, {ID_BROWSE_SEED, "Browse..."},
+    struct Control {
+        int id;
+        const char* label;
+    };
+    const Control controls[] = {{ID_FORWARD, "Forward"},
+                                {ID_RESET, "Reset"},
+                                {ID_BROWSE_TILESET, "Browse..."},
+                                {ID_BROWSE_SEED, "Browse..."},
                                 {ID_GENERATE, "Generate Tileset"}};
     for (const Control& c : controls) {
         SCOPED_TRACE(c.label);
@@ -131,11 +140,14 @@ TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
 // long line written piece by piece arrives whole (on GTK, thousands of small appends to one
 // line took minutes).
 TEST_F(FrameTest, CommandOutputShowsWhenTheCommandEnds) {
-    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        std::cout << "PointSet: ";
-        for (int i = 0; i < 5000; ++i) std::cout << "(" << i << "," << 0 << ")";
-        std::cout << "\n\nTileset generation completed successfully.";
-    }, ID_GRID_DIMENSIONS);
+    frame->Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            std::cout << "PointSet: ";
+            for (int i = 0; i < 5000; ++i) std::cout << "(" << i << "," << 0 << ")";
+            std::cout << "\n\nTileset generation completed successfully.";
+        },
+        ID_GRID_DIMENSIONS);
     Command(ID_GRID_DIMENSIONS);
     const wxString pane = frame->messagePane->GetValue();
     EXPECT_TRUE(pane.StartsWith("PointSet: (0,0)(1,0)(2,0)"));
@@ -156,12 +168,8 @@ TEST(FrameLifetime, DestroyRestoresStandardOutput) {
 
 TEST_F(FrameTest, ZoomLimitsAndEnabling) {
     wxMenuBar* bar = frame->GetMenuBar();
-    auto enabled = [&](int id) {
-        return bar->IsEnabled(id) && frame->toolBar->GetToolEnabled(id);
-    };
-    auto disabled = [&](int id) {
-        return !bar->IsEnabled(id) && !frame->toolBar->GetToolEnabled(id);
-    };
+    auto enabled = [&](int id) { return bar->IsEnabled(id) && frame->toolBar->GetToolEnabled(id); };
+    auto disabled = [&](int id) { return !bar->IsEnabled(id) && !frame->toolBar->GetToolEnabled(id); };
     EXPECT_TRUE(enabled(wxID_ZOOM_IN));
     EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
 
@@ -170,7 +178,7 @@ TEST_F(FrameTest, ZoomLimitsAndEnabling) {
     EXPECT_EQ(canvas->GetVirtualSize().y, 101 * 32);
     EXPECT_TRUE(disabled(wxID_ZOOM_IN));
     EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
-    Command(wxID_ZOOM_IN);   // at the limit: nothing happens
+    Command(wxID_ZOOM_IN);  // at the limit: nothing happens
     EXPECT_EQ(canvas->cellSize, 32);
 
     const int expected[] = {16, 8, 4, 2, 1, 1};
@@ -188,20 +196,22 @@ TEST_F(FrameTest, ZoomLimitsAndEnabling) {
 
 TEST_F(FrameTest, AboutBox) {
     frame->grid.Set(3, 4, 1);
-    Command(wxID_ABOUT);   // Help > About, Ctrl+A and the toolbar's About tool share this id
+    Command(wxID_ABOUT);  // Help > About, Ctrl+A and the toolbar's About tool share this id
     ASSERT_EQ(boxes.size(), 1u);
     const ShownBox& box = boxes[0];
     EXPECT_EQ(box.caption, "About Vantrel");
     EXPECT_EQ(box.style, wxOK | wxICON_NONE);
     EXPECT_EQ(box.parent, frame);
-    EXPECT_TRUE(box.text.StartsWith("Vantrel generates Tile Assembly Model tilesets which assemble "
-                                    "fibered versions of user-defined, well-behaved discrete "
-                                    "self-similar fractals."));
+    EXPECT_TRUE(
+        box.text.StartsWith("Vantrel generates Tile Assembly Model tilesets which assemble "
+                            "fibered versions of user-defined, well-behaved discrete "
+                            "self-similar fractals."));
     EXPECT_NE(box.text.Find("help documentation"), wxNOT_FOUND);
     EXPECT_NE(box.text.Find("the Vantrel developers"), wxNOT_FOUND);
     EXPECT_NE(box.text.Find("README"), wxNOT_FOUND);
     EXPECT_NE(box.text.Find("self-assembly of discrete self-similar fractals in the abstract Tile "
-                            "Assembly Model"), wxNOT_FOUND);
+                            "Assembly Model"),
+              wxNOT_FOUND);
     EXPECT_TRUE(box.text.EndsWith(".\n\n\n"));
     // Two paragraphs, then two empty lines.
     EXPECT_EQ(box.text.Freq('\n'), 5);
@@ -223,7 +233,11 @@ TEST_F(FrameTest, AcceleratorsOfAboutAndHelp) {
 }
 
 TEST_F(FrameTest, QuadrantChoiceSetsBoundsAndScrollsToTheOrigin) {
-    struct Case { int item; int minX, maxX, minY, maxY; bool right, bottom; };
+    struct Case {
+        int item;
+        int minX, maxX, minY, maxY;
+        bool right, bottom;
+    };
     const Case cases[] = {
         {2, -100, 0, -100, 0, true, false},
         {1, 0, 100, -100, 0, false, false},

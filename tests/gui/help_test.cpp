@@ -34,6 +34,6 @@ TEST(HelpBook, LoadsFromTheWorkingDirectoryAndOpens) {
     ASSERT_NE(frame->helpController->GetFrame(), nullptr);
     EXPECT_TRUE(frame->helpController->GetFrame()->IsShown());
 
-    frame->Close(true);   // closes the viewer too
+    frame->Close(true);  // closes the viewer too
     wxTheApp->ProcessIdle();
 }
