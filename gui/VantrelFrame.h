@@ -163,7 +163,8 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildLayout();
-    // Registers the zip handler and loads "VantrelHelp.zip" from the working directory.
+    // Registers the zip handler and loads "VantrelHelp.zip" from the first of HelpBookPlaces
+    // that holds it.
     void LoadHelpBook();
 
     // New, Quit, About, Help and the two drawing tools, switched on the command id.
