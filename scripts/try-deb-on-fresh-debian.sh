@@ -9,7 +9,8 @@ set -eu
 DEB=$(realpath "$1")
 ROOT=${2:-$(mktemp -d /tmp/vantrel-debian.XXXXXX)}
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
-[ -f "$ROOT/etc/debian_version" ] || debootstrap --variant=minbase bookworm "$ROOT" http://deb.debian.org/debian
+[ -f "$ROOT/etc/debian_version" ] ||
+    debootstrap --variant=minbase bookworm "$ROOT" http://deb.debian.org/debian > "$ROOT.debootstrap.log"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 mount --bind /proc "$ROOT/proc"
 mount --bind /dev "$ROOT/dev"
@@ -20,8 +21,8 @@ chroot "$ROOT" sh -eu -c '
     export DEBIAN_FRONTEND=noninteractive GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_BACKEND=x11
     cd /tmp/vantrel
     apt-get update -qq
-    apt-get install -y -qq ./'"$(basename "$DEB")"' > apt.log
-    grep "newly installed" apt.log
+    apt-get install -y ./'"$(basename "$DEB")"' > apt.log 2>&1 || { tail apt.log; exit 1; }
+    grep "newly installed" apt.log || true
     dpkg -s vantrel | grep -E "^(Status|Version):"
     vantrel-cli --version
     vantrel-cli generate sierpinski.pts > /dev/null
