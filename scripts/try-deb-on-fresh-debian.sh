@@ -14,7 +14,8 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 mount --bind /proc "$ROOT/proc"
 mount --bind /dev "$ROOT/dev"
-trap 'umount "$ROOT/proc" "$ROOT/dev"' EXIT
+# A process of the chroot that is still ending may keep /dev busy for a moment: detach it then.
+trap 'for m in proc dev; do umount "$ROOT/$m" 2> /dev/null || umount -l "$ROOT/$m"; done' EXIT
 mkdir -p "$ROOT/tmp/vantrel"
 cp "$DEB" "$SOURCE/examples/sierpinski.pts" "$SOURCE/tests/golden/sierpinski_q1.tds" "$ROOT/tmp/vantrel/"
 chroot "$ROOT" sh -eu -c '
