@@ -70,8 +70,10 @@ bool PointSet::ReadFile(const std::string& path) {
     if (!in) return false;
     std::ostringstream whole;
     whole << in.rdbuf();
-    const std::string text = whole.str();
+    return ReadText(whole.str());
+}
 
+bool PointSet::ReadText(const std::string& text) {
     int nextId = 1;
     std::size_t pos = 0;
     while ((pos = text.find('(', pos)) != std::string::npos) {
@@ -105,7 +107,11 @@ bool PointSet::ReadFile(const std::string& path) {
 bool PointSet::WriteFile(const std::string& path) const {
     std::ofstream out(path, std::ios::out | std::ios::trunc);
     if (!out) return false;
-    for (const Point& p : points) out << '(' << IntToString(p.x) << ',' << IntToString(p.y) << ") ";
+    WriteTo(out);
     out.close();
     return !out.fail();
+}
+
+void PointSet::WriteTo(std::ostream& out) const {
+    for (const Point& p : points) out << '(' << IntToString(p.x) << ',' << IntToString(p.y) << ") ";
 }
