@@ -1,11 +1,16 @@
-// The undo history on the carpet generator's later stages (stage 8 is 6,561 cells a side, on a
-// grid of 6,612): the snapshot a Forward takes before it changes the drawing, an undo and a redo
-// of that Forward, and the bytes the step holds (the history keeps at most 256 MiB of them).
+// The undo history and the recovery file on the carpet generator's later stages (stage 8 is
+// 6,561 cells a side, on a grid of 6,612, with 16.7 million black cells): the snapshot a Forward
+// takes before it changes the drawing, an undo and a redo of that Forward, the bytes the step
+// holds (the history keeps at most 256 MiB of them), and writing and reading the recovery file.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 #include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
 #include "editor/Preview.h"
+#include "editor/RecoveryFile.h"
 
 namespace {
 
@@ -58,5 +63,27 @@ void BM_UndoRedoForward(benchmark::State& bench) {
     bench.counters["history_MB"] = static_cast<double>(history.Bytes()) / 1e6;
 }
 BENCHMARK(BM_UndoRedoForward)->DenseRange(5, 7)->Unit(benchmark::kMillisecond);
+
+// The recovery file of the carpet at stage (with its stage-1 drawing), written and read back.
+void BM_RecoveryFile(benchmark::State& bench) {
+    Drawing d = CarpetAtStage(static_cast<int>(bench.range(0)));
+    const std::string path = "/tmp/vantrel_bench_recovery.vrec";
+    RecoveredDrawing read;
+    for (auto _ : bench) {
+        WriteRecoveryFile(path, d.Refs());
+        ReadRecoveryFile(path, read);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    long bytes = 0;
+    if (file) {
+        std::fseek(file, 0, SEEK_END);
+        bytes = std::ftell(file);
+        std::fclose(file);
+    }
+    std::remove(path.c_str());
+    bench.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    bench.counters["same"] = read.grid.cells == d.grid.cells ? 1 : 0;
+}
+BENCHMARK(BM_RecoveryFile)->DenseRange(6, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

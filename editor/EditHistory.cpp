@@ -28,20 +28,18 @@ PackedCells PackedCells::Pack(const CellGrid& grid, const GridBounds& area) {
     const long long width = AreaWidth(area);
     const long long count = AreaCells(area);
 
-    // First pass: the number of runs decides the packing.
-    long long runCount = 0;
-    unsigned char previous = 0;
+    // First pass: the number of runs decides the packing. Each row counts the changes between
+    // neighbours without a branch, which the compiler turns into vector code.
+    long long runCount = 1;  // the last run
+    bool previous = false;
     for (int y = area.minY; y <= area.maxY; ++y) {
         const unsigned char* row = &grid.cells[grid.Index(area.minX, y)];
-        for (long long i = 0; i < width; ++i) {
-            const unsigned char value = row[i] ? 1 : 0;
-            if (value != previous) {
-                ++runCount;
-                previous = value;
-            }
-        }
+        runCount += (row[0] != 0) != previous;
+        long long changes = 0;
+        for (long long i = 1; i < width; ++i) changes += (row[i] != 0) != (row[i - 1] != 0);
+        runCount += changes;
+        previous = row[width - 1] != 0;
     }
-    ++runCount;  // the last run
     const long long runBytes = runCount * static_cast<long long>(sizeof(std::uint32_t));
     const long long bitBytes = (count + 63) / 64 * static_cast<long long>(sizeof(std::uint64_t));
 
@@ -64,13 +62,21 @@ PackedCells PackedCells::Pack(const CellGrid& grid, const GridBounds& area) {
         }
         packed.runs.push_back(length);
     } else {
-        packed.bits.assign(static_cast<std::size_t>((count + 63) / 64), 0);
-        long long i = 0;
+        packed.bits.reserve(static_cast<std::size_t>((count + 63) / 64));
+        std::uint64_t word = 0;
+        int bit = 0;
         for (int y = area.minY; y <= area.maxY; ++y) {
             const unsigned char* row = &grid.cells[grid.Index(area.minX, y)];
-            for (long long x = 0; x < width; ++x, ++i)
-                if (row[x]) packed.bits[static_cast<std::size_t>(i / 64)] |= std::uint64_t(1) << (i % 64);
+            for (long long x = 0; x < width; ++x) {
+                word |= std::uint64_t(row[x] != 0) << bit;
+                if (++bit == 64) {
+                    packed.bits.push_back(word);
+                    word = 0;
+                    bit = 0;
+                }
+            }
         }
+        if (bit > 0) packed.bits.push_back(word);
     }
     return packed;
 }

@@ -1,16 +1,15 @@
 #include "editor/RecoveryFile.h"
 
+#include <charconv>
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <new>
 #include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
-#include "editor/ShapeCommands.h"
 #include "model/AtomicFile.h"
-#include "model/PointSet.h"
 #include "model/Side.h"
 
 namespace {
@@ -22,57 +21,59 @@ std::string OneLine(const std::string& name) {
     return name.find_first_of("\r\n") == std::string::npos ? name : std::string();
 }
 
-// Writes "KEYWORD MINX MAXX MINY MAXY N", a line end, the selected cells of grid as tuples and a
-// line end.
+// Writes "KEYWORD MINX MAXX MINY MAXY N", a line end, the N selected cells of grid as "(x,y) "
+// tuples in cell order (the text a shape file of them holds) and a line end. The tuples go out in
+// pieces of about a megabyte, so memory does not grow with the drawing.
 void WriteCells(std::ostream& out, const char* keyword, const CellGrid& grid) {
-    PointSet points;
-    CollectGrid(grid, points);
+    long long count = 0;
+    for (unsigned char c : grid.cells) count += c != 0;
     out << keyword << ' ' << IntToString(grid.minX) << ' ' << IntToString(grid.maxX) << ' '
-        << IntToString(grid.minY) << ' ' << IntToString(grid.maxY) << ' '
-        << IntToString(static_cast<long long>(points.Size())) << '\n';
-    points.WriteTo(out);
-    out << '\n';
+        << IntToString(grid.minY) << ' ' << IntToString(grid.maxY) << ' ' << IntToString(count) << '\n';
+    std::string piece;
+    piece.reserve((1 << 20) + 64);
+    char number[16];
+    const long long cells = grid.CellCount();
+    for (long long i = 0; i < cells; ++i) {
+        if (!grid.cells[i]) continue;
+        piece += '(';
+        piece.append(number, std::to_chars(number, number + sizeof number, grid.XOf(i)).ptr);
+        piece += ',';
+        piece.append(number, std::to_chars(number, number + sizeof number, grid.YOf(i)).ptr);
+        piece += ") ";
+        if (piece.size() >= (1 << 20)) {
+            out << piece;
+            piece.clear();
+        }
+    }
+    out << piece << '\n';
 }
 
-// Collects what std::cout receives while it lives, so that the shape-file reader's message can
-// become part of the one line the reader of the recovery file prints.
-class CoutToString {
-public:
-    CoutToString() : saved(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutToString() { std::cout.rdbuf(saved); }
-    // What was written, without line ends, the leading "ERROR:" and the final full stop.
-    std::string Text() const {
-        std::string s = text.str();
-        std::string out;
-        for (char c : s) out += (c == '\n' || c == '\r') ? ' ' : c;
-        const std::size_t first = out.find_first_not_of(' ');
-        out = first == std::string::npos ? std::string() : out.substr(first);
-        if (out.compare(0, 6, "ERROR:") == 0) out = out.substr(out.find_first_not_of(' ', 6));
-        while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
-        return out;
-    }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
+// Reads an int at p (an optional '-' and digits), leaving p after it. False when there is none or
+// it does not fit.
+bool ParseInt(const char*& p, const char* end, int& value) {
+    const std::from_chars_result r = std::from_chars(p, end, value);
+    if (r.ec != std::errc()) return false;
+    p = r.ptr;
+    return true;
+}
 
 // The reader of one recovery file: the file's lines and what went wrong first.
 class RecoveryReader {
 public:
-    RecoveryReader(const std::string& path, std::string text) : path(path) {
+    RecoveryReader(const std::string& path, const std::string& text) : path(path), text(text) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
+            lines.push_back({start, end});
             start = end + 1;
         }
     }
 
     bool Read(RecoveredDrawing& drawing) {
-        if (lines.empty() || lines[0] != kFirstLine) return Fail("it is not a Vantrel recovery file");
-        if (lines.back() != "end") return Fail("it ends before its \"end\" line: the file was cut short");
+        if (lines.empty() || Line(1) != kFirstLine) return Fail("it is not a Vantrel recovery file");
+        if (Line(lines.size()) != "end")
+            return Fail("it ends before its \"end\" line: the file was cut short");
         RecoveredDrawing read;
         std::istringstream quadrantLine(Line(2));
         if (!Keyword(quadrantLine, "quadrant") || !(quadrantLine >> read.quadrant) || !AtEnd(quadrantLine) ||
@@ -105,7 +106,10 @@ public:
 
 private:
     // Line n (1 up), or an empty text beyond the last.
-    std::string Line(std::size_t n) const { return n <= lines.size() ? lines[n - 1] : std::string(); }
+    std::string Line(std::size_t n) const {
+        if (n > lines.size()) return std::string();
+        return text.substr(lines[n - 1].first, lines[n - 1].second - lines[n - 1].first);
+    }
     static std::string At(std::size_t n) { return "line " + IntToString(static_cast<long long>(n)) + ": "; }
 
     static bool Keyword(std::istream& in, const char* keyword) {
@@ -143,31 +147,33 @@ private:
         if (width < 1 || height < 1 || width > MaxGridSide || height > MaxGridSide)
             return Fail(At(n) + "the bounds give no grid of 1 to " + IntToString(MaxGridSide) +
                         " columns and rows");
-        PointSet points;
-        bool parsed = false;
-        std::string readerMessage;
-        {
-            CoutToString message;
-            parsed = points.ReadText(Line(n + 1));
-            readerMessage = message.Text();
-        }
-        if (!parsed) return Fail(At(n + 1) + readerMessage);
-        if (static_cast<long long>(points.Size()) != count)
-            return Fail(At(n + 1) + IntToString(static_cast<long long>(points.Size())) +
-                        " cells where line " + IntToString(static_cast<long long>(n)) + " gives " +
-                        IntToString(count));
         CellGrid read(b.minX, b.maxX, b.minY, b.maxY);
-        for (const Point& p : points.Points()) {
-            if (!read.Contains(p.x, p.y))
-                return Fail(At(n + 1) + "the cell (" + p.ToString() + ") lies outside the bounds");
-            read.Set(p.x, p.y, 1);
+        long long found = 0;
+        const char* p = n + 1 <= lines.size() ? text.data() + lines[n].first : text.data();
+        const char* end = n + 1 <= lines.size() ? text.data() + lines[n].second : text.data();
+        for (;;) {
+            while (p != end && *p == ' ') ++p;
+            if (p == end) break;
+            int x = 0, y = 0;
+            if (*p++ != '(' || !ParseInt(p, end, x) || p == end || *p++ != ',' || !ParseInt(p, end, y) ||
+                p == end || *p++ != ')')
+                return Fail(At(n + 1) + "expected cells as \"(x,y)\" tuples");
+            if (!read.Contains(x, y) || read.Get(x, y))
+                return Fail(At(n + 1) + "the cell (" + IntToString(x) + "," + IntToString(y) + ")" +
+                            (read.Contains(x, y) ? " is given twice" : " lies outside the bounds"));
+            read.Set(x, y, 1);
+            ++found;
         }
+        if (found != count)
+            return Fail(At(n + 1) + IntToString(found) + " cells where line " +
+                        IntToString(static_cast<long long>(n)) + " gives " + IntToString(count));
         grid = std::move(read);
         return true;
     }
 
     std::string path;
-    std::vector<std::string> lines;
+    const std::string& text;
+    std::vector<std::pair<std::size_t, std::size_t>> lines;  // where each line starts and ends in text
 };
 
 }  // namespace
@@ -205,7 +211,8 @@ bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing) {
         }
         std::ostringstream whole;
         whole << in.rdbuf();
-        RecoveryReader reader(path, whole.str());
+        const std::string text = whole.str();
+        RecoveryReader reader(path, text);
         return reader.Read(drawing);
     } catch (const std::exception&) {
         std::cout << "ERROR:  The recovery file '" << path << "' is too large to read.\n";

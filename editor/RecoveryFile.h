@@ -16,9 +16,13 @@
 //     (x,y) (x,y) ...                 and its cells
 //     end
 //
-// The tuples are written and read by PointSet, as in a .pts file. The file is written through
-// AtomicFile, so a crash mid-write leaves the previous file; a file without its "end" line, with
-// fewer tuples than announced or with cells outside its bounds is refused as damaged.
+// The tuples are the text a shape file of those cells holds ("(x,y) " each, in cell order), so a
+// line of them can be copied into a .pts file. They are written straight from the grid and read
+// straight into it, not through a PointSet: at about 70 bytes a point, a PointSet of the carpet's
+// stage 8 (16.7 million cells) would take over a gigabyte every 30 seconds. The file is written
+// through AtomicFile, so a crash mid-write leaves the previous file; a file without its "end"
+// line, with a tuple broken, given twice or outside its bounds, or with more or fewer tuples than
+// announced is refused as damaged.
 
 #include <string>
 

@@ -17,9 +17,9 @@ wxFileName FromPathBytes(const std::string& path) {
 }
 
 // A menu label of an Edit command: the stock label, the step's name and the accelerator.
-wxString EditLabel(wxWindowID id, const std::string& stepName, const char* accelerator) {
+wxString EditLabel(wxWindowID id, const wxString& stepName, const char* accelerator) {
     wxString label = wxGetStockLabel(id, wxSTOCK_WITH_MNEMONIC);
-    if (!stepName.empty()) label << " " << wxString::FromUTF8(stepName.c_str());
+    if (!stepName.empty()) label << " " << stepName;
     return label << "\t" << accelerator;
 }
 
@@ -86,25 +86,30 @@ void VantrelFrame::ShowDrawing(bool scroll) {
 }
 
 void VantrelFrame::UpdateEditControls() {
+    // Only what changed is set: every change of the drawing comes here, and the toolkit redraws
+    // a menu item or tooltip it is given, even an unchanged one.
     const bool canUndo = history.CanUndo();
     const bool canRedo = history.CanRedo();
-    wxMenuBar* menuBar = GetMenuBar();
-    menuBar->SetLabel(wxID_UNDO, EditLabel(wxID_UNDO, history.UndoName(), "Ctrl+Z"));
-    menuBar->SetLabel(wxID_REDO, EditLabel(wxID_REDO, history.RedoName(), "Ctrl+Shift+Z"));
-    menuBar->Enable(wxID_UNDO, canUndo);
-    menuBar->Enable(wxID_REDO, canRedo);
-    toolBar->EnableTool(wxID_UNDO, canUndo);
-    toolBar->EnableTool(wxID_REDO, canRedo);
     const wxString undoName = wxString::FromUTF8(history.UndoName().c_str());
     const wxString redoName = wxString::FromUTF8(history.RedoName().c_str());
-    toolBar->SetToolShortHelp(wxID_UNDO, canUndo ? "Undo " + undoName : wxString("Undo"));
-    toolBar->SetToolShortHelp(wxID_REDO, canRedo ? "Redo " + redoName : wxString("Redo"));
+    wxMenuBar* menuBar = GetMenuBar();
+    const wxString undoLabel = EditLabel(wxID_UNDO, undoName, "Ctrl+Z");
+    const wxString redoLabel = EditLabel(wxID_REDO, redoName, "Ctrl+Shift+Z");
+    if (menuBar->GetLabel(wxID_UNDO) != undoLabel) menuBar->SetLabel(wxID_UNDO, undoLabel);
+    if (menuBar->GetLabel(wxID_REDO) != redoLabel) menuBar->SetLabel(wxID_REDO, redoLabel);
+    if (menuBar->IsEnabled(wxID_UNDO) != canUndo) menuBar->Enable(wxID_UNDO, canUndo);
+    if (menuBar->IsEnabled(wxID_REDO) != canRedo) menuBar->Enable(wxID_REDO, canRedo);
+    toolBar->EnableTool(wxID_UNDO, canUndo);
+    toolBar->EnableTool(wxID_REDO, canRedo);
+    const wxString undoHelp = canUndo ? "Undo " + undoName : wxString("Undo");
+    const wxString redoHelp = canRedo ? "Redo " + redoName : wxString("Redo");
+    if (toolBar->GetToolShortHelp(wxID_UNDO) != undoHelp) toolBar->SetToolShortHelp(wxID_UNDO, undoHelp);
+    if (toolBar->GetToolShortHelp(wxID_REDO) != redoHelp) toolBar->SetToolShortHelp(wxID_REDO, redoHelp);
 }
 
 void VantrelFrame::UpdateTitle() {
-    if (shapeFile.GetFullPath().empty()) {
-        SetTitle("Vantrel");
-        return;
-    }
-    SetTitle((HasUnsavedChanges() ? "*" : "") + shapeFile.GetFullName() + " - Vantrel");
+    const wxString title = shapeFile.GetFullPath().empty()
+                               ? wxString("Vantrel")
+                               : (HasUnsavedChanges() ? "*" : "") + shapeFile.GetFullName() + " - Vantrel";
+    if (GetTitle() != title) SetTitle(title);
 }

@@ -70,10 +70,8 @@ bool PointSet::ReadFile(const std::string& path) {
     if (!in) return false;
     std::ostringstream whole;
     whole << in.rdbuf();
-    return ReadText(whole.str());
-}
+    const std::string text = whole.str();
 
-bool PointSet::ReadText(const std::string& text) {
     int nextId = 1;
     std::size_t pos = 0;
     while ((pos = text.find('(', pos)) != std::string::npos) {
@@ -107,11 +105,7 @@ bool PointSet::ReadText(const std::string& text) {
 bool PointSet::WriteFile(const std::string& path) const {
     std::ofstream out(path, std::ios::out | std::ios::trunc);
     if (!out) return false;
-    WriteTo(out);
+    for (const Point& p : points) out << '(' << IntToString(p.x) << ',' << IntToString(p.y) << ") ";
     out.close();
     return !out.fail();
-}
-
-void PointSet::WriteTo(std::ostream& out) const {
-    for (const Point& p : points) out << '(' << IntToString(p.x) << ',' << IntToString(p.y) << ") ";
 }

@@ -2,7 +2,6 @@
 #define VANTREL_MODEL_POINTSET_H
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,15 +44,9 @@ public:
     // Does not clear the set and does not touch originIndex.
     bool ReadFile(const std::string& path);
 
-    // Parses text in the shape-file format exactly as ReadFile parses a file's contents.
-    bool ReadText(const std::string& text);
-
     // Writes all points as "(x,y) " tuples, creating or truncating the file. Returns false when
     // the file can't be opened or a write or the closing fails.
     bool WriteFile(const std::string& path) const;
-
-    // Writes all points as "(x,y) " tuples to out, as WriteFile does.
-    void WriteTo(std::ostream& out) const;
 
     // Chooses every point's input from the origin outward and prints one "(x,y) grows from S"
     // line per attached point. Returns true when every point was reached; false with an error
