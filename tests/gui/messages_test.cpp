@@ -28,6 +28,11 @@ TEST_F(FrameTest, MessagePaneInViewAndClickingItMovesNothing) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->GetClientRect().Contains(InPanel(panel, MessagePane())));
 
+    // In a window a little smaller, the pane is only partly in view; a click in it (which gives
+    // it the focus) must not scroll the panel, or every control moves from under the pointer.
+    frame->SetSize(800, 760);
+    Pump(5);
+    ASSERT_FALSE(panel->GetClientRect().Contains(InPanel(panel, MessagePane())));
     const wxPoint forward = ForwardButton()->GetScreenPosition();
     Focus(MessagePane());
     Pump(3);
