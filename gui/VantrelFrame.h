@@ -180,7 +180,8 @@ private:
     // Clears the status bar when it shows a menu item's or tool's help (a dialog opening or
     // closing).
     void ClearHelpText();
-    // Registers the zip handler and loads "VantrelHelp.zip" from the working directory.
+    // Registers the zip handler and loads "VantrelHelp.zip" from the first of HelpBookPlaces
+    // that holds it.
     void LoadHelpBook();
 
     // Every menu item, tool, button and choice: one line per command id.
