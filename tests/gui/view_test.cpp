@@ -107,7 +107,9 @@ TEST_F(ViewTest, FitDrawingShowsEveryCellAtTheLargestZoomThatFits) {
         canvas->Scroll(300, 0);  // somewhere away from the drawing
         Command(ID_FIT_DRAWING);
         Pump(2);
-        if (c.cellSize) EXPECT_EQ(canvas->GetCellSize(), c.cellSize);
+        if (c.cellSize) {
+            EXPECT_EQ(canvas->GetCellSize(), c.cellSize);
+        }
         EXPECT_EQ(ZoomInEnabled(), canvas->GetCellSize() < 32);
         std::vector<GridCell> cells = Selected();
         if (cells.empty()) cells.push_back({0, 0});
