@@ -140,6 +140,26 @@ TEST_F(ViewTest, OriginClearOfTheScrollbarsAndGoToOrigin) {
     }
 }
 
+// The carpet at stage 8 fills a grid of 6,611 cells a side; Forward leaves the view on its far
+// corner. Go to Origin and Fit Drawing bring the axes back.
+TEST_F(ViewTest, CarpetAtStageEight) {
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+            if (x != 1 || y != 1) Grid().Set(x, y, 1);
+    for (int i = 0; i < 7; ++i) Button(ID_FORWARD);
+    ASSERT_EQ(StageText()->GetValue(), "8");
+    canvas->Scroll(100000, 0);
+    Pump(2);
+    ASSERT_FALSE(InView(0, 0));
+    Command(ID_GO_TO_ORIGIN);
+    EXPECT_TRUE(InView(0, 0));
+    EXPECT_TRUE(InView(20, 10));
+    Command(ID_FIT_DRAWING);
+    EXPECT_EQ(canvas->GetCellSize(), 1);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(wxID_ZOOM_OUT));
+    EXPECT_TRUE(InView(3280, 3280));  // the middle of the picture, in the middle of the window
+}
+
 // The cell under the pointer stays under it while Ctrl + wheel zooms, in a grid large enough
 // that no zoom meets its edge (the arithmetic's tests cover the edges).
 TEST_F(ViewTest, ControlWheelZoomsAroundThePointer) {
