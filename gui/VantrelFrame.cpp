@@ -73,6 +73,8 @@ private:
 // control that is at least partly in view never scrolls it (the toolkit would scroll to show
 // the whole control, moving every other control away from under the pointer); only a control
 // wholly out of view, reached with Tab, is scrolled into view.
+namespace {
+
 class ControlPanel : public wxScrolledWindow {
 public:
     explicit ControlPanel(wxWindow* parent)
@@ -83,6 +85,8 @@ public:
         return !GetClientRect().Intersects(shown);
     }
 };
+
+}  // namespace
 
 VantrelFrame::VantrelFrame()
     : wxFrame(nullptr, wxID_ANY, "Vantrel"),
