@@ -333,6 +333,36 @@ TEST(SimulatorExport, GoldenTilesetsReadBackEqualAndGrowIntoTheField) {
     }
 }
 
+TEST(SimulatorExport, ExamplesExportedFromTheirTilesetFilesReadBackEqual) {
+    TempDir dir;
+    const std::set<std::string> northEast = {"N", "E"}, southWest = {"S", "W"};
+    for (const auto& [example, ahead] :
+         std::vector<std::pair<const char*, std::set<std::string>>>{{"sierpinski", northEast},
+                                                                    {"carpet", northEast},
+                                                                    {"backward", northEast},
+                                                                    {"lshape-q3", southWest}}) {
+        const std::string tds = dir / (std::string(example) + ".tds");
+        const std::string tdp = dir / (std::string(example) + ".tdp");
+        CliRun run = RunCli({"generate", examples + example + ".pts", "--tileset", tds, "--seed", tdp});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        Tileset tiles;
+        ASSERT_TRUE(ReadTilesetFile(tds, tiles));
+        for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
+            SCOPED_TRACE(std::string(example) + " " + SimulatorFormatName(format));
+            const std::string out = dir / (std::string("out.") + SimulatorFormatExtension(format));
+            run =
+                RunCli({"export", tds, "--format", SimulatorFormatName(format), "--size", "256", "-o", out});
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            const ReadBack back = ReadExport(format, ReadWholeFile(out));
+            ExpectSameTiles(back, tiles, format);
+            if (format == SimulatorFormat::Stxg) continue;
+            long long placed = 0;
+            EXPECT_EQ(GrowInField(back, placed), ahead);
+            EXPECT_GT(placed, 2000);
+        }
+    }
+}
+
 TEST(SimulatorExport, NumbersAGluePerLabelAndStrengthAsTheFileWritesThem) {
     // Tiles as the generator holds them: a prefix written in front of the prefixed sides.
     Tileset tiles(3);
