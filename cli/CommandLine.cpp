@@ -10,6 +10,7 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "app/Version.h"
 #include "cli/ExportCommand.h"
 
 static const char* const toolUsage =
@@ -26,7 +27,8 @@ static const char* const toolUsage =
     "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "\n"
-    "Run 'vantrel-cli COMMAND --help' for the options of a command.\n";
+    "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
+    "the version.\n";
 
 static const char* const quadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
@@ -90,6 +92,10 @@ int RunCommandLine(int argc, char** argv) {
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << toolUsage;
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "vantrel-cli " VANTREL_VERSION "\n";
         return 0;
     }
     Command command = Command::None;

@@ -7,6 +7,7 @@
 //   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
 //   validate SHAPE.pts [--quadrant N]
 //   export TILESET.tds|SHAPE.pts ... (cli/ExportCommand.h)
+//   --version (prints "vantrel-cli VERSION")
 // and --help for the tool and each command. The generation lines go to std::cout exactly as the
 // editor's message pane shows them, plus a final line feed; errors, usage and the large-tileset
 // warning go to std::cerr. Returns the exit status: 0 when the files were written (generate) or

@@ -148,7 +148,7 @@ std::string SafeName(const std::string& text) {
     return name;
 }
 
-long long StageSide(int base, int stage) {
+long long FractalStageSide(int base, int stage) {
     const long long most = 1LL << 62;
     long long side = base;
     for (int k = 0; k < stage; ++k) {
@@ -167,7 +167,7 @@ long long FieldMargin(long long size) {
 bool IsFieldSize(long long size) { return size >= 32 && size <= 65536 && (size & (size - 1)) == 0; }
 
 long long FieldSizeForBase(int base) {
-    const long long stage4 = StageSide(base, 4);
+    const long long stage4 = FractalStageSide(base, 4);
     for (long long size = 256; size <= 2048; size *= 2)
         if (stage4 >= 0 && stage4 + 2 * FieldMargin(size) <= size) return size;
     return 2048;
@@ -201,7 +201,7 @@ SimulatorField PlaceSeed(long long size, int growth, int base) {
     }
     if (base >= 2) {
         for (int k = 0;; ++k) {
-            const long long side = StageSide(base, k);
+            const long long side = FractalStageSide(base, k);
             if (side < 0 || side + 2 * margin > size) break;
             field.stages = k;
         }

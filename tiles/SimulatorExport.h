@@ -84,7 +84,7 @@ int GrowthQuadrantOfSeed(const Tile& seed);
 
 // The side d_k of stage k of the fibered fractal of a base >= 2 (d_0 = base,
 // d_{k+1} = base * d_k + (base - 1) * k), or -1 when it exceeds 2^62.
-long long StageSide(int base, int stage);
+long long FractalStageSide(int base, int stage);
 
 // The margin kept between the seed and the edges of a field of side size: log2(size) + 2.
 // Growing into quadrant 0, stage k of the fractal fills a square of side d_k north-east of the

@@ -445,13 +445,13 @@ TEST(SimulatorExport, ColoursAndSafeNames) {
 
 TEST(SimulatorExport, FieldHoldsStagesOfTheFractal) {
     // The stage sides measured on the Sierpinski L (base 2) and the carpet (base 3).
-    EXPECT_EQ(StageSide(2, 1), 4);
-    EXPECT_EQ(StageSide(2, 2), 9);
-    EXPECT_EQ(StageSide(2, 3), 20);
-    EXPECT_EQ(StageSide(2, 4), 43);
-    EXPECT_EQ(StageSide(3, 1), 9);
-    EXPECT_EQ(StageSide(3, 4), 279);
-    EXPECT_EQ(StageSide(2, 70), -1);
+    EXPECT_EQ(FractalStageSide(2, 1), 4);
+    EXPECT_EQ(FractalStageSide(2, 2), 9);
+    EXPECT_EQ(FractalStageSide(2, 3), 20);
+    EXPECT_EQ(FractalStageSide(2, 4), 43);
+    EXPECT_EQ(FractalStageSide(3, 1), 9);
+    EXPECT_EQ(FractalStageSide(3, 4), 279);
+    EXPECT_EQ(FractalStageSide(2, 70), -1);
     EXPECT_EQ(FieldMargin(256), 10);
     EXPECT_EQ(FieldSizeForBase(2), 256);   // stage 4: 43
     EXPECT_EQ(FieldSizeForBase(3), 512);   // 279
