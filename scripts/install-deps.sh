@@ -7,6 +7,8 @@ PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev
 # (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
 # the package itself.
 PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
+# The simulator's JSON report and PNG pictures.
+PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
 if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
 
 missing=""
