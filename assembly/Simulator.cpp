@@ -507,8 +507,8 @@ void Simulator::CheckLocalDeterminism() {
 }
 
 // Empty positions inside the bounds next to a glue of positive strength: none of them can take a
-// tile (it would be queued otherwise). Each is reported once, from the first of its sides, in
-// side order, that faces such a glue.
+// tile (it would be queued otherwise). Each is reported once, with the strongest glue it faces
+// (the first in side order among equals).
 void Simulator::FindStuckSites() {
     grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
         for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
@@ -519,18 +519,22 @@ void Simulator::FindStuckSites() {
             if (!InBounds(x, y)) continue;
             Site site;
             GatherSite(x, y, site);
+            int strongest = -1;
             for (int s = 0; s < 4; ++s) {
                 if (site.face[s] == 0 || types->faceStrength[site.face[s]] <= 0) continue;
-                Problem p;
-                p.kind = ProblemKind::StuckSite;
-                p.x = originX + x;
-                p.y = originY + y;
-                p.other = TypeOf(site.cell[s]);
-                p.side = s;
-                p.value = types->faceStrength[site.face[s]];
-                Report(p);
-                break;
+                if (strongest < 0 || types->faceStrength[site.face[s]] > types->faceStrength[site.face[strongest]])
+                    strongest = s;
             }
+            if (strongest < 0) continue;
+            Problem p;
+            p.kind = ProblemKind::StuckSite;
+            p.x = originX + x;
+            p.y = originY + y;
+            p.other = TypeOf(site.cell[strongest]);
+            p.side = strongest;
+            p.value = types->faceStrength[site.face[strongest]];
+            ++log.stuckByStrength[static_cast<int>(p.value)];
+            Report(p);
         }
     });
 }

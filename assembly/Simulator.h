@@ -73,7 +73,7 @@ enum class ProblemKind {
     GlueFacingNoGlue,  // abutting tiles: a glue faces a side without glue
     DifferentGlues,    // abutting tiles: two different glues face each other
     UnequalStrengths,  // abutting tiles: equal labels with unequal strengths
-    StuckSite,         // an empty position inside the bounds faces a glue, yet nothing can attach
+    StuckSite,         // an empty position inside the bounds faces a glue, yet nothing can attach there
     OrderDifference,   // another order built a different tile (or none) at a position
 };
 const int kProblemKinds = 8;
@@ -87,7 +87,8 @@ struct Problem {
     // RivalBinds: the rival type. StuckSite: the tile presenting the glue, across side.
     // OrderDifference: the tile the other order placed.
     int other = -1;
-    // Mismatch and stuck site: the side of the position facing other. InputStrength: the input
+    // Mismatch: the side of the position facing other. Stuck site: the side facing the strongest
+    // glue. InputStrength: the input
     // sides, bit (1 << side) for each.
     int side = -1;
     // Competition: how many types could attach. InputStrength, RivalBinds: the strength of the
@@ -100,6 +101,7 @@ struct Problem {
 struct ProblemLog {
     long long counts[kProblemKinds] = {};
     std::map<int, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
+    std::map<int, long long> stuckByStrength;  // StuckSite split by the strongest glue faced
     std::vector<Problem> first[kProblemKinds];            // at most keepProblems of each kind
 
     long long Count(ProblemKind kind) const { return counts[static_cast<int>(kind)]; }

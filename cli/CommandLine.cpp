@@ -10,6 +10,7 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "cli/SimulateCommand.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -22,6 +23,7 @@ static const char* const toolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
+    "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n      grow the tileset in the built-in aTAM simulator and check it\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command.\n";
 
@@ -89,6 +91,7 @@ int RunCommandLine(int argc, char** argv) {
         std::cout << toolUsage;
         return 0;
     }
+    if (name == "simulate") return RunSimulateCommand(args);
     Command command = Command::None;
     if (name == "generate")
         command = Command::Generate;
