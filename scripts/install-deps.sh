@@ -2,7 +2,7 @@
 # Installs the Debian packages Vantrel needs to build, run and test, skipping what is there.
 # Usage: sh scripts/install-deps.sh [bench]
 set -e
-PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libpng-dev nlohmann-json3-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
 if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
 
 missing=""
