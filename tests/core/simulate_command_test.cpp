@@ -308,7 +308,9 @@ TEST(SimulateCommand, TileColours) {
         SCOPED_TRACE(c.text);
         uint8_t rgb[3] = {};
         EXPECT_EQ(ParseTileColor(c.text, rgb), c.ok);
-        if (c.ok) EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), c.rgb);
+        if (c.ok) {
+            EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), c.rgb);
+        }
     }
 }
 
