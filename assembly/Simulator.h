@@ -101,7 +101,7 @@ struct Problem {
 struct ProblemLog {
     long long counts[kProblemKinds] = {};
     std::map<int, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
-    std::map<int, long long> stuckByStrength;  // StuckSite split by the strongest glue faced
+    std::map<int, long long> stuckByStrength;             // StuckSite split by the strongest glue faced
     std::vector<Problem> first[kProblemKinds];            // at most keepProblems of each kind
 
     long long Count(ProblemKind kind) const { return counts[static_cast<int>(kind)]; }
@@ -170,10 +170,11 @@ private:
     };
     // The tile types that can attach at a site.
     struct Found {
-        int32_t first;     // the first in file order; -1 when none can
-        int32_t count;     // how many can
-        int32_t other;     // the first in file order after first; -1 when none
-        int32_t strength;  // the strength with which first binds
+        int32_t first;          // the first in file order; -1 when none can
+        int32_t count;          // how many can
+        int32_t other;          // the first in file order after first; -1 when none
+        int32_t inputs;         // the sides through which first binds with a positive strength
+        int32_t inputStrength;  // the strength with which it binds through them
     };
     // A remembered lookup: sites with the same four faces have the same answer, and an assembly
     // shows the same few thousand sites over and over.
@@ -189,13 +190,14 @@ private:
     const Found& Attachable(const Site& site);
     Found FindAttachable(const Site& site) const;
     int BondStrength(const TileGlues& tile, const Site& site) const;
-    void Place(int32_t x, int32_t y, int32_t& cell, int type, const Site& site, bool seed);
-    void LookAround(int32_t x, int32_t y, int type);
+    void Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength, const Site& site,
+               bool seed);
+    void LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index);
     bool InBounds(int32_t x, int32_t y) const {
         return x >= boundMinX && x <= boundMaxX && y >= boundMinY && y <= boundMaxY;
     }
-    bool PopFrontier(int32_t& x, int32_t& y);
-    void PushFrontier(int32_t x, int32_t y);
+    bool PopFrontier(uint64_t& entry);
+    void PushFrontier(uint64_t entry);
     void Report(const Problem& problem);
     void CheckLocalDeterminism();
     void FindStuckSites();
@@ -209,8 +211,11 @@ private:
 
     ChunkGrid grid;
     std::vector<MemoEntry> memo;
-    // The frontier: a ring buffer in FIFO order, a plain list in random order. Entries are
-    // positions packed as (x << 32) | y, relative to the origin.
+    std::vector<uint32_t>
+        cellFaces;                 // types->faces with a row of zeros in front: indexed by a cell's type bits
+    std::vector<uint8_t> outputs;  // per tile type, the sides with a glue of positive strength
+    // The frontier: a ring buffer in FIFO order, a plain list in random order. An entry is a
+    // position: its chunk's number and its offset in the chunk.
     std::vector<uint64_t> frontier;
     std::size_t head = 0, count = 0;
     std::mt19937_64 random;
