@@ -410,16 +410,18 @@ nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
 
 nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
     const Problem& p = reported.problem;
-    return {{"kind", kKindKeys[static_cast<int>(p.kind)]},
-            {"x", p.x},
-            {"y", p.y},
-            {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
-            {"other", p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
-            {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
-                     : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
-                                                          : nlohmann::ordered_json(nullptr)},
-            {"value", p.value},
-            {"text", reported.text}};
+    return {
+        {"kind", kKindKeys[static_cast<int>(p.kind)]},
+        {"x", p.x},
+        {"y", p.y},
+        {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
+        {"other",
+         p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
+        {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
+                 : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
+                                                      : nlohmann::ordered_json(nullptr)},
+        {"value", p.value},
+        {"text", reported.text}};
 }
 
 }  // namespace
@@ -551,12 +553,15 @@ std::string ReportText(const SimulationReport& r) {
     }
     text << "\n";
     if (r.comparedOrders > 0) {
-        text << "Unique assembly: ";
+        text << "Random orders compared: " << r.comparedOrders
+             << (r.cutOffBy == "tile_limit"
+                     ? " (where both placed tiles, as growth was cut off by the tile limit)"
+                     : "")
+             << "\n";
         if (r.differenceFound)
-            text << "no, " << r.difference.text << "\n";
+            text << "unique assembly: no, " << r.difference.text << "\n";
         else
-            text << "yes (" << r.comparedOrders << " random " << (r.comparedOrders == 1 ? "order" : "orders")
-                 << (r.cutOffBy == "tile_limit" ? ", compared where both placed tiles" : "") << ")\n";
+            text << "unique assembly: yes\n";
     }
     if (r.fractalChecked) text << r.fractalMessage << "\n";
     bool any = false;
@@ -574,9 +579,11 @@ std::string ReportJson(const SimulationReport& r) {
     nlohmann::ordered_json problems = nlohmann::ordered_json::object();
     nlohmann::ordered_json document;
     document["input"] = r.input;
-    document["seed_file"] = r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
+    document["seed_file"] =
+        r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
     document["from_shape"] = r.fromShape;
-    document["quadrant"] = r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
+    document["quadrant"] =
+        r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
     document["stage"] = r.fromShape ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
     document["tile_types"] = r.tileTypes;
     document["glue_labels"] = r.glueLabels;
@@ -592,7 +599,8 @@ std::string ReportJson(const SimulationReport& r) {
     document["attachments_per_second"] = r.attachmentsPerSecond;
     document["bounding_box"] = BoxJson(r.boundingBox);
     document["terminal"] = r.terminal;
-    document["cut_off_by"] = r.cutOffBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.cutOffBy);
+    document["cut_off_by"] =
+        r.cutOffBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.cutOffBy);
     document["frontier"] = r.frontier;
     document["attachable_outside"] = r.attachableOutside;
     document["competitions"] = r.competitions;
@@ -603,10 +611,11 @@ std::string ReportJson(const SimulationReport& r) {
                               {"different_glues", r.differentGlues},
                               {"unequal_strengths", r.unequalStrengths}};
     document["stuck_sites"] = {{"total", r.stuckSites}, {"by_strength", StrengthCounts(r.stuckByStrength)}};
-    document["compare_orders"] = {
-        {"orders", r.comparedOrders},
-        {"unique", r.comparedOrders > 0 ? nlohmann::ordered_json(!r.differenceFound) : nlohmann::ordered_json(nullptr)},
-        {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text) : nlohmann::ordered_json(nullptr)}};
+    document["compare_orders"] = {{"orders", r.comparedOrders},
+                                  {"unique", r.comparedOrders > 0 ? nlohmann::ordered_json(!r.differenceFound)
+                                                                  : nlohmann::ordered_json(nullptr)},
+                                  {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
+                                                                   : nlohmann::ordered_json(nullptr)}};
     if (r.fractalChecked)
         document["fractal_check"] = {{"passed", r.fractal.passed},
                                      {"stage", r.fractal.stage},
@@ -669,8 +678,8 @@ bool ParseTileColor(const std::string& text, uint8_t rgb[3]) {
     return false;
 }
 
-bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide, int& width,
-                     int& height, std::vector<uint8_t>& rgb) {
+bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
+                     int& width, int& height, std::vector<uint8_t>& rgb) {
     const SiteBox box = simulator.BoundingBox();
     if (box.IsEmpty()) return false;
     const long long longest = std::max(box.Width(), box.Height());

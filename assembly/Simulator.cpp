@@ -1,8 +1,14 @@
-// The simulator's inner loop: take a position from the frontier, look up the glues its four
-// neighbours present, find the tile types that bind there through the (side, glue) index, place
-// the first, and queue the empty neighbours the new tile makes attachable. A grid cell holds
-// the tile type in its low 27 bits and, above them, the sides through which the tile bound when
-// it attached (its input sides, which the local determinism test needs); seed tiles have none.
+// The simulator's inner loop: take a position from the frontier, look up the faces (glue and
+// strength) its four neighbours turn toward it, find the tile types that bind there, place the
+// first, and queue the empty neighbours the new tile makes attachable.
+//
+// Finding what binds at a site goes through the (side, glue) index of the tile types, and its
+// answer is remembered in a small direct-mapped table keyed by the site's four faces: the same
+// few thousand sites recur millions of times in a large assembly, so nearly every lookup is one
+// hash and one comparison. A grid cell holds the tile type plus one in its low 27 bits and, above
+// them, the sides through which the tile bound when it attached (its input sides, which the
+// local determinism test needs); seed tiles have none. A frontier entry names its position by
+// chunk number and offset, so that taking it costs no hash lookup.
 
 #include "assembly/Simulator.h"
 

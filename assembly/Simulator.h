@@ -110,8 +110,8 @@ struct ProblemLog {
 
 class Simulator {
 public:
-    // Starts a run: places the seed tiles (which must lie on distinct positions within 2^30 of
-    // the first one, with valid types) and queues the positions where something can attach.
+    // Starts a run: places the seed tiles (which must lie on distinct positions within 2^29 of
+    // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
     // types must outlive the simulator's use. Returns false after one message line on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
     bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
@@ -153,6 +153,7 @@ public:
     // True when the run is finished, nothing can attach inside the bounds and no attachable
     // position lies outside them.
     bool IsTerminal() const { return Finished() && FrontierSize() == 0 && outside == 0; }
+    // True when the tile limit stopped growth that could have gone on inside the bounds.
     bool ReachedTileLimit() const { return placed >= options.maxTiles && FrontierSize() > 0; }
     // True when the comparison with a reference found a difference.
     bool Diverged() const { return diverged; }

@@ -94,9 +94,9 @@ Picture ReadPng(const std::string& path) {
 
 TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
     TempDir dir;
-    const CliRun run =
-        Simulate({Example("sierpinski.pts"), "--stages", "3", "--json", dir / "r.json", "--positions",
-                  dir / "p.txt", "--picture", dir / "a.png", "--events", dir / "e.txt"});
+    const CliRun run = Simulate({Example("sierpinski.pts"), "--stages", "3", "--json", dir / "r.json",
+                                 "--positions", dir / "p.txt", "--picture", dir / "a.png", "--events",
+                                 dir / "e.txt", "--compare-orders", "2"});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(Contains(run.out, "(quadrant 1, stage 3)\n"));
@@ -104,6 +104,7 @@ TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
     EXPECT_TRUE(Contains(run.out, "Bounding box: (5, 5) to (26, 26), 22 x 22\n"));
     EXPECT_TRUE(Contains(run.out, "Competitions: 0\n"));
     EXPECT_TRUE(Contains(run.out, "Local determinism: holds within the bounds\n"));
+    EXPECT_TRUE(Contains(run.out, "\nRandom orders compared: 2\nunique assembly: yes\n"));
     EXPECT_TRUE(Contains(run.out, "\nAssembly matches stage 3 of the fractal (4 levels checked)\n"));
 
     std::ifstream jsonFile(dir / "r.json");
@@ -116,6 +117,8 @@ TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
     EXPECT_EQ(json["competitions"], 0);
     EXPECT_EQ(json["local_determinism"]["holds"], true);
     EXPECT_EQ(json["fractal_check"]["passed"], true);
+    EXPECT_EQ(json["compare_orders"]["orders"], 2);
+    EXPECT_EQ(json["compare_orders"]["unique"], true);
     EXPECT_EQ(json["fractal_check"]["levels"], 4);
     EXPECT_EQ(json["bounding_box"]["min_x"], 5);
     EXPECT_EQ(json["bounds"]["max_y"], 26);
@@ -207,7 +210,7 @@ TEST(SimulateCommand, FindingsGiveExitStatusOne) {
          {"--compare-orders", "40"},
          {"Competitions: 0\n",
           "Local determinism: fails (0 tiles bound with more than the temperature, 1 positions",
-          "Unique assembly: no, order difference at (2, 1): the main run placed \"YA\", random order "}},
+          "\nunique assembly: no, order difference at (2, 1): the main run placed \"YA\", random order "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
