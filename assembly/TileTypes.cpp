@@ -9,22 +9,6 @@ bool IsNoGlue(const std::string& label) { return label == "-99"; }
 
 }  // namespace
 
-std::string WrittenLabel(const Tile& tile, const TileSide& side) {
-    if (IsNoGlue(side.label)) return side.label;
-    return (side.prefixed ? tile.prefix : std::string()) + side.label + tile.suffix;
-}
-
-std::string WrittenName(const Tile& tile) {
-    std::string name = tile.prefix;
-    if (tile.name.empty()) {
-        name += tile.sides[0].label;
-        for (int s = 1; s < 4; ++s) name += "|" + tile.sides[s].label;
-    } else {
-        name += tile.name;
-    }
-    return name + tile.suffix;
-}
-
 bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
     if (tiles.empty()) {
         std::cout << "The tileset has no tile types.\n";
@@ -51,7 +35,7 @@ bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
             const TileSide& side = tile.sides[s];
             int32_t g = kNoGlue;
             if (!IsNoGlue(side.label)) {
-                const std::string label = WrittenLabel(tile, side);
+                const std::string label = WrittenSideLabel(tile, s);
                 auto found = numbers.emplace(label, static_cast<int32_t>(made.glueLabels.size()));
                 if (found.second) made.glueLabels.push_back(label);
                 g = found.first->second;

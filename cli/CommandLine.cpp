@@ -10,6 +10,8 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "app/Version.h"
+#include "cli/ExportCommand.h"
 #include "cli/SimulateCommand.h"
 
 static const char* const toolUsage =
@@ -23,9 +25,13 @@ static const char* const toolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
-    "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n      grow the tileset in the built-in aTAM simulator and check it\n"
+    "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
+    "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
+    "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
+    "      grow the tileset in the built-in aTAM simulator and check it\n"
     "\n"
-    "Run 'vantrel-cli COMMAND --help' for the options of a command.\n";
+    "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
+    "the version.\n";
 
 static const char* const quadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
@@ -76,7 +82,7 @@ static int UsageError(Command command, const std::string& message) {
     return 2;
 }
 
-static void WarnLargeTileset(long long count) {
+void WarnLargeTileset(long long count) {
     std::cout.flush();  // so that a log of both streams shows the warning after the count line
     std::cerr << "Warning:  The tileset you have created consists of " << count
               << " unique tiletypes.\nThat is a very large number and may be very difficult to load "
@@ -91,12 +97,19 @@ int RunCommandLine(int argc, char** argv) {
         std::cout << toolUsage;
         return 0;
     }
-    if (name == "simulate") return RunSimulateCommand(args);
+    if (name == "--version") {
+        std::cout << "vantrel-cli " VANTREL_VERSION "\n";
+        return 0;
+    }
     Command command = Command::None;
     if (name == "generate")
         command = Command::Generate;
     else if (name == "validate")
         command = Command::Validate;
+    else if (name == "export")
+        return RunExportCommand(args);
+    else if (name == "simulate")
+        return RunSimulateCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else
