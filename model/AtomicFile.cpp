@@ -6,19 +6,56 @@
 #include <cstdlib>
 #include <vector>
 
-AtomicFile::AtomicFile(const std::string& path) : target(path) {
+namespace {
+
+// The directory part of path with its final slash ("" for a bare name).
+std::string DirectoryOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string FollowLinks(std::string path) {
+    for (int step = 0; step < 40; ++step) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
+        const std::string link(buffer.data(), static_cast<std::size_t>(length));
+        path = link[0] == '/' ? link : DirectoryOf(path) + link;
+    }
+    return path;
+}
+
+AtomicFile::AtomicFile(const std::string& path) : target(FollowLinks(path)) {
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        // A device or a pipe: renaming a file over it would replace the device node itself.
+        direct = true;
+        stream.open(target, std::ios::out | std::ios::trunc | std::ios::binary);
+        return;
+    }
+    const std::string dir = DirectoryOf(target);
+    const std::string name = target.substr(dir.size());
     std::string pattern = dir + "." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = mkstemp(buffer.data());
     if (fd < 0) return;
-    // mkstemp makes the file private (0600); give it what a newly created file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private (0600); give it the mode of the file it replaces, or what a
+    // newly created file would get.
+    mode_t mode = 0;
+    if (exists && S_ISREG(existing.st_mode)) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
     close(fd);
     temporary = buffer.data();
     stream.open(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
@@ -40,6 +77,7 @@ bool AtomicFile::Commit() {
     bool ok = static_cast<bool>(stream);
     stream.close();
     ok = ok && !stream.fail();
+    if (direct) return ok;
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
         temporary.clear();
         return true;
