@@ -15,6 +15,35 @@ void CollectGrid(const CellGrid& grid, PointSet& points) {
     }
 }
 
+DrawingExtent GridExtent(const CellGrid& grid) {
+    DrawingExtent extent;
+    const long long width = grid.Width(), height = grid.Height();
+    const unsigned char* cells = grid.cells.data();
+    long long minCol = width, maxCol = -1, minRow = height, maxRow = -1;
+    for (long long row = 0; row < height; ++row) {
+        const unsigned char* line = cells + row * width;
+        long long first = -1, last = -1, inRow = 0;
+        for (long long col = 0; col < width; ++col) {
+            if (line[col] == 0) continue;
+            if (first < 0) first = col;
+            last = col;
+            ++inRow;
+        }
+        if (inRow == 0) continue;
+        extent.count += inRow;
+        minCol = std::min(minCol, first);
+        maxCol = std::max(maxCol, last);
+        minRow = std::min(minRow, row);
+        maxRow = row;
+    }
+    if (extent.count == 0) return extent;
+    extent.minX = grid.minX + minCol;
+    extent.maxX = grid.minX + maxCol;
+    extent.minY = grid.minY + minRow;
+    extent.maxY = grid.minY + maxRow;
+    return extent;
+}
+
 bool BoundingBox(const PointSet& points, GridBounds& box) {
     if (points.Size() == 0) return false;
     GridBounds found;

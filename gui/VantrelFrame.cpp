@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <new>
+
 #include <wx/artprov.h>
+#include <wx/progdlg.h>
 #include <wx/statline.h>
 #include <wx/stockitem.h>
 
+#include "app/GenerateCommand.h"
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelCoutRedirect.h"
 #include "resources/info.xpm"
@@ -17,6 +21,22 @@
 #include "resources/reset.xpm"
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
+
+namespace {
+
+// The toolkit's progress dialog behind VantrelProgress.
+class ToolkitProgress : public VantrelProgress {
+public:
+    ToolkitProgress(const wxString& title, const wxString& message, wxWindow* parent)
+        : dialog(title, message, 1000, parent,
+                 wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE) {}
+    bool Update(int value, const wxString& message) override { return dialog.Update(value, message); }
+
+private:
+    wxProgressDialog dialog;
+};
+
+}  // namespace
 
 // New, Quit, About, Help and the two tools share OnCommand; every other command has its own
 // handler.
@@ -53,6 +73,9 @@ wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame) EVT_MENU(wxID_NEW, VantrelFrame::OnCo
         if (dialog.ShowModal() != wxID_OK) return false;
         text = dialog.GetValue();
         return true;
+    };
+    d.progress = [frame](const wxString& title, const wxString& message) -> std::unique_ptr<VantrelProgress> {
+        return std::unique_ptr<VantrelProgress>(new ToolkitProgress(title, message, frame));
     };
     return d;
 }
@@ -264,7 +287,13 @@ void VantrelFrame::FlushMessages() {
 }
 
 bool VantrelFrame::ProcessEvent(wxEvent& event) {
-    const bool processed = wxFrame::ProcessEvent(event);
+    bool processed = true;
+    try {
+        processed = wxFrame::ProcessEvent(event);
+    } catch (const std::bad_alloc&) {
+        FlushMessages();
+        dialogs.messageBox(outOfMemoryMessage, "Out of memory", wxOK | wxICON_ERROR, this);
+    }
     FlushMessages();
     return processed;
 }

@@ -44,6 +44,15 @@ enum VantrelId {
     ID_RESET = 514             // "Reset" button
 };
 
+// A progress dialog shown while a long command runs; it closes when destroyed.
+class VantrelProgress {
+public:
+    virtual ~VantrelProgress() = default;
+    // Shows value (0 to 1000) and message and lets the window repaint. Returns false once the
+    // user has asked to cancel.
+    virtual bool Update(int value, const wxString& message) = 0;
+};
+
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
 // toolkit dialogs; a test replaces them with answers of its own.
 struct VantrelDialogs {
@@ -59,6 +68,9 @@ struct VantrelDialogs {
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
                        wxString& text)>
         enterText;
+    // Opens a progress dialog with title, message and a Cancel button, modal for the whole
+    // program, and returns it; the dialog closes when it is destroyed.
+    std::function<std::unique_ptr<VantrelProgress>(const wxString& title, const wxString& message)> progress;
 };
 
 class VantrelFrame : public wxFrame {
@@ -80,7 +92,9 @@ public:
     // pane.
     void FlushMessages();
 
-    // Handles the event, then shows any unfinished line the command wrote to std::cout.
+    // Handles the event, then shows any unfinished line the command wrote to std::cout. A
+    // command that runs out of memory is stopped here with an "Out of memory" box instead of
+    // ending the program (the files it was writing are dropped as it unwinds).
     bool ProcessEvent(wxEvent& event) override;
 
     // Shows the full paths of tilesetFile and seedFile in tilesetText and seedText (an empty
@@ -137,7 +151,8 @@ public:
     wxFileName seedFile;     // the .tdp file last chosen or written
     wxPen cellPen;           // drawing colour of selected cells: black
     wxBrush cellBrush;
-    VantrelDialogs dialogs;  // every dialog the frame shows
+    VantrelDialogs dialogs;   // every dialog the frame shows
+    int progressDelay = 500;  // milliseconds a generation runs before its progress dialog opens
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;
