@@ -22,17 +22,14 @@ DrawingExtent GridExtent(const CellGrid& grid) {
     long long minCol = width, maxCol = -1, minRow = height, maxRow = -1;
     for (long long row = 0; row < height; ++row) {
         const unsigned char* line = cells + row * width;
-        long long first = -1, last = -1, inRow = 0;
-        for (long long col = 0; col < width; ++col) {
-            if (line[col] == 0) continue;
-            if (first < 0) first = col;
-            last = col;
-            ++inRow;
-        }
-        if (inRow == 0) continue;
-        extent.count += inRow;
-        minCol = std::min(minCol, first);
-        maxCol = std::max(maxCol, last);
+        const unsigned char* end = line + width;
+        const unsigned char* first = std::find_if(line, end, [](unsigned char c) { return c != 0; });
+        if (first == end) continue;
+        const unsigned char* last = end - 1;
+        while (*last == 0) --last;
+        extent.count += (end - first) - std::count(first, end, static_cast<unsigned char>(0));
+        minCol = std::min<long long>(minCol, first - line);
+        maxCol = std::max<long long>(maxCol, last - line);
         minRow = std::min(minRow, row);
         maxRow = row;
     }
