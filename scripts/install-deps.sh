@@ -1,8 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages Vantrel needs to build, run and test, skipping what is there.
+# Installs the Debian packages Vantrel needs to build, run and test (Clang and its runtime for the
+# fuzz harnesses of make test), skipping what is there.
 # Usage: sh scripts/install-deps.sh [bench]
 set -e
-PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core
+    clang libclang-rt-14-dev"
 if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
 
 missing=""
