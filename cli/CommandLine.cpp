@@ -18,6 +18,7 @@
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "cli/OptionReader.h"
+#include "model/AtomicFile.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -257,6 +258,13 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
         return 2;
     }
     if (quadrant < 0) quadrant = QuadrantOfPoints(read);
+    // A drawing far beyond the cap is refused before it is even put in order.
+    const bool tilesetNamed = command == Command::Validate || !tilesetPath.empty();
+    if (RefuseBeforeCollecting(ExtentOf(read), read.IndexOf(0, 0) >= 0, tilesetNamed, quadrant).failure !=
+        GenerationReport::None) {
+        run.CopyErrorLines();
+        return 1;
+    }
     PointSet points = InGridOrder(read);
 
     if (command == Command::Validate) {
@@ -303,7 +311,8 @@ int RunCommandLine(int argc, char** argv) {
     }
     std::cout.flush();
     run.CopyErrorLines();
-    const bool messagesWritten = tee.Finish();
+    // A stream that went bad (an exception inside an output operation) dropped messages too.
+    const bool messagesWritten = tee.Finish() && !std::cout.bad();
     std::cout.rdbuf(saved);
     std::cout.clear(savedState);
     if (!messagesWritten) {
@@ -313,9 +322,25 @@ int RunCommandLine(int argc, char** argv) {
     return status;
 }
 
+// Ends the process on a signal that stops it (Ctrl+C, kill, a closed terminal) as the signal
+// would, without leaving the temporary file of an output behind.
+extern "C" void RemoveTemporaryFilesAndStop(int signal) {
+    RemoveTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 int RunCliProcess(int argc, char** argv) {
-    // A closed pipe is a failed write, reported at the end, not a reason to die mid-file.
+    // A closed pipe is a failed write of the messages, reported at the end, and a file grown
+    // past the size limit a failed write of that file (as on a full disk): neither is a reason
+    // to die mid-file.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(stop, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            std::signal(stop, RemoveTemporaryFilesAndStop);
+    }
     // A standard stream the caller closed (vantrel-cli ... >&-) gets /dev/null, so that no file
     // opened later takes its descriptor and receives the messages.
     bool stdoutClosed = false;

@@ -18,10 +18,11 @@
 // (the command still finishes its files).
 int RunCommandLine(int argc, char** argv);
 
-// vantrel-cli's main: ignores SIGPIPE (a closed pipe is a failed write of the messages, not a
-// reason to stop mid-file), gives a closed standard stream /dev/null so that no output file takes
-// its descriptor (a closed standard output then counts as messages not written), and runs
-// RunCommandLine.
+// vantrel-cli's main: ignores SIGPIPE and SIGXFSZ (a closed pipe is a failed write of the
+// messages, a file past the size limit a failed write of that file: neither stops the run
+// mid-file), removes the temporary files of the outputs when SIGINT, SIGTERM or SIGHUP stops it,
+// gives a closed standard stream /dev/null so that no output file takes its descriptor (a closed
+// standard output then counts as messages not written), and runs RunCommandLine.
 int RunCliProcess(int argc, char** argv);
 
 #endif

@@ -1,12 +1,43 @@
 #include "model/AtomicFile.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// The temporary files of the AtomicFiles alive, for RemoveTemporaryFiles: a fixed table of
+// pointers to copies of their paths, so that a signal handler reads it without locks or
+// allocation. A program holds a few output files at once; a path that finds no free slot is
+// only not removed on a signal.
+const int trackedSlots = 16;
+std::atomic<char*> tracked[trackedSlots];
+
+void Track(const std::string& path) {
+    char* copy = strdup(path.c_str());
+    if (!copy) return;
+    for (std::atomic<char*>& slot : tracked) {
+        char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, copy)) return;
+    }
+    std::free(copy);
+}
+
+void Untrack(const std::string& path) {
+    for (std::atomic<char*>& slot : tracked) {
+        char* held = slot.load();
+        if (held && path == held && slot.compare_exchange_strong(held, nullptr)) {
+            std::free(held);
+            return;
+        }
+    }
+}
 
 // The directory part of path with its final slash ("" for a bare name).
 std::string DirectoryOf(const std::string& path) {
@@ -43,7 +74,14 @@ AtomicFile::AtomicFile(const std::string& path) : target(FollowLinks(path)) {
     std::string pattern = dir + "." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
+    // No signal may come between creating the file and tracking it, or a handler that removes
+    // the tracked files would miss it.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &saved);
     const int fd = mkstemp(buffer.data());
+    if (fd >= 0) Track(buffer.data());
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     if (fd < 0) return;
     // mkstemp makes the file private (0600); give it the mode of the file it replaces, or what a
     // newly created file would get.
@@ -79,6 +117,7 @@ bool AtomicFile::Commit() {
     ok = ok && !stream.fail();
     if (direct) return ok;
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
+        Untrack(temporary);
         temporary.clear();
         return true;
     }
@@ -89,8 +128,18 @@ bool AtomicFile::Commit() {
 void AtomicFile::Abandon() {
     done = true;
     if (stream.is_open()) stream.close();
-    if (!temporary.empty()) std::remove(temporary.c_str());
+    if (!temporary.empty()) {
+        std::remove(temporary.c_str());
+        Untrack(temporary);
+    }
     temporary.clear();
+}
+
+void RemoveTemporaryFiles() {
+    for (std::atomic<char*>& slot : tracked) {
+        const char* path = slot.load();
+        if (path) unlink(path);
+    }
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {

@@ -54,6 +54,11 @@ private:
 // loop of links stops after 40 steps and gives the last path.
 std::string FollowLinks(std::string path);
 
+// Removes the temporary file of every AtomicFile alive, without touching their targets. Safe to
+// call from a signal handler (it only reads a fixed table and calls unlink), so that a program
+// interrupted by a signal leaves no temporary file behind.
+void RemoveTemporaryFiles();
+
 // Writes text to path through an AtomicFile. True when the file was replaced completely.
 bool WriteFileAtomically(const std::string& path, const std::string& text);
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,8 +34,10 @@ struct ProcessRun {
 
 // Runs vantrel-cli with args, its standard output as asked and its standard error in a file,
 // under a limit of its address space in bytes (0: none); kills it after timeout seconds.
+// When stopWhen is given, the child is sent SIGTERM as soon as it returns true.
 ProcessRun RunProcess(const std::vector<std::string>& args, Output output, const TempDir& dir,
-                      rlim_t addressSpace = 0, int timeout = 30) {
+                      rlim_t addressSpace = 0, int timeout = 30, rlim_t fileSize = 0,
+                      const std::function<bool()>& stopWhen = nullptr) {
     const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
     int pipeEnds[2] = {-1, -1};
     if (output == Output::BrokenPipe && pipe(pipeEnds) != 0) return ProcessRun();
@@ -59,6 +63,11 @@ ProcessRun RunProcess(const std::vector<std::string>& args, Output output, const
             rlimit limit = {addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (fileSize > 0) {
+            rlimit limit = {fileSize, fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        signal(SIGXFSZ, SIG_DFL);
         std::vector<std::string> all = {VANTREL_CLI};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -74,14 +83,19 @@ ProcessRun RunProcess(const std::vector<std::string>& args, Output output, const
     ProcessRun run;
     int status = 0;
     const auto start = std::chrono::steady_clock::now();
+    bool stopped = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
+        if (stopWhen && !stopped && stopWhen()) {
+            kill(child, SIGTERM);
+            stopped = true;
+        }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(timeout)) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             run.timedOut = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
@@ -176,4 +190,30 @@ TEST(CliProcess, ReadsInOnePassAndReportsRunningOutOfMemory) {
     EXPECT_EQ(run.err,
               "vantrel-cli: Out of memory: the command was stopped and no file was left half-written.\n");
     EXPECT_FALSE(std::ifstream(dir / "many.tds").good());
+}
+
+// Finding 3: a run stopped mid-write, by a file size limit (as by a full disk) or by a signal,
+// leaves the previous tileset as it was and no temporary file behind.
+TEST(CliProcess, AStoppedRunKeepsThePreviousFile) {
+    TempDir dir;
+    std::ofstream(dir / "sq.pts") << FilledSquare(12);
+    const std::string previous = "the previous tileset\n";
+    std::ofstream(dir / "sq.tds") << previous;
+
+    ProcessRun limited = RunProcess({"generate", dir / "sq.pts"}, Output::File, dir, 0, 30, 1 << 20);
+    EXPECT_EQ(limited.signal, 0);
+    EXPECT_EQ(limited.status, 2);
+    EXPECT_NE(limited.err.find("Failed to write tiletype definitions to output file.\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(dir / "sq.tds"), previous);
+
+    // Stopped as soon as the temporary file of the tileset exists.
+    auto writing = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().compare(0, 8, ".sq.tds.") == 0) return true;
+        return false;
+    };
+    ProcessRun stopped = RunProcess({"generate", dir / "sq.pts"}, Output::File, dir, 0, 30, 0, writing);
+    EXPECT_EQ(stopped.signal, SIGTERM);
+    EXPECT_EQ(ReadWholeFile(dir / "sq.tds"), previous);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"sq.pts", "sq.tds", "stderr.txt", "stdout.txt"}));
 }

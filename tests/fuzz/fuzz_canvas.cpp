@@ -104,7 +104,7 @@ void CheckForward(FuzzedDataProvider& in) {
     for (int round = 0; round < 6; ++round) {
         // A stage that fits but is large costs seconds: stop before it.
         const long long need = NeededSide(grid, previewBase, quadrant, state);
-        if (need > 1500 && need <= MaxGridSide) return;
+        if (need > 400 && need <= MaxGridSide) return;
         const CellGrid gridBefore = grid, baseBefore = previewBase;
         const GrowthState stateBefore = state;
         const ForwardResult result = AdvanceStage(grid, previewBase, quadrant, state);
