@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan test-fuzz fuzz bench clean
+.PHONY: deps build run test test-release test-asan test-fuzz fuzz package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -40,6 +40,10 @@ fuzz: deps
 	    -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	@sh scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package of the Release build: $(BUILD)/vantrel_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench:
 	@sh scripts/install-deps.sh bench

@@ -17,6 +17,7 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "app/Version.h"
 #include "cli/OptionReader.h"
 #include "model/AtomicFile.h"
 
@@ -32,7 +33,8 @@ static const char* const toolUsage =
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
     "\n"
-    "Run 'vantrel-cli COMMAND --help' for the options of a command.\n"
+    "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
+    "the version.\n"
     "\n"
     "The messages go to standard output as the editor's message pane shows them; errors,\n"
     "warnings and usage go to standard error (an error among the messages is repeated there).\n";
@@ -198,6 +200,10 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << toolUsage;
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "vantrel-cli " VANTREL_VERSION "\n";
         return 0;
     }
     Command command = Command::None;

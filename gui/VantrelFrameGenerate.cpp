@@ -58,34 +58,28 @@ void AppendTaken(VantrelFrame& frame, const std::string& text) {
     if (!text.empty()) frame.AppendMessage(FromEightBit(text.data(), text.size()), false);
 }
 
-void ShowLargeTilesetWarning(VantrelFrame& frame, long long count) {
-    frame.dialogs.messageBox(
-        wxString::Format("Warning:  The tileset you have created consists of %lld unique tiletypes.\n",
-                         count) +
-            "That is a very large number and may be very difficult to load in the simulator.",
-        "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
-}
+}  // namespace
 
 // Runs GenerateTilesetFiles on points on a worker thread and waits for it here, moving its
 // lines into the pane, showing the warning box and, once the run has taken progressDelay
 // milliseconds, a progress dialog whose Cancel stops it. An exception of the run (running out
 // of memory) is thrown again here, after the pane has every line the run printed.
-GenerationReport GenerateOnWorker(VantrelFrame& frame, PointSet& points, const std::string& tilesetPath,
-                                  const std::string& seedPath) {
+GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
+                                                const std::string& seedPath) {
     GenerationReport report;
     GenerationProgress progress;
     WorkerChannel channel;
     std::exception_ptr failure;
     SharedTextBuffer lines;
-    frame.FlushMessages();
+    FlushMessages();
     std::cout.flush();
     {
         CoutToBuffer redirect(&lines);
-        const int quadrant = frame.quadrant;
+        const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
         std::thread worker([&] {
             try {
                 report = GenerateTilesetFiles(
-                    points, quadrant, tilesetPath, seedPath,
+                    points, drawnQuadrant, tilesetPath, seedPath,
                     [&](long long count) {
                         std::unique_lock<std::mutex> lock(channel.mutex);
                         channel.warning = count;
@@ -114,12 +108,17 @@ GenerationReport GenerateOnWorker(VantrelFrame& frame, PointSet& points, const s
                 finished = channel.finished;
                 warning = channel.warning;
             }
-            AppendTaken(frame, lines.TakeLines());
+            AppendTaken(*this, lines.TakeLines());
             if (warning >= 0) {
                 {
                     std::unique_ptr<wxBusyCursorSuspender> suspended;
                     if (busy) suspended.reset(new wxBusyCursorSuspender);
-                    ShowLargeTilesetWarning(frame, warning);
+                    dialogs.messageBox(
+                        wxString::Format(
+                            "Warning:  The tileset you have created consists of %lld unique tiletypes.\n",
+                            warning) +
+                            "That is a very large number and may be very difficult to load in the simulator.",
+                        "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
                 }
                 std::lock_guard<std::mutex> lock(channel.mutex);
                 channel.warning = -1;
@@ -128,9 +127,9 @@ GenerationReport GenerateOnWorker(VantrelFrame& frame, PointSet& points, const s
             }
             if (finished) break;
             const auto elapsed = std::chrono::steady_clock::now() - start;
-            if (!dialog && elapsed >= std::chrono::milliseconds(frame.progressDelay)) {
+            if (!dialog && elapsed >= std::chrono::milliseconds(progressDelay)) {
                 busy.reset();
-                dialog = frame.dialogs.progress("Generating Tileset", "Building the tile types...");
+                dialog = dialogs.progress("Generating Tileset", "Building the tile types...");
             }
             if (dialog && !progress.cancel) {
                 const long long total = progress.total, done = progress.done;
@@ -142,16 +141,14 @@ GenerationReport GenerateOnWorker(VantrelFrame& frame, PointSet& points, const s
             }
         }
         worker.join();
-        AppendTaken(frame, lines.TakeAll());
+        AppendTaken(*this, lines.TakeAll());
     }
     if (failure) std::rethrow_exception(failure);
     return report;
 }
 
-}  // namespace
-
-void VantrelFrame::OnGenerate(wxCommandEvent&) {
-    if (stage > 1) {
+void VantrelFrame::Generate() {
+    if (growth.stage > 1) {
         const wxString question = wxString("The fractal is not in stage 1.  To generate a tileset ") +
                                   "from the first stage, press 'Cancel' and then the 'Reset' " +
                                   "button before generating.  Otherwise, to continue using the " +
@@ -186,20 +183,20 @@ void VantrelFrame::OnGenerate(wxCommandEvent&) {
 
     PointSet points;
     CollectGrid(grid, points);
-    const GenerationReport report = GenerateOnWorker(*this, points, tilesetPath, seedPath);
+    const GenerationReport report = GenerateOnWorker(points, tilesetPath, seedPath);
     shapePoints = std::move(points);
     if (report.tilesetWritten) tilesetFile = wxFileName(tilesetText->GetValue());
     if (report.seedWritten) seedFile = wxFileName(seedText->GetValue());
 }
 
-void VantrelFrame::OnBrowseTileset(wxCommandEvent&) {
+void VantrelFrame::BrowseTilesetFile() {
     const wxString path = dialogs.chooseFile("Tileset file", "TDS files (*.tds)|*.tds", wxFD_OPEN);
     if (path.empty()) return;
     tilesetFile = wxFileName(path);
     tilesetText->ChangeValue(tilesetFile.GetFullPath());
 }
 
-void VantrelFrame::OnBrowseSeed(wxCommandEvent&) {
+void VantrelFrame::BrowseSeedFile() {
     const wxString path = dialogs.chooseFile("Seed file", "TDP files (*.tdp)|*.tdp", wxFD_OPEN);
     if (path.empty()) return;
     seedFile = wxFileName(path);

@@ -3,8 +3,15 @@
 # fuzz harnesses of make test), skipping what is there.
 # Usage: sh scripts/install-deps.sh [bench]
 set -e
-PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core
-    clang libclang-rt-14-dev"
+PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+# The fuzz harnesses: Clang with libFuzzer and the sanitizers' runtime.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+# The Debian package and its checks: icons rendered from SVG, dependencies from dpkg-shlibdeps
+# (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
+# the package itself.
+PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
+# The simulator's JSON report and PNG pictures.
+PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
 if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
 
 missing=""

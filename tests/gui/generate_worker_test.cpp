@@ -41,7 +41,7 @@ class GenerateWorkerTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        frame->dialogs.progress = [this](const wxString& title, const wxString&) {
+        Dialogs().progress = [this](const wxString& title, const wxString&) {
             progress.titles.push_back(title);
             return std::unique_ptr<VantrelProgress>(new RecordedProgress(progress));
         };
@@ -50,10 +50,10 @@ protected:
     // A filled 20 x 20 square: 623,315 tile types at least, about a second of work.
     void DrawSquare20() {
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) frame->grid.Set(x, y, 1);
+            for (int x = 0; x < 20; ++x) Grid().Set(x, y, 1);
     }
 
-    wxString Pane() const { return frame->messagePane->GetValue(); }
+    wxString Pane() const { return MessagePane()->GetValue(); }
 
     ProgressLog progress;
 };
@@ -63,9 +63,9 @@ protected:
 TEST_F(GenerateWorkerTest, ALongRunShowsProgressAndEndsAsWithoutIt) {
     TempDir dir;
     DrawSquare20();
-    frame->tilesetText->ChangeValue(dir / "quick.tds");
-    frame->seedText->ChangeValue(dir / "quick.tdp");
-    frame->progressDelay = 100000;  // no dialog
+    TilesetText()->ChangeValue(dir / "quick.tds");
+    SeedText()->ChangeValue(dir / "quick.tdp");
+    ProgressDelay() = 100000;  // no dialog
     Button(ID_GENERATE);
     const wxString quiet = Pane();
     EXPECT_TRUE(progress.titles.empty());
@@ -73,9 +73,9 @@ TEST_F(GenerateWorkerTest, ALongRunShowsProgressAndEndsAsWithoutIt) {
     ASSERT_EQ(boxes.size(), 1u);  // the large-tileset warning
     EXPECT_EQ(boxes[0].caption, "Large Tileset Warning");
 
-    frame->tilesetText->ChangeValue(dir / "slow.tds");
-    frame->seedText->ChangeValue(dir / "slow.tdp");
-    frame->progressDelay = 0;
+    TilesetText()->ChangeValue(dir / "slow.tds");
+    SeedText()->ChangeValue(dir / "slow.tdp");
+    ProgressDelay() = 0;
     Button(ID_GENERATE);
     EXPECT_EQ(progress.titles, std::vector<wxString>{"Generating Tileset"});
     EXPECT_FALSE(progress.open);  // closed when the run ended
@@ -95,9 +95,9 @@ TEST_F(GenerateWorkerTest, CancelLeavesNoFileAndTheDrawingUnchanged) {
     TempDir dir;
     DrawSquare20();
     std::ofstream(dir / "kept.tds") << "the previous tileset\n";
-    frame->tilesetText->ChangeValue(dir / "kept.tds");
-    frame->seedText->ChangeValue(dir / "new.tdp");
-    frame->progressDelay = 0;
+    TilesetText()->ChangeValue(dir / "kept.tds");
+    SeedText()->ChangeValue(dir / "new.tdp");
+    ProgressDelay() = 0;
     progress.cancelAt = 1;
     const std::vector<GridCell> before = Selected();
     Button(ID_GENERATE);
@@ -108,8 +108,8 @@ TEST_F(GenerateWorkerTest, CancelLeavesNoFileAndTheDrawingUnchanged) {
     EXPECT_EQ(ReadWholeFile(dir / "kept.tds"), "the previous tileset\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.tds"});  // no seed, no temporary file
     EXPECT_EQ(Selected(), before);
-    EXPECT_EQ(frame->stage, 1);
-    EXPECT_EQ(frame->tilesetFile.GetFullPath(), "");
+    EXPECT_EQ(Growth().stage, 1);
+    EXPECT_EQ(TilesetFile().GetFullPath(), "");
 }
 
 TEST_F(GenerateWorkerTest, RunningOutOfMemoryShowsABox) {

@@ -19,7 +19,7 @@ const char* const square2 = "(0,0) (1,0) (0,1) (1,1) ";
 
 class GenerateSafetyTest : public FrameTest {
 protected:
-    wxString Pane() const { return frame->messagePane->GetValue(); }
+    wxString Pane() const { return MessagePane()->GetValue(); }
 };
 
 }  // namespace
@@ -31,8 +31,8 @@ TEST_F(GenerateSafetyTest, TheShapeFileIsNeverWrittenByGenerate) {
     filePaths.push_back(shape);
     Command(wxID_OPEN);
     // The proposed companions never name the shape.
-    EXPECT_EQ(frame->tilesetText->GetValue(), dir / "shape.tds.tds");
-    EXPECT_EQ(frame->seedText->GetValue(), dir / "shape.tdp");
+    EXPECT_EQ(TilesetText()->GetValue(), dir / "shape.tds.tds");
+    EXPECT_EQ(SeedText()->GetValue(), dir / "shape.tdp");
     Button(ID_GENERATE);
     EXPECT_TRUE(Pane().EndsWith("Tileset generation completed successfully.")) << Pane();
     EXPECT_EQ(ReadWholeFile(shape), square2);
@@ -55,8 +55,8 @@ TEST_F(GenerateSafetyTest, TheShapeFileIsNeverWrittenByGenerate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         frame->AppendMessage("earlier\n", true);
-        frame->tilesetText->ChangeValue(c.tileset);
-        frame->seedText->ChangeValue(c.seed);
+        TilesetText()->ChangeValue(c.tileset);
+        SeedText()->ChangeValue(c.seed);
         boxes.clear();
         Button(ID_GENERATE);
         ASSERT_EQ(boxes.size(), 1u);
@@ -71,10 +71,10 @@ TEST_F(GenerateSafetyTest, TheShapeFileIsNeverWrittenByGenerate) {
 
 TEST_F(GenerateSafetyTest, AHugeDrawingIsRefusedBeforeItIsCollected) {
     TempDir dir;
-    frame->grid.Resize(0, 250, 0, 250);
+    Grid().Resize(0, 250, 0, 250);
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x) frame->grid.Set(x, y, 1);
-    frame->tilesetText->ChangeValue(dir / "big.tds");
+        for (int x = 0; x < 200; ++x) Grid().Set(x, y, 1);
+    TilesetText()->ChangeValue(dir / "big.tds");
     const auto start = std::chrono::steady_clock::now();
     Button(ID_GENERATE);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -87,7 +87,7 @@ TEST_F(GenerateSafetyTest, AHugeDrawingIsRefusedBeforeItIsCollected) {
               "Generating tileset...\n40000 points selected\nPoint (0, 0) used as origin\n\n\n"
               "ERROR:  The tileset would have at least 624065195 tile types; at most 1000000 can be "
               "generated.\n\nTileset generation failed\n");
-    EXPECT_EQ(frame->shapePoints.Size(), 0u);  // never collected
+    EXPECT_EQ(ShapePoints().Size(), 0u);  // never collected
     EXPECT_TRUE(dir.Entries().empty());
     EXPECT_LT(seconds, 2.0);  // about 10 ms; collecting and growing the tree took seconds
 }
