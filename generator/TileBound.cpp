@@ -29,7 +29,7 @@ long long TileTypeLowerBound(long long count, long long base) {
     if (count < 1 || base < 2) return 0;
     // The seed and the two point blocks of index 0, then per other point its two point blocks
     // (39 base - 7 each) and a transition block of at least 16 tiles.
-    const long long first = 1 + 4 * (base - 1);
+    const long long first = SaturatingAdd(1, SaturatingMultiply(4, base - 1));
     const long long perPoint = SaturatingAdd(SaturatingMultiply(78, base), 2);
     return SaturatingAdd(first, SaturatingMultiply(count - 1, perPoint));
 }
