@@ -29,21 +29,25 @@ namespace {
 struct GenerationCancelled {};
 
 // Counts the generated tiles and, when a path is given, writes them to that tileset file as
-// they come: holding the tiles of a large tileset costs more than writing them. Reports to
-// progress, when given, and stops the run between two batches when it is cancelled.
+// they come: holding the tiles of a large tileset costs more than writing them.
+// When another sink is given, the tiles go on to it after they are written. Reports to progress,
+// when given, and stops the run between two batches when it is cancelled.
 class FileSink : public TileSink {
 public:
-    FileSink(const std::string* path, GenerationProgress* progress) : path(path), progress(progress) {}
+    FileSink(const std::string* path, TileSink* next, GenerationProgress* progress)
+        : path(path), next(next), progress(progress) {}
     void Begin(long long total) override {
         if (progress) {
             progress->total = total;
             if (progress->cancel) throw GenerationCancelled();
         }
         if (path) opened = writer.Open(*path);
+        if (next) next->Begin(total);
     }
     void Take(Tileset& batch) override {
         count += static_cast<long long>(batch.size());
         if (opened) writer.Write(batch);
+        if (next) next->Take(batch);
         if (progress) {
             progress->done = count;
             if (progress->cancel) throw GenerationCancelled();
@@ -56,6 +60,7 @@ public:
 
 private:
     const std::string* path;
+    TileSink* next;
     GenerationProgress* progress;
     TilesetFileWriter writer;  // an unfinished file is dropped with the writer
     bool opened = false;
@@ -98,9 +103,9 @@ GenerationReport RefuseBeforeCollecting(const DrawingExtent& extent, bool hasOri
 }
 
 // The steps shared by generation and validation; tilesetPath null means no file is asked for
-// or written.
+// or written, and tiles, when given, receives the tiles as they are built.
 static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const std::string* tilesetPath,
-                                           const std::string& seedPath,
+                                           const std::string& seedPath, TileSink* tiles,
                                            const std::function<void(long long)>& largeTileset,
                                            GenerationProgress* progress) {
     GenerationReport report;
@@ -136,7 +141,7 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
 
     // The file is written while the tiles are built (it is opened only once the definition is
     // valid); the count and the outcome are reported after, in the usual order.
-    FileSink sink(tilesetPath, progress);
+    FileSink sink(tilesetPath, tiles, progress);
     try {
         if (!GenerateTileset(points, sink, quadrant)) {
             Failed(report, GenerationReport::IllegalFractal, "");
@@ -175,10 +180,15 @@ GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std:
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset,
                                       GenerationProgress* progress) {
-    return RunGenerationSteps(points, quadrant, &tilesetPath, seedPath, largeTileset, progress);
+    return RunGenerationSteps(points, quadrant, &tilesetPath, seedPath, nullptr, largeTileset, progress);
 }
 
 GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset) {
-    return RunGenerationSteps(points, quadrant, nullptr, std::string(), largeTileset, nullptr);
+    return RunGenerationSteps(points, quadrant, nullptr, std::string(), nullptr, largeTileset, nullptr);
+}
+
+GenerationReport GenerateTilesetSteps(PointSet& points, int quadrant, TileSink& tiles,
+                                      const std::function<void(long long)>& largeTileset) {
+    return RunGenerationSteps(points, quadrant, nullptr, std::string(), &tiles, largeTileset, nullptr);
 }

@@ -6,6 +6,7 @@
 // Runs vantrel-cli with its arguments (argv[0] is the program name):
 //   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
 //   validate SHAPE.pts [--quadrant N]
+//   export TILESET.tds|SHAPE.pts ... (cli/ExportCommand.h)
 //   --version (prints "vantrel-cli VERSION")
 // and --help for the tool and each command. The generation lines go to std::cout exactly as the
 // editor's message pane shows them, plus a final line feed; errors, usage and the large-tileset
@@ -18,6 +19,10 @@
 // here: no std::bad_alloc leaves) and messages that could not be written to std::cout's buffer
 // (the command still finishes its files).
 int RunCommandLine(int argc, char** argv);
+
+// Writes the large-tileset warning for a tileset of count tile types to std::cerr, after
+// flushing std::cout so that a log of both streams keeps the order.
+void WarnLargeTileset(long long count);
 
 // vantrel-cli's main: ignores SIGPIPE and SIGXFSZ (a closed pipe is a failed write of the
 // messages, a file past the size limit a failed write of that file: neither stops the run
