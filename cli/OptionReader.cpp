@@ -22,10 +22,8 @@ OptionReader::Kind OptionReader::Next(const std::vector<std::string>& options) {
         value = arg;
         return Positional;
     }
-    if (arg[1] != '-') return Fail("unknown option '" + arg + "'");
-
     // An option with its value in the same argument (--seed=FILE) or in the next one.
-    const std::string::size_type equals = arg.find('=');
+    const std::string::size_type equals = arg[1] == '-' ? arg.find('=') : std::string::npos;
     name = arg.substr(0, equals);
     if (std::find(options.begin(), options.end(), name) == options.end())
         return Fail("unknown option '" + name + "'");
@@ -34,9 +32,11 @@ OptionReader::Kind OptionReader::Next(const std::vector<std::string>& options) {
         return Option;
     }
     if (next >= args.size()) return Fail("missing value for " + name);
-    if (args[next].compare(0, 2, "--") == 0)
+    if (args[next].compare(0, 2, "--") == 0) {
+        if (name[1] != '-') return Fail("missing value for " + name);
         return Fail("missing value for " + name + " (a value that starts with '--' is given as " + name +
                     "=VALUE)");
+    }
     value = args[next++];
     return Option;
 }

@@ -52,3 +52,15 @@ TEST(OptionReader, ValuesOptionsAndErrors) {
         EXPECT_EQ(ReadAll(c.args), c.seen);
     }
 }
+
+TEST(OptionReader, OneLetterOptionsTakeTheNextArgument) {
+    OptionReader reader({"-o", "out.tiles", "-o=x", "-o", "--size"}, 0);
+    const std::vector<std::string> options = {"-o", "--size"};
+    ASSERT_EQ(reader.Next(options), OptionReader::Option);
+    EXPECT_EQ(reader.Name(), "-o");
+    EXPECT_EQ(reader.Value(), "out.tiles");
+    ASSERT_EQ(reader.Next(options), OptionReader::Invalid);
+    EXPECT_EQ(reader.Error(), "unknown option '-o=x'");
+    ASSERT_EQ(reader.Next(options), OptionReader::Invalid);
+    EXPECT_EQ(reader.Error(), "missing value for -o");  // a long option takes --name=VALUE
+}

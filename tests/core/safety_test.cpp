@@ -255,6 +255,11 @@ TEST(NeverLoseTheShape, AnOptionIsNotTakenAsAValue) {
               "--tileset=VALUE)\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"v.pts"});
 
+    CliRun exported = RunCli({"export", "v.pts", "--format", "xgrow", "-o", "--size"});
+    EXPECT_EQ(exported.status, 2);
+    EXPECT_EQ(exported.err.substr(0, exported.err.find('\n') + 1), "vantrel-cli: missing value for -o\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"v.pts"});
+
     CliRun inline_ = RunCli({"generate", "v.pts", "--tileset=--seed", "--seed", "-s"});
     EXPECT_EQ(inline_.status, 0) << inline_.err;
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"--seed", "-s", "v.pts"}));
