@@ -7,10 +7,10 @@
 
 // Reads the arguments of one vantrel-cli command after its name, one at a time: positional
 // arguments, --help (or -h), and options that take a value, given inline (--name=VALUE) or as
-// the next argument (--name VALUE; a one-letter option such as -o only so). A value in the next argument may not start with "--": in
-// "--tileset --seed" the user forgot the file name, and taking "--seed" as one would write a
-// file of that name; a value that really starts with "--" is given inline, --tileset=--seed (or
-// with the long form of a one-letter option).
+// the next argument (--name VALUE; a one-letter option such as -o only so). A value in the next
+// argument may not start with "--": in "--tileset --seed" the user forgot the file name, and
+// taking "--seed" as one would write a file of that name; a value that really starts with "--"
+// is given inline, --tileset=--seed (or with the long form of a one-letter option).
 //
 //     OptionReader reader(args, 1);
 //     for (;;) switch (reader.Next({"--quadrant", "--tileset"})) { ... }
