@@ -95,6 +95,23 @@ GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::str
             channel.changed.notify_all();
         });
 
+        // Should this thread leave by an exception, the worker is stopped and joined first.
+        struct StopWorker {
+            std::thread& worker;
+            WorkerChannel& channel;
+            GenerationProgress& progress;
+            ~StopWorker() {
+                if (!worker.joinable()) return;
+                progress.cancel = true;
+                {
+                    std::lock_guard<std::mutex> lock(channel.mutex);
+                    channel.warning = -1;
+                }
+                channel.changed.notify_all();
+                worker.join();
+            }
+        } stopWorker{worker, channel, progress};
+
         std::unique_ptr<wxBusyCursor> busy(new wxBusyCursor);
         std::unique_ptr<VantrelProgress> dialog;
         const auto start = std::chrono::steady_clock::now();
