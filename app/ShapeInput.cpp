@@ -61,16 +61,26 @@ bool SameFile(const std::string& a, const std::string& b) {
     return fullA == fullB;
 }
 
+std::string OutputsConflict(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
+    for (const NamedFile& input : inputs) {
+        for (const NamedFile& output : outputs) {
+            if (!SameFile(output.path, input.path)) continue;
+            return "The " + output.name + " file '" + output.path + "' is the " + input.name + " file '" +
+                   input.path + "': writing it would destroy the " + input.name + ".  Choose another " +
+                   output.name + " file.";
+        }
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (!SameFile(outputs[i].path, outputs[j].path)) continue;
+            return "The " + outputs[i].name + " file '" + outputs[i].path + "' and the " + outputs[j].name +
+                   " file '" + outputs[j].path + "' are the same file.  Choose two different files.";
+        }
+    }
+    return std::string();
+}
+
 std::string OutputFileConflict(const std::string& shapePath, const std::string& tilesetPath,
                                const std::string& seedPath) {
-    if (SameFile(tilesetPath, shapePath))
-        return "The tileset file '" + tilesetPath + "' is the shape file '" + shapePath +
-               "': writing it would destroy the shape.  Choose another tileset file.";
-    if (SameFile(seedPath, shapePath))
-        return "The seed file '" + seedPath + "' is the shape file '" + shapePath +
-               "': writing it would destroy the shape.  Choose another seed file.";
-    if (SameFile(tilesetPath, seedPath))
-        return "The tileset file '" + tilesetPath + "' and the seed file '" + seedPath +
-               "' are the same file.  Choose two different files.";
-    return std::string();
+    return OutputsConflict({{"shape", shapePath}}, {{"tileset", tilesetPath}, {"seed", seedPath}});
 }

@@ -2,6 +2,7 @@
 #define VANTREL_APP_SHAPEINPUT_H
 
 #include <string>
+#include <vector>
 
 #include "model/PointSet.h"
 
@@ -33,6 +34,19 @@ std::string CompanionFileName(const std::string& shapeFile, const std::string& e
 // another spelling of the path included); when neither exists yet, the same path once made
 // absolute with its existing directories' links resolved. Empty paths name no file.
 bool SameFile(const std::string& a, const std::string& b);
+
+// A file a command reads or writes, as its messages name it: name "shape" for "the shape file".
+struct NamedFile {
+    std::string name;
+    std::string path;  // empty: no such file this time
+};
+
+// Checks, before anything is written, that no output can destroy an input or another output:
+// an output that is an input (compared as files, see SameFile) gives "The NAME file 'PATH' is the
+// INPUT file 'PATH': writing it would destroy the INPUT.  Choose another NAME file.", two outputs
+// that are one file "The NAME file 'PATH' and the OTHER file 'PATH' are the same file.  Choose two
+// different files.". Returns the first refusal (inputs first, in order), or an empty string.
+std::string OutputsConflict(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
 
 // Checks, before anything is written, that the outputs of a generation can't destroy the shape
 // or each other: the tileset and the seed file must not be the shape file (shapePath, empty

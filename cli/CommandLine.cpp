@@ -20,6 +20,7 @@
 #include "app/Version.h"
 #include "cli/ExportCommand.h"
 #include "cli/OptionReader.h"
+#include "cli/SimulateCommand.h"
 #include "model/AtomicFile.h"
 
 static const char* const toolUsage =
@@ -35,6 +36,8 @@ static const char* const toolUsage =
     "      check the shape and count its tile types; writes no file\n"
     "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
+    "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
+    "      grow the tileset in the built-in aTAM simulator and check it\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n"
@@ -216,6 +219,8 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
         command = Command::Validate;
     else if (name == "export")
         return RunExportCommand(args);
+    else if (name == "simulate")
+        return RunSimulateCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else

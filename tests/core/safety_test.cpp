@@ -126,6 +126,35 @@ TEST(NeverLoseTheShape, OutputsNamingTheShapeAreRefused) {
     }
 }
 
+// The simulator's reports and pictures are outputs too: none is written over what the run reads
+// or over another one.
+TEST(NeverLoseTheShape, SimulateOutputsNeverNameItsInputs) {
+    TempDir dir;
+    const std::string shape = dir / "v.pts";
+    WriteText(shape, square2);
+    WriteText(dir / "t.tds", "TILENAME SEED\nCREATE\n");
+    WriteText(dir / "t.tdp", "SEED 0 0\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{"simulate", shape, "--json", shape}, "The json file '"},
+        {{"simulate", shape, "--picture=" + dir / "./v.pts"}, "The picture file '"},
+        {{"simulate", dir / "t.tds", "--events", dir / "t.tdp"}, "is the seed file"},
+        {{"simulate", shape, "--json", dir / "r", "--positions", dir / "r"}, "are the same file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        EXPECT_EQ(ReadWholeFile(shape), square2);
+        EXPECT_EQ(ReadWholeFile(dir / "t.tdp"), "SEED 0 0\n");
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"t.tdp", "t.tds", "v.pts"}));
+    }
+}
+
 // Finding 2: the same file for tileset and seed left only the seed, reported as success.
 TEST(NeverLoseTheShape, TilesetAndSeedMayNotShareAFile) {
     TempDir dir;
