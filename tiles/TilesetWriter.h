@@ -2,7 +2,6 @@
 #define VANTREL_TILES_TILESETWRITER_H
 
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,6 @@
 // If the tile's name is empty, sets it to its four bare side labels joined by "|" in the order
 // N, E, S, W. A non-empty name is left alone.
 void BuildDefaultName(Tile& tile);
-
-// Writes one TILENAME ... CREATE record of the tile to the stream, naming it first with
-// BuildDefaultName (so the tile keeps the filled name).
-void WriteTileRecord(Tile& tile, std::ostream& stream);
 
 // Writes tile records to a tileset file piece by piece, so that a generator can hand its tiles
 // over as it builds them instead of holding the whole tileset: the tiles of a large tileset take
