@@ -1,3 +1,7 @@
+// The generation steps both front ends share: argv or the grid gives the points, the steps print
+// the progress lines, prepare the generator, and emit its tiles into a sink that counts them and,
+// for a generation, writes them to the tileset file as they come.
+
 #include "app/GenerateCommand.h"
 
 #include <fstream>
@@ -7,91 +11,113 @@
 #include "tiles/Tile.h"
 #include "tiles/TilesetWriter.h"
 
-static void Failed(GenerationReport& report, GenerationReport::Failure failure, const char* reason) {
+namespace {
+
+void Failed(GenerationReport& report, GenerationReport::Failure failure, const char* reason) {
     std::cout << reason << "Tileset generation failed\n";
     report.failure = failure;
 }
 
-// Writes the one-line seed file; true only when it was opened, written and closed.
-static bool WriteSeedFile(const std::string& path) {
+// Writes the one-line seed file, "SEED 7 7"; true only when it was opened, written and closed.
+bool WriteSeedFile(const std::string& path) {
     if (path.empty()) return false;
     std::ofstream out(path);
     if (!out.is_open()) return false;
-    out << "SEED 7 7\n";
+    out << kSeedTileName << ' ' << IntToString(kSeedX) << ' ' << IntToString(kSeedY) << '\n';
     out.close();
     return !out.fail();
 }
 
-bool IsLargeTileset(long long tileCount) { return tileCount > 7000; }
-
-namespace {
-
-// Counts the generated tiles and, when a path is given, writes them to that tileset file as
-// they come: holding the tiles of a large tileset costs more than writing them.
-class FileSink : public TileSink {
+// Counts the tiles it takes.
+class CountingSink : public TileSink {
 public:
-    explicit FileSink(const std::string* path) : path(path) {}
-    void Begin(long long) override {
-        if (path) opened = writer.Open(*path);
-    }
-    void Take(Tileset& batch) override {
-        count += static_cast<long long>(batch.size());
-        if (opened) writer.Write(batch);
-    }
-    // True when the file was opened and every write and the closing succeeded.
-    bool Finish() { return opened && writer.Close(); }
-
+    void Begin(long long) override {}
+    void Take(Tileset& batch) override { count += static_cast<long long>(batch.size()); }
     long long count = 0;
-
-private:
-    const std::string* path;
-    TilesetFileWriter writer;
-    bool opened = false;
 };
 
-}  // namespace
+// Counts the tiles and writes them to a tileset file as they come: holding the tiles of a large
+// tileset costs more than writing them. A writer that is not open writes nothing.
+class FileSink : public CountingSink {
+public:
+    explicit FileSink(TilesetFileWriter& writer) : writer(writer) {}
+    void Take(Tileset& batch) override {
+        CountingSink::Take(batch);
+        writer.Write(batch);
+    }
 
-// The steps shared by generation and validation; tilesetPath null means no file is asked for
-// or written.
-static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const std::string* tilesetPath,
-                                           const std::string& seedPath,
-                                           const std::function<void(long long)>& largeTileset) {
-    GenerationReport report;
+private:
+    TilesetFileWriter& writer;
+};
+
+// Prints "Generating tileset...\n" and the number of points; false after the failure lines when
+// there are none.
+bool CountPoints(const PointSet& points, GenerationReport& report) {
     std::cout << "Generating tileset...\n";
     if (points.Size() == 0) {
         Failed(report, GenerationReport::NoPoints,
                "No points have been selected.  Please select a set of connected points.\n");
-        return report;
+        return false;
     }
     std::cout << IntToString(static_cast<long long>(points.Size())) << " points selected\n";
-    if (tilesetPath && tilesetPath->empty()) {
-        Failed(report, GenerationReport::NoTilesetFile,
-               "An output file for the tileset must be specified.\n");
-        return report;
-    }
-    for (std::size_t i = 0; i < points.Size(); ++i) points.At(i).id = static_cast<int>(i);
+    return true;
+}
+
+// Finds the origin and prepares the generator; false after the failure lines.
+bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, PreparedGenerator& prepared) {
     const int origin = points.IndexOf(0, 0);
     if (origin < 0) {
         Failed(report, GenerationReport::NoOrigin,
                "The origin point (0, 0) must be selected to create a valid fractal definition.\n");
-        return report;
+        return false;
     }
-    std::cout << "Point (" << IntToString(points.At(static_cast<std::size_t>(origin)).x) << ", "
-              << IntToString(points.At(static_cast<std::size_t>(origin)).y) << ") used as origin\n";
-    points.originIndex = origin;
-
-    // The file is written while the tiles are built (it is opened only once the definition is
-    // valid); the count and the outcome are reported after, in the usual order.
-    FileSink sink(tilesetPath);
-    if (!GenerateTileset(points, sink, quadrant)) {
+    const Point& p = points.At(static_cast<std::size_t>(origin));
+    std::cout << "Point (" << IntToString(p.x) << ", " << IntToString(p.y) << ") used as origin\n";
+    if (!PrepareGenerator(points, quadrant, prepared)) {
         Failed(report, GenerationReport::IllegalFractal, "");
+        return false;
+    }
+    return true;
+}
+
+// The count line, and the large-tileset callback when it applies.
+void ReportCount(long long count, GenerationReport& report,
+                 const std::function<void(long long)>& largeTileset) {
+    report.tileCount = count;
+    std::cout << "Tileset created with " << IntToString(count) << " tiletypes\n";
+    if (IsLargeTileset(count) && largeTileset) largeTileset(count);
+}
+
+}  // namespace
+
+bool IsLargeTileset(long long tileCount) { return tileCount > kLargeTilesetTileTypes; }
+
+std::string LargeTilesetWarning(long long tileCount) {
+    return "Warning:  The tileset you have created consists of " + IntToString(tileCount) +
+           " unique tiletypes.\nThat is a very large number and may be very difficult to load in the simulator.";
+}
+
+GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,
+                                      const std::string& seedPath,
+                                      const std::function<void(long long)>& largeTileset) {
+    GenerationReport report;
+    if (!CountPoints(points, report)) return report;
+    if (tilesetPath.empty()) {
+        Failed(report, GenerationReport::NoTilesetFile,
+               "An output file for the tileset must be specified.\n");
         return report;
     }
-    const bool written = sink.Finish();
-    report.tileCount = sink.count;
-    std::cout << "Tileset created with " << IntToString(report.tileCount) << " tiletypes\n";
-    if (IsLargeTileset(report.tileCount) && largeTileset) largeTileset(report.tileCount);
-    if (!tilesetPath) return report;
+    PreparedGenerator prepared;
+    if (!Prepare(points, quadrant, report, prepared)) return report;
+
+    // The file is written while the tiles are built; the count and the outcome are reported
+    // after, in the usual order.
+    TilesetFileWriter writer;
+    const bool opened = writer.Open(tilesetPath);
+    FileSink sink(writer);
+    EmitTiles(prepared, sink);
+    const bool written = opened && writer.Close();
+    ReportCount(sink.count, report, largeTileset);
 
     if (!written) {
         Failed(report, GenerationReport::TilesetWrite,
@@ -99,7 +125,7 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
         return report;
     }
     report.tilesetWritten = true;
-    std::cout << "Tileset successfully written to output file '" << *tilesetPath << "'\n";
+    std::cout << "Tileset successfully written to output file '" << tilesetPath << "'\n";
 
     report.seedWritten = WriteSeedFile(seedPath);
     if (report.seedWritten)
@@ -110,13 +136,13 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
     return report;
 }
 
-GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
-                                      const std::string& seedPath,
+GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset) {
-    return RunGenerationSteps(points, quadrant, &tilesetPath, seedPath, largeTileset);
-}
-
-GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
-                                      const std::function<void(long long)>& largeTileset) {
-    return RunGenerationSteps(points, quadrant, nullptr, std::string(), largeTileset);
+    GenerationReport report;
+    PreparedGenerator prepared;
+    if (!CountPoints(points, report) || !Prepare(points, quadrant, report, prepared)) return report;
+    CountingSink sink;
+    EmitTiles(prepared, sink);
+    ReportCount(sink.count, report, largeTileset);
+    return report;
 }

@@ -15,18 +15,24 @@ struct GenerationReport {
     bool seedWritten = false;  // false also when the seed path was empty or could not be written
 };
 
-// True when a tileset of tileCount tile types deserves the large-tileset warning: above 7000.
+// Tilesets of more tile types than this get the large-tileset warning.
+const long long kLargeTilesetTileTypes = 7000;
+
+// True when a tileset of tileCount tile types deserves the large-tileset warning.
 bool IsLargeTileset(long long tileCount);
+
+// The large-tileset warning for tileCount tile types, two lines without a final line end:
+// "Warning:  The tileset you have created consists of N unique tiletypes.\n..."
+std::string LargeTilesetWarning(long long tileCount);
 
 // The steps of "Generate Tileset" after the stage question, shared by the editor and vantrel-cli.
 // Prints every progress and failure line on std::cout, from "Generating tileset...\n" to
 // "Tileset generation completed successfully." (no line end); the editor clears its pane first.
-// points: the shape in grid order (rows bottom-up, each left to right); on return its ids equal
-// the indices and originIndex is set when the origin was found. quadrant: 0..3.
-// The tileset file is written while the tiles are built, once the shape is found valid.
-// largeTileset is called with the count when IsLargeTileset holds, right after the count line
-// and before the outcome lines (the editor shows its warning box there; the CLI writes to stderr).
-GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
+// points: the shape in any order, left unchanged; quadrant: 0..3. The tileset file is written
+// while the tiles are built, once the shape is found valid. largeTileset is called with the count
+// when IsLargeTileset holds, right after the count line and before the outcome lines (the editor
+// shows its warning box there; the CLI writes to stderr).
+GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset);
 
@@ -35,7 +41,7 @@ GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std:
 // (without asking for a tileset file name), or to "Tileset generation failed\n" after the
 // failure's own lines, and calls largeTileset likewise. Writes no file; failure is None,
 // NoPoints, NoOrigin or IllegalFractal.
-GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
+GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset);
 
 #endif

@@ -1,17 +1,16 @@
 // vantrel-cli: the generation steps of the editor's "Generate Tileset" button for scripts and
 // batch work. The shape file is read like the editor's Open reads it, its points go to the
-// shared generation steps in grid order, and the exit status tells the caller what happened.
+// shared generation steps as they are, and the exit status tells the caller what happened.
 
 #include "cli/CommandLine.h"
 
-#include <algorithm>
 #include <iostream>
 #include <vector>
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 
-static const char* const toolUsage =
+static const char* const kToolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
     "\n"
     "Checks a drawn generator of a discrete self-similar fractal (a .pts shape file) and\n"
@@ -25,12 +24,12 @@ static const char* const toolUsage =
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command.\n";
 
-static const char* const quadrantHelp =
+static const char* const kQuadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
     "                   y <= 0), 3 (x <= 0, y <= 0) or 4 (x <= 0, y >= 0); by default chosen\n"
     "                   from the points as the editor's Open chooses it\n";
 
-static const char* const generateUsage =
+static const char* const kGenerateUsage =
     "Usage: vantrel-cli generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]\n"
     "\n"
     "Checks that SHAPE.pts is a legal fractal definition and writes its tileset and seed files,\n"
@@ -38,7 +37,7 @@ static const char* const generateUsage =
     "\n"
     "Options:\n";
 
-static const char* const generateOptions =
+static const char* const kGenerateOptions =
     "  --tileset FILE   the tileset file (default: SHAPE.pts with the extension .tds)\n"
     "  --seed FILE      the seed file (default: SHAPE.pts with the extension .tdp)\n"
     "  --help           show this help\n"
@@ -47,7 +46,7 @@ static const char* const generateOptions =
     "definition, has no origin (0,0) or needs more tile types than can be generated; 2 for a\n"
     "usage error or a file that could not be read or written.\n";
 
-static const char* const validateUsage =
+static const char* const kValidateUsage =
     "Usage: vantrel-cli validate SHAPE.pts [--quadrant N]\n"
     "\n"
     "Runs the checks of 'generate' on SHAPE.pts and prints its messages and tile count, without\n"
@@ -55,7 +54,7 @@ static const char* const validateUsage =
     "\n"
     "Options:\n";
 
-static const char* const validateOptions =
+static const char* const kValidateOptions =
     "  --help           show this help\n"
     "\n"
     "Exit status: 0 when the shape is a legal fractal definition; 1 when it is not; 2 for a\n"
@@ -64,9 +63,9 @@ static const char* const validateOptions =
 enum class Command { None, Generate, Validate };
 
 static std::string CommandHelp(Command command) {
-    if (command == Command::Generate) return std::string(generateUsage) + quadrantHelp + generateOptions;
-    if (command == Command::Validate) return std::string(validateUsage) + quadrantHelp + validateOptions;
-    return toolUsage;
+    if (command == Command::Generate) return std::string(kGenerateUsage) + kQuadrantHelp + kGenerateOptions;
+    if (command == Command::Validate) return std::string(kValidateUsage) + kQuadrantHelp + kValidateOptions;
+    return kToolUsage;
 }
 
 static int UsageError(Command command, const std::string& message) {
@@ -76,9 +75,7 @@ static int UsageError(Command command, const std::string& message) {
 
 static void WarnLargeTileset(long long count) {
     std::cout.flush();  // so that a log of both streams shows the warning after the count line
-    std::cerr << "Warning:  The tileset you have created consists of " << count
-              << " unique tiletypes.\nThat is a very large number and may be very difficult to load "
-                 "in the simulator.\n";
+    std::cerr << LargeTilesetWarning(count) << "\n";
 }
 
 int RunCommandLine(int argc, char** argv) {
@@ -86,7 +83,7 @@ int RunCommandLine(int argc, char** argv) {
     if (args.empty()) return UsageError(Command::None, "missing command");
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << toolUsage;
+        std::cout << kToolUsage;
         return 0;
     }
     Command command = Command::None;
@@ -145,14 +142,14 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (!haveShape) return UsageError(command, "missing shape file");
 
-    PointSet read;
-    if (!read.ReadFile(shapePath) || read.Size() == 0) {
+    PointSet points;
+    int drawnIn = 0;
+    if (!LoadShape(shapePath, points, drawnIn)) {
         std::cout.flush();
-        std::cerr << "Failed to read point set from input file '" << shapePath << "'\n";
+        std::cerr << ReadFailureMessage(shapePath) << "\n";
         return 2;
     }
-    if (quadrant < 0) quadrant = QuadrantOfPoints(read);
-    PointSet points = InGridOrder(read);
+    if (quadrant < 0) quadrant = drawnIn;
 
     if (command == Command::Validate) {
         GenerationReport report = ValidateTilesetSteps(points, quadrant, WarnLargeTileset);

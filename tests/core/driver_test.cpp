@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
          {{0, 0}, {0, 1}, {1, 1}},
          0,
          "PointSet: (0,0)(0,1)(1,1)\n\nc = 1(base = 2)\n(0,1) grows from S\n(1,1) grows from W\n" + axes},
-        {"outside quadrant 1", {{0, 0}, {-1, 0}}, 0, "PointSet: (1,0)(0,0)\n\n" + outside},
+        {"outside quadrant 1", {{0, 0}, {-1, 0}}, 0, "PointSet: (0,0)(1,0)\n\n" + outside},
         {"outside quadrant 2", {{0, 0}, {1, 0}, {0, 1}}, 1, "PointSet: (0,0)(1,0)(1,1)\n\n" + outside},
         {"one cell",
          {{0, 0}},
@@ -152,7 +153,7 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
         {"int extremes outside",
          {{INT_MIN, INT_MAX}, {0, 0}},
          0,
-         "PointSet: (0,2147483647)(2147483648,0)\n\n" + outside},
+         "PointSet: (2147483648,0)(0,2147483647)\n\n" + outside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +165,72 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
         ASSERT_EQ(result.size(), 1u);
         EXPECT_EQ(result[0].name, "kept");
     }
+}
+
+TEST(PrepareGenerator, PutsThePointsInGridOrderAndNumbersThem) {
+    // The L drawn in quadrant 4 ("3"), listed backward: the preparation turns it, sorts it and
+    // numbers it, so its messages and tiles are those of the L in grid order in quadrant 1.
+    const Coordinates drawn = {{-2, 0}, {0, 2}, {0, 1}, {-1, 0}, {0, 0}};
+    PreparedGenerator prepared;
+    std::string text;
+    {
+        CoutCapture capture;
+        ASSERT_TRUE(PrepareGenerator(ShapeOf(drawn), 3, prepared));
+        text = capture.Text();
+    }
+    const std::string echo = "PointSet: (0,0)(1,0)(2,0)(0,1)(0,2)\n\n";
+    EXPECT_EQ(text.substr(0, echo.size()), echo);
+    EXPECT_EQ(prepared.base, 3);
+    EXPECT_EQ(prepared.quadrant, 3);
+    EXPECT_EQ(prepared.tileCount, 969);
+    const Coordinates order = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+    ASSERT_EQ(prepared.points.Size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(std::make_pair(prepared.points.At(i).x, prepared.points.At(i).y), order[i]);
+        EXPECT_EQ(prepared.points.At(i).id, static_cast<int>(i));
+    }
+    // The axis loops: (0,2) feeds (0,1) from the south, (2,0) feeds (1,0) from the west.
+    EXPECT_EQ(prepared.points.At(3).input, 4);
+    EXPECT_EQ(prepared.points.At(3).inputSide, kSouth);
+    EXPECT_EQ(prepared.points.At(1).input, 2);
+    EXPECT_EQ(prepared.points.At(1).inputSide, kWest);
+
+    // A refused drawing leaves the prepared generator as it was.
+    CoutCapture quiet;
+    EXPECT_FALSE(PrepareGenerator(ShapeOf({{0, 0}, {1, 0}}), 0, prepared));
+    EXPECT_EQ(prepared.base, 3);
+    EXPECT_EQ(prepared.points.Size(), 5u);
+}
+
+// Records what a sink is handed.
+class RecordingSink : public TileSink {
+public:
+    void Begin(long long count) override { announced.push_back(count); }
+    void Take(Tileset& batch) override {
+        batches.push_back(batch.size());
+        prefixes.push_back(batch.empty() ? "" : batch.back().prefix);
+    }
+    std::vector<long long> announced;
+    std::vector<std::size_t> batches;
+    std::vector<std::string> prefixes;  // of the last tile of each batch
+};
+
+TEST(EmitTiles, HandsOverOneBlockAtATimeAfterTheExactCount) {
+    PreparedGenerator l = Prepared(lShape);
+    RecordingSink sink;
+    {
+        CoutCapture capture;
+        EmitTiles(l, sink);
+        const std::string first = "Generating a tileset for a fibered version of the fractal...\n";
+        EXPECT_EQ(capture.Text().substr(0, first.size()), first);
+    }
+    EXPECT_EQ(sink.announced, std::vector<long long>{969});
+    // The seed alone (no plain tiles), the origin's two blocks, then per point its transition and
+    // vertical block, and its horizontal block.
+    EXPECT_EQ(sink.batches, (std::vector<std::size_t>{1, 4, 4, 130, 110, 130, 110, 130, 110, 130, 110}));
+    EXPECT_EQ(sink.prefixes[0], "");
+    EXPECT_EQ(sink.prefixes[3], "{(1,0)V}");
+    EXPECT_EQ(sink.prefixes[10], "{(0,2)H}");
 }
 
 TEST(GenerateTileset, RefusesMoreThanAMillionTileTypesBeforeBuilding) {
@@ -193,8 +260,9 @@ TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
         SCOPED_TRACE(c.name);
         Generation run = Generate(c.points, 0);
         ASSERT_TRUE(run.ok);
-        EXPECT_EQ(CountTileTypes(PreparedGenerator(c.points, c.base), c.base),
-                  static_cast<long long>(run.tiles.size()));
+        PreparedGenerator prepared = Prepared(c.points);
+        EXPECT_EQ(prepared.base, c.base);
+        EXPECT_EQ(prepared.tileCount, static_cast<long long>(run.tiles.size()));
     }
     Generation run = Generate(backward, 0);
     EXPECT_NE(
@@ -210,11 +278,12 @@ TEST(GenerateTileset, OtherQuadrantsTurnTheDrawingAndRotateTheTiles) {
         Generation first = Generate(shape, 0);
         ASSERT_TRUE(first.ok);
         for (int quadrant = 1; quadrant <= 3; ++quadrant) {
+            // Listed in reverse, so only the preparation's sort gives the grid order.
             SCOPED_TRACE(quadrant);
             Coordinates drawn;
             for (auto p : shape) {
                 for (int turn = 0; turn < quadrant; ++turn) p = {p.second, -p.first};
-                drawn.push_back(p);
+                drawn.insert(drawn.begin(), p);
             }
             Generation run = Generate(drawn, quadrant);
             ASSERT_TRUE(run.ok);

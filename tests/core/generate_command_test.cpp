@@ -22,7 +22,8 @@ struct Steps {
     long long warned = -1;  // the count handed to the large-tileset callback
 };
 
-Steps RunSteps(PointSet& points, const std::string& tileset, const std::string& seed, int quadrant = 0) {
+Steps RunSteps(const PointSet& points, const std::string& tileset, const std::string& seed,
+               int quadrant = 0) {
     Steps steps;
     CoutCapture capture;
     steps.report =
@@ -74,7 +75,6 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
         std::remove(tileset.Path().c_str());
         std::remove(seed.Path().c_str());
         PointSet points = ShapeOf(c.points);
-        points.originIndex = -1;
         Steps steps = RunSteps(points, c.tilesetNamed ? tileset.Path() : "", seed.Path());
         EXPECT_EQ(steps.text, c.text);
         EXPECT_EQ(steps.report.failure, c.failure);
@@ -111,8 +111,12 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     ASSERT_GT(steps.text.size(), tail.size());
     EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
     EXPECT_EQ(ReadWholeFile(seed.Path()), "SEED 7 7\n");
-    for (std::size_t i = 0; i < points.Size(); ++i) EXPECT_EQ(points.At(i).id, static_cast<int>(i));
-    EXPECT_EQ(points.originIndex, 0);
+    // The caller's points are left as they were.
+    for (const Point& p : points.Points()) {
+        EXPECT_EQ(p.id, 9);
+        EXPECT_FALSE(p.HasInput());
+    }
+    EXPECT_EQ(points.originIndex, -1);
 
     // The file holds exactly the driver's tiles.
     PointSet again = ShapeOf(square2);
@@ -169,6 +173,9 @@ TEST(GenerateTilesetFiles, LargeTilesetsStartAbove7000) {
     EXPECT_FALSE(IsLargeTileset(496));
     EXPECT_FALSE(IsLargeTileset(7000));
     EXPECT_TRUE(IsLargeTileset(7001));
+    EXPECT_EQ(LargeTilesetWarning(7001),
+              "Warning:  The tileset you have created consists of 7001 unique tiletypes.\n"
+              "That is a very large number and may be very difficult to load in the simulator.");
 }
 
 TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
@@ -219,4 +226,6 @@ TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
 
     PointSet apart = ShapeOf({{0, 0}, {2, 2}});
     EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr).failure, GenerationReport::IllegalFractal);
+    EXPECT_EQ(ValidateTilesetSteps(PointSet(), 0, nullptr).failure, GenerationReport::NoPoints);
+    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr).failure, GenerationReport::NoOrigin);
 }
