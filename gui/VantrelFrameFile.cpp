@@ -57,7 +57,7 @@ void VantrelFrame::OnOpen(wxCommandEvent&) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s':\n"
                                             "its points need a grid of more than %d columns or rows, "
                                             "the most the grid can hold.",
-                                            path, MaxGridSide),
+                                            path, kMaxGridSide),
                            caption, wxOK | wxICON_ERROR, this);
         return;
     }

@@ -50,7 +50,7 @@ void VantrelFrame::OnForward(wxCommandEvent&) {
     if (result.status == ForwardResult::TooLarge) {
         dialogs.messageBox(wxString::Format("The next stage of this fractal is too large to show:\n"
                                             "it needs %lld columns or rows, and the grid holds at most %d.",
-                                            result.neededSide, MaxGridSide),
+                                            result.neededSide, kMaxGridSide),
                            "Invalid Fractal", wxOK | wxICON_ERROR, this);
         return;
     }

@@ -268,7 +268,7 @@ TEST(Forward, RefusesAStageBeyondTheLimitAndChangesNothing) {
     for (int s = 1; s < 8; ++s) ASSERT_EQ(AdvanceStage(grid, base, 0, state).status, ForwardResult::Advanced);
     EXPECT_EQ(state.stage, 8);
     EXPECT_EQ(state.extentX, 6560);
-    EXPECT_LE(grid.Width(), MaxGridSide);
+    EXPECT_LE(grid.Width(), kMaxGridSide);
     const CellGrid gridBefore = grid;
     const CellGrid baseBefore = base;
 
@@ -291,7 +291,7 @@ TEST(Forward, RefusalAtStageOneKeepsTheOldPreviewBase) {
     GrowthState state;
     ForwardResult r = AdvanceStage(grid, base, 0, state);
     EXPECT_EQ(r.status, ForwardResult::TooLarge);
-    EXPECT_GT(r.neededSide, MaxGridSide);
+    EXPECT_GT(r.neededSide, kMaxGridSide);
     EXPECT_EQ(state.stage, 1);
     EXPECT_EQ(state.extentX, 0);
     EXPECT_TRUE(SameBounds(base, {0, 3, 0, 3}));

@@ -1,0 +1,55 @@
+#ifndef VANTREL_TESTS_CORE_CLIRUN_H
+#define VANTREL_TESTS_CORE_CLIRUN_H
+
+// vantrel-cli run in-process, for the command-line and golden-file tests.
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "cli/CommandLine.h"
+
+// An argv for RunCommandLine: "vantrel-cli" followed by the arguments, ended by a null pointer.
+class CommandArgs {
+public:
+    explicit CommandArgs(std::vector<std::string> arguments) : args(std::move(arguments)) {
+        args.insert(args.begin(), "vantrel-cli");
+        for (std::string& arg : args) pointers.push_back(&arg[0]);
+        pointers.push_back(nullptr);
+    }
+    CommandArgs(const CommandArgs&) = delete;
+    CommandArgs& operator=(const CommandArgs&) = delete;
+    int Count() const { return static_cast<int>(args.size()); }
+    char** Values() { return pointers.data(); }
+
+private:
+    std::vector<std::string> args;
+    std::vector<char*> pointers;
+};
+
+// What one run printed and returned.
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs vantrel-cli with the arguments, collecting both of its streams.
+inline CliRun RunCli(const std::vector<std::string>& arguments) {
+    CommandArgs argv(arguments);
+    std::ostringstream err;
+    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+    CliRun run;
+    {
+        CoutCapture out;
+        run.status = RunCommandLine(argv.Count(), argv.Values());
+        run.out = out.Text();
+    }
+    std::cerr.rdbuf(savedErr);
+    run.err = err.str();
+    return run;
+}
+
+#endif
