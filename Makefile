@@ -1,10 +1,12 @@
 # Builds, runs and tests Vantrel. Every target installs the Debian packages it needs first.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
+BUILD       ?= build
+ASAN_BUILD  ?= build-asan
+CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
-JOBS       ?= $(shell nproc)
+TIDY_BUILD  ?= build-tidy
+JOBS        ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan bench clean
+.PHONY: deps build run test test-release test-asan test-clang tidy bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -17,16 +19,34 @@ build: deps
 run: build
 	@sh scripts/run.sh $(BUILD)
 
-# The whole suite in a Release build, then the core suite again under ASan and UBSan.
-test: test-release test-asan
+# What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
+# whole suite again under ASan and UBSan, the editor's tests and the end-to-end scripts included;
+# and the core, the command-line tool and their tests built with Clang.
+test: test-release test-asan test-clang
 
-test-release: build
+test-release: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_GUI=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON \
+	    -DVANTREL_GUI=OFF
+	cmake --build $(CLANG_BUILD) -j$(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The checks of .clang-tidy over every source of the tree (slow: several minutes on 2 cores).
+tidy:
+	@sh scripts/install-deps.sh tidy
+	cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	    -DVANTREL_BENCHMARKS=ON
+	run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
+	    "$(CURDIR)/(model|tiles|generator|assembly|app|editor|cli|gui|tests|bench)/"
 
 bench:
 	@sh scripts/install-deps.sh bench
@@ -35,4 +55,4 @@ bench:
 	@sh scripts/bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TIDY_BUILD)

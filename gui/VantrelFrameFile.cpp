@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const PointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
+const char* const kPointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
 
 // A path as the core's file functions take it: the bytes of the file name.
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
@@ -31,7 +31,7 @@ void VantrelFrame::OnNew(wxCommandEvent&) {
 
 void VantrelFrame::OnOpen(wxCommandEvent&) {
     const wxString path =
-        dialogs.chooseFile("Choose a file to open", PointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        dialogs.chooseFile("Choose a file to open", kPointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) return;
 
     AppendMessage("", true);
@@ -96,7 +96,7 @@ void VantrelFrame::OnSave(wxCommandEvent&) {
 }
 
 void VantrelFrame::OnSaveAs(wxCommandEvent& event) {
-    const wxString path = dialogs.chooseFile("Enter an output file name", PointSetWildcard, wxFD_SAVE);
+    const wxString path = dialogs.chooseFile("Enter an output file name", kPointSetWildcard, wxFD_SAVE);
     if (path.empty()) return;
     shapeFile = wxFileName(path);
     OnSave(event);

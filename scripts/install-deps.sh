@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages Vantrel needs to build, run and test, skipping what is there.
-# Usage: sh scripts/install-deps.sh [bench]
+# Usage: sh scripts/install-deps.sh [bench|tidy]
 set -e
-PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
-if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
+PACKAGES="g++ clang make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+case "${1:-}" in
+    bench) PACKAGES="$PACKAGES libbenchmark-dev" ;;
+    tidy) PACKAGES="$PACKAGES clang-tidy libbenchmark-dev" ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

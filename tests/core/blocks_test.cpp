@@ -14,22 +14,23 @@ namespace {
 
 // The L of base 3: (0,0), (1,0), (2,0), (0,1), (0,2). After the axis loops (1,0) grows from
 // (2,0) through its west side and (0,1) from (0,2) through its south side.
-const Coordinates lShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
-const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 // The 3 x 3 ring: (2,2) grows from (2,1), (1,2) from (0,2).
-const Coordinates ring = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const Coordinates kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 // Base 4: (3,2) grows from (3,1) and feeds (2,2) through its west side, so (2,2) grows backward,
 // from the east.
-const Coordinates backward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
+const Coordinates kBackward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
+                               {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
 // Base 6: the column (4,4), (4,3), (4,2) hangs from the top row and grows southward; (4,3) feeds
 // (4,2) forward and (3,3) through its west side.
-const Coordinates comb = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 1}, {0, 2}, {4, 2}, {0, 3},
-                          {3, 3}, {4, 3}, {0, 4}, {4, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}};
+const Coordinates kComb = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 1}, {0, 2}, {4, 2}, {0, 3},
+                           {3, 3}, {4, 3}, {0, 4}, {4, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}};
 
 }  // namespace
 
 TEST(PointBlock, OriginBlocksAreTheLeadLinesOnly) {
-    PreparedGenerator l = Prepared(lShape);
+    PreparedGenerator l = Prepared(kLShape);
     Tileset vertical = PointBlockOf(l, 0, BlockKind::Vertical);
     ASSERT_EQ(vertical.size(), 4u);
     const char* expected[] = {
@@ -56,8 +57,8 @@ TEST(PointBlock, BlockSizesAndColours) {
         std::size_t size;
     };
     const Case cases[] = {
-        {square2, 2, 71},
-        {lShape, 3, 110},
+        {kSquare2, 2, 71},
+        {kLShape, 3, 110},
         {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}}, 4, 149},
     };
     for (const Case& c : cases) {
@@ -79,7 +80,7 @@ TEST(PointBlock, BlockSizesAndColours) {
 }
 
 TEST(PointBlock, ClosesTheLineWhereNothingGrowsOn) {
-    PreparedGenerator l = Prepared(lShape);
+    PreparedGenerator l = Prepared(kLShape);
     const std::size_t marked = GroupStart(PointGroup::MarkedIncrement, 3);
     // (1,0), vertical: entered from the west, grows north, no north output and (1,1) absent.
     Tileset vertical = PointBlockOf(l, At(l, 1, 0), BlockKind::Vertical);
@@ -109,7 +110,7 @@ TEST(PointBlock, ClosesTheLineWhereNothingGrowsOn) {
 }
 
 TEST(PointBlock, BaseTwoMarksTheFirstLeadLine) {
-    PreparedGenerator square = Prepared(square2);
+    PreparedGenerator square = Prepared(kSquare2);
     // (0,1) feeds itself through its north side after the axis loop, so its line stays open;
     // (1,1) has nothing to its north and closes.
     const int y1 = At(square, 0, 1), x1 = At(square, 1, 0), top = At(square, 1, 1);
@@ -127,7 +128,7 @@ TEST(PointBlock, BaseTwoMarksTheFirstLeadLine) {
 
 TEST(PointBlock, BlocksThatGrowSouthOrWestCountDown) {
     // comb, (4,3) entered from the north: its vertical block grows south.
-    PreparedGenerator c = Prepared(comb);
+    PreparedGenerator c = Prepared(kComb);
     Tileset south = PointBlockOf(c, At(c, 4, 3), BlockKind::Vertical);
     EXPECT_EQ(south[0].prefix, "{(4,3)V}");
     // Positions y = 5, 4, 3, 2, 1: only (1,5) is present. The line is never closed.
@@ -153,7 +154,7 @@ TEST(PointBlock, BlocksThatGrowSouthOrWestCountDown) {
     EXPECT_EQ(Written(south[crossings + 10], kEast), "{(0,5)H}m0L");
 
     // backward, (2,2) entered from the east: its horizontal block grows west, x = 3, 2, 1.
-    PreparedGenerator b = Prepared(backward);
+    PreparedGenerator b = Prepared(kBackward);
     Tileset west = PointBlockOf(b, At(b, 2, 2), BlockKind::Horizontal);
     EXPECT_EQ(Glues(west[0]), " | 3,0 (2) | {(2,2)H}M0L (2) | -99 (0) | {(2,2)H}M1L (2)");
     EXPECT_EQ(Glues(west[2]), " | -99 (0) | {(2,2)H}M1L (2) | -99 (0) | {(2,2)H}M2L (2)");
@@ -161,7 +162,7 @@ TEST(PointBlock, BlocksThatGrowSouthOrWestCountDown) {
 
 TEST(PointBlock, ColouredTilesNameTheAxisPoints) {
     // lShape: the y axis points (0,0), (0,1), (0,2) have indices 0, 3, 4; the x axis 0, 1, 2.
-    PreparedGenerator l = Prepared(lShape);
+    PreparedGenerator l = Prepared(kLShape);
     Tileset v = PointBlockOf(l, At(l, 1, 0), BlockKind::Vertical);
     const std::size_t newValue = GroupStart(PointGroup::NewValue, 3);
     const std::size_t crossings = GroupStart(PointGroup::Crossings, 3);
@@ -190,7 +191,7 @@ TEST(PointBlock, ColouredTilesNameTheAxisPoints) {
 
 TEST(TransitionBlock, ForwardBlocksOfOrdinaryPoints) {
     // ring: (0,2) is index 5 and grows from (0,1), index 3; (1,2) is index 6.
-    PreparedGenerator r = Prepared(ring);
+    PreparedGenerator r = Prepared(kRing);
     std::string messages;
     Tileset north = TransitionOf(r, At(r, 0, 2), &messages);
     EXPECT_EQ(messages,
@@ -221,7 +222,7 @@ TEST(TransitionBlock, ForwardBlocksOfOrdinaryPoints) {
 }
 
 TEST(TransitionBlock, AxisNeighboursReadTheFirstPoint) {
-    PreparedGenerator r = Prepared(ring);
+    PreparedGenerator r = Prepared(kRing);
     Tileset block = TransitionOf(r, At(r, 0, 1));  // fed by (0,2) through the axis loop
     ASSERT_EQ(block.size(), 20u);
     EXPECT_EQ(Glues(block[0]), " | {(0,1)V}M0L (2) | {(0,1)H}m0L (2) | {(0,0)V}M2L (2) | -99 (0)");
@@ -230,7 +231,7 @@ TEST(TransitionBlock, AxisNeighboursReadTheFirstPoint) {
     EXPECT_EQ(Glues(block[3]), "M0@ | {(0,1)T}M0 (1) | {(0,1)T}! (2) | -99 (0) | -99 (0)");
 
     // Base 2: (0,1), index 2, is its own input.
-    PreparedGenerator square = Prepared(square2);
+    PreparedGenerator square = Prepared(kSquare2);
     std::string messages;
     Tileset own = TransitionOf(square, At(square, 0, 1), &messages);
     EXPECT_EQ(messages,
@@ -254,7 +255,7 @@ TEST(TransitionBlock, AxisNeighboursReadTheFirstPoint) {
 }
 
 TEST(TransitionBlock, OuterOutputGetsItsGlues) {
-    PreparedGenerator b = Prepared(backward);
+    PreparedGenerator b = Prepared(kBackward);
     Tileset block = TransitionOf(b, At(b, 3, 2));  // (3,2), feeding (2,2) through its west side
     ASSERT_EQ(block.size(), 20u);
     const std::size_t outer[] = {0, 1, 2, 3, 8, 9, 18, 19};
@@ -270,7 +271,7 @@ TEST(TransitionBlock, OuterOutputGetsItsGlues) {
 }
 
 TEST(TransitionBlock, BackwardPointsGetTheReverseGrowthBlock) {
-    PreparedGenerator b = Prepared(backward);
+    PreparedGenerator b = Prepared(kBackward);
     std::string messages;
     Tileset block = TransitionOf(b, At(b, 2, 2), &messages);  // input (3,2) to its east, no outputs
     EXPECT_EQ(messages,
@@ -290,7 +291,7 @@ TEST(TransitionBlock, BackwardPointsGetTheReverseGrowthBlock) {
                                                 "0L", "@0L", "m0", "0", "@0L"}));
 
     // comb, (4,3) entered from the north, with outputs (4,2) forward and (3,3) outer.
-    PreparedGenerator c = Prepared(comb);
+    PreparedGenerator c = Prepared(kComb);
     Tileset south = TransitionOf(c, At(c, 4, 3), &messages);
     EXPECT_EQ(messages,
               "Creating reverse growth transition block for type 11 counter (4, 3).\n\tInput is from N.\n");
@@ -300,7 +301,7 @@ TEST(TransitionBlock, BackwardPointsGetTheReverseGrowthBlock) {
 }
 
 TEST(Blocks, SideLabelsAreDistinctWithinEveryBlock) {
-    for (const Coordinates& shape : {square2, lShape, ring, backward, comb}) {
+    for (const Coordinates& shape : {kSquare2, kLShape, kRing, kBackward, kComb}) {
         PreparedGenerator g = Prepared(shape);
         for (std::size_t j = 0; j < g.points.Size(); ++j) {
             std::vector<Tileset> blocks = {PointBlockOf(g, static_cast<int>(j), BlockKind::Vertical),

@@ -14,11 +14,12 @@
 
 namespace {
 
-const Coordinates lShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
-const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-const Coordinates ring = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Coordinates kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 // Base 4, grid order: (2,2) grows westward from (3,2).
-const Coordinates backward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
+const Coordinates kBackward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
+                               {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
 
 struct Generation {
     bool ok;
@@ -58,7 +59,7 @@ std::vector<std::string> PrefixRuns(const Tileset& tiles, std::size_t limit) {
 }  // namespace
 
 TEST(GenerateTileset, TwoByTwoSquareMessagesAndFirstTiles) {
-    Generation run = Generate(square2, 0);
+    Generation run = Generate(kSquare2, 0);
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.text,
               "PointSet: (0,0)(1,0)(0,1)(1,1)\n\n"
@@ -89,14 +90,14 @@ TEST(GenerateTileset, TwoByTwoSquareMessagesAndFirstTiles) {
 }
 
 TEST(GenerateTileset, BlockOrderAndPlainTiles) {
-    Generation l = Generate(lShape, 0);
+    Generation l = Generate(kLShape, 0);
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.tiles.size(), 969u);
     EXPECT_EQ(PrefixRuns(l.tiles, 8),
               (std::vector<std::string>{"x1", "{(0,0)V}x4", "{(0,0)H}x4", "{(1,0)T}x20", "{(1,0)V}x110",
                                         "{(1,0)H}x110", "{(2,0)T}x20", "{(2,0)V}x110"}));
 
-    Generation r = Generate(ring, 0);
+    Generation r = Generate(kRing, 0);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Describe(r.tiles[0]), "/(2,1)//(2,1) | 2,1 (2) | -99 (0) | 2,0 (2) | -99 (0)----");
     EXPECT_EQ(Describe(r.tiles[1]), "/(1,2)//(1,2) | -99 (0) | -99 (0) | -99 (0) | 0,2 (2)----");
@@ -216,7 +217,7 @@ public:
 };
 
 TEST(EmitTiles, HandsOverOneBlockAtATimeAfterTheExactCount) {
-    PreparedGenerator l = Prepared(lShape);
+    PreparedGenerator l = Prepared(kLShape);
     RecordingSink sink;
     {
         CoutCapture capture;
@@ -255,7 +256,7 @@ TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
         int base;
     };
     const Case cases[] = {
-        {"square", square2, 2}, {"L", lShape, 3}, {"ring", ring, 3}, {"backward", backward, 4}};
+        {"square", kSquare2, 2}, {"L", kLShape, 3}, {"ring", kRing, 3}, {"backward", kBackward, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Generation run = Generate(c.points, 0);
@@ -264,7 +265,7 @@ TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
         EXPECT_EQ(prepared.base, c.base);
         EXPECT_EQ(prepared.tileCount, static_cast<long long>(run.tiles.size()));
     }
-    Generation run = Generate(backward, 0);
+    Generation run = Generate(kBackward, 0);
     EXPECT_NE(
         run.text.find(
             "Creating reverse growth transition block for type 7 counter (2, 2).\n\tInput is from E.\n"),
@@ -274,7 +275,7 @@ TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
 TEST(GenerateTileset, OtherQuadrantsTurnTheDrawingAndRotateTheTiles) {
     // The drawing in quadrant q is the quadrant-0 shape turned clockwise by q quarter turns;
     // its tileset is the quadrant-0 tileset with every tile turned the same way.
-    for (const Coordinates& shape : {backward, lShape, ring}) {
+    for (const Coordinates& shape : {kBackward, kLShape, kRing}) {
         Generation first = Generate(shape, 0);
         ASSERT_TRUE(first.ok);
         for (int quadrant = 1; quadrant <= 3; ++quadrant) {
@@ -313,7 +314,7 @@ TEST(GenerateTileset, PreviewGeneratorsOfOtherQuadrantsAreAccepted) {
 
 TEST(GenerateTileset, WestOutputsCloseWithoutCommaAndCoordinatesOfSeveralDigits) {
     // backward: (3,2) feeds (2,2) through its west side, the only entry without a comma.
-    Generation back = Generate(backward, 0);
+    Generation back = Generate(kBackward, 0);
     ASSERT_TRUE(back.ok);
     EXPECT_NE(back.text.find("Type 3[3,0] :N 5[3,1],E 1[1,0],\nType 4[0,1] :N 6[0,2],\n"), std::string::npos);
     EXPECT_NE(back.text.find("\nType 8[3,2] :W 7[2,2]\nType 9[0,3] :N 4[0,1],\n"), std::string::npos);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -89,7 +89,7 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
 TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     TempFile tileset("old text", ".tds"), seed("old text", ".tdp");
     PointSet points;
-    for (const auto& c : square2) points.Add(Point(c.first, c.second, 9));
+    for (const auto& c : kSquare2) points.Add(Point(c.first, c.second, 9));
     Steps steps = RunSteps(points, tileset.Path(), seed.Path());
     EXPECT_EQ(steps.report.failure, GenerationReport::None);
     EXPECT_EQ(steps.report.tileCount, 496);
@@ -119,7 +119,7 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     EXPECT_EQ(points.originIndex, -1);
 
     // The file holds exactly the driver's tiles.
-    PointSet again = ShapeOf(square2);
+    PointSet again = ShapeOf(kSquare2);
     Tileset tiles;
     {
         CoutCapture quiet;
@@ -135,7 +135,7 @@ TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
          {std::string(), std::string("/nonexistent-dir/seed.tdp"), std::string("/tmp")}) {
         SCOPED_TRACE(seedPath);
         TempFile tileset("", ".tds");
-        PointSet points = ShapeOf(square2);
+        PointSet points = ShapeOf(kSquare2);
         Steps steps = RunSteps(points, tileset.Path(), seedPath);
         EXPECT_EQ(steps.report.failure, GenerationReport::None);
         EXPECT_TRUE(steps.report.tilesetWritten);
@@ -155,7 +155,7 @@ TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
         SCOPED_TRACE(path);
         TempFile seed("", ".tdp");
         std::remove(seed.Path().c_str());
-        PointSet points = ShapeOf(square2);
+        PointSet points = ShapeOf(kSquare2);
         Steps steps = RunSteps(points, path, seed.Path());
         EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
         EXPECT_FALSE(steps.report.tilesetWritten);
@@ -213,7 +213,7 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
 }
 
 TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
-    PointSet points = ShapeOf(square2);
+    PointSet points = ShapeOf(kSquare2);
     CoutCapture capture;
     GenerationReport report = ValidateTilesetSteps(points, 0, nullptr);
     EXPECT_EQ(report.failure, GenerationReport::None);

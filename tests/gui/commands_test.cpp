@@ -59,13 +59,13 @@ protected:
     wxString Stage() const { return frame->stageText->GetValue(); }
 };
 
-const CellList SierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
+const CellList kSierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
 
 // ---------------------------------------------------------------- New
 
 TEST_F(CommandsTest, NewClearsCellsAndNamesButKeepsBoundsAndZoom) {
     frame->grid.Resize(0, 30, 0, 30);
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     frame->tilesetFile = wxFileName("/tmp/a.tds");
     frame->seedFile = wxFileName("/tmp/a.tdp");
     frame->shapeFile = wxFileName("/tmp/a.pts");
@@ -126,7 +126,7 @@ TEST_F(CommandsTest, OpenGrowsTheGridToFitAndSaysSo) {
 }
 
 TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     frame->tilesetFile = wxFileName("/tmp/kept.tds");
     frame->UpdateFileFields();
     frame->AppendMessage("old text\n", false);
@@ -157,7 +157,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
         } else {
             EXPECT_NE(boxes[0].text.Find(c.detail), wxNOT_FOUND) << boxes[0].text;
         }
-        EXPECT_EQ(Cells(), SierpinskiL);
+        EXPECT_EQ(Cells(), kSierpinskiL);
         ExpectBounds(0, 100, 0, 100);
         EXPECT_EQ(frame->quadrant, 0);
         EXPECT_EQ(frame->tilesetText->GetValue(), "/tmp/kept.tds");
@@ -172,10 +172,10 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
 }
 
 TEST_F(CommandsTest, CancelledOpenChangesNothing) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     frame->AppendMessage("old text\n", false);
     Command(wxID_OPEN);  // no path queued: the chooser is cancelled
-    EXPECT_EQ(Cells(), SierpinskiL);
+    EXPECT_EQ(Cells(), kSierpinskiL);
     EXPECT_EQ(Pane(), "old text\n");
     EXPECT_TRUE(boxes.empty());
 }
@@ -183,7 +183,7 @@ TEST_F(CommandsTest, CancelledOpenChangesNothing) {
 // ---------------------------------------------------------------- Save and Save As
 
 TEST_F(CommandsTest, SaveWithoutANameAsksForSaveAs) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Command(wxID_SAVE);
     ASSERT_EQ(boxes.size(), 1u);
     ExpectBox(boxes[0], "No file name specified", "Please select 'Save As..' to specify a file name.",
@@ -229,7 +229,7 @@ TEST_F(CommandsTest, SaveAsWithOneNameSetFillsOnlyTheOther) {
 }
 
 TEST_F(CommandsTest, SaveThatCannotWriteShowsTheBox) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     filePaths.push_back("/tmp/vantrel_no_such_dir/sq.pts");
     Command(wxID_SAVEAS);
     ASSERT_EQ(boxes.size(), 1u);
@@ -279,7 +279,7 @@ TEST_F(CommandsTest, SetGridDimensions) {
 // ---------------------------------------------------------------- Forward, Reset, quadrants
 
 TEST_F(CommandsTest, ForwardAndReset) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Button(ID_FORWARD);
     EXPECT_EQ(Stage(), "2");
     EXPECT_EQ(Cells().size(), 9u);
@@ -294,7 +294,7 @@ TEST_F(CommandsTest, ForwardAndReset) {
     Button(ID_RESET);
     EXPECT_EQ(Stage(), "1");
     EXPECT_EQ(frame->stage, 1);
-    EXPECT_EQ(Cells(), SierpinskiL);
+    EXPECT_EQ(Cells(), kSierpinskiL);
     ExpectBounds(0, 100, 0, 100);
 
     // Reset at stage 1 after an edit takes the edited drawing as the generator.
@@ -308,14 +308,14 @@ TEST_F(CommandsTest, ForwardAndReset) {
 TEST_F(CommandsTest, ResetAfterAnEnlargementRestoresTheBounds) {
     textAnswers.push_back("10");
     Command(ID_GRID_DIMENSIONS);
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     for (int i = 0; i < 3; ++i) Button(ID_FORWARD);
     ExpectBounds(0, 65, 0, 65);
     EXPECT_EQ(Cells().size(), 81u);
     EXPECT_GE(canvas->GetVirtualSize().x, 66 * canvas->cellSize);
     Button(ID_RESET);
     ExpectBounds(0, 10, 0, 10);
-    EXPECT_EQ(Cells(), SierpinskiL);
+    EXPECT_EQ(Cells(), kSierpinskiL);
 }
 
 TEST_F(CommandsTest, ForwardWithoutTheOriginShowsTheBox) {
@@ -352,7 +352,7 @@ TEST_F(CommandsTest, ForwardBeyondTheLimitShowsTheBoxAndChangesNothing) {
 }
 
 TEST_F(CommandsTest, QuadrantChangeAtALaterStageStartsOverFromWhatIsLeft) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Button(ID_FORWARD);
     Button(ID_FORWARD);
     ChooseQuadrant(1);  // "2": 0..100 x -100..0 keeps the picture's row y = 0
@@ -426,7 +426,7 @@ TEST_F(CommandsTest, GenerateWritesBothFilesAndTakesTheirNames) {
 
 TEST_F(CommandsTest, GenerateWithAnEmptySeedFieldStillFinishes) {
     TempDir dir;
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     frame->seedFile = wxFileName("/tmp/earlier.tdp");
     frame->tilesetText->ChangeValue(dir / "l.tds");
     frame->seedText->ChangeValue("");
@@ -442,7 +442,7 @@ TEST_F(CommandsTest, GenerateWithAnEmptySeedFieldStillFinishes) {
 
 TEST_F(CommandsTest, GenerateAtALaterStageAsksFirst) {
     TempDir dir;
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Button(ID_FORWARD);
     frame->tilesetText->ChangeValue(dir / "s2.tds");
     frame->AppendMessage("old text\n", true);
