@@ -94,7 +94,8 @@ bool IsLargeTileset(long long tileCount) { return tileCount > kLargeTilesetTileT
 
 std::string LargeTilesetWarning(long long tileCount) {
     return "Warning:  The tileset you have created consists of " + IntToString(tileCount) +
-           " unique tiletypes.\nThat is a very large number and may be very difficult to load in the simulator.";
+           " unique tiletypes.\n"
+           "That is a very large number and may be very difficult to load in the simulator.";
 }
 
 GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,

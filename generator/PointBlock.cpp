@@ -2,11 +2,13 @@
 // forward side), one counter value per line of tiles across the block. Along such a line the
 // marked digit sits on the outer edge, the other digits follow, and the position line runs along
 // the flank edge ("L" labels). The marked digit carries the kind of the line that started the
-// block: "M" + i from the seed's line, "m" + i from a crossing glue of another block. The position line counts base positions per value; at the last one it sends
-// "c*" toward the outer edge, which increments the first digit below base - 1 ("c" copies). The
-// coloured groups write the new value and, on the flank edge, name the axis point of the
-// generator at that position by its block label, so that the block of the other direction of
-// that point starts there: that is how the next level of the fractal finds its place.
+// block: "M" + i from the seed's line, "m" + i from a crossing glue of another block. The
+// position line counts base positions per value; at the last one it sends "c*" toward the outer
+// edge, which increments the first digit below base - 1 ("c" copies). The coloured groups write
+// the new value and, on the flank edge, name the axis point of the generator at that position by
+// its block label, so that the block of the other direction of that point starts there: that is
+// how the next level of the fractal finds its place. The groups (PointGroup lists them in the
+// order they are built):
 //
 //   group                what its tiles do
 //   LeadLines            the first line of the block, "M" i "L" and "m" i "L" for i = 1 .. k
