@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-bench
 TIDY_BUILD  ?= build-tidy
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan test-clang tidy bench clean
+.PHONY: deps build run test test-release test-asan test-clang tidy package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -47,6 +47,10 @@ tidy:
 	    -DVANTREL_BENCHMARKS=ON
 	run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
 	    "$(CURDIR)/(model|tiles|generator|assembly|app|editor|cli|gui|tests|bench)/"
+
+# The Debian package of the Release build: $(BUILD)/vantrel_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench:
 	@sh scripts/install-deps.sh bench

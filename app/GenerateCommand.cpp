@@ -28,12 +28,21 @@ bool WriteSeedFile(const std::string& path) {
     return !out.fail();
 }
 
-// Counts the tiles it takes.
+// Counts the tiles it takes and hands them on to next, when there is one.
 class CountingSink : public TileSink {
 public:
-    void Begin(long long) override {}
-    void Take(Tileset& batch) override { count += static_cast<long long>(batch.size()); }
+    explicit CountingSink(TileSink* next = nullptr) : next(next) {}
+    void Begin(long long total) override {
+        if (next) next->Begin(total);
+    }
+    void Take(Tileset& batch) override {
+        count += static_cast<long long>(batch.size());
+        if (next) next->Take(batch);
+    }
     long long count = 0;
+
+private:
+    TileSink* next;
 };
 
 // Counts the tiles and writes them to a tileset file as they come: holding the tiles of a large
@@ -137,13 +146,28 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     return report;
 }
 
-GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
-                                      const std::function<void(long long)>& largeTileset) {
+namespace {
+
+// The steps of validation, with the tiles handed on to tiles when it is given.
+GenerationReport CheckAndCount(const PointSet& points, int quadrant, TileSink* tiles,
+                               const std::function<void(long long)>& largeTileset) {
     GenerationReport report;
     PreparedGenerator prepared;
     if (!CountPoints(points, report) || !Prepare(points, quadrant, report, prepared)) return report;
-    CountingSink sink;
+    CountingSink sink(tiles);
     EmitTiles(prepared, sink);
     ReportCount(sink.count, report, largeTileset);
     return report;
+}
+
+}  // namespace
+
+GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
+                                      const std::function<void(long long)>& largeTileset) {
+    return CheckAndCount(points, quadrant, nullptr, largeTileset);
+}
+
+GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
+                                      const std::function<void(long long)>& largeTileset) {
+    return CheckAndCount(points, quadrant, &tiles, largeTileset);
 }

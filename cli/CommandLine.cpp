@@ -9,6 +9,8 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "app/Version.h"
+#include "cli/ExportCommand.h"
 
 static const char* const kToolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -21,8 +23,11 @@ static const char* const kToolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
+    "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
+    "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "\n"
-    "Run 'vantrel-cli COMMAND --help' for the options of a command.\n";
+    "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
+    "the version.\n";
 
 static const char* const kQuadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
@@ -73,7 +78,7 @@ static int UsageError(Command command, const std::string& message) {
     return 2;
 }
 
-static void WarnLargeTileset(long long count) {
+void WarnLargeTileset(long long count) {
     std::cout.flush();  // so that a log of both streams shows the warning after the count line
     std::cerr << LargeTilesetWarning(count) << "\n";
 }
@@ -86,11 +91,17 @@ int RunCommandLine(int argc, char** argv) {
         std::cout << kToolUsage;
         return 0;
     }
+    if (name == "--version") {
+        std::cout << "vantrel-cli " VANTREL_VERSION "\n";
+        return 0;
+    }
     Command command = Command::None;
     if (name == "generate")
         command = Command::Generate;
     else if (name == "validate")
         command = Command::Validate;
+    else if (name == "export")
+        return RunExportCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else

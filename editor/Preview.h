@@ -5,7 +5,7 @@
 
 // The arithmetic of the growth preview, kept free of wx so it is unit-tested without a window:
 // the quadrant table, the generator extremes and the next stage of the fractal on the editor's
-// two grids. The frame's OnQuadrantChanged, OnForward and OnReset are glue over these.
+// two grids. The frame's ApplyQuadrant, Forward and Reset are glue over these.
 //
 // Every grid of the editor stays within kMaxGridSide columns and rows. Forward, Open and the
 // grid dimensions command compute the size they need in 64-bit first and refuse, changing
@@ -37,6 +37,10 @@ struct QuadrantLayout {
 // 2 is x <= 0, y <= 0; 3 is x <= 0, y >= 0. Returns false for any other index and leaves
 // layout alone.
 bool QuadrantLayoutOf(int quadrant, QuadrantLayout& layout);
+
+// The smallest and largest x and y of the selected cells of grid. Returns false, leaving box
+// alone, when no cell is selected.
+bool SelectedBounds(const CellGrid& grid, GridBounds& box);
 
 // The outermost selected column and row of generator in the quadrant's growing directions,
 // starting from 0 (quadrant 0: the largest x and y; 2: the smallest), and the generator's

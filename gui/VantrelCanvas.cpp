@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <wx/graphics.h>
+#include <wx/settings.h>
 
 #include "gui/VantrelFrame.h"
 
@@ -25,36 +27,61 @@ static int ClampToInt(long long v) {
     return static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
 }
 
-wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow) EVT_PAINT(VantrelCanvas::OnPaint)
-    EVT_SIZE(VantrelCanvas::OnSize) EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
-        EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse) EVT_SCROLLWIN(VantrelCanvas::OnScrollWin) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow)
+    EVT_PAINT(VantrelCanvas::OnPaint)
+    EVT_SIZE(VantrelCanvas::OnSize)
+    EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
+    EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse)
+    EVT_SCROLLWIN(VantrelCanvas::OnScrollWin)
+wxEND_EVENT_TABLE()
 
-            VantrelCanvas::VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid)
+VantrelCanvas::VantrelCanvas(wxWindow* parent, CellGrid& grid)
     : wxScrolledWindow(parent, ID_CANVAS, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
-      frame(frame),
       grid(grid),
+      cellPen(*wxBLACK, 1, wxPENSTYLE_SOLID),
+      cellBrush(*wxBLACK, wxBRUSHSTYLE_SOLID),
       axisPen(kAxisGreen, 1, wxPENSTYLE_SOLID),
       axisBrush(kAxisGreen, wxBRUSHSTYLE_SOLID) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(kLightGrey);
     UpdateVirtualSize();
-    SelectTool(0);
+    SelectTool(Tool::Pencil);
     SetScrollRate(5, 5);
     ScrollToUnits(0, 10000);
 }
 
 void VantrelCanvas::UpdateVirtualSize() {
-    wxSize client = GetClientSize();
-    SetVirtualSize(std::max(ClampToInt(grid.Width() * cellSize), client.x),
-                   std::max(ClampToInt(grid.Height() * cellSize), client.y));
+    const wxSize client = GetClientSize();
+    const long long margin = ScrollbarMargin();
+    SetVirtualSize(std::max(ClampToInt(grid.Width() * cellSize + margin), client.x),
+                   std::max(ClampToInt(grid.Height() * cellSize + margin), client.y));
     Refresh(false);
 }
 
-void VantrelCanvas::SelectTool(int t) {
-    frame.tool = t;
+int VantrelCanvas::ScrollbarMargin() const {
+    const int vertical = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int horizontal = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    return std::max(0, std::max(vertical, horizontal));
+}
+
+Viewport VantrelCanvas::GetViewport() const {
+    const wxSize client = GetClientSize();
+    int rateX = 1, rateY = 1;
+    GetScrollPixelsPerUnit(&rateX, &rateY);
+    return Viewport{client.x, client.y, std::max(1, rateX), ScrollbarMargin()};
+}
+
+void VantrelCanvas::SetZoomHandler(std::function<void()> handler) { zoomHandler = std::move(handler); }
+
+void VantrelCanvas::SetStatusHandler(std::function<void(const wxString&)> handler) {
+    statusHandler = std::move(handler);
+}
+
+void VantrelCanvas::SelectTool(Tool t) {
+    tool = t;
     ClearRubberBand();
-    SetCursor(wxCursor(t == 0 ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
+    SetCursor(wxCursor(t == Tool::Pencil ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
 }
 
 void VantrelCanvas::SetCellSize(int n) {
@@ -75,6 +102,28 @@ bool VantrelCanvas::ZoomTo(int n) {
     if (n == cellSize) return false;
     ForgetPendingScroll();
     SetCellSize(n);
+    return true;
+}
+
+void VantrelCanvas::ShowView(const CanvasView& view) {
+    ForgetPendingScroll();
+    if (view.cellSize != cellSize) SetCellSize(view.cellSize);
+    Scroll(ClampToInt(view.unitsX), ClampToInt(view.unitsY));
+    Refresh(false);
+}
+
+void VantrelCanvas::FitCells(const GridBounds& cells) { ShowView(FitView(grid, cells, GetViewport())); }
+
+void VantrelCanvas::ShowOrigin(int quadrant) {
+    ShowView(OriginView(grid, cellSize, quadrant, GetViewport()));
+}
+
+bool VantrelCanvas::ZoomAround(bool in, wxPoint p) {
+    const int size = in ? ZoomedInSize(cellSize) : ZoomedOutSize(cellSize);
+    if (size == cellSize) return false;
+    const wxPoint scrolled = CalcUnscrolledPosition(wxPoint(0, 0));
+    ShowView(
+        ZoomAroundPixel(grid, cellSize, scrolled.x, scrolled.y, size, p.x, p.y, GetViewport().scrollRate));
     return true;
 }
 
@@ -162,8 +211,8 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
         const int y0 = static_cast<int>(grid.maxY - span.lastRow);
         const int y1 = static_cast<int>(grid.maxY - span.firstRow);
 
-        dc.SetPen(frame.cellPen);
-        dc.SetBrush(frame.cellBrush);
+        dc.SetPen(cellPen);
+        dc.SetBrush(cellBrush);
         for (int y = y0; y <= y1; ++y) {
             const unsigned char* row = &grid.cells[grid.Index(x0, y)];
             for (int x = x0; x <= x1; ++x)
@@ -197,8 +246,8 @@ void VantrelCanvas::DrawCellNow(int x, int y) {
     DoPrepareDC(dc);
     UseCrispPixels(dc);
     if (grid.Get(x, y)) {
-        dc.SetPen(frame.cellPen);
-        dc.SetBrush(frame.cellBrush);
+        dc.SetPen(cellPen);
+        dc.SetBrush(cellBrush);
     } else if (x == 0 || y == 0) {
         dc.SetPen(axisPen);
         dc.SetBrush(axisBrush);
@@ -218,7 +267,9 @@ void VantrelCanvas::RefreshBandOutline(const RubberBand& b) {
     RefreshRect(wxRect(b.left + b.width - 1, b.top - 1, 3, b.height + 3), false);
 }
 
-void VantrelCanvas::SetStatus(const wxString& text) { frame.SetStatusText(text, 0); }
+void VantrelCanvas::SetStatus(const wxString& text) {
+    if (statusHandler) statusHandler(text);
+}
 
 // For each mouse event: leaving the window clears the status text and any rubber band. Otherwise
 // the status text names the cell under the pointer; a press starts a pencil stroke or a rectangle
@@ -235,6 +286,21 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     const bool press = event.LeftDown() || event.RightDown();
     const bool release = event.LeftUp() || event.RightUp();
     const bool motion = event.GetEventType() == wxEVT_MOTION;
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.ControlDown()) {
+        // Ctrl + wheel zooms around the pointer, one step per notch of the wheel (a fine-grained
+        // wheel adds its rotation up to a notch first).
+        ForgetPendingScroll();
+        wheelRotation += event.GetWheelRotation();
+        const int notch = std::max(1, event.GetWheelDelta());
+        bool zoomed = false;
+        while (wheelRotation >= notch || wheelRotation <= -notch) {
+            const bool in = wheelRotation > 0;
+            wheelRotation += in ? -notch : notch;
+            zoomed = ZoomAround(in, event.GetPosition()) || zoomed;
+        }
+        if (zoomed && zoomHandler) zoomHandler();
+        return;
+    }
     if (!press && !release && !motion && !event.LeftDClick()) {
         // Wheel, middle button, entering: the toolkit's default handling. A wheel scroll is the
         // user's own, so a remembered scroll request no longer applies.
@@ -248,7 +314,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     CalcUnscrolledPosition(0, 0, &sx, &sy);
     int x = 0, y = 0;
     const bool overCell = CellAtPixel(grid, cellSize, sx, sy, event.GetX(), event.GetY(), x, y);
-    const bool rectangle = frame.tool == 1;
+    const bool rectangle = tool == Tool::Rectangle;
     if (overCell) {
         SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
     } else {
@@ -271,7 +337,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
 
     const bool held = press || event.LeftIsDown() || event.RightIsDown();
     if (release || !held) {
-        dragMode = 0;
+        dragMode = DragMode::None;
         return;
     }
 
@@ -283,7 +349,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
             anchor = event.GetPosition();
         } else {
             const bool erase = event.RightDown() || event.RightIsDown();
-            dragMode = erase ? 2 : 1;
+            dragMode = erase ? DragMode::Erasing : DragMode::Drawing;
             grid.Set(x, y, erase ? 0 : 1);
             DrawCellNow(x, y);
         }
@@ -307,8 +373,8 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
         }
         return;
     }
-    if (dragMode == 0) return;
-    const unsigned char value = dragMode == 1 ? 1 : 0;
+    if (dragMode == DragMode::None) return;
+    const unsigned char value = dragMode == DragMode::Drawing ? 1 : 0;
     for (const GridCell& cell : LineCells(lastCell.x, lastCell.y, x, y)) {
         grid.Set(cell.x, cell.y, value);
         DrawCellNow(cell.x, cell.y);

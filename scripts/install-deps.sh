@@ -2,7 +2,13 @@
 # Installs the Debian packages Vantrel needs to build, run and test, skipping what is there.
 # Usage: sh scripts/install-deps.sh [bench|tidy]
 set -e
-PACKAGES="g++ clang make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+PACKAGES="g++ clang make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+# The Debian package and its checks: icons rendered from SVG, dependencies from dpkg-shlibdeps
+# (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
+# the package itself.
+PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
+# The simulator's JSON report and PNG pictures.
+PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
 case "${1:-}" in
     bench) PACKAGES="$PACKAGES libbenchmark-dev" ;;
     tidy) PACKAGES="$PACKAGES clang-tidy libbenchmark-dev" ;;

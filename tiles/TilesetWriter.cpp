@@ -129,6 +129,23 @@ char* PutRecord(char* at, const Tile& tile) {
 
 }  // namespace
 
+std::string WrittenName(const Tile& tile) {
+    std::string name = tile.prefix;
+    if (!tile.name.empty()) {
+        name += tile.name;
+    } else {
+        name += tile.sides[0].label;
+        for (int s = 1; s < 4; ++s) name += "|" + tile.sides[s].label;
+    }
+    return name + tile.suffix;
+}
+
+std::string WrittenSideLabel(const Tile& tile, int side) {
+    const TileSide& glue = tile.sides[side];
+    if (!glue.HasGlue()) return kNoGlueLabel;
+    return (glue.prefixed ? tile.prefix : std::string()) + glue.label + tile.suffix;
+}
+
 bool TilesetFileWriter::Open(const std::string& path) {
     out.open(path, std::ios::out | std::ios::trunc);
     opened = out.is_open();

@@ -11,6 +11,14 @@
 // N, E, S, W. A non-empty name is left alone.
 void BuildDefaultName(Tile& tile);
 
+// The tile's name as its record shows it: the prefix, the name (or, when it is empty, the name
+// BuildDefaultName would give it) and the suffix.
+std::string WrittenName(const Tile& tile);
+
+// The label of the tile's side (0 N, 1 E, 2 S, 3 W) as its record shows it: kNoGlueLabel for no glue,
+// otherwise the prefix when the side is prefixed, the label and the suffix.
+std::string WrittenSideLabel(const Tile& tile, int side);
+
 // Writes tile records to a tileset file piece by piece, so that a generator can hand its tiles
 // over as it builds them instead of holding the whole tileset: the tiles of a large tileset take
 // several times the room of their text.
