@@ -4,9 +4,11 @@ ASAN_BUILD  ?= build-asan
 CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 TIDY_BUILD  ?= build-tidy
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan test-clang tidy package bench clean
+.PHONY: deps build run test test-release test-asan test-clang test-fuzz fuzz tidy package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -21,8 +23,9 @@ run: build
 
 # What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
 # whole suite again under ASan and UBSan, the editor's tests and the end-to-end scripts included;
-# and the core, the command-line tool and their tests built with Clang.
-test: test-release test-asan test-clang
+# the core, the command-line tool and their tests built with Clang; then every fuzz harness for
+# 20 seconds as a smoke test.
+test: test-release test-asan test-clang test-fuzz
 
 test-release: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON
@@ -48,6 +51,16 @@ tidy:
 	run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
 	    "$(CURDIR)/(model|tiles|generator|assembly|app|editor|cli|gui|tests|bench)/"
 
+test-fuzz:
+	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# Builds the libFuzzer harnesses of tests/fuzz with Clang and runs each for FUZZ_SECONDS seconds.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	@sh scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # The Debian package of the Release build: $(BUILD)/vantrel_VERSION_ARCH.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
@@ -59,4 +72,4 @@ bench:
 	@sh scripts/bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TIDY_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TIDY_BUILD) $(FUZZ_BUILD)

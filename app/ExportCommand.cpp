@@ -44,7 +44,7 @@ ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seed
     plan.source = settings.source;
     if (growth < 0) growth = GrowthQuadrantOfSeed(tiles[plan.seedType]);
     long long size = settings.fieldSize;
-    if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : defaultFieldSize;
+    if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : kDefaultFieldSize;
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
     PrintExportWarnings(plan);

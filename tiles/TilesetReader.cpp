@@ -80,11 +80,11 @@ bool ParseFile(const std::string& path, Parser& parser) {
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     const auto tooLarge = [&path]() {
-        std::cout << path << ": the file is larger than " << (maxTilesetFileBytes >> 20)
+        std::cout << path << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
                   << " MiB; Vantrel does not read files this large\n";
         return false;
     };
-    if (!error && size > static_cast<std::uintmax_t>(maxTilesetFileBytes)) return tooLarge();
+    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) return tooLarge();
 
     const std::size_t piece = std::size_t(1) << 20;
     std::vector<char> buffer(piece);
@@ -95,7 +95,7 @@ bool ParseFile(const std::string& path, Parser& parser) {
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) break;
         total += static_cast<long long>(got);
-        if (total > maxTilesetFileBytes) return tooLarge();
+        if (total > kMaxTilesetFileBytes) return tooLarge();
         std::string_view rest(buffer.data(), got);
         for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
             std::string_view line = rest.substr(0, end);
@@ -342,8 +342,8 @@ private:
 };
 
 bool TilesetTooLarge(const std::string& text, const std::string& name) {
-    if (static_cast<long long>(text.size()) <= maxTilesetFileBytes) return false;
-    std::cout << name << ": the file is larger than " << (maxTilesetFileBytes >> 20)
+    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
+    std::cout << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
               << " MiB; Vantrel does not read files this large\n";
     return true;
 }

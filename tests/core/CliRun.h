@@ -52,4 +52,8 @@ inline CliRun RunCli(const std::vector<std::string>& arguments) {
     return run;
 }
 
+inline bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 #endif

@@ -16,10 +16,6 @@
 
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // A shape file with its companion output names, all removed at the end.
 struct ShapeFile {
     TempFile pts;
@@ -105,7 +101,9 @@ TEST(CommandLine, UnreadableShapeFiles) {
             CliRun run = RunCli({command, c.path});
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, c.out);
-            EXPECT_EQ(run.err, "Failed to read point set from input file '" + c.path + "'\n");
+            // The reader's ERROR line, if any, is repeated where errors go.
+            const std::string error = c.out.empty() ? "" : c.out.substr(1, c.out.size() - 2);
+            EXPECT_EQ(run.err, error + "Failed to read point set from input file '" + c.path + "'\n");
         }
     }
 }
