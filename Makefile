@@ -1,12 +1,14 @@
 # Builds, runs and tests Vantrel. Every target installs the Debian packages it needs first.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
+BUILD       ?= build
+ASAN_BUILD  ?= build-asan
+CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
-FUZZ_BUILD ?= build-fuzz
+TIDY_BUILD  ?= build-tidy
+FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
-JOBS       ?= $(shell nproc)
+JOBS        ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan test-fuzz fuzz package bench clean
+.PHONY: deps build run test test-release test-asan test-clang test-fuzz fuzz tidy package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -19,17 +21,35 @@ build: deps
 run: build
 	@sh scripts/run.sh $(BUILD)
 
-# The whole suite in a Release build, the core suite again under ASan and UBSan, then every
-# fuzz harness for 20 seconds as a smoke test.
-test: test-release test-asan test-fuzz
+# What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
+# whole suite again under ASan and UBSan, the editor's tests and the end-to-end scripts included;
+# the core, the command-line tool and their tests built with Clang; then every fuzz harness for
+# 20 seconds as a smoke test.
+test: test-release test-asan test-clang test-fuzz
 
-test-release: build
+test-release: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_GUI=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON \
+	    -DVANTREL_GUI=OFF
+	cmake --build $(CLANG_BUILD) -j$(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The checks of .clang-tidy over every source of the tree (slow: several minutes on 2 cores).
+tidy:
+	@sh scripts/install-deps.sh tidy
+	cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	    -DVANTREL_BENCHMARKS=ON
+	run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
+	    "$(CURDIR)/(model|tiles|generator|assembly|app|editor|cli|gui|tests|bench)/"
 
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=20
@@ -52,4 +72,4 @@ bench:
 	@sh scripts/bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TIDY_BUILD) $(FUZZ_BUILD)

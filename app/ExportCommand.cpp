@@ -13,19 +13,6 @@
 
 namespace {
 
-// Keeps the generated tiles in one list.
-class KeepingSink : public TileSink {
-public:
-    explicit KeepingSink(Tileset& tiles) : tiles(tiles) {}
-    void Begin(long long count) override { ReserveTiles(tiles, static_cast<std::size_t>(count)); }
-    void Take(Tileset& batch) override {
-        for (Tile& tile : batch) tiles.push_back(std::move(tile));
-    }
-
-private:
-    Tileset& tiles;
-};
-
 // True when both paths name one existing file.
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
@@ -57,7 +44,7 @@ ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seed
     plan.source = settings.source;
     if (growth < 0) growth = GrowthQuadrantOfSeed(tiles[plan.seedType]);
     long long size = settings.fieldSize;
-    if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : defaultFieldSize;
+    if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : kDefaultFieldSize;
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
     PrintExportWarnings(plan);
@@ -124,17 +111,17 @@ ExportStatus ExportTilesetFiles(const std::string& tilesetPath, const std::strin
     });
 }
 
-ExportStatus ExportShape(PointSet& points, int quadrant, const ExportSettings& settings,
+ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
                          const std::string& path, const std::function<void(long long)>& largeTileset) {
     return Guarded([&]() {
         Tileset tiles;
-        KeepingSink sink(tiles);
+        TileCollector sink(tiles);
         const GenerationReport report = GenerateTilesetSteps(points, quadrant, sink, largeTileset);
         if (report.failure != GenerationReport::None) return ExportStatus::NotExportable;
         std::vector<SeedTile> seeds(1);
-        seeds[0].name = "SEED";
+        seeds[0].name = kSeedTileName;
         for (std::size_t i = 0; i < tiles.size() && seeds[0].type < 0; ++i)
-            if (WrittenName(tiles[i]) == "SEED") seeds[0].type = static_cast<int>(i);
+            if (WrittenName(tiles[i]) == kSeedTileName) seeds[0].type = static_cast<int>(i);
         if (seeds[0].type < 0) {
             std::cout << "The generated tileset has no tile SEED\n";
             return ExportStatus::NotExportable;

@@ -31,7 +31,7 @@ struct ExportSettings {
 // placed in the field for an assembly growing into quadrant growth (0..3; -1 takes the quadrant
 // from the seed tile's glued sides, GrowthQuadrantOfSeed). base: the base of the fractal when it
 // is known (>= 2), which sizes the field (FieldSizeForBase) and counts the stages it holds;
-// otherwise 0, and the field is defaultFieldSize. settings.fieldSize, when not 0, is the field.
+// otherwise 0, and the field is kDefaultFieldSize. settings.fieldSize, when not 0, is the field.
 // Prints the export's warnings and then "Exported N tile types with M glue numbers to 'PATH'
 // for FORMAT: a S x S field, the seed tile 'NAME' at row R, column C" followed by "; it holds
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
@@ -51,8 +51,8 @@ ExportStatus ExportTilesetFiles(const std::string& tilesetPath, const std::strin
 // Generates the tileset of a shape in memory with the lines of the generation steps
 // (GenerateTilesetSteps; largeTileset as there) and exports it as above, with its tile "SEED"
 // as the seed, the fractal growing into quadrant (0..3) and the base of the shape. points: in
-// grid order, as for GenerateTilesetFiles.
-ExportStatus ExportShape(PointSet& points, int quadrant, const ExportSettings& settings,
+// any order, left unchanged, as for GenerateTilesetFiles.
+ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
                          const std::string& path, const std::function<void(long long)>& largeTileset);
 
 #endif

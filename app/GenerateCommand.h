@@ -33,18 +33,24 @@ struct GenerationProgress {
 
 // What both front ends say when a command runs out of memory (std::bad_alloc), which they catch
 // at the command's edge: the files being written are dropped as the command unwinds.
-const char* const outOfMemoryMessage =
+const char* const kOutOfMemoryMessage =
     "Out of memory: the command was stopped and no file was left half-written.";
 
-// True when a tileset of tileCount tile types deserves the large-tileset warning: above 7000.
+// Tilesets of more tile types than this get the large-tileset warning.
+const long long kLargeTilesetTileTypes = 7000;
+
+// True when a tileset of tileCount tile types deserves the large-tileset warning.
 bool IsLargeTileset(long long tileCount);
+
+// The large-tileset warning for tileCount tile types, two lines without a final line end:
+// "Warning:  The tileset you have created consists of N unique tiletypes.\n..."
+std::string LargeTilesetWarning(long long tileCount);
 
 // The steps of "Generate Tileset" after the stage question, shared by the editor and vantrel-cli.
 // Prints every progress and failure line on std::cout, from "Generating tileset...\n" to
 // "Tileset generation completed successfully." (no line end); the editor clears its pane first.
-// points: the shape in grid order (rows bottom-up, each left to right); on return its ids equal
-// the indices and originIndex is set when the origin was found. quadrant: 0..3.
-// Right after the origin line, a drawing whose TileTypeLowerBound already passes maxTileTypes is
+// points: the shape in any order, left unchanged; quadrant: 0..3.
+// Right after the origin line, a drawing whose TileTypeLowerBound already passes kMaxTileTypes is
 // refused with TileBoundMessage (failure IllegalFractal), before the generator builds anything.
 // The tileset file is written while the tiles are built, once the shape is found valid, and put
 // in place only when complete (see AtomicFile): a failed or cancelled run leaves any earlier
@@ -53,7 +59,7 @@ bool IsLargeTileset(long long tileCount);
 // and before the outcome lines (the editor shows its warning box there; the CLI writes to stderr).
 // progress, when given, is kept up to date and can cancel the run (it then ends with
 // "Tileset generation cancelled\n").
-GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
+GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset,
                                       GenerationProgress* progress = nullptr);
@@ -63,14 +69,14 @@ GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std:
 // (without asking for a tileset file name), or to "Tileset generation failed\n" after the
 // failure's own lines, and calls largeTileset likewise. Writes no file; failure is None,
 // NoPoints, NoOrigin or IllegalFractal.
-GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
+GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset);
 
 // The steps and lines of ValidateTilesetSteps, with the tiles handed to tiles as they are built
 // (Begin with the exact count, then the batches in file order and turn), for callers that keep
 // the tileset in memory. An exception thrown by the sink ends the steps and passes on to the
 // caller; the lines printed so far stay printed.
-GenerationReport GenerateTilesetSteps(PointSet& points, int quadrant, TileSink& tiles,
+GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
                                       const std::function<void(long long)>& largeTileset);
 
 // The early refusal of GenerateTilesetFiles for a front end that knows the drawing only by its

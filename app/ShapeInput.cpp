@@ -24,13 +24,15 @@ int QuadrantOfPoints(const PointSet& points) {
     return QuadrantOfCorner(minX, minY);
 }
 
-PointSet InGridOrder(const PointSet& set) {
-    std::vector<Point> points = set.Points();
-    std::stable_sort(points.begin(), points.end(),
-                     [](const Point& a, const Point& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    PointSet ordered;
-    for (const Point& p : points) ordered.Add(Point(p.x, p.y, p.id));
-    return ordered;
+bool LoadShape(const std::string& path, PointSet& points, int& quadrant) {
+    points.Clear();
+    if (!points.ReadFile(path) || points.Size() == 0) return false;
+    quadrant = QuadrantOfPoints(points);
+    return true;
+}
+
+std::string ReadFailureMessage(const std::string& path) {
+    return "Failed to read point set from input file '" + path + "'";
 }
 
 std::string CompanionFileName(const std::string& shapeFile, const std::string& extension) {

@@ -26,13 +26,11 @@
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
+#include "model/Side.h"
 #include "tiles/TilesetReader.h"
 
 namespace {
 
-const int32_t dx[4] = {0, 1, 0, -1};
-const int32_t dy[4] = {1, 0, -1, 0};
-const long long kShapeSeedX = 7, kShapeSeedY = 7;  // where the seed file Vantrel writes puts SEED
 const long long kMaxBoxRadius = 1LL << 29;
 const int kMaxPictureSide = 8192;  // a picture of one pixel a position is scaled down beyond this
 const long long kBatch = 1 << 18;  // attachments between two looks at the clock
@@ -107,19 +105,19 @@ int LoadTileset(const SimulateRequest& request, SimulationReport& report, Input&
 
 // Generates a shape's tileset in memory, its messages kept back unless it fails. 0, or the
 // exit status after the error lines.
-int LoadShape(const SimulateRequest& request, SimulationReport& report, Input& input) {
+int GenerateShapeInput(const SimulateRequest& request, SimulationReport& report, Input& input) {
     if (!request.seedPath.empty()) {
         std::cout << "--seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).\n";
         return 2;
     }
-    PointSet read;
-    if (!read.ReadFile(request.input) || read.Size() == 0) {
-        std::cout << "Failed to read point set from input file '" << request.input << "'\n";
+    PointSet points;
+    int drawnIn = 0;
+    if (!LoadShape(request.input, points, drawnIn)) {
+        std::cout << ReadFailureMessage(request.input) << "\n";
         return 2;
     }
     report.fromShape = true;
-    report.quadrant = request.quadrant >= 0 ? request.quadrant : QuadrantOfPoints(read);
-    const PointSet points = InGridOrder(read);
+    report.quadrant = request.quadrant >= 0 ? request.quadrant : drawnIn;
     bool generated;
     std::string messages;
     {
@@ -133,8 +131,8 @@ int LoadShape(const SimulateRequest& request, SimulationReport& report, Input& i
         return 1;
     }
     for (std::size_t t = 0; t < input.tiles.size(); ++t)
-        if (WrittenName(input.tiles[t]) == "SEED") {
-            input.seeds.push_back({static_cast<int>(t), kShapeSeedX, kShapeSeedY});
+        if (WrittenName(input.tiles[t]) == kSeedTileName) {
+            input.seeds.push_back({static_cast<int>(t), kSeedX, kSeedY});
             break;
         }
     if (input.seeds.empty()) {
@@ -264,8 +262,8 @@ bool WriteText(const std::string& path, const std::string& what,
 int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report) {
     report.input = request.input;
     Input input;
-    const int loaded =
-        EndsWithTds(request.input) ? LoadTileset(request, report, input) : LoadShape(request, report, input);
+    const int loaded = EndsWithTds(request.input) ? LoadTileset(request, report, input)
+                                                  : GenerateShapeInput(request, report, input);
     if (loaded != 0) return loaded;
 
     TileTypes types;
@@ -444,8 +442,8 @@ int RunSimulation(const SimulateRequest& request, SimulationReport& report) {
 std::string DescribeProblem(const Problem& p, const TileTypes& types) {
     std::ostringstream text;
     const std::string at = Position(p.x, p.y);
-    const long long ox = p.side >= 0 && p.side < 4 ? p.x + dx[p.side] : p.x;
-    const long long oy = p.side >= 0 && p.side < 4 ? p.y + dy[p.side] : p.y;
+    const long long ox = p.x + StepToward(p.side).dx;
+    const long long oy = p.y + StepToward(p.side).dy;
     switch (p.kind) {
         case ProblemKind::Competition:
             text << "competition at " << at << ": " << p.value << " tile types can attach; "

@@ -18,8 +18,8 @@
 
 namespace {
 
-const int32_t dx[4] = {0, 1, 0, -1};
-const int32_t dy[4] = {1, 0, -1, 0};
+const int32_t kDx[4] = {0, 1, 0, -1};
+const int32_t kDy[4] = {1, 0, -1, 0};
 const int kTypeBits = 27;
 const int32_t kTypeMask = (1 << kTypeBits) - 1;
 // Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks, negative and with no
@@ -141,7 +141,7 @@ bool Simulator::PlaceSeeds() {
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         for (int side = 0; side < 4; ++side) {
-            const int32_t nx = x + dx[side], ny = y + dy[side];
+            const int32_t nx = x + kDx[side], ny = y + kDy[side];
             int32_t& cell = grid.At(nx, ny);
             if (cell != ChunkGrid::kEmpty) continue;
             Site site;
@@ -189,7 +189,7 @@ void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
         return;
     }
     const uint32_t* faces = cellFaces.data();
-    for (int s = 0; s < 4; ++s) site.cell[s] = grid.Get(x + dx[s], y + dy[s]);
+    for (int s = 0; s < 4; ++s) site.cell[s] = grid.Get(x + kDx[s], y + kDy[s]);
     for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
 }
 
@@ -314,7 +314,7 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, int32_t* chunk
     const int sides = outputs[type];
     for (int s = 0; s < 4; ++s) {
         if (!(sides & (1 << s))) continue;
-        const int32_t nx = x + dx[s], ny = y + dy[s];
+        const int32_t nx = x + kDx[s], ny = y + kDy[s];
         Site site;
         int32_t* cells = chunk;
         uint32_t where = index;

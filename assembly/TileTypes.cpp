@@ -3,12 +3,6 @@
 #include <iostream>
 #include <unordered_map>
 
-namespace {
-
-bool IsNoGlue(const std::string& label) { return label == "-99"; }
-
-}  // namespace
-
 bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
     if (tiles.empty()) {
         std::cout << "The tileset has no tile types.\n";
@@ -20,7 +14,7 @@ bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
         return false;
     }
     TileTypes made;
-    made.glueLabels.push_back("-99");
+    made.glueLabels.push_back(kNoGlueLabel);
     made.faceGlue.push_back(kNoGlue);
     made.faceStrength.push_back(0);
     std::unordered_map<std::string, int32_t> numbers;
@@ -34,7 +28,7 @@ bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
         for (int s = 0; s < 4; ++s) {
             const TileSide& side = tile.sides[s];
             int32_t g = kNoGlue;
-            if (!IsNoGlue(side.label)) {
+            if (side.HasGlue()) {
                 const std::string label = WrittenSideLabel(tile, s);
                 auto found = numbers.emplace(label, static_cast<int32_t>(made.glueLabels.size()));
                 if (found.second) made.glueLabels.push_back(label);

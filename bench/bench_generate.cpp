@@ -31,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-const int side = 20;
+const int kSide = 20;
 
 // The files of one run, removed when the program ends (they hold several hundred megabytes).
 struct WorkFiles {
@@ -52,8 +52,8 @@ std::string WorkDir() {
         char tmpl[] = "/tmp/vantrel_benchXXXXXX";
         dir = mkdtemp(tmpl);
         std::ofstream shape(dir + "/square.pts");
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) shape << "(" << x << "," << y << ") ";
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) shape << "(" << x << "," << y << ") ";
     }
     return dir;
 }
@@ -141,8 +141,8 @@ BENCHMARK(BM_GenerateSquare20VsCat)->Iterations(5)->UseManualTime()->Unit(benchm
 
 void BM_InProcessStepsSquare20(benchmark::State& state) {
     PointSet square;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) square.Add(Point(x, y, static_cast<int>(square.Size())));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) square.Add(Point(x, y, static_cast<int>(square.Size())));
     square.originIndex = 0;
     const std::string path = WorkDir() + "/inprocess.tds";
     std::ostringstream sink;

@@ -1,6 +1,6 @@
 // vantrel-cli: the generation steps of the editor's "Generate Tileset" button for scripts and
 // batch work. The shape file is read like the editor's Open reads it, its points go to the
-// shared generation steps in grid order, and the exit status tells the caller what happened.
+// shared generation steps as they are, and the exit status tells the caller what happened.
 
 #include "cli/CommandLine.h"
 
@@ -23,7 +23,7 @@
 #include "cli/SimulateCommand.h"
 #include "model/AtomicFile.h"
 
-static const char* const toolUsage =
+static const char* const kToolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
     "\n"
     "Checks a drawn generator of a discrete self-similar fractal (a .pts shape file) and\n"
@@ -45,12 +45,12 @@ static const char* const toolUsage =
     "The messages go to standard output as the editor's message pane shows them; errors,\n"
     "warnings and usage go to standard error (an error among the messages is repeated there).\n";
 
-static const char* const quadrantHelp =
+static const char* const kQuadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
     "                   y <= 0), 3 (x <= 0, y <= 0) or 4 (x <= 0, y >= 0); by default chosen\n"
     "                   from the points as the editor's Open chooses it\n";
 
-static const char* const generateUsage =
+static const char* const kGenerateUsage =
     "Usage: vantrel-cli generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]\n"
     "\n"
     "Checks that SHAPE.pts is a legal fractal definition and writes its tileset and seed files,\n"
@@ -58,7 +58,7 @@ static const char* const generateUsage =
     "\n"
     "Options:\n";
 
-static const char* const generateOptions =
+static const char* const kGenerateOptions =
     "  --tileset FILE   the tileset file (default: SHAPE.pts with the extension .tds)\n"
     "  --seed FILE      the seed file (default: SHAPE.pts with the extension .tdp)\n"
     "                   A FILE that starts with '--' is given as --tileset=FILE. Each file is\n"
@@ -71,7 +71,7 @@ static const char* const generateOptions =
     "shape file or each other, or messages that could not be written to standard output.\n"
     "Errors go to standard error.\n";
 
-static const char* const validateUsage =
+static const char* const kValidateUsage =
     "Usage: vantrel-cli validate SHAPE.pts [--quadrant N]\n"
     "\n"
     "Runs the checks of 'generate' on SHAPE.pts and prints its messages and tile count, without\n"
@@ -79,7 +79,7 @@ static const char* const validateUsage =
     "\n"
     "Options:\n";
 
-static const char* const validateOptions =
+static const char* const kValidateOptions =
     "  --help           show this help\n"
     "\n"
     "Exit status: 0 when the shape is a legal fractal definition; 1 when it is not; 2 for a\n"
@@ -89,9 +89,9 @@ static const char* const validateOptions =
 enum class Command { None, Generate, Validate };
 
 static std::string CommandHelp(Command command) {
-    if (command == Command::Generate) return std::string(generateUsage) + quadrantHelp + generateOptions;
-    if (command == Command::Validate) return std::string(validateUsage) + quadrantHelp + validateOptions;
-    return toolUsage;
+    if (command == Command::Generate) return std::string(kGenerateUsage) + kQuadrantHelp + kGenerateOptions;
+    if (command == Command::Validate) return std::string(kValidateUsage) + kQuadrantHelp + kValidateOptions;
+    return kToolUsage;
 }
 
 static int UsageError(Command command, const std::string& message) {
@@ -101,9 +101,7 @@ static int UsageError(Command command, const std::string& message) {
 
 void WarnLargeTileset(long long count) {
     std::cout.flush();  // so that a log of both streams shows the warning after the count line
-    std::cerr << "Warning:  The tileset you have created consists of " << count
-              << " unique tiletypes.\nThat is a very large number and may be very difficult to load "
-                 "in the simulator.\n";
+    std::cerr << LargeTilesetWarning(count) << "\n";
 }
 
 namespace {
@@ -205,7 +203,7 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
     if (args.empty()) return UsageError(Command::None, "missing command");
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << toolUsage;
+        std::cout << kToolUsage;
         return 0;
     }
     if (name == "--version") {
@@ -268,20 +266,13 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
         }
     }
 
-    PointSet read;
-    if (!read.ReadFile(shapePath) || read.Size() == 0) {
-        run.Error("Failed to read point set from input file '" + shapePath + "'");
+    PointSet points;
+    int drawnIn = 0;
+    if (!LoadShape(shapePath, points, drawnIn)) {
+        run.Error(ReadFailureMessage(shapePath));
         return 2;
     }
-    if (quadrant < 0) quadrant = QuadrantOfPoints(read);
-    // A drawing far beyond the cap is refused before it is even put in order.
-    const bool tilesetNamed = command == Command::Validate || !tilesetPath.empty();
-    if (RefuseBeforeCollecting(ExtentOf(read), read.IndexOf(0, 0) >= 0, tilesetNamed, quadrant).failure !=
-        GenerationReport::None) {
-        run.CopyErrorLines();
-        return 1;
-    }
-    PointSet points = InGridOrder(read);
+    if (quadrant < 0) quadrant = drawnIn;
 
     if (command == Command::Validate) {
         GenerationReport report = ValidateTilesetSteps(points, quadrant, WarnLargeTileset);
@@ -322,7 +313,7 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Every file being written is dropped on the way out, so nothing is left half-written.
         std::cout.clear();
-        run.Error(std::string("vantrel-cli: ") + outOfMemoryMessage);
+        run.Error(std::string("vantrel-cli: ") + kOutOfMemoryMessage);
         status = 2;
     }
     std::cout.flush();

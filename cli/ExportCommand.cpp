@@ -10,7 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/OptionReader.h"
 
-static const char* const exportUsage =
+static const char* const kExportUsage =
     "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
     "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"
     "\n"
@@ -36,7 +36,7 @@ static const char* const exportUsage =
     "be read or written.\n";
 
 static int ExportUsageError(const std::string& message) {
-    std::cerr << "vantrel-cli: " << message << "\n\n" << exportUsage;
+    std::cerr << "vantrel-cli: " << message << "\n\n" << kExportUsage;
     return 2;
 }
 
@@ -57,7 +57,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
     const std::vector<std::string> options = {"--format", "--output", "-o", "--seed", "--quadrant", "--size"};
     for (OptionReader::Kind kind; (kind = reader.Next(options)) != OptionReader::End;) {
         if (kind == OptionReader::Help) {
-            std::cout << exportUsage;
+            std::cout << kExportUsage;
             return 0;
         }
         if (kind == OptionReader::Invalid) return ExportUsageError(reader.Error());
@@ -115,15 +115,15 @@ int RunExportCommand(const std::vector<std::string>& args) {
         status = ExportTilesetFiles(input, seedPath, settings, output);
     } else {
         if (ExportWouldOverwrite(output, {input})) return 2;
-        PointSet read;
-        if (!read.ReadFile(input) || read.Size() == 0) {
+        PointSet points;
+        int drawnIn = 0;
+        if (!LoadShape(input, points, drawnIn)) {
             std::cout.flush();
-            std::cerr << "Failed to read point set from input file '" << input << "'\n";
+            std::cerr << ReadFailureMessage(input) << "\n";
             return 2;
         }
-        if (quadrant < 0) quadrant = QuadrantOfPoints(read);
+        if (quadrant < 0) quadrant = drawnIn;
         settings.source = FileNameOf(input) + ", quadrant " + std::to_string(quadrant + 1);
-        PointSet points = InGridOrder(read);
         status = ExportShape(points, quadrant, settings, output, WarnLargeTileset);
     }
     std::cout.flush();

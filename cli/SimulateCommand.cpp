@@ -12,7 +12,7 @@
 #include "app/SimulateCommand.h"
 #include "cli/OptionReader.h"
 
-const char* const simulateUsage =
+const char* const kSimulateUsage =
     "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
     "\n"
@@ -54,7 +54,7 @@ const char* const simulateUsage =
 namespace {
 
 int UsageError(const std::string& message) {
-    std::cerr << "vantrel-cli: " << message << "\n\n" << simulateUsage;
+    std::cerr << "vantrel-cli: " << message << "\n\n" << kSimulateUsage;
     return 2;
 }
 
@@ -82,7 +82,7 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
     OptionReader reader(args, 1);
     for (OptionReader::Kind kind; (kind = reader.Next(known)) != OptionReader::End;) {
         if (kind == OptionReader::Help) {
-            std::cout << simulateUsage;
+            std::cout << kSimulateUsage;
             return 0;
         }
         if (kind == OptionReader::Invalid) return UsageError(reader.Error());

@@ -11,6 +11,6 @@
 int RunSimulateCommand(const std::vector<std::string>& args);
 
 // The usage text of the command.
-extern const char* const simulateUsage;
+extern const char* const kSimulateUsage;
 
 #endif

@@ -9,14 +9,14 @@
 namespace {
 
 // Powers beyond this are far past any grid the limit allows; capping them keeps every product
-// with a grid coordinate (|c| < MaxGridSide) well inside 64 bits.
-const long long PowerCap = 1LL << 40;
+// with a grid coordinate (|c| < kMaxGridSide) well inside 64 bits.
+const long long kPowerCap = 1LL << 40;
 
-// base^exponent for base >= 1, exponent >= 0, capped at PowerCap.
+// base^exponent for base >= 1, exponent >= 0, capped at kPowerCap.
 long long CappedPower(long long base, int exponent) {
     long long result = 1;
     for (int i = 0; i < exponent; ++i) {
-        if (result > PowerCap / base) return PowerCap;
+        if (result > kPowerCap / base) return kPowerCap;
         result *= base;
     }
     return result;
@@ -116,7 +116,7 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
     if (enlarge) {
         const long long sideX = std::llabs(nX) + 51;
         const long long sideY = std::llabs(nY) + 51;
-        if (sideX > MaxGridSide || sideY > MaxGridSide) {
+        if (sideX > kMaxGridSide || sideY > kMaxGridSide) {
             result.status = ForwardResult::TooLarge;
             result.neededSide = std::max(sideX, sideY);
             return result;

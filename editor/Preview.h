@@ -7,14 +7,14 @@
 // the quadrant table, the generator extremes and the next stage of the fractal on the editor's
 // two grids. The frame's ApplyQuadrant, Forward and Reset are glue over these.
 //
-// Every grid of the editor stays within MaxGridSide columns and rows. Forward, Open and the
+// Every grid of the editor stays within kMaxGridSide columns and rows. Forward, Open and the
 // grid dimensions command compute the size they need in 64-bit first and refuse, changing
 // nothing, when it would exceed the limit. At one byte a cell a grid at the limit holds 100 MB;
 // a Forward at the limit keeps at most five grids of that size alive at once (grid, its
 // enlarged copy, previewBase, the new previewBase and the copied picture), about 500 MB.
 
 // Most columns, and most rows, any grid of the editor may have.
-const int MaxGridSide = 10000;
+const int kMaxGridSide = 10000;
 
 // Inclusive cell bounds of a grid or of a box of points.
 struct GridBounds {
@@ -75,7 +75,7 @@ struct ForwardResult {
 // current picture shifted by (bx * Wx^s, by * Wy^s); the extents follow the placed cells
 // outward. When the predicted extent reaches the grid's width or height, the grid is first
 // enlarged so 50 spare cells lie beyond it on each growing axis (0 .. n + 50 or n - 50 .. 0).
-// When that grid would exceed MaxGridSide on either axis it returns TooLarge and changes
+// When that grid would exceed kMaxGridSide on either axis it returns TooLarge and changes
 // nothing: grid, previewBase and state stay exactly as they were. Copies that fall outside the
 // grid's bounds are dropped. Prints nothing; the caller shows the boxes.
 ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, GrowthState& state);

@@ -144,8 +144,8 @@ private:
             return Fail(At(n) + "expected \"" + keyword + "\", four bounds and a number of cells");
         const long long width = static_cast<long long>(b.maxX) - b.minX + 1;
         const long long height = static_cast<long long>(b.maxY) - b.minY + 1;
-        if (width < 1 || height < 1 || width > MaxGridSide || height > MaxGridSide)
-            return Fail(At(n) + "the bounds give no grid of 1 to " + IntToString(MaxGridSide) +
+        if (width < 1 || height < 1 || width > kMaxGridSide || height > kMaxGridSide)
+            return Fail(At(n) + "the bounds give no grid of 1 to " + IntToString(kMaxGridSide) +
                         " columns and rows");
         CellGrid read(b.minX, b.maxX, b.minY, b.maxY);
         long long found = 0;

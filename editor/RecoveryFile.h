@@ -47,7 +47,7 @@ bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing);
 
 // Reads the recovery file at path into drawing. Returns false after printing one line naming
 // the file and what is wrong with it when it cannot be opened or is damaged (cut short, not a
-// recovery file, bounds beyond MaxGridSide, a cell count or cell that does not fit); drawing is
+// recovery file, bounds beyond kMaxGridSide, a cell count or cell that does not fit); drawing is
 // then unchanged.
 bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing);
 

@@ -69,7 +69,7 @@ bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBoun
     const long long maxX = static_cast<long long>(box.maxX) + 20;
     const long long minY = static_cast<long long>(box.minY) - 20;
     const long long maxY = static_cast<long long>(box.maxY) + 20;
-    if (maxX - minX + 1 > MaxGridSide || maxY - minY + 1 > MaxGridSide) return false;
+    if (maxX - minX + 1 > kMaxGridSide || maxY - minY + 1 > kMaxGridSide) return false;
     if (minX < INT_MIN || maxX > INT_MAX || minY < INT_MIN || maxY > INT_MAX) return false;
     bounds.minX = static_cast<int>(minX);
     bounds.maxX = static_cast<int>(maxX);
@@ -88,9 +88,9 @@ bool ParseGridSide(const std::string& text, int& n) {
     long long value = 0;
     for (; i < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-        value = std::min<long long>(value * 10 + (text[i] - '0'), MaxGridSide);  // no overflow
+        value = std::min<long long>(value * 10 + (text[i] - '0'), kMaxGridSide);  // no overflow
     }
-    if (negative || value <= 0 || value >= MaxGridSide) return false;
+    if (negative || value <= 0 || value >= kMaxGridSide) return false;
     n = static_cast<int>(value);
     return true;
 }

@@ -32,12 +32,12 @@ int QuadrantOfBox(const GridBounds& box);
 // The grid bounds after Open has loaded points spanning box into a grid with the bounds
 // current (the chosen quadrant's bounds). A box that fits leaves current and grows false;
 // otherwise the grid spans the box widened by 20 cells on every side and grows is true.
-// Returns false, leaving bounds and grows alone, when that grid would exceed MaxGridSide
+// Returns false, leaving bounds and grows alone, when that grid would exceed kMaxGridSide
 // columns or rows or leave the int range.
 bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows);
 
 // Reads the number typed into the grid dimensions dialog. Accepts a whole decimal number
-// (leading blanks and a sign allowed, nothing after the digits) with 0 < n < MaxGridSide,
+// (leading blanks and a sign allowed, nothing after the digits) with 0 < n < kMaxGridSide,
 // since the grid gets n + 1 columns and rows. Returns false for anything else ("", "abc",
 // "5x", "0", "-3", a number at or above the limit) and leaves n alone.
 bool ParseGridSide(const std::string& text, int& n);

@@ -23,10 +23,10 @@ struct Glue {
 
 inline Glue Internal(std::string_view label, int strength) { return Glue{label, strength, true}; }
 inline Glue External(std::string_view label, int strength) { return Glue{label, strength, false}; }
-// No glue: label "-99", strength 0, as on a default side.
-inline Glue NoGlue() { return Glue{"-99", 0, true}; }
+// No glue: kNoGlueLabel, strength 0, as on a default side.
+inline Glue NoGlue() { return Glue{kNoGlueLabel, 0, true}; }
 // No glue on a side that is not prefixed.
-inline Glue NoGlueUnprefixed() { return Glue{"-99", 0, false}; }
+inline Glue NoGlueUnprefixed() { return Glue{kNoGlueLabel, 0, false}; }
 
 // The compass sides (0 N, 1 E, 2 S, 3 W) that take the four roles in one block.
 struct BlockSides {
@@ -63,12 +63,11 @@ public:
     }
 
 private:
-    // A new side already reads "-99", so a side without glue needs no copy.
+    // A new side already reads kNoGlueLabel, so a side without glue needs no copy.
     static void Place(TileSide& side, const Glue& glue) {
-        const std::string_view label = glue.label;
-        if (!(label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9')) {
+        if (!IsNoGlueLabel(glue.label)) {
             side.label.clear();
-            side.label.append(label.data(), label.size());
+            side.label.append(glue.label.data(), glue.label.size());
         }
         side.strength = glue.strength;
         side.prefixed = glue.prefixed;

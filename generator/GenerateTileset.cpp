@@ -1,9 +1,9 @@
-// The generation driver. It works on its own copy of the drawing, turned into quadrant 0 and
-// shifted so that its corner is (0,0); all coordinate arithmetic before the copy is made is
-// 64-bit, so a drawing at the edge of the int range is reported, never wrapped. After the
-// checks it closes both axes into loops (the top of the y axis feeds (0,1), the right end of
-// the x axis feeds (1,0)), counts the tile types exactly, and only then builds the tiles: the
-// plain shape tiles of the points off the axes, the seed, and the blocks of every point.
+// The generation driver. The preparation works on its own copy of the drawing, turned into
+// quadrant 0 and put in grid order; all coordinate arithmetic before the copy is made is 64-bit,
+// so a drawing at the edge of the int range is reported, never wrapped. After the checks it
+// closes both axes into loops (the top of the y axis feeds (0,1), the right end of the x axis
+// feeds (1,0)) and counts the tile types exactly. Only then does the emission build the tiles:
+// the plain shape tiles of the points off the axes, the seed, and the blocks of every point.
 
 #include "generator/GenerateTileset.h"
 
@@ -18,47 +18,97 @@
 #include "generator/PointBlock.h"
 #include "generator/TransitionBlock.h"
 
+namespace {
+
 // A point of the drawing after the quadrant turn, in 64-bit coordinates.
 struct TurnedPoint {
     long long x;
     long long y;
-    int id;
 };
 
-// The drawing turned into quadrant 0 by the inverse of the tile rotation of quadrant; for
-// quadrants 1 to 3 the points are put in grid order and renumbered by their new index.
-static std::vector<TurnedPoint> TurnIntoFirstQuadrant(const PointSet& definition, int quadrant) {
+// The drawing turned into quadrant 0 by the inverse of the tile rotation of quadrant (0..3), in
+// grid order: rows from the lowest y up, each from the lowest x to the right. The sort is stable,
+// so points with the same coordinates keep their order.
+std::vector<TurnedPoint> TurnIntoGridOrder(const PointSet& definition, int quadrant) {
     std::vector<TurnedPoint> turned;
     turned.reserve(definition.Size());
     for (const Point& p : definition.Points()) {
         long long x = p.x, y = p.y;
         switch (quadrant) {
-            case 1: turned.push_back({-y, x, p.id}); break;
-            case 2: turned.push_back({-x, -y, p.id}); break;
-            case 3: turned.push_back({y, -x, p.id}); break;
-            default: turned.push_back({x, y, p.id}); break;
+            case 1: turned.push_back({-y, x}); break;
+            case 2: turned.push_back({-x, -y}); break;
+            case 3: turned.push_back({y, -x}); break;
+            default: turned.push_back({x, y}); break;
         }
     }
-    if (quadrant >= 1 && quadrant <= 3) {
-        std::stable_sort(turned.begin(), turned.end(), [](const TurnedPoint& a, const TurnedPoint& b) {
-            return a.y != b.y ? a.y < b.y : a.x < b.x;
-        });
-        for (std::size_t i = 0; i < turned.size(); ++i) turned[i].id = static_cast<int>(i);
-    }
+    std::stable_sort(turned.begin(), turned.end(), [](const TurnedPoint& a, const TurnedPoint& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
     return turned;
 }
 
-static bool Fail(const char* message) {
+bool Fail(const char* message) {
     std::cout << message;
     return false;
 }
 
-static bool OnAxis(const Point& p) { return p.x == 0 || p.y == 0; }
+bool OnAxis(const Point& p) { return p.x == 0 || p.y == 0; }
+
+// Makes the column x = 0 and the row y = 0 cycles: the top of the column feeds the second point
+// of the column through its south side, and the right end of the row feeds the second point of
+// the row through its west side. Both axes are complete and base >= 2.
+void CloseAxisLoops(PointSet& work, int base) {
+    const int top = work.IndexOf(0, base - 1), y1 = work.IndexOf(0, 1);
+    const int right = work.IndexOf(base - 1, 0), x1 = work.IndexOf(1, 0);
+    work.At(static_cast<std::size_t>(top)).outputs[kNorth] = y1;
+    work.At(static_cast<std::size_t>(y1)).input = top;
+    work.At(static_cast<std::size_t>(y1)).inputSide = kSouth;
+    work.At(static_cast<std::size_t>(right)).outputs[kEast] = x1;
+    work.At(static_cast<std::size_t>(x1)).input = right;
+    work.At(static_cast<std::size_t>(x1)).inputSide = kWest;
+}
+
+// "Outputs:\n", then per point "Type i[x,y] :" and its outputs in the order N, E, S, W, each as
+// the side's letter, a blank, the output's id and coordinates, and "]," ("]" for the west).
+void PrintOutputListing(const PointSet& work) {
+    std::string listing = "Outputs:\n";
+    static const char* const tags[4] = {"N ", "E ", "S ", "W "};
+    for (std::size_t i = 0; i < work.Size(); ++i) {
+        const Point& p = work.At(i);
+        listing += "Type " + IntToString(static_cast<long long>(i)) + "[" + p.ToString() + "] :";
+        for (int side = kNorth; side <= kWest; ++side) {
+            if (p.outputs[side] < 0) continue;
+            const Point& o = work.At(static_cast<std::size_t>(p.outputs[side]));
+            listing += tags[side] + IntToString(o.id) + "[" + o.ToString() + (side == kWest ? "]" : "],");
+        }
+        listing += "\n";
+    }
+    std::cout << listing;
+}
+
+// The exact number of tile types the emission builds for work, a generator of side base >= 2
+// with its growth tree and axis loops in place: the plain tiles of the points off both axes, the
+// seed, and per point its transition block (not for (0,0)) and its two point blocks.
+long long CountTileTypes(const PointSet& work, int base) {
+    // One point adds less than 2^38 (base is below 2^31); the sum stops at LLONG_MAX, which only
+    // a set of hundreds of millions of points could reach.
+    long long count = 1;  // the seed
+    for (std::size_t i = 0; i < work.Size(); ++i) {
+        const Point& p = work.At(i);
+        int j = static_cast<int>(i);
+        long long add = 2 * PointBlockSize(base, j);
+        if (!OnAxis(p)) ++add;
+        if (p.x != 0 || p.y != 0) add += TransitionBlockSize(work, base, j);
+        if (count > LLONG_MAX - add) return LLONG_MAX;
+        count += add;
+    }
+    return count;
+}
 
 // The plain shape tiles of the points off both axes, in point order: each is named after its
 // point, with a coordinate glue of strength 2 toward its input and toward every point growing
 // from it, all unprefixed.
-static Tileset BuildPlainTiles(const PointSet& work) {
+Tileset BuildPlainTiles(const PointSet& work) {
     const std::size_t n = work.Size();
     std::vector<long long> tileOf(n, -1);
     Tileset plain;
@@ -94,24 +144,24 @@ static Tileset BuildPlainTiles(const PointSet& work) {
     return plain;
 }
 
-long long CountTileTypes(const PointSet& work, int base) {
-    // One point adds less than 2^38 (base is below 2^31); the sum stops at LLONG_MAX, which only
-    // a set of hundreds of millions of points could reach.
-    long long count = 1;  // the seed
-    for (std::size_t i = 0; i < work.Size(); ++i) {
-        const Point& p = work.At(i);
-        int j = static_cast<int>(i);
-        long long add = 2 * PointBlockSize(base, j);
-        if (!OnAxis(p)) ++add;
-        if (p.x != 0 || p.y != 0) add += TransitionBlockSize(work, base, j);
-        if (count > LLONG_MAX - add) return LLONG_MAX;
-        count += add;
-    }
-    return count;
+// The seed: its north and east glues start the lead lines of the origin's vertical and
+// horizontal blocks.
+Tile SeedTile(const PointSet& work) {
+    Tile seed(kSeedTileName);
+    seed.label = kSeedTileName;
+    seed.sides[kNorth].label = BlockLabel(0, work, BlockKind::Vertical) + "M0L";
+    seed.sides[kNorth].strength = 2;
+    seed.sides[kEast].label = BlockLabel(0, work, BlockKind::Horizontal) + "M0L";
+    seed.sides[kEast].strength = 2;
+    seed.sides[kWest].label = "M";
+    return seed;
 }
 
-bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
-    const std::vector<TurnedPoint> turned = TurnIntoFirstQuadrant(definition, quadrant);
+}  // namespace
+
+bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared) {
+    if (quadrant < 1 || quadrant > 3) quadrant = 0;
+    const std::vector<TurnedPoint> turned = TurnIntoGridOrder(definition, quadrant);
 
     // Extremes, with 0 included.
     long long minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -135,9 +185,9 @@ bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
     const long long c = maxY;
     std::cout << "c = " << IntToString(c) << "(base = " << IntToString(c + 1) << ")\n";
 
-    // The working copy. Every coordinate is now >= 0; a point beyond the int range cannot be
-    // connected to (0,0) (that would take more points than a set can hold), so it is left out
-    // and the shape reported as not connected.
+    // The working copy, numbered by its order. Every coordinate is now >= 0; a point beyond the
+    // int range cannot be connected to (0,0) (that would take more points than a set can hold),
+    // so it is left out and the shape reported as not connected.
     PointSet work;
     bool leftOut = false;
     for (const TurnedPoint& p : turned) {
@@ -145,14 +195,14 @@ bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
             leftOut = true;
             continue;
         }
-        work.Add(Point(static_cast<int>(p.x), static_cast<int>(p.y), p.id));
+        work.Add(Point(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(work.Size())));
     }
     work.originIndex = work.IndexOf(0, 0);
 
     if (!work.ComputeInputs() || leftOut)
         return Fail("\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
     for (long long k = 0; k <= c; ++k) {
-        if (AxisPointIndex(work, 1, k) < 0 || AxisPointIndex(work, 0, k) < 0)
+        if (AxisPointIndex(work, kEast, k) < 0 || AxisPointIndex(work, kNorth, k) < 0)
             return Fail(
                 "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n");
     }
@@ -164,92 +214,65 @@ bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant) {
 
     std::cout << "Valid fractal definition.\n";
     work.ComputeOutputs();
-
-    // Close the axes into loops.
-    const int top = work.IndexOf(0, base - 1), y1 = work.IndexOf(0, 1);
-    const int right = work.IndexOf(base - 1, 0), x1 = work.IndexOf(1, 0);
-    work.At(static_cast<std::size_t>(top)).outputs[0] = y1;
-    work.At(static_cast<std::size_t>(y1)).input = top;
-    work.At(static_cast<std::size_t>(y1)).inputSide = 2;
-    work.At(static_cast<std::size_t>(right)).outputs[1] = x1;
-    work.At(static_cast<std::size_t>(x1)).input = right;
-    work.At(static_cast<std::size_t>(x1)).inputSide = 3;
-
-    std::string listing = "Outputs:\n";
-    static const char* const tags[4] = {"N ", "E ", "S ", "W "};
-    for (std::size_t i = 0; i < work.Size(); ++i) {
-        const Point& p = work.At(i);
-        listing += "Type " + IntToString(static_cast<long long>(i)) + "[" + p.ToString() + "] :";
-        for (int side = 0; side < 4; ++side) {
-            if (p.outputs[side] < 0) continue;
-            const Point& o = work.At(static_cast<std::size_t>(p.outputs[side]));
-            listing += tags[side] + IntToString(o.id) + "[" + o.ToString() + (side == 3 ? "]" : "],");
-        }
-        listing += "\n";
-    }
-    std::cout << listing;
+    CloseAxisLoops(work, base);
+    PrintOutputListing(work);
 
     const long long count = CountTileTypes(work, base);
-    if (count > maxTileTypes) {
+    if (count > kMaxTileTypes) {
         std::cout << "\n\nERROR:  The tileset would have " << IntToString(count) << " tile types; at most "
-                  << IntToString(maxTileTypes) << " can be generated.\n\n";
+                  << IntToString(kMaxTileTypes) << " can be generated.\n\n";
         return false;
     }
+    prepared.points = std::move(work);
+    prepared.base = base;
+    prepared.quadrant = quadrant;
+    prepared.tileCount = count;
+    return true;
+}
 
+void EmitTiles(const PreparedGenerator& generator, TileSink& sink) {
+    const PointSet& points = generator.points;
+    const int base = generator.base;
     std::cout << "Generating a tileset for a fibered version of the fractal...\n";
-    sink.Begin(count);
-    const bool turn = quadrant >= 1 && quadrant <= 3;
+    sink.Begin(generator.tileCount);
     auto handOver = [&](Tileset& batch) {
-        if (turn) {
-            for (Tile& tile : batch) tile.Rotate(90 * quadrant);
+        if (generator.quadrant != 0) {
+            for (Tile& tile : batch) tile.Rotate(90 * generator.quadrant);
         }
         sink.Take(batch);
         batch.clear();
     };
 
-    Tileset batch = BuildPlainTiles(work);
-    Tile seed("SEED");
-    seed.label = "SEED";
-    seed.sides[0].label = BlockLabel(0, work, 0) + "M0L";
-    seed.sides[0].strength = 2;
-    seed.sides[1].label = BlockLabel(0, work, 1) + "M0L";
-    seed.sides[1].strength = 2;
-    seed.sides[3].label = "M";
-    batch.push_back(std::move(seed));
+    Tileset batch = BuildPlainTiles(points);
+    batch.push_back(SeedTile(points));
     handOver(batch);
 
-    const PointBlockTexts texts = MakePointBlockTexts(work, base);
-    for (std::size_t i = 0; i < work.Size(); ++i) {
+    const PointBlockTexts texts = MakePointBlockTexts(points, base);
+    for (std::size_t i = 0; i < points.Size(); ++i) {
         const int j = static_cast<int>(i);
-        const Point& p = work.At(i);
+        const Point& p = points.At(i);
         // One block per batch: the tiles of a batch stay in the processor's cache between being
         // built and written.
-        if (p.x != 0 || p.y != 0) AppendTransitionBlock(work, base, j, batch);
-        AppendPointBlock(work, texts, j, 1, batch);
+        if (p.x != 0 || p.y != 0) AppendTransitionBlock(points, base, j, batch);
+        AppendPointBlock(points, texts, j, BlockKind::Vertical, batch);
         handOver(batch);
-        AppendPointBlock(work, texts, j, 0, batch);
+        AppendPointBlock(points, texts, j, BlockKind::Horizontal, batch);
         handOver(batch);
     }
-    return true;
 }
 
-namespace {
+void TileCollector::Begin(long long count) {
+    ReserveTiles(tiles, tiles.size() + static_cast<std::size_t>(count));
+}
 
-// Collects the tiles in one list, moved in batch by batch.
-class CollectingSink : public TileSink {
-public:
-    void Begin(long long count) override { ReserveTiles(tiles, static_cast<std::size_t>(count)); }
-    void Take(Tileset& batch) override {
-        for (Tile& tile : batch) tiles.push_back(std::move(tile));
-    }
-    Tileset tiles;
-};
-
-}  // namespace
+void TileCollector::Take(Tileset& batch) {
+    for (Tile& tile : batch) tiles.push_back(std::move(tile));
+}
 
 bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) {
-    CollectingSink sink;
-    if (!GenerateTileset(definition, sink, quadrant)) return false;
-    AppendTiles(std::move(sink.tiles), result);
+    PreparedGenerator prepared;
+    if (!PrepareGenerator(definition, quadrant, prepared)) return false;
+    TileCollector collector(result);
+    EmitTiles(prepared, collector);
     return true;
 }

@@ -4,24 +4,41 @@
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
-// The most tile types GenerateTileset builds; a larger tileset is refused before any tile is made.
-const long long maxTileTypes = 1000000;
+// Generation in two steps: PrepareGenerator checks a drawing and makes the generator that the
+// block builders read, printing what it finds; EmitTiles builds the tiles of a prepared generator
+// and hands them to a TileSink block by block. GenerateTileset does both into one list.
 
-// Validates definition as the generator of a discrete self-similar fractal drawn in quadrant
-// 0..3 (any other value counts as 0) and appends the tileset of its fibered version to result.
-// A drawing in quadrant 1, 2 or 3 is first turned into quadrant 0 by the inverse of the tile
-// rotation, put in grid order (rows from y = 0 up, each from x = 0 right) and renumbered; at
-// the end every tile of result (which callers pass empty) is rotated by 90, 180 or 270
-// degrees. A quadrant-0 drawing is used in the given order, which is expected to be grid order.
-// Prints the shifted points, c and base, the growth tree, "Valid fractal definition.", the
-// output listing and the block messages on std::cout. Returns false after an ERROR message when
-// a point lies outside the quadrant, the points do not form a square, are not connected to
-// (0,0), miss an axis point, form a one-cell generator, or would need more than maxTileTypes
-// tile types; result is then unchanged.
-bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant);
+// The most tile types a generation builds; a larger tileset is refused before any tile is made.
+const long long kMaxTileTypes = 1000000;
 
-// Receives the tiles of one generation in their final order and turn, in batches, once the
-// definition has been found valid.
+// The tile every assembly of a generated tileset starts from, and where the seed file puts it.
+constexpr char kSeedTileName[] = "SEED";
+const int kSeedX = 7;
+const int kSeedY = 7;
+
+// A drawing made ready for building its tiles.
+struct PreparedGenerator {
+    // The points turned into quadrant 0 and shifted so that the drawing's corner is (0,0), in
+    // grid order (rows from y = 0 up, each from x = 0 to the right), each id equal to its index,
+    // so that index 0 is the origin; with the growth tree, and both axes closed into loops (the
+    // top of the y axis feeds (0,1), the right end of the x axis feeds (1,0)).
+    PointSet points;
+    int base = 0;             // the generator's side, at least 2
+    int quadrant = 0;         // 0..3: EmitTiles turns every tile clockwise by 90 * quadrant degrees
+    long long tileCount = 0;  // the exact number of tile types EmitTiles hands over
+};
+
+// Checks definition as the generator of a discrete self-similar fractal drawn in quadrant 0..3
+// (any other value counts as 0) and prepares it: the drawing is turned into quadrant 0 by the
+// inverse of the tile rotation, put in grid order and numbered by its new order. Prints the
+// shifted points, c and base, the growth tree, "Valid fractal definition." and the output
+// listing on std::cout. Returns false after an ERROR message when a point lies outside the
+// quadrant, the points do not form a square, are not connected to (0,0), miss an axis point,
+// form a one-cell generator, or would need more than kMaxTileTypes tile types; prepared is then
+// unchanged.
+bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared);
+
+// Receives the tiles of one generation in their final order and turn, in batches.
 class TileSink {
 public:
     virtual ~TileSink() = default;
@@ -31,14 +48,26 @@ public:
     virtual void Take(Tileset& batch) = 0;
 };
 
-// The same validation and messages as above, with the tiles handed to sink as they are built
-// (the plain tiles, the seed, then per point its blocks) instead of collected in a list, so
-// that a large tileset can go straight to its file.
-bool GenerateTileset(const PointSet& definition, TileSink& sink, int quadrant);
+// Prints "Generating a tileset for a fibered version of the fractal...\n" and hands the tiles of
+// generator to sink, turned for its quadrant: Begin with the tile count, then a batch of the
+// plain tiles of the points off both axes and the seed, then per point in index order a batch of
+// its transition block (not for the origin) and its vertical point block, and a batch of its
+// horizontal point block. Prints the transition blocks' messages as they are built.
+void EmitTiles(const PreparedGenerator& generator, TileSink& sink);
 
-// The exact number of tile types the generation builds for work, a generator of side base >= 2
-// with its growth tree and axis loops in place: the plain tiles of the points off both axes, the
-// seed, and per point its transition block (not for (0,0)) and its two point blocks.
-long long CountTileTypes(const PointSet& work, int base);
+// A sink that appends every tile it takes to a list.
+class TileCollector : public TileSink {
+public:
+    explicit TileCollector(Tileset& tiles) : tiles(tiles) {}
+    void Begin(long long count) override;
+    void Take(Tileset& batch) override;
+
+private:
+    Tileset& tiles;
+};
+
+// PrepareGenerator, then EmitTiles into a TileCollector on result: true with the tiles appended
+// to result, or false after the preparation's ERROR message with result unchanged.
+bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant);
 
 #endif

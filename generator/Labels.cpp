@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "tiles/Tile.h"
+#include "model/Side.h"
 
-std::string BlockLabel(int pointIndex, const PointSet& points, int kind) {
-    const char* letter = (kind == 0 || kind == 2) ? "V" : (kind == -1 ? "T" : "H");
+std::string BlockLabel(int pointIndex, const PointSet& points, BlockKind kind) {
+    const char* letter = kind == BlockKind::Vertical ? "V" : (kind == BlockKind::Horizontal ? "H" : "T");
     if (pointIndex < 0) return "{" + IntToString(pointIndex) + letter + "}";
     const Point& p = points.At(static_cast<std::size_t>(pointIndex));
     return "{(" + IntToString(p.x) + "," + IntToString(p.y) + ")" + letter + "}";
@@ -14,7 +14,7 @@ std::string BlockLabel(int pointIndex, const PointSet& points, int kind) {
 int AxisPointIndex(const PointSet& points, int side, long long k) {
     if (side < 0 || side > 3 || k < INT_MIN || k > INT_MAX) return -1;
     int n = static_cast<int>(k);
-    return (side == 0 || side == 2) ? points.IndexOf(0, n) : points.IndexOf(n, 0);
+    return IsVerticalSide(side) ? points.IndexOf(0, n) : points.IndexOf(n, 0);
 }
 
 std::string AxisIndexLabel(int side, long long k, const PointSet& points) {

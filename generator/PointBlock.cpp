@@ -1,19 +1,59 @@
-// The point blocks. A block grows a line of tiles away from its entry side (the forward side):
-// group 1 carries the counter lines ("M"/"m" + i + "L") that the transition blocks and the seed
-// bind to, groups 2 to 12 count, and the coloured groups 13 to 17 name the axis points of the
-// generator (by index or, on the flank side, by their block label) so that the next level of the
-// fractal finds its place. Every glue is given by role; BlockSides maps the roles to compass
-// sides for the growth direction of the block. The label texts come ready made from
-// PointBlockTexts, shared by all blocks of a generation.
+// The point blocks. A point block is a counter that grows away from the block's entry side (the
+// forward side), one counter value per line of tiles across the block. Along such a line the
+// marked digit sits on the outer edge, the other digits follow, and the position line runs along
+// the flank edge ("L" labels). The marked digit carries the kind of the line that started the
+// block: "M" + i from the seed's line, "m" + i from a crossing glue of another block. The
+// position line counts base positions per value; at the last one it sends "c*" toward the outer
+// edge, which increments the first digit below base - 1 ("c" copies). The coloured groups write
+// the new value and, on the flank edge, name the axis point of the generator at that position by
+// its block label, so that the block of the other direction of that point starts there: that is
+// how the next level of the fractal finds its place. The groups (PointGroup lists them in the
+// order they are built):
+//
+//   group                what its tiles do
+//   LeadLines            the first line of the block, "M" i "L" and "m" i "L" for i = 1 .. k
+//                        from the entry glue "M0L"/"m0L", with the coordinate glue toward the
+//                        plain tile beside the axis point; the origin's blocks have only these
+//   PositionLine         the flank edge: i "*L" counts the positions of a value, k "L" ends it
+//                        and sends the increment "c*" across the line
+//   MarkedIncrement      the marked digit M i takes the increment ("M" i "*" then "M" i "#*");
+//                        the "m" kind closes where the block ends
+//   MarkedZeroIncrement  the same for the marked digit 0
+//   IncrementMark        a digit i below k takes the increment and stops it ("c" outward)
+//   Copies               digits that stay: i, "M" i and "m" i pass "c" on
+//   TopDigit             the digit k passes the increment on to the next digit ("c*")
+//   NewValue             (coloured) the digit after an increment, i "#*" becomes i + 1; sends
+//                        the axis reference "#[a]1" of the new value to the flank edge and "<M"
+//                        to the outer edge
+//   MarkedPass           (coloured) the marked digit passes "<M", "<L" or "<" and closes the
+//                        outer edge with "?"
+//   DigitPass            (coloured) the other digits pass "<" and "<M" toward the outer edge
+//   Crossings            (coloured) where a value is complete: the flank edge turns the axis
+//                        reference into the crossing glues ("{(x,y)H}m0L", "... 0", "... m0")
+//                        of the axis point at this position, the digit k after a carry turns
+//                        into 0, and "#[a]" + the block label names the point of that index
+//   LineCarry            (coloured) after a carry the position line starts over at "0*L",
+//                        with the crossing glues, and "<L" runs back to the outer edge
+//   MarkedStarred, MarkedWrap, LineRestart, Zeroes, StarredDigits
+//                        an increment through "*" glues ("M" i from "M" (i - 1) "*", "M0" from
+//                        "M" k "*", the line start "0*L", digits set to 0, i from (i - 1) "*");
+//                        no tile outside these groups offers their "*" glues
+//
+// Every glue is given by role; BlockSides maps the roles to compass sides for the growth
+// direction of the block. The label texts come ready made from PointBlockTexts, shared by all
+// blocks of a generation.
 
 #include "generator/PointBlock.h"
 
 #include "generator/BlockTile.h"
-#include "generator/Labels.h"
 
-static const char* const coloured = "RGB(127,0,0)";
+namespace {
 
-static std::string N(long long n) { return IntToString(n); }
+const char* const kColouredTileColor = "RGB(127,0,0)";
+
+std::string N(long long n) { return IntToString(n); }
+
+}  // namespace
 
 PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
     PointBlockTexts t;
@@ -37,10 +77,11 @@ PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
     }
     for (int vertical = 0; vertical <= 1; ++vertical) {
         PointBlockTexts::Axis& a = t.axes[vertical];
-        // The forward side of a block growing north is 0 and of one growing east 1; the block
-        // growing the other way reads the same texts (the axis and the letters are the same).
-        const int forward = vertical ? 0 : 1;
-        const int flank = vertical ? 1 : 0;
+        // The forward side of a block growing north is north and of one growing east east; the
+        // block growing the other way reads the same texts (the axis and the letters are the same).
+        const int forward = vertical ? kNorth : kEast;
+        const BlockKind kind = vertical ? BlockKind::Vertical : BlockKind::Horizontal;
+        const BlockKind flankKind = vertical ? BlockKind::Horizontal : BlockKind::Vertical;
         for (int at = 0; at <= base; ++at) {
             if (vertical) {
                 a.shape.push_back("0," + N(at));
@@ -49,7 +90,7 @@ PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
                 a.shape.push_back(N(at) + ",0");
                 a.shapePresent.push_back(points.IndexOf(at, 1) >= 0);
             }
-            const std::string cross = BlockLabel(AxisPointIndex(points, forward, at), points, flank);
+            const std::string cross = BlockLabel(AxisPointIndex(points, forward, at), points, flankKind);
             a.crossm0L.push_back(cross + "m0L");
             a.cross0.push_back(cross + "0");
             a.crossm0.push_back(cross + "m0");
@@ -65,12 +106,14 @@ PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
             // Only the coloured groups read it, and only for a complete generator, which has
             // more than base points.
             a.hashAxisBlock.push_back(static_cast<std::size_t>(i) < points.Size()
-                                          ? "#" + axis + BlockLabel(i, points, forward)
+                                          ? "#" + axis + BlockLabel(i, points, kind)
                                           : std::string());
         }
     }
     return t;
 }
+
+namespace {
 
 // Everything the tables of one block read besides the loop counter.
 struct PointBlockContext {
@@ -92,24 +135,49 @@ struct PointBlockContext {
         return a.shapePresent[at] ? External(a.shape[at], 2) : NoGlueUnprefixed();
     }
 
-    // The position of the axis point whose block label the cross glues of counter i carry: i,
-    // mirrored when the block grows south or west.
+    // The position of the axis point whose block label the crossing glues of counter i carry:
+    // i, mirrored when the block grows south or west.
     std::size_t Mirror(int i) const { return static_cast<std::size_t>(forwardNE ? i : base - i); }
+
+    // The flank glue of a crossing tile that hands over into the crossing block's counter: its
+    // "m0" digit (strength 1) when the block grows north or east, its line start "0*L"
+    // (strength 2) when it grows south or west; back is the other one.
+    Glue CrossingTurn(std::size_t v) const {
+        return forwardNE ? External(a.crossm0[v], 1) : External(a.cross0StarL[v], 2);
+    }
+    Glue CrossingBack(std::size_t v) const {
+        return forwardNE ? External(a.cross0StarL[v], 2) : External(a.crossm0[v], 1);
+    }
 };
 
-static void AddUncolouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
+void AddLeadLines(const PointBlockContext& b, const PointBlockTexts& texts, int j, BlockTiles& tiles) {
+    for (int i = 1; i <= b.base - 1; ++i) {
+        // The base-2 blocks of points other than the origin start their "M" line with "!".
+        const std::string_view lineM = b.base == 2 && j != 0 ? std::string_view("!M1L") : texts.ML[i];
+        Glue forwardM = Internal(lineM, 2);
+        Glue forwardm = Internal(texts.mL[i], 2);
+        if (b.CloseAt(i)) {
+            forwardM = NoGlueUnprefixed();
+            forwardm = NoGlueUnprefixed();
+        }
+        tiles.Add("", forwardM, b.Shape(i), Internal(texts.ML[i - 1], 2), NoGlue());
+        tiles.Add("", forwardm, b.Shape(i), Internal(texts.mL[i - 1], 2), NoGlue());
+    }
+}
+
+void AddUncolouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
     const PointBlockTexts& t = b.t;
     const int base = b.base;
     const std::string& k = t.k;
 
-    // Group 2: the starred line, ending in the counter's last digit.
+    // PositionLine.
     for (int i = 1; i <= base - 1; ++i) {
         bool last = i == base - 1;
         const std::string& line = last ? t.nL[i] : t.nStarL[i];
         tiles.Add(line, Internal(line, last ? 1 : 2), b.Shape(i), Internal(t.nStarL[i - 1], 2),
                   Internal(last ? "c*" : "c", 1));
     }
-    // Group 3.
+    // MarkedIncrement: the "M" kind, then the "m" kind, which closes where the block ends.
     for (int i = 1; i <= base - 1; ++i) {
         const std::string& label = t.MStar[i];
         tiles.Add(label, Internal(t.MHashStar[i], 2), Internal("c*", 1), Internal(t.M[i], 1), NoGlue());
@@ -117,50 +185,50 @@ static void AddUncolouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
         tiles.Add(label, closed ? NoGlue() : Internal(t.mHashStar[i], 2), Internal("c*", 1),
                   Internal(t.m[i], 1), NoGlue());
     }
-    // Group 4.
+    // MarkedStarred.
     for (int i = 1; i <= base - 1; ++i) {
         const std::string& label = t.M[i];
         tiles.Add(label, Internal(t.M[i], 1), Internal("*", 1), Internal(t.MStar[i - 1], 2), NoGlue());
         tiles.Add(label, Internal(t.m[i], 1), Internal("*", 1), Internal(t.mStar[i - 1], 2), NoGlue());
     }
-    // Groups 5 and 6.
+    // MarkedZeroIncrement, then MarkedWrap.
     tiles.Add("M0*", Internal("M0#*", 2), Internal("c*", 1), Internal("M0", 1), NoGlue());
     tiles.Add("M0*", Internal("m0#*", 2), Internal("c*", 1), Internal("m0", 1), NoGlue());
     tiles.Add("M0", Internal("M0", 1), Internal("*", 1), Internal(t.MStar[base - 1], 2), NoGlue());
     tiles.Add("M0", Internal("m0", 1), Internal("*", 1), Internal(t.mStar[base - 1], 2), NoGlue());
-    // Group 7.
+    // LineRestart.
     for (int i = 0; i <= base - 1; ++i)
         tiles.Add("0*L", Internal("0*L", 2), NoGlue(), Internal(t.nL[i], 1), Internal("*", 1));
-    // Group 8.
+    // IncrementMark.
     for (int i = 0; i <= base - 2; ++i)
         tiles.Add(t.nStar[i], Internal(t.nHashStar[i], 2), Internal("c*", 1), Internal(t.n[i], 1),
                   Internal("c", 1));
-    // Group 9.
+    // Copies: a digit, the marked digit of the "M" kind and of the "m" kind.
     for (int i = 0; i <= base - 1; ++i) {
         tiles.Add(t.n[i], Internal(t.n[i], 1), Internal("c", 1), Internal(t.n[i], 1), Internal("c", 1));
         tiles.Add(t.M[i], Internal(t.M[i], 1), Internal("c", 1), Internal(t.M[i], 1), NoGlue());
         tiles.Add(t.M[i], Internal(t.m[i], 1), Internal("c", 1), Internal(t.m[i], 1), NoGlue());
     }
-    // Group 10.
+    // Zeroes.
     for (int i = 0; i <= base - 1; ++i)
         tiles.Add("0", Internal("0", 1), Internal("*", 1), Internal(t.n[i], 1), Internal("*", 1));
-    // Group 11.
+    // StarredDigits.
     for (int i = 1; i <= base - 1; ++i)
         tiles.Add(t.n[i], Internal(t.n[i], 1), Internal("*", 1), Internal(t.nStar[i - 1], 2),
                   Internal("c", 1));
-    // Group 12.
+    // TopDigit.
     tiles.Add(k, Internal(k, 1), Internal("c*", 1), Internal(k, 1), Internal("c*", 1));
 }
 
-static void AddColouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
+void AddColouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
     const PointBlockTexts& t = b.t;
     const PointBlockTexts::Axis& a = b.a;
     const int base = b.base;
     const std::string& k = t.k;
     const std::string& kL = t.nL[base - 1];
-    tiles.SetColor(coloured);
+    tiles.SetColor(kColouredTileColor);
 
-    // Group 13.
+    // NewValue: a digit, the marked digit of the "M" kind and of the "m" kind.
     for (int i = 0; i <= base - 2; ++i) {
         const std::string& hashA1 = a.hashAxis1[i + 1];
         tiles.Add(t.nHashStar[i], Internal(t.n[i + 1], 1), Internal(hashA1, 1), Internal(t.nHashStar[i], 2),
@@ -170,29 +238,32 @@ static void AddColouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
         tiles.Add(t.MHashStar[i], Internal(t.m[i + 1], 1), Internal(hashA1, 1), Internal(t.mHashStar[i], 2),
                   Internal("<M", 1));
     }
-    // Group 14.
-    const char* const flanks14[3] = {"<M", "<L", "<"};
+    // MarkedPass: each signal, for both kinds.
+    const char* const signals[3] = {"<M", "<L", "<"};
     for (int i = 0; i <= base - 1; ++i) {
-        for (const char* flank : flanks14) {
+        for (const char* signal : signals) {
             for (const std::string* c : {&t.M[i], &t.m[i]})
-                tiles.Add(*c, Internal(*c, 1), Internal(flank, 1), Internal(*c, 1), Internal("?", 1));
+                tiles.Add(*c, Internal(*c, 1), Internal(signal, 1), Internal(*c, 1), Internal("?", 1));
         }
     }
-    // Group 15.
+    // DigitPass.
     for (int i = 0; i <= base - 1; ++i) {
         const std::string& n = t.n[i];
         tiles.Add(n, Internal(n, 1), Internal("<", 1), Internal(n, 1), Internal("<", 1));
         tiles.Add(n, Internal(n, 1), Internal("<M", 1), Internal(n, 1), Internal("<M", 1));
     }
-    // Group 16.
+    // Crossings, ten tiles per position i, all reading the axis reference of i: the position
+    // line's tiles (k "L", "0L") with the crossing glues of the axis point at the mirrored
+    // position, among them the turn into the crossing block and the block label of point index
+    // i; the digits k that turn into 0 or pass the reference on; the "#" and "0" tiles that carry
+    // it across the line.
     for (int i = 0; i <= base - 1; ++i) {
         const std::size_t v = b.Mirror(i);
         const std::string& hashA = a.hashAxis[i];
         const std::string& hashA1 = a.hashAxis1[i];
         const std::string& moreA = a.moreAxis[i];
         const std::string& gtA = a.gtAxis[i];
-        // The flank glue shared by 16g, 16j and 17c.
-        const Glue turn = b.forwardNE ? External(a.crossm0[v], 1) : External(a.cross0StarL[v], 2);
+        const Glue turn = b.CrossingTurn(v);
         tiles.Add(kL, Internal("0*L", 2), External(a.crossm0L[v], 2), Internal(kL, 1), Internal(hashA1, 1));
         tiles.Add(k, Internal("0", 1), Internal(hashA, 1), Internal(k, 1), Internal(hashA1, 1));
         tiles.Add(k, Internal(hashA, 2), Internal(moreA, 1), Internal(k, 1), Internal(hashA, 1));
@@ -204,37 +275,67 @@ static void AddColouredGroups(const PointBlockContext& b, BlockTiles& tiles) {
         tiles.Add("#", Internal(hashA, 2), Internal(gtA, 1), Internal("0", 1), Internal(hashA, 1));
         tiles.Add(kL, Internal("0L", 1), turn, Internal(kL, 1), Internal(moreA, 1));
     }
-    // Group 17.
+    // LineCarry, four tiles per position i: a digit passing "<L"; the restarted line "0*L" with
+    // the crossing glue back; the line's tiles after the carry, with the turn and with the
+    // crossing digit "0".
     for (int i = 0; i <= base - 1; ++i) {
         const std::size_t v = b.Mirror(i);
         const std::string& hashA = a.hashAxis[i];
         const std::string& hashA0L = a.hashAxis0L[i];
-        const Glue turn = b.forwardNE ? External(a.crossm0[v], 1) : External(a.cross0StarL[v], 2);
-        const Glue back = b.forwardNE ? External(a.cross0StarL[v], 2) : External(a.crossm0[v], 1);
         const std::string& n = t.n[i];
         tiles.Add(n, Internal(n, 1), Internal("<L", 1), Internal(n, 1), Internal("<L", 1));
-        tiles.Add("0", Internal("0*L", 2), back, Internal(hashA0L, 2), Internal("<L", 1));
-        tiles.Add("0", Internal(hashA0L, 2), turn, Internal(kL, 1), Internal(hashA, 1));
+        tiles.Add("0", Internal("0*L", 2), b.CrossingBack(v), Internal(hashA0L, 2), Internal("<L", 1));
+        tiles.Add("0", Internal(hashA0L, 2), b.CrossingTurn(v), Internal(kL, 1), Internal(hashA, 1));
         tiles.Add("0", Internal(hashA0L, 2), External(a.cross0[v], 1), Internal("0L", 1), Internal(hashA, 1));
     }
 }
 
-long long PointBlockSize(long long base, int j) { return j == 0 ? 2 * (base - 1) : 39 * base - 7; }
+}  // namespace
 
-void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int j, int vertical,
+long long PointGroupSize(PointGroup group, long long base) {
+    switch (group) {
+        case PointGroup::LeadLines: return 2 * (base - 1);
+        case PointGroup::PositionLine: return base - 1;
+        case PointGroup::MarkedIncrement: return 2 * (base - 1);
+        case PointGroup::MarkedStarred: return 2 * (base - 1);
+        case PointGroup::MarkedZeroIncrement: return 2;
+        case PointGroup::MarkedWrap: return 2;
+        case PointGroup::LineRestart: return base;
+        case PointGroup::IncrementMark: return base - 1;
+        case PointGroup::Copies: return 3 * base;
+        case PointGroup::Zeroes: return base;
+        case PointGroup::StarredDigits: return base - 1;
+        case PointGroup::TopDigit: return 1;
+        case PointGroup::NewValue: return 3 * (base - 1);
+        case PointGroup::MarkedPass: return 6 * base;
+        case PointGroup::DigitPass: return 2 * base;
+        case PointGroup::Crossings: return 10 * base;
+        case PointGroup::LineCarry: return 4 * base;
+    }
+    return 0;
+}
+
+long long PointBlockSize(long long base, int j) {
+    if (j == 0) return PointGroupSize(PointGroup::LeadLines, base);
+    long long size = 0;
+    for (int g = 0; g < kPointGroupCount; ++g) size += PointGroupSize(static_cast<PointGroup>(g), base);
+    return size;
+}
+
+void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int j, BlockKind kind,
                       Tileset& tiles) {
     const int base = texts.base;
     const Point& p = points.At(static_cast<std::size_t>(j));
-    const bool isVertical = vertical != 0;
-    const int entry = p.HasInput() ? p.inputSide : 2;
+    const bool isVertical = kind == BlockKind::Vertical;
+    const int entry = p.HasInput() ? p.inputSide : kSouth;
 
     BlockSides sides;
     if (isVertical) {
-        sides.forward = entry == 0 ? 2 : 0;
-        sides.flank = 1;
+        sides.forward = entry == kNorth ? kSouth : kNorth;
+        sides.flank = kEast;
     } else {
-        sides.forward = entry == 1 ? 3 : 1;
-        sides.flank = 0;
+        sides.forward = entry == kEast ? kWest : kEast;
+        sides.flank = kNorth;
     }
     sides.rear = OppositeSide(sides.forward);
     sides.outer = OppositeSide(sides.flank);
@@ -245,37 +346,13 @@ void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int 
                         texts.axes[isVertical ? 1 : 0],
                         base,
                         nextPresent,
-                        p.HasInput() && (entry == 0 || entry == 1),
+                        p.HasInput() && (entry == kNorth || entry == kEast),
                         p.outputs[sides.forward] >= 0,
-                        sides.forward == 0 || sides.forward == 1};
-    BlockTiles block(tiles, sides, BlockLabel(j, points, sides.forward));
-
-    // Group 1: the two counter lines that lead into the block.
-    for (int i = 1; i <= base - 1; ++i) {
-        // The base-2 blocks of points other than the origin start their "M" line with "!".
-        const std::string_view lineM = base == 2 && j != 0 ? std::string_view("!M1L") : texts.ML[i];
-        Glue forwardM = Internal(lineM, 2);
-        Glue forwardm = Internal(texts.mL[i], 2);
-        if (b.CloseAt(i)) {
-            forwardM = NoGlueUnprefixed();
-            forwardm = NoGlueUnprefixed();
-        }
-        block.Add("", forwardM, b.Shape(i), Internal(texts.ML[i - 1], 2), NoGlue());
-        block.Add("", forwardm, b.Shape(i), Internal(texts.mL[i - 1], 2), NoGlue());
-    }
+                        sides.forward == kNorth || sides.forward == kEast};
+    BlockTiles block(tiles, sides, BlockLabel(j, points, kind));
+    AddLeadLines(b, texts, j, block);
     if (j != 0) {
         AddUncolouredGroups(b, block);
         AddColouredGroups(b, block);
     }
-}
-
-void AppendPointBlock(const PointSet& points, int base, int j, int vertical, Tileset& tiles) {
-    AppendPointBlock(points, MakePointBlockTexts(points, base), j, vertical, tiles);
-}
-
-Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical) {
-    Tileset tiles;
-    tiles.reserve(static_cast<std::size_t>(PointBlockSize(base, j)));
-    AppendPointBlock(points, base, j, vertical, tiles);
-    return tiles;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/Labels.h"
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
@@ -41,23 +42,43 @@ struct PointBlockTexts {
 // complete.
 PointBlockTexts MakePointBlockTexts(const PointSet& points, int base);
 
-// The vertical (vertical = 1) or horizontal (vertical = 0) point block of point j of points, a
-// generator of side base whose growth tree and axis loops are in place. The block of point index
-// 0 is the one line pair of group 1 (2 * (base - 1) tiles); every other block has twelve
-// uncoloured groups and five coloured ones (39 * base - 7 tiles). Every tile gets the prefix
-// BlockLabel(j, points, forward side). Prints nothing, changes nothing; the caller guarantees a
-// valid j and base >= 2.
-Tileset BuildPointBlock(const PointSet& points, int base, int j, int vertical);
+// The groups of tiles of a point block, in the order they are built; PointBlock.cpp says what
+// each does. The block of the origin has only its lead lines; every other block has all groups,
+// the last five coloured.
+enum class PointGroup {
+    LeadLines,
+    PositionLine,
+    MarkedIncrement,
+    MarkedStarred,
+    MarkedZeroIncrement,
+    MarkedWrap,
+    LineRestart,
+    IncrementMark,
+    Copies,
+    Zeroes,
+    StarredDigits,
+    TopDigit,
+    NewValue,
+    MarkedPass,
+    DigitPass,
+    Crossings,
+    LineCarry,
+};
+const int kPointGroupCount = 17;
 
-// Appends the tiles of BuildPointBlock to the end of tiles, prefixing only those.
-void AppendPointBlock(const PointSet& points, int base, int j, int vertical, Tileset& tiles);
+// The number of tiles of a group in a block of side base: 2 * (base - 1) lead lines, ...,
+// 4 * base for LineCarry.
+long long PointGroupSize(PointGroup group, long long base);
 
-// The same with the texts of MakePointBlockTexts(points, base) made beforehand.
-void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int j, int vertical,
-                      Tileset& tiles);
-
-// The number of tiles BuildPointBlock gives for point index j: 2 * (base - 1) for j = 0,
-// otherwise 39 * base - 7.
+// The number of tiles AppendPointBlock gives for point index j: the lead lines, 2 * (base - 1),
+// for j = 0; otherwise all groups, 39 * base - 7.
 long long PointBlockSize(long long base, int j);
+
+// Appends the vertical or horizontal (kind) point block of point j of points to tiles: the
+// generator whose texts are texts, with its growth tree and axis loops in place. Every tile of the
+// block gets the prefix BlockLabel(j, points, kind). Prints nothing, changes nothing else; the
+// caller guarantees a valid j and base >= 2.
+void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int j, BlockKind kind,
+                      Tileset& tiles);
 
 #endif

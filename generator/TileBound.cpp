@@ -55,5 +55,5 @@ long long TileTypeLowerBound(const DrawingExtent& extent, int quadrant) {
 
 std::string TileBoundMessage(long long bound) {
     return "\n\nERROR:  The tileset would have at least " + IntToString(bound) + " tile types; at most " +
-           IntToString(maxTileTypes) + " can be generated.\n\n";
+           IntToString(kMaxTileTypes) + " can be generated.\n\n";
 }

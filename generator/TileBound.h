@@ -35,7 +35,7 @@ long long TileTypeLowerBound(long long count, long long base);
 // generator prints it point by point. 0 for an empty drawing.
 long long TileTypeLowerBound(const DrawingExtent& extent, int quadrant);
 
-// The refusal when bound already passes maxTileTypes: "\n\nERROR:  The tileset would have at
+// The refusal when bound already passes kMaxTileTypes: "\n\nERROR:  The tileset would have at
 // least N tile types; at most 1000000 can be generated.\n\n", the cap message of the exact count
 // with "at least".
 std::string TileBoundMessage(long long bound);

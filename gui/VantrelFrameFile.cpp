@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const PointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
+const char* const kPointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
 
 // A path as the core's file functions take it: the bytes of the file name.
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
@@ -36,7 +36,7 @@ void VantrelFrame::NewShape() {
 
 void VantrelFrame::OpenShape() {
     const wxString path =
-        dialogs.chooseFile("Choose a file to open", PointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        dialogs.chooseFile("Choose a file to open", kPointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) return;
     OpenShapeFile(path);
 }
@@ -65,7 +65,7 @@ bool VantrelFrame::OpenShapeFile(const wxString& path) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s':\n"
                                             "its points need a grid of more than %d columns or rows, "
                                             "the most the grid can hold.",
-                                            path, MaxGridSide),
+                                            path, kMaxGridSide),
                            caption, wxOK | wxICON_ERROR, this);
         return false;
     }
@@ -113,7 +113,7 @@ void VantrelFrame::SaveShape() {
 }
 
 void VantrelFrame::SaveShapeAs() {
-    const wxString path = dialogs.chooseFile("Enter an output file name", PointSetWildcard, wxFD_SAVE);
+    const wxString path = dialogs.chooseFile("Enter an output file name", kPointSetWildcard, wxFD_SAVE);
     if (path.empty()) return;
     shapeFile = wxFileName(path);
     SaveShape();

@@ -18,7 +18,7 @@ bool VantrelFrame::ProcessEvent(wxEvent& event) {
         processed = wxFrame::ProcessEvent(event);
     } catch (const std::bad_alloc&) {
         FlushMessages();
-        dialogs.messageBox(outOfMemoryMessage, "Out of memory", wxOK | wxICON_ERROR, this);
+        dialogs.messageBox(kOutOfMemoryMessage, "Out of memory", wxOK | wxICON_ERROR, this);
     }
     FlushMessages();
     return processed;

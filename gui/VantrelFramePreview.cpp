@@ -57,7 +57,7 @@ void VantrelFrame::Forward() {
     if (result.status == ForwardResult::TooLarge) {
         dialogs.messageBox(wxString::Format("The next stage of this fractal is too large to show:\n"
                                             "it needs %lld columns or rows, and the grid holds at most %d.",
-                                            result.neededSide, MaxGridSide),
+                                            result.neededSide, kMaxGridSide),
                            "Stage Too Large", wxOK | wxICON_ERROR, this);
         return;
     }

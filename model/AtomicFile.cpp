@@ -16,8 +16,8 @@ namespace {
 // pointers to copies of their paths, so that a signal handler reads it without locks or
 // allocation. A program holds a few output files at once; a path that finds no free slot is
 // only not removed on a signal.
-const int trackedSlots = 16;
-std::atomic<char*> tracked[trackedSlots];
+const int kTrackedSlots = 16;
+std::atomic<char*> tracked[kTrackedSlots];
 
 void Track(const std::string& path) {
     char* copy = strdup(path.c_str());

@@ -16,7 +16,7 @@
 namespace {
 
 // The search order of inputs: south, west, north, east.
-const int inputSearchOrder[4] = {2, 3, 0, 1};
+const int kInputSearchOrder[4] = {kSouth, kWest, kNorth, kEast};
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool PointSet::ComputeInputs() {
         frontier.pop();
         if (reached[i]) continue;
         Point& p = points[i];
-        for (int side : inputSearchOrder) {
+        for (int side : kInputSearchOrder) {
             int nx, ny;
             if (!NeighbourCoordinates(p.x, p.y, side, nx, ny)) continue;
             int q = IndexOf(nx, ny);

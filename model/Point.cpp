@@ -11,29 +11,13 @@ Point::Point(int x, int y, int id) : x(x), y(y), id(id), inputSide(0), input(-1)
 std::string Point::ToString() const { return IntToString(x) + "," + IntToString(y); }
 
 bool NeighbourCoordinates(int x, int y, int side, int& nx, int& ny) {
-    switch (side) {
-        case 0:
-            if (y == INT_MAX) return false;
-            nx = x;
-            ny = y + 1;
-            return true;
-        case 1:
-            if (x == INT_MAX) return false;
-            nx = x + 1;
-            ny = y;
-            return true;
-        case 2:
-            if (y == INT_MIN) return false;
-            nx = x;
-            ny = y - 1;
-            return true;
-        case 3:
-            if (x == INT_MIN) return false;
-            nx = x - 1;
-            ny = y;
-            return true;
-        default: return false;
-    }
+    const SideStep step = StepToward(side);
+    if (step.dx == 0 && step.dy == 0) return false;
+    const long long tx = static_cast<long long>(x) + step.dx, ty = static_cast<long long>(y) + step.dy;
+    if (tx < INT_MIN || tx > INT_MAX || ty < INT_MIN || ty > INT_MAX) return false;
+    nx = static_cast<int>(tx);
+    ny = static_cast<int>(ty);
+    return true;
 }
 
 Point Neighbour(const Point& point, int side) {
@@ -43,9 +27,9 @@ Point Neighbour(const Point& point, int side) {
 }
 
 int SideToward(const Point& from, const Point& to) {
-    if (to.x > from.x) return 1;
-    if (to.y > from.y) return 0;
-    if (to.x < from.x) return 3;
-    if (to.y < from.y) return 2;
+    if (to.x > from.x) return kEast;
+    if (to.y > from.y) return kNorth;
+    if (to.x < from.x) return kWest;
+    if (to.y < from.y) return kSouth;
     return -1;
 }

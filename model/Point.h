@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Sides are numbered 0 north, 1 east, 2 south, 3 west everywhere; north is +y, east is +x.
+// Sides are numbered as model/Side.h says: 0 north, 1 east, 2 south, 3 west; north is +y.
 
 // One grid point of a shape, with its place in the growth tree. The links are point indices
 // into the PointSet that holds the point (-1 for none), so a copied set keeps valid links.

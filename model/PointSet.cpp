@@ -145,7 +145,7 @@ private:
 // Reads the file at path in blocks and hands each block to consume, which returns false to
 // stop. Opening does not wait for a writer of a named pipe (a pipe without one reads as
 // empty). Returns Unreadable when the file can't be opened or read, TooLarge when it holds more
-// than maxShapeFileBytes (a regular file is refused by its size before any byte is read).
+// than kMaxShapeFileBytes (a regular file is refused by its size before any byte is read).
 enum class ReadOutcome { Done, Stopped, Unreadable, TooLarge };
 
 template <typename Consume>
@@ -156,7 +156,7 @@ ReadOutcome ReadInBlocks(const std::string& path, Consume&& consume) {
     struct stat info;
     if (fstat(fd, &info) != 0) {
         outcome = ReadOutcome::Unreadable;
-    } else if (S_ISREG(info.st_mode) && info.st_size > maxShapeFileBytes) {
+    } else if (S_ISREG(info.st_mode) && info.st_size > kMaxShapeFileBytes) {
         outcome = ReadOutcome::TooLarge;
     } else {
         // From here on a read waits for data, as it would for any file.
@@ -172,7 +172,7 @@ ReadOutcome ReadInBlocks(const std::string& path, Consume&& consume) {
             }
             if (got == 0) break;
             total += got;
-            if (total > maxShapeFileBytes) {
+            if (total > kMaxShapeFileBytes) {
                 outcome = ReadOutcome::TooLarge;
                 break;
             }
@@ -212,7 +212,7 @@ bool PointSet::ReadFile(const std::string& path) {
     const ReadOutcome outcome = ReadInBlocks(
         path, [&](const char* data, std::size_t length) { return scanner.Feed(data, length, addTuple); });
     if (outcome == ReadOutcome::TooLarge) {
-        std::cout << "\nERROR:  The shape file is larger than " << IntToString(maxShapeFileBytes >> 20)
+        std::cout << "\nERROR:  The shape file is larger than " << IntToString(kMaxShapeFileBytes >> 20)
                   << " MiB, the most a shape file may hold.  Aborting.\n\n";
         return false;
     }

@@ -11,7 +11,7 @@
 // The largest shape file ReadFile reads: 256 MiB. A shape under the tile-type cap has at most a few
 // hundred points, a few kilobytes of text; the limit only stops a wrong file (a device, a huge
 // log) from filling the memory.
-const long long maxShapeFileBytes = 256LL << 20;
+const long long kMaxShapeFileBytes = 256LL << 20;
 
 // The ordered points of a shape. A point is named everywhere by its index in the set. A hash
 // of coordinates, kept in step by Add, makes IndexOf constant time while it keeps the meaning
@@ -46,7 +46,7 @@ public:
     // The file is read once, block by block, holding only the points (not its text). Returns
     // false without a message when the file can't be opened or read; false after printing an
     // ERROR line at the first duplicate point or coordinate outside the int range, with the
-    // points read before it kept, or when the file holds more than maxShapeFileBytes (a regular
+    // points read before it kept, or when the file holds more than kMaxShapeFileBytes (a regular
     // file is refused by its size before it is read; anything else, such as a pipe or a device,
     // is read up to the limit). A named pipe without a writer reads as empty instead of waiting.
     // An incomplete last tuple is dropped without a message. Does not clear the set and does not

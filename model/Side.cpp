@@ -6,10 +6,10 @@ int OppositeSide(int s) { return (s + 2) % 4; }
 
 std::string SideName(int s) {
     switch (s) {
-        case 0: return "N";
-        case 1: return "E";
-        case 2: return "S";
-        case 3: return "W";
+        case kNorth: return "N";
+        case kEast: return "E";
+        case kSouth: return "S";
+        case kWest: return "W";
         default: return "ERROR";
     }
 }

@@ -1,10 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages Vantrel needs to build, run and test (Clang and its runtime for the
-# fuzz harnesses of make test), skipping what is there.
-# Usage: sh scripts/install-deps.sh [bench]
+# Clang build and the fuzz harnesses of make test), skipping what is there.
+# Usage: sh scripts/install-deps.sh [bench|tidy]
 set -e
 PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
-# The fuzz harnesses: Clang with libFuzzer and the sanitizers' runtime.
+# The Clang build and the fuzz harnesses: Clang with libFuzzer and the sanitizers' runtime.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 # The Debian package and its checks: icons rendered from SVG, dependencies from dpkg-shlibdeps
 # (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
@@ -12,7 +12,10 @@ PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
 # The simulator's JSON report and PNG pictures.
 PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
-if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
+case "${1:-}" in
+    bench) PACKAGES="$PACKAGES libbenchmark-dev" ;;
+    tidy) PACKAGES="$PACKAGES clang-tidy libbenchmark-dev" ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Collects what the code under test writes to std::cout.
@@ -25,18 +26,29 @@ private:
     std::streambuf* saved;
 };
 
-// A file in the temporary directory, removed when the test ends.
+// The directory for temporary files: $TMPDIR, or /tmp when it is not set.
+inline std::string TempBase() {
+    const char* base = std::getenv("TMPDIR");
+    return base && *base ? base : "/tmp";
+}
+
+// A file with the given content and name suffix under $TMPDIR (or /tmp), removed when the test
+// ends.
 class TempFile {
 public:
     explicit TempFile(const std::string& content = "", const std::string& suffix = ".txt") {
-        char tmpl[] = "/tmp/vantrel_testXXXXXX";
-        int fd = mkstemp(tmpl);
-        close(fd);
-        std::remove(tmpl);
-        path = std::string(tmpl) + suffix;
+        std::string pattern = TempBase() + "/vantrel_testXXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        int fd = mkstemp(buffer.data());
+        if (fd >= 0) close(fd);
+        std::remove(buffer.data());
+        path = std::string(buffer.data()) + suffix;
         std::ofstream(path, std::ios::binary) << content;
     }
     ~TempFile() { std::remove(path.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
     const std::string& Path() const { return path; }
 
 private:
@@ -47,8 +59,7 @@ private:
 class TempDir {
 public:
     TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantrel_testXXXXXX";
+        std::string pattern = TempBase() + "/vantrel_testXXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (mkdtemp(buffer.data())) path = buffer.data();
@@ -56,6 +67,8 @@ public:
     ~TempDir() {
         if (!path.empty()) std::filesystem::remove_all(path);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& Path() const { return path; }
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     // The names of the entries of the directory, sorted.
@@ -70,6 +83,25 @@ public:
 private:
     std::string path;
 };
+
+// One shape drawn in each quadrant, with the quadrant index (0..3) that the editor's Open and
+// vantrel-cli choose for it and the grid bounds of that quadrant. The editor's Open, the command
+// line and the decisions behind both are tested on these same rows.
+struct QuadrantCase {
+    const char* shape;                        // as a shape file
+    std::vector<std::pair<int, int>> points;  // the same points
+    int quadrant;
+    int minX, maxX, minY, maxY;
+};
+inline const std::vector<QuadrantCase>& QuadrantCases() {
+    static const std::vector<QuadrantCase> cases = {
+        {"(3,4) (0,0)", {{3, 4}, {0, 0}}, 0, 0, 100, 0, 100},
+        {"(5,-2) (0,0)", {{5, -2}, {0, 0}}, 1, 0, 100, -100, 0},
+        {"(-5,-2) (0,0)", {{-5, -2}, {0, 0}}, 2, -100, 0, -100, 0},
+        {"(-5,2) (0,0)", {{-5, 2}, {0, 0}}, 3, -100, 0, 0, 100},
+    };
+    return cases;
+}
 
 inline std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -37,7 +37,7 @@ GlueTable NumberGlues(const Tileset& tiles) {
     for (std::size_t t = 0; t < tiles.size(); ++t) {
         for (int side = 0; side < 4; ++side) {
             std::string label = WrittenSideLabel(tiles[t], side);
-            if (label == "-99") {
+            if (IsNoGlueLabel(label)) {
                 table.edges[t][side] = 0;
                 continue;
             }
@@ -177,7 +177,7 @@ int GrowthQuadrantOfSeed(const Tile& seed) {
     bool glued[4];
     int count = 0;
     for (int side = 0; side < 4; ++side) {
-        glued[side] = seed.sides[side].label != "-99" && seed.sides[side].strength > 0;
+        glued[side] = seed.sides[side].HasGlue() && seed.sides[side].strength > 0;
         if (glued[side]) ++count;
     }
     if (count != 2) return -1;

@@ -73,7 +73,7 @@ struct SimulatorField {
 // two from 256 to 2048 that holds stage 4, or 2048 when none does.
 long long FieldSizeForBase(int base);
 // The field side for a tileset whose fractal is not known.
-const long long defaultFieldSize = 2048;
+const long long kDefaultFieldSize = 2048;
 // The field sides an export accepts: powers of two from 32 to 65536.
 bool IsFieldSize(long long size);
 

@@ -26,27 +26,10 @@ void Tile::SetAllPrefixed(bool flag) {
     for (TileSide& side : sides) side.prefixed = flag;
 }
 
-Tileset& AppendTiles(const Tileset& from, Tileset& to) {
-    // Index the source by position so that appending a list to itself copies only the
-    // original tiles, even when the target grows and moves its storage.
-    const std::size_t count = from.size();
-    to.reserve(to.size() + count);
-    for (std::size_t i = 0; i < count; ++i) to.push_back(from[i]);
-    return to;
-}
+namespace {
 
-Tileset& AppendTiles(Tileset&& from, Tileset& to) {
-    if (&from == &to) return AppendTiles(static_cast<const Tileset&>(from), to);
-    if (to.empty()) {
-        to = std::move(from);
-    } else {
-        to.reserve(to.size() + from.size());
-        for (Tile& tile : from) to.push_back(std::move(tile));
-    }
-    from.clear();
-    return to;
-}
-
+// Asks the system to back the untouched memory at [start, start + bytes) with huge pages. Only
+// a hint: it does nothing where huge pages are not to be had.
 void AdviseHugePages(void* start, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only the whole huge pages inside the range can be advised; below four of them it is not
@@ -63,11 +46,9 @@ void AdviseHugePages(void* start, std::size_t bytes) {
 #endif
 }
 
+}  // namespace
+
 void ReserveTiles(Tileset& tileset, std::size_t count) {
     tileset.reserve(count);
     AdviseHugePages(tileset.data(), tileset.capacity() * sizeof(Tile));
-}
-
-void SetPrefix(Tileset& tileset, const std::string& text) {
-    for (Tile& tile : tileset) tile.prefix = text;
 }

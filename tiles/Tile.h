@@ -2,16 +2,29 @@
 #define VANTREL_TILES_TILE_H
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Side.h"
 
-// One side of a tile type: a glue label and its bind strength. "-99" means no glue.
+// The label of a side without glue. The file writes it as it is, never with a prefix or suffix.
+constexpr char kNoGlueLabel[] = "-99";
+
+// True for kNoGlueLabel. Compares the three characters: the tileset writer asks this of every
+// side it writes, and a comparison with the literal would measure it and call out each time.
+inline bool IsNoGlueLabel(std::string_view label) {
+    return label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9';
+}
+
+// One side of a tile type: a glue label and its bind strength.
 struct TileSide {
-    std::string label = "-99";
+    std::string label = kNoGlueLabel;
     int strength = 0;      // bind strength: 0, 1 or 2 in the generated tilesets
     bool prefixed = true;  // the tile's prefix is written in front of the label in the file
+
+    bool HasGlue() const { return !IsNoGlueLabel(label); }
 };
 
 // A tile type of the abstract Tile Assembly Model: four glued sides (0 N, 1 E, 2 S, 3 W).
@@ -39,22 +52,8 @@ struct Tile {
 // The ordered tile types of a tileset; the order is the order of the tileset file.
 typedef std::vector<Tile> Tileset;
 
-// Appends copies of all tiles of from, in order, to the end of to, and gives back to.
-// Appending a list to itself doubles it.
-Tileset& AppendTiles(const Tileset& from, Tileset& to);
-
-// Moves all tiles of from to the end of to, leaving from empty; gives back to.
-Tileset& AppendTiles(Tileset&& from, Tileset& to);
-
-// Asks the system to back the untouched memory at [start, start + bytes) with huge pages. Only
-// a hint: it does nothing where huge pages are not to be had.
-void AdviseHugePages(void* start, std::size_t bytes);
-
 // Makes room for count tiles in the list. A list of many tiles asks the system for huge pages,
 // so that building it touches a few hundred pages instead of tens of thousands.
 void ReserveTiles(Tileset& tileset, std::size_t count);
-
-// Sets prefix = text on every tile of the list.
-void SetPrefix(Tileset& tileset, const std::string& text);
 
 #endif

@@ -80,11 +80,11 @@ bool ParseFile(const std::string& path, Parser& parser) {
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     const auto tooLarge = [&path]() {
-        std::cout << path << ": the file is larger than " << (maxTilesetFileBytes >> 20)
+        std::cout << path << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
                   << " MiB; Vantrel does not read files this large\n";
         return false;
     };
-    if (!error && size > static_cast<std::uintmax_t>(maxTilesetFileBytes)) return tooLarge();
+    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) return tooLarge();
 
     const std::size_t piece = std::size_t(1) << 20;
     std::vector<char> buffer(piece);
@@ -95,7 +95,7 @@ bool ParseFile(const std::string& path, Parser& parser) {
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) break;
         total += static_cast<long long>(got);
-        if (total > maxTilesetFileBytes) return tooLarge();
+        if (total > kMaxTilesetFileBytes) return tooLarge();
         std::string_view rest(buffer.data(), got);
         for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
             std::string_view line = rest.substr(0, end);
@@ -147,18 +147,19 @@ enum class Key {
     Unknown
 };
 
-const int keyCount = static_cast<int>(Key::Create);  // the keys that a record holds
+const int kKeyCount = static_cast<int>(Key::Create);  // the keys that a record holds
 
-const char* const keyNames[] = {"TILENAME", "TILECOLOR",  "LABEL",     "NORTHBIND",  "EASTBIND",  "SOUTHBIND",
-                                "WESTBIND", "NORTHLABEL", "EASTLABEL", "SOUTHLABEL", "WESTLABEL", "CREATE"};
+const char* const kKeyNames[] = {"TILENAME",  "TILECOLOR",  "LABEL",     "NORTHBIND",
+                                 "EASTBIND",  "SOUTHBIND",  "WESTBIND",  "NORTHLABEL",
+                                 "EASTLABEL", "SOUTHLABEL", "WESTLABEL", "CREATE"};
 
 Key KeyOf(std::string_view word) {
-    for (int k = 0; k <= keyCount; ++k)
-        if (word == keyNames[k]) return static_cast<Key>(k);
+    for (int k = 0; k <= kKeyCount; ++k)
+        if (word == kKeyNames[k]) return static_cast<Key>(k);
     return Key::Unknown;
 }
 
-const int maxUnknownKeyWarnings = 5;
+const int kMaxUnknownKeyWarnings = 5;
 
 // The records of a tileset file, one line at a time.
 class TilesetParser {
@@ -174,7 +175,7 @@ public:
         const std::string_view value = Trim(line.substr(blank));
         const Key key = KeyOf(word);
         if (key == Key::Unknown) {
-            if (++unknownKeys <= maxUnknownKeyWarnings)
+            if (++unknownKeys <= kMaxUnknownKeyWarnings)
                 std::cout << name << ":" << number << ": warning: unknown key " << Quote(word)
                           << " skipped\n";
             return true;
@@ -187,7 +188,7 @@ public:
             if (key == Key::TileName)
                 return Error(number, "a second TILENAME before CREATE: the record from line " +
                                          std::to_string(recordLine) + " has no CREATE");
-            return Error(number, std::string(keyNames[k]) + " given twice in one record (first on line " +
+            return Error(number, std::string(kKeyNames[k]) + " given twice in one record (first on line " +
                                      std::to_string(keyLines[k]) + ")");
         }
         keyLines[k] = number;
@@ -204,7 +205,7 @@ public:
             case Key::WestBind: {
                 const std::string why =
                     ParseWhole(value, tile.sides[k - static_cast<int>(Key::NorthBind)].strength);
-                if (!why.empty()) return Error(number, std::string(keyNames[k]) + ": " + why);
+                if (!why.empty()) return Error(number, std::string(kKeyNames[k]) + ": " + why);
                 break;
             }
             default:  // a side's label; an empty one is no glue
@@ -220,8 +221,8 @@ public:
             std::cout << name << ": no tile record (TILENAME ... CREATE) in the file\n";
             return false;
         }
-        if (unknownKeys > maxUnknownKeyWarnings)
-            std::cout << name << ": warning: " << unknownKeys - maxUnknownKeyWarnings
+        if (unknownKeys > kMaxUnknownKeyWarnings)
+            std::cout << name << ": warning: " << unknownKeys - kMaxUnknownKeyWarnings
                       << " more lines with unknown keys skipped\n";
         return true;
     }
@@ -252,9 +253,9 @@ private:
 
     const std::string& name;
     Tileset& tiles;
-    Tile tile;                     // the record being read
-    long long recordLine = 0;      // the line of its first key; 0 between records
-    long long keyLines[keyCount];  // the line of each key it has; 0 for the keys it lacks
+    Tile tile;                      // the record being read
+    long long recordLine = 0;       // the line of its first key; 0 between records
+    long long keyLines[kKeyCount];  // the line of each key it has; 0 for the keys it lacks
     long long records = 0;
     long long unknownKeys = 0;
 };
@@ -341,8 +342,8 @@ private:
 };
 
 bool TilesetTooLarge(const std::string& text, const std::string& name) {
-    if (static_cast<long long>(text.size()) <= maxTilesetFileBytes) return false;
-    std::cout << name << ": the file is larger than " << (maxTilesetFileBytes >> 20)
+    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
+    std::cout << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
               << " MiB; Vantrel does not read files this large\n";
     return true;
 }

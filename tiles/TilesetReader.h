@@ -8,7 +8,7 @@
 
 // The largest tileset or seed file the readers accept: 256 MiB. A larger file is refused before
 // anything is read, so that reading takes memory in proportion to a bounded input.
-const long long maxTilesetFileBytes = 256LL << 20;
+const long long kMaxTilesetFileBytes = 256LL << 20;
 
 // Reads a .tds tileset file: records of KEY VALUE lines (TILENAME, TILECOLOR, LABEL, NORTHBIND,
 // EASTBIND, SOUTHBIND, WESTBIND, NORTHLABEL, EASTLABEL, SOUTHLABEL, WESTLABEL) ended by CREATE,
@@ -25,7 +25,7 @@ const long long maxTilesetFileBytes = 256LL << 20;
 // record, a BIND that is not a whole number in the range of int, a CREATE with text after it or
 // with no record before it, and a file without any record are errors. At most 5 unknown-key
 // warnings are printed, then one line with the number of the others. A file larger than
-// maxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
+// kMaxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
 // On an error tiles is left as it was.
 bool ReadTilesetFile(const std::string& path, Tileset& tiles);
 // The same on text already in memory (name is used in messages), for tests and fuzzing.

@@ -64,16 +64,10 @@ inline char* PutInt(char* at, int n) {
     return Put(at, std::to_string(n));
 }
 
-// True for the label "-99" of a side without glue; cheaper than a comparison with the literal,
-// which measures the literal and calls out for a few bytes.
-inline bool IsNoGlue(const std::string& label) {
-    return label.size() == 3 && label[0] == '-' && label[1] == '9' && label[2] == '9';
-}
-
-// A side's label as the file shows it: no glue is always "-99"; otherwise the prefix when the
+// A side's label as the file shows it: no glue is always kNoGlueLabel; otherwise the prefix when the
 // side is prefixed, the label, then the suffix.
 inline char* PutSideLabel(char* at, const Tile& tile, const TileSide& side) {
-    if (IsNoGlue(side.label)) return Put(at, "-99");
+    if (!side.HasGlue()) return Put(at, kNoGlueLabel);
     if (side.prefixed) at = Put(at, tile.prefix);
     at = Put(at, side.label);
     return Put(at, tile.suffix);
@@ -148,15 +142,8 @@ std::string WrittenName(const Tile& tile) {
 
 std::string WrittenSideLabel(const Tile& tile, int side) {
     const TileSide& glue = tile.sides[side];
-    if (IsNoGlue(glue.label)) return "-99";
+    if (!glue.HasGlue()) return kNoGlueLabel;
     return (glue.prefixed ? tile.prefix : std::string()) + glue.label + tile.suffix;
-}
-
-void WriteTileRecord(Tile& tile, std::ostream& stream) {
-    BuildDefaultName(tile);
-    std::vector<char> record(RecordBound(tile));
-    char* end = PutRecord(record.data(), tile);
-    stream.write(record.data(), end - record.data());
 }
 
 bool TilesetFileWriter::Open(const std::string& path) {

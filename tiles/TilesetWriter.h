@@ -2,7 +2,6 @@
 #define VANTREL_TILES_TILESETWRITER_H
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,9 @@ void BuildDefaultName(Tile& tile);
 // BuildDefaultName would give it) and the suffix.
 std::string WrittenName(const Tile& tile);
 
-// The label of the tile's side (0 N, 1 E, 2 S, 3 W) as its record shows it: "-99" for no glue,
+// The label of the tile's side (0 N, 1 E, 2 S, 3 W) as its record shows it: kNoGlueLabel for no glue,
 // otherwise the prefix when the side is prefixed, the label and the suffix.
 std::string WrittenSideLabel(const Tile& tile, int side);
-
-// Writes one TILENAME ... CREATE record of the tile to the stream, naming it first with
-// BuildDefaultName (so the tile keeps the filled name).
-void WriteTileRecord(Tile& tile, std::ostream& stream);
 
 // Writes tile records to a tileset file piece by piece, so that a generator can hand its tiles
 // over as it builds them instead of holding the whole tileset: the tiles of a large tileset take

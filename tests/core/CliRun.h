@@ -1,7 +1,7 @@
 #ifndef VANTREL_TESTS_CORE_CLIRUN_H
 #define VANTREL_TESTS_CORE_CLIRUN_H
 
-// vantrel-cli run in-process through RunCommandLine, with both streams captured.
+// vantrel-cli run in-process, for the command-line and golden-file tests.
 
 #include <iostream>
 #include <sstream>
@@ -11,24 +11,43 @@
 #include "TestUtil.h"
 #include "cli/CommandLine.h"
 
+// An argv for RunCommandLine: "vantrel-cli" followed by the arguments, ended by a null pointer.
+class CommandArgs {
+public:
+    explicit CommandArgs(std::vector<std::string> arguments) : args(std::move(arguments)) {
+        args.insert(args.begin(), "vantrel-cli");
+        for (std::string& arg : args) pointers.push_back(&arg[0]);
+        pointers.push_back(nullptr);
+    }
+    CommandArgs(const CommandArgs&) = delete;
+    CommandArgs& operator=(const CommandArgs&) = delete;
+    int Count() const { return static_cast<int>(args.size()); }
+    char** Values() { return pointers.data(); }
+
+private:
+    std::vector<std::string> args;
+    std::vector<char*> pointers;
+};
+
+// What one run printed and returned.
 struct CliRun {
     int status;
     std::string out;
     std::string err;
 };
 
-inline CliRun RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "vantrel-cli");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
+// Runs vantrel-cli with the arguments, collecting both of its streams.
+inline CliRun RunCli(const std::vector<std::string>& arguments) {
+    CommandArgs argv(arguments);
     std::ostringstream err;
     std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-    CoutCapture out;
     CliRun run;
-    run.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
+    {
+        CoutCapture out;
+        run.status = RunCommandLine(argv.Count(), argv.Values());
+        run.out = out.Text();
+    }
     std::cerr.rdbuf(savedErr);
-    run.out = out.Text();
     run.err = err.str();
     return run;
 }

@@ -1,14 +1,18 @@
 #ifndef VANTREL_TESTS_CORE_GENERATORFIXTURES_H
 #define VANTREL_TESTS_CORE_GENERATORFIXTURES_H
 
-// Shapes and tile views shared by the generator tests.
+// Shapes, prepared generators, single blocks and tile views shared by the generator tests.
 
-#include <iostream>
-#include <sstream>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TestUtil.h"
+#include "generator/GenerateTileset.h"
+#include "generator/PointBlock.h"
+#include "generator/TransitionBlock.h"
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
@@ -22,31 +26,47 @@ inline PointSet ShapeOf(const Coordinates& coordinates) {
     return set;
 }
 
-// The generator as the block builders see it: growth tree computed and both axes closed into
-// loops (the top of the y axis feeds (0,1), the right end of the x axis feeds (1,0)). The growth
-// tree's lines are swallowed.
-inline PointSet PreparedGenerator(const Coordinates& coordinates, int base) {
-    PointSet set = ShapeOf(coordinates);
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    set.ComputeInputs();
-    std::cout.rdbuf(saved);
-    set.ComputeOutputs();
-    int top = set.IndexOf(0, base - 1), y1 = set.IndexOf(0, 1);
-    int right = set.IndexOf(base - 1, 0), x1 = set.IndexOf(1, 0);
-    set.At(top).outputs[0] = y1;
-    set.At(y1).input = top;
-    set.At(y1).inputSide = 2;
-    set.At(right).outputs[1] = x1;
-    set.At(x1).input = right;
-    set.At(x1).inputSide = 3;
-    return set;
+// The generator of a legal quadrant-0 shape as the block builders see it, made by
+// PrepareGenerator with its messages swallowed: the points in grid order, numbered by that order,
+// with the growth tree and both axes closed into loops.
+inline PreparedGenerator Prepared(const Coordinates& coordinates) {
+    PreparedGenerator generator;
+    CoutCapture quiet;
+    EXPECT_TRUE(PrepareGenerator(ShapeOf(coordinates), 0, generator));
+    return generator;
+}
+
+// The index of point (x, y) in a prepared generator.
+inline int At(const PreparedGenerator& generator, int x, int y) { return generator.points.IndexOf(x, y); }
+
+// The vertical or horizontal point block of point j, built on its own.
+inline Tileset PointBlockOf(const PreparedGenerator& generator, int j, BlockKind kind) {
+    Tileset tiles;
+    AppendPointBlock(generator.points, MakePointBlockTexts(generator.points, generator.base), j, kind, tiles);
+    return tiles;
+}
+
+// The transition block of point j, built on its own; what it printed goes to messages.
+inline Tileset TransitionOf(const PreparedGenerator& generator, int j, std::string* messages = nullptr) {
+    Tileset tiles;
+    CoutCapture capture;
+    AppendTransitionBlock(generator.points, generator.base, j, tiles);
+    if (messages) *messages = capture.Text();
+    return tiles;
+}
+
+// The index of the first tile of a group in the point block of a point other than the origin.
+inline std::size_t GroupStart(PointGroup group, int base) {
+    long long start = 0;
+    for (int g = 0; g < static_cast<int>(group); ++g)
+        start += PointGroupSize(static_cast<PointGroup>(g), base);
+    return static_cast<std::size_t>(start);
 }
 
 // The glue of one side as the tileset file shows it: the prefix in front of a prefixed glue.
 inline std::string Written(const Tile& tile, int side) {
     const TileSide& s = tile.sides[side];
-    if (s.label == "-99") return "-99";
+    if (!s.HasGlue()) return kNoGlueLabel;
     return (s.prefixed ? tile.prefix : std::string()) + s.label;
 }
 

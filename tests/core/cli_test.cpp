@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,9 +11,8 @@
 
 #include "CliRun.h"
 #include "TestUtil.h"
-#include "app/ShapeInput.h"
+#include "app/ShapeInput.h"  // CompanionFileName
 #include "app/Version.h"
-#include "cli/CommandLine.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(CommandLine, UnreadableShapeFiles) {
 }
 
 TEST(CommandLine, GeneratesBesideTheShapeFile) {
-    // The points are not in grid order in the file; the tool puts them in order.
+    // The points are not in grid order in the file; the generator's preparation puts them in order.
     ShapeFile shape("(1,1) (0,1) (1,0) (0,0)");
     CliRun run = RunCli({"generate", shape.pts.Path()});
     EXPECT_EQ(run.status, 0);
@@ -144,26 +144,6 @@ TEST(CommandLine, ChoosesTheQuadrantFromThePoints) {
     EXPECT_TRUE(
         EndsWith(wrong.out, "All points must lie in the chosen quadrant.\n\nTileset generation failed\n"));
     EXPECT_FALSE(std::ifstream(shape.tds).good());
-
-    struct Case {
-        std::vector<std::pair<int, int>> points;
-        int quadrant;
-    };
-    const Case cases[] = {
-        {{{3, 4}, {0, 0}}, 0}, {{{-5, 2}, {0, 0}}, 3}, {{{-5, -2}, {0, 0}}, 2}, {{{5, -2}, {0, 0}}, 1}};
-    for (const Case& c : cases) {
-        PointSet set;
-        for (const auto& p : c.points) set.Add(Point(p.first, p.second, -1));
-        EXPECT_EQ(QuadrantOfPoints(set), c.quadrant);
-    }
-}
-
-TEST(CommandLine, CompanionNames) {
-    EXPECT_EQ(CompanionFileName("dir/sq.pts", "tds"), "dir/sq.tds");
-    EXPECT_EQ(CompanionFileName("a.b.pts", "tdp"), "a.b.tdp");
-    EXPECT_EQ(CompanionFileName("sq", "tds"), "sq.tds");
-    EXPECT_EQ(CompanionFileName("dir.v2/sq", "tds"), "dir.v2/sq.tds");
-    EXPECT_EQ(CompanionFileName("dir/.hidden", "tds"), "dir/.hidden.tds");
 }
 
 TEST(CommandLine, ExitStatusOfFailures) {

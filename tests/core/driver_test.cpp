@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,11 +14,12 @@
 
 namespace {
 
-const Coordinates lShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
-const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-const Coordinates ring = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Coordinates kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
 // Base 4, grid order: (2,2) grows westward from (3,2).
-const Coordinates backward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
+const Coordinates kBackward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
+                               {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
 
 struct Generation {
     bool ok;
@@ -57,7 +59,7 @@ std::vector<std::string> PrefixRuns(const Tileset& tiles, std::size_t limit) {
 }  // namespace
 
 TEST(GenerateTileset, TwoByTwoSquareMessagesAndFirstTiles) {
-    Generation run = Generate(square2, 0);
+    Generation run = Generate(kSquare2, 0);
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.text,
               "PointSet: (0,0)(1,0)(0,1)(1,1)\n\n"
@@ -88,14 +90,14 @@ TEST(GenerateTileset, TwoByTwoSquareMessagesAndFirstTiles) {
 }
 
 TEST(GenerateTileset, BlockOrderAndPlainTiles) {
-    Generation l = Generate(lShape, 0);
+    Generation l = Generate(kLShape, 0);
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.tiles.size(), 969u);
     EXPECT_EQ(PrefixRuns(l.tiles, 8),
               (std::vector<std::string>{"x1", "{(0,0)V}x4", "{(0,0)H}x4", "{(1,0)T}x20", "{(1,0)V}x110",
                                         "{(1,0)H}x110", "{(2,0)T}x20", "{(2,0)V}x110"}));
 
-    Generation r = Generate(ring, 0);
+    Generation r = Generate(kRing, 0);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Describe(r.tiles[0]), "/(2,1)//(2,1) | 2,1 (2) | -99 (0) | 2,0 (2) | -99 (0)----");
     EXPECT_EQ(Describe(r.tiles[1]), "/(1,2)//(1,2) | -99 (0) | -99 (0) | -99 (0) | 0,2 (2)----");
@@ -134,7 +136,7 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
          {{0, 0}, {0, 1}, {1, 1}},
          0,
          "PointSet: (0,0)(0,1)(1,1)\n\nc = 1(base = 2)\n(0,1) grows from S\n(1,1) grows from W\n" + axes},
-        {"outside quadrant 1", {{0, 0}, {-1, 0}}, 0, "PointSet: (1,0)(0,0)\n\n" + outside},
+        {"outside quadrant 1", {{0, 0}, {-1, 0}}, 0, "PointSet: (0,0)(1,0)\n\n" + outside},
         {"outside quadrant 2", {{0, 0}, {1, 0}, {0, 1}}, 1, "PointSet: (0,0)(1,0)(1,1)\n\n" + outside},
         {"one cell",
          {{0, 0}},
@@ -152,7 +154,7 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
         {"int extremes outside",
          {{INT_MIN, INT_MAX}, {0, 0}},
          0,
-         "PointSet: (0,2147483647)(2147483648,0)\n\n" + outside},
+         "PointSet: (2147483648,0)(0,2147483647)\n\n" + outside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +166,72 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
         ASSERT_EQ(result.size(), 1u);
         EXPECT_EQ(result[0].name, "kept");
     }
+}
+
+TEST(PrepareGenerator, PutsThePointsInGridOrderAndNumbersThem) {
+    // The L drawn in quadrant 4 ("3"), listed backward: the preparation turns it, sorts it and
+    // numbers it, so its messages and tiles are those of the L in grid order in quadrant 1.
+    const Coordinates drawn = {{-2, 0}, {0, 2}, {0, 1}, {-1, 0}, {0, 0}};
+    PreparedGenerator prepared;
+    std::string text;
+    {
+        CoutCapture capture;
+        ASSERT_TRUE(PrepareGenerator(ShapeOf(drawn), 3, prepared));
+        text = capture.Text();
+    }
+    const std::string echo = "PointSet: (0,0)(1,0)(2,0)(0,1)(0,2)\n\n";
+    EXPECT_EQ(text.substr(0, echo.size()), echo);
+    EXPECT_EQ(prepared.base, 3);
+    EXPECT_EQ(prepared.quadrant, 3);
+    EXPECT_EQ(prepared.tileCount, 969);
+    const Coordinates order = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+    ASSERT_EQ(prepared.points.Size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(std::make_pair(prepared.points.At(i).x, prepared.points.At(i).y), order[i]);
+        EXPECT_EQ(prepared.points.At(i).id, static_cast<int>(i));
+    }
+    // The axis loops: (0,2) feeds (0,1) from the south, (2,0) feeds (1,0) from the west.
+    EXPECT_EQ(prepared.points.At(3).input, 4);
+    EXPECT_EQ(prepared.points.At(3).inputSide, kSouth);
+    EXPECT_EQ(prepared.points.At(1).input, 2);
+    EXPECT_EQ(prepared.points.At(1).inputSide, kWest);
+
+    // A refused drawing leaves the prepared generator as it was.
+    CoutCapture quiet;
+    EXPECT_FALSE(PrepareGenerator(ShapeOf({{0, 0}, {1, 0}}), 0, prepared));
+    EXPECT_EQ(prepared.base, 3);
+    EXPECT_EQ(prepared.points.Size(), 5u);
+}
+
+// Records what a sink is handed.
+class RecordingSink : public TileSink {
+public:
+    void Begin(long long count) override { announced.push_back(count); }
+    void Take(Tileset& batch) override {
+        batches.push_back(batch.size());
+        prefixes.push_back(batch.empty() ? "" : batch.back().prefix);
+    }
+    std::vector<long long> announced;
+    std::vector<std::size_t> batches;
+    std::vector<std::string> prefixes;  // of the last tile of each batch
+};
+
+TEST(EmitTiles, HandsOverOneBlockAtATimeAfterTheExactCount) {
+    PreparedGenerator l = Prepared(kLShape);
+    RecordingSink sink;
+    {
+        CoutCapture capture;
+        EmitTiles(l, sink);
+        const std::string first = "Generating a tileset for a fibered version of the fractal...\n";
+        EXPECT_EQ(capture.Text().substr(0, first.size()), first);
+    }
+    EXPECT_EQ(sink.announced, std::vector<long long>{969});
+    // The seed alone (no plain tiles), the origin's two blocks, then per point its transition and
+    // vertical block, and its horizontal block.
+    EXPECT_EQ(sink.batches, (std::vector<std::size_t>{1, 4, 4, 130, 110, 130, 110, 130, 110, 130, 110}));
+    EXPECT_EQ(sink.prefixes[0], "");
+    EXPECT_EQ(sink.prefixes[3], "{(1,0)V}");
+    EXPECT_EQ(sink.prefixes[10], "{(0,2)H}");
 }
 
 TEST(GenerateTileset, RefusesMoreThanAMillionTileTypesBeforeBuilding) {
@@ -188,15 +256,16 @@ TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
         int base;
     };
     const Case cases[] = {
-        {"square", square2, 2}, {"L", lShape, 3}, {"ring", ring, 3}, {"backward", backward, 4}};
+        {"square", kSquare2, 2}, {"L", kLShape, 3}, {"ring", kRing, 3}, {"backward", kBackward, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Generation run = Generate(c.points, 0);
         ASSERT_TRUE(run.ok);
-        EXPECT_EQ(CountTileTypes(PreparedGenerator(c.points, c.base), c.base),
-                  static_cast<long long>(run.tiles.size()));
+        PreparedGenerator prepared = Prepared(c.points);
+        EXPECT_EQ(prepared.base, c.base);
+        EXPECT_EQ(prepared.tileCount, static_cast<long long>(run.tiles.size()));
     }
-    Generation run = Generate(backward, 0);
+    Generation run = Generate(kBackward, 0);
     EXPECT_NE(
         run.text.find(
             "Creating reverse growth transition block for type 7 counter (2, 2).\n\tInput is from E.\n"),
@@ -206,15 +275,16 @@ TEST(GenerateTileset, CountMatchesTheTilesBuilt) {
 TEST(GenerateTileset, OtherQuadrantsTurnTheDrawingAndRotateTheTiles) {
     // The drawing in quadrant q is the quadrant-0 shape turned clockwise by q quarter turns;
     // its tileset is the quadrant-0 tileset with every tile turned the same way.
-    for (const Coordinates& shape : {backward, lShape, ring}) {
+    for (const Coordinates& shape : {kBackward, kLShape, kRing}) {
         Generation first = Generate(shape, 0);
         ASSERT_TRUE(first.ok);
         for (int quadrant = 1; quadrant <= 3; ++quadrant) {
+            // Listed in reverse, so only the preparation's sort gives the grid order.
             SCOPED_TRACE(quadrant);
             Coordinates drawn;
             for (auto p : shape) {
                 for (int turn = 0; turn < quadrant; ++turn) p = {p.second, -p.first};
-                drawn.push_back(p);
+                drawn.insert(drawn.begin(), p);
             }
             Generation run = Generate(drawn, quadrant);
             ASSERT_TRUE(run.ok);
@@ -244,7 +314,7 @@ TEST(GenerateTileset, PreviewGeneratorsOfOtherQuadrantsAreAccepted) {
 
 TEST(GenerateTileset, WestOutputsCloseWithoutCommaAndCoordinatesOfSeveralDigits) {
     // backward: (3,2) feeds (2,2) through its west side, the only entry without a comma.
-    Generation back = Generate(backward, 0);
+    Generation back = Generate(kBackward, 0);
     ASSERT_TRUE(back.ok);
     EXPECT_NE(back.text.find("Type 3[3,0] :N 5[3,1],E 1[1,0],\nType 4[0,1] :N 6[0,2],\n"), std::string::npos);
     EXPECT_NE(back.text.find("\nType 8[3,2] :W 7[2,2]\nType 9[0,3] :N 4[0,1],\n"), std::string::npos);

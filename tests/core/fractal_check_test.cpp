@@ -17,7 +17,7 @@
 namespace {
 
 // The example's drawing turned from the quadrant it is drawn in into quadrant q, the way the
-// tiles are turned, in grid order.
+// tiles are turned (the generator's preparation puts it in grid order).
 PointSet ExampleInQuadrant(const std::string& name, int q) {
     PointSet read;
     EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts")) << name;
@@ -35,7 +35,7 @@ PointSet ExampleInQuadrant(const std::string& name, int q) {
         if (q == 3) x = -v, y = u;
         turned.Add(Point(x, y, p.id));
     }
-    return InGridOrder(turned);
+    return turned;
 }
 
 // A shape's tileset generated in memory, its messages swallowed.

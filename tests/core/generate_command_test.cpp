@@ -12,7 +12,7 @@
 
 namespace {
 
-const Coordinates square2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -22,7 +22,8 @@ struct Steps {
     long long warned = -1;  // the count handed to the large-tileset callback
 };
 
-Steps RunSteps(PointSet& points, const std::string& tileset, const std::string& seed, int quadrant = 0) {
+Steps RunSteps(const PointSet& points, const std::string& tileset, const std::string& seed,
+               int quadrant = 0) {
     Steps steps;
     CoutCapture capture;
     steps.report =
@@ -74,7 +75,6 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
         std::remove(tileset.Path().c_str());
         std::remove(seed.Path().c_str());
         PointSet points = ShapeOf(c.points);
-        points.originIndex = -1;
         Steps steps = RunSteps(points, c.tilesetNamed ? tileset.Path() : "", seed.Path());
         EXPECT_EQ(steps.text, c.text);
         EXPECT_EQ(steps.report.failure, c.failure);
@@ -89,7 +89,7 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
 TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     TempFile tileset("old text", ".tds"), seed("old text", ".tdp");
     PointSet points;
-    for (const auto& c : square2) points.Add(Point(c.first, c.second, 9));
+    for (const auto& c : kSquare2) points.Add(Point(c.first, c.second, 9));
     Steps steps = RunSteps(points, tileset.Path(), seed.Path());
     EXPECT_EQ(steps.report.failure, GenerationReport::None);
     EXPECT_EQ(steps.report.tileCount, 496);
@@ -111,11 +111,15 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     ASSERT_GT(steps.text.size(), tail.size());
     EXPECT_EQ(steps.text.substr(steps.text.size() - tail.size()), tail);
     EXPECT_EQ(ReadWholeFile(seed.Path()), "SEED 7 7\n");
-    for (std::size_t i = 0; i < points.Size(); ++i) EXPECT_EQ(points.At(i).id, static_cast<int>(i));
-    EXPECT_EQ(points.originIndex, 0);
+    // The caller's points are left as they were.
+    for (const Point& p : points.Points()) {
+        EXPECT_EQ(p.id, 9);
+        EXPECT_FALSE(p.HasInput());
+    }
+    EXPECT_EQ(points.originIndex, -1);
 
     // The file holds exactly the driver's tiles.
-    PointSet again = ShapeOf(square2);
+    PointSet again = ShapeOf(kSquare2);
     Tileset tiles;
     {
         CoutCapture quiet;
@@ -131,7 +135,7 @@ TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
          {std::string(), std::string("/nonexistent-dir/seed.tdp"), std::string("/tmp")}) {
         SCOPED_TRACE(seedPath);
         TempFile tileset("", ".tds");
-        PointSet points = ShapeOf(square2);
+        PointSet points = ShapeOf(kSquare2);
         Steps steps = RunSteps(points, tileset.Path(), seedPath);
         EXPECT_EQ(steps.report.failure, GenerationReport::None);
         EXPECT_TRUE(steps.report.tilesetWritten);
@@ -151,7 +155,7 @@ TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
         SCOPED_TRACE(path);
         TempFile seed("", ".tdp");
         std::remove(seed.Path().c_str());
-        PointSet points = ShapeOf(square2);
+        PointSet points = ShapeOf(kSquare2);
         Steps steps = RunSteps(points, path, seed.Path());
         EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
         EXPECT_FALSE(steps.report.tilesetWritten);
@@ -169,6 +173,9 @@ TEST(GenerateTilesetFiles, LargeTilesetsStartAbove7000) {
     EXPECT_FALSE(IsLargeTileset(496));
     EXPECT_FALSE(IsLargeTileset(7000));
     EXPECT_TRUE(IsLargeTileset(7001));
+    EXPECT_EQ(LargeTilesetWarning(7001),
+              "Warning:  The tileset you have created consists of 7001 unique tiletypes.\n"
+              "That is a very large number and may be very difficult to load in the simulator.");
 }
 
 TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
@@ -206,7 +213,7 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
 }
 
 TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
-    PointSet points = ShapeOf(square2);
+    PointSet points = ShapeOf(kSquare2);
     CoutCapture capture;
     GenerationReport report = ValidateTilesetSteps(points, 0, nullptr);
     EXPECT_EQ(report.failure, GenerationReport::None);
@@ -219,4 +226,6 @@ TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
 
     PointSet apart = ShapeOf({{0, 0}, {2, 2}});
     EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr).failure, GenerationReport::IllegalFractal);
+    EXPECT_EQ(ValidateTilesetSteps(PointSet(), 0, nullptr).failure, GenerationReport::NoPoints);
+    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr).failure, GenerationReport::NoOrigin);
 }

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "TestUtil.h"
-#include "cli/CommandLine.h"
 
 TEST(GoldenTilesets, MatchByteForByte) {
     struct Case {
@@ -31,17 +31,9 @@ TEST(GoldenTilesets, MatchByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFile shape(c.shape, ".pts"), tileset("", ".tds"), seed("", ".tdp");
-        std::vector<std::string> args = {"vantrel-cli",  "generate", shape.Path(),
-                                         "--quadrant",   c.quadrant, "--tileset",
-                                         tileset.Path(), "--seed",   seed.Path()};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(&arg[0]);
-        int status;
-        {
-            CoutCapture quiet;
-            status = RunCommandLine(static_cast<int>(argv.size()), argv.data());
-        }
-        ASSERT_EQ(status, 0);
+        CliRun run = RunCli({"generate", shape.Path(), "--quadrant", c.quadrant, "--tileset", tileset.Path(),
+                             "--seed", seed.Path()});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
         const std::string actual = ReadWholeFile(tileset.Path());
         const std::string golden = dir + c.name + ".tds";
         const std::string fresh = dir + c.name + ".new.tds";

@@ -9,18 +9,24 @@ TEST(BlockLabel, KindLetterAndMissingPoints) {
     PointSet set = ShapeOf({{0, 0}, {-2, 5}});
     struct Case {
         int index;
-        int kind;
+        BlockKind kind;
         const char* label;
     };
     const Case cases[] = {
-        {0, 0, "{(0,0)V}"}, {0, 1, "{(0,0)H}"},  {0, 2, "{(0,0)V}"}, {0, 3, "{(0,0)H}"}, {0, -1, "{(0,0)T}"},
-        {0, 7, "{(0,0)H}"}, {1, 1, "{(-2,5)H}"}, {-1, 2, "{-1V}"},   {-3, -1, "{-3T}"},  {-1, 1, "{-1H}"},
+        {0, BlockKind::Vertical, "{(0,0)V}"},   {0, BlockKind::Horizontal, "{(0,0)H}"},
+        {0, BlockKind::Transition, "{(0,0)T}"}, {1, BlockKind::Horizontal, "{(-2,5)H}"},
+        {-1, BlockKind::Vertical, "{-1V}"},     {-3, BlockKind::Transition, "{-3T}"},
+        {-1, BlockKind::Horizontal, "{-1H}"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.index) + " kind " + std::to_string(c.kind));
+        SCOPED_TRACE(c.label);
         EXPECT_EQ(BlockLabel(c.index, set, c.kind), c.label);
     }
-    EXPECT_THROW(BlockLabel(2, set, 0), std::out_of_range);
+    EXPECT_THROW(BlockLabel(2, set, BlockKind::Vertical), std::out_of_range);
+
+    // A glue naming another block carries the letter of the side it stands on.
+    for (int side : {kNorth, kSouth}) EXPECT_EQ(BlockKindOfSide(side), BlockKind::Vertical);
+    for (int side : {int(kEast), int(kWest), 7, -1}) EXPECT_EQ(BlockKindOfSide(side), BlockKind::Horizontal);
 }
 
 TEST(AxisPointIndex, LooksUpAlongTheAxisOfTheSide) {

@@ -41,7 +41,7 @@ bool SameBounds(const CellGrid& grid, GridBounds b) {
     return grid.minX == b.minX && grid.maxX == b.maxX && grid.minY == b.minY && grid.maxY == b.maxY;
 }
 
-const Cells SierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
+const Cells kSierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
 
 }  // namespace
 
@@ -116,7 +116,7 @@ TEST(Forward, SierpinskiStagesInEveryQuadrant) {
         };
         QuadrantLayout layout;
         ASSERT_TRUE(QuadrantLayoutOf(c.quadrant, layout));
-        CellGrid grid = GridWith(layout.bounds, map(SierpinskiL));
+        CellGrid grid = GridWith(layout.bounds, map(kSierpinskiL));
         CellGrid base(0, 100, 0, 100);
         GrowthState state;
 
@@ -127,12 +127,12 @@ TEST(Forward, SierpinskiStagesInEveryQuadrant) {
         EXPECT_EQ(state.stage, 2);
         EXPECT_EQ(state.extentX, 3 * c.sx);
         EXPECT_EQ(state.extentY, 3 * c.sy);
-        EXPECT_EQ(SelectedCells(base), map(SierpinskiL));
+        EXPECT_EQ(SelectedCells(base), map(kSierpinskiL));
         EXPECT_TRUE(SameBounds(base, layout.bounds));
 
         AdvanceStage(grid, base, c.quadrant, state);
         EXPECT_EQ(SelectedCells(grid).size(), 27u);
-        EXPECT_EQ(SelectedCells(grid), map(NextStageByDefinition(SierpinskiL, stage2, 2, 2, 2)));
+        EXPECT_EQ(SelectedCells(grid), map(NextStageByDefinition(kSierpinskiL, stage2, 2, 2, 2)));
         EXPECT_EQ(state.extentX, 7 * c.sx);
         EXPECT_EQ(state.extentY, 7 * c.sy);
         EXPECT_TRUE(SameBounds(grid, layout.bounds));
@@ -153,7 +153,7 @@ TEST(Forward, EnlargesFiftyCellsBeyondThePredictedExtent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quadrant);
         Cells generator;
-        for (const auto& p : SierpinskiL) generator.insert({c.sx * p.first, c.sy * p.second});
+        for (const auto& p : kSierpinskiL) generator.insert({c.sx * p.first, c.sy * p.second});
         CellGrid grid = GridWith(c.start, generator);
         CellGrid base;
         GrowthState state;
@@ -192,16 +192,16 @@ TEST(Forward, PredictedExtentEqualToTheWidthEnlargesBeforePlacing) {
 }
 
 TEST(Forward, HandDrawnCellsAreCopiedButAreNotGenerator) {
-    CellGrid grid = GridWith({0, 100, 0, 100}, SierpinskiL);
+    CellGrid grid = GridWith({0, 100, 0, 100}, kSierpinskiL);
     CellGrid base;
     GrowthState state;
     AdvanceStage(grid, base, 0, state);
     grid.Set(3, 3, 1);  // drawn by hand at stage 2
     AdvanceStage(grid, base, 0, state);
-    Cells stage2 = NextStageByDefinition(SierpinskiL, SierpinskiL, 2, 2, 1);
+    Cells stage2 = NextStageByDefinition(kSierpinskiL, kSierpinskiL, 2, 2, 1);
     stage2.insert({3, 3});
-    EXPECT_EQ(SelectedCells(grid), NextStageByDefinition(SierpinskiL, stage2, 2, 2, 2));
-    EXPECT_EQ(SelectedCells(base), SierpinskiL);
+    EXPECT_EQ(SelectedCells(grid), NextStageByDefinition(kSierpinskiL, stage2, 2, 2, 2));
+    EXPECT_EQ(SelectedCells(base), kSierpinskiL);
 }
 
 TEST(Forward, AGridNotStartingAtTheOriginIsEnlargedBeforeItsEnd) {
@@ -268,7 +268,7 @@ TEST(Forward, RefusesAStageBeyondTheLimitAndChangesNothing) {
     for (int s = 1; s < 8; ++s) ASSERT_EQ(AdvanceStage(grid, base, 0, state).status, ForwardResult::Advanced);
     EXPECT_EQ(state.stage, 8);
     EXPECT_EQ(state.extentX, 6560);
-    EXPECT_LE(grid.Width(), MaxGridSide);
+    EXPECT_LE(grid.Width(), kMaxGridSide);
     const CellGrid gridBefore = grid;
     const CellGrid baseBefore = base;
 
@@ -291,7 +291,7 @@ TEST(Forward, RefusalAtStageOneKeepsTheOldPreviewBase) {
     GrowthState state;
     ForwardResult r = AdvanceStage(grid, base, 0, state);
     EXPECT_EQ(r.status, ForwardResult::TooLarge);
-    EXPECT_GT(r.neededSide, MaxGridSide);
+    EXPECT_GT(r.neededSide, kMaxGridSide);
     EXPECT_EQ(state.stage, 1);
     EXPECT_EQ(state.extentX, 0);
     EXPECT_TRUE(SameBounds(base, {0, 3, 0, 3}));

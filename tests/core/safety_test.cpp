@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const square2 = "(0,0) (1,0) (0,1) (1,1) ";
+const char* const kSquare2 = "(0,0) (1,0) (0,1) (1,1) ";
 
 // A filled side x side square as shape text.
 std::string FilledSquare(int side) {
@@ -85,10 +85,10 @@ TEST(NeverLoseTheShape, DefaultCompanionsNeverNameTheShape) {
     for (const char* name : {"v.tds", "v.tdp"}) {
         SCOPED_TRACE(name);
         const std::string shape = dir / name;
-        WriteText(shape, square2);
+        WriteText(shape, kSquare2);
         CliRun run = RunCli({"generate", shape});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(ReadWholeFile(shape), square2);
+        EXPECT_EQ(ReadWholeFile(shape), kSquare2);
         EXPECT_EQ(ReadWholeFile(CompanionFileName(shape, "tdp")), "SEED 7 7\n");
         EXPECT_EQ(ReadWholeFile(CompanionFileName(shape, "tds")).substr(0, 9), "TILENAME ");
     }
@@ -97,7 +97,7 @@ TEST(NeverLoseTheShape, DefaultCompanionsNeverNameTheShape) {
 TEST(NeverLoseTheShape, OutputsNamingTheShapeAreRefused) {
     TempDir dir;
     const std::string shape = dir / "v.pts";
-    WriteText(shape, square2);
+    WriteText(shape, kSquare2);
     std::filesystem::create_symlink(shape, dir / "link.tds");
     struct Case {
         std::vector<std::string> options;
@@ -120,7 +120,7 @@ TEST(NeverLoseTheShape, OutputsNamingTheShapeAreRefused) {
         EXPECT_NE(run.err.find(std::string("vantrel-cli: The ") + c.named + " file '"), std::string::npos)
             << run.err;
         EXPECT_NE(run.err.find("is the shape file"), std::string::npos) << run.err;
-        EXPECT_EQ(ReadWholeFile(shape), square2);
+        EXPECT_EQ(ReadWholeFile(shape), kSquare2);
         EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.tds"));
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.tds", "v.pts"}));
     }
@@ -131,7 +131,7 @@ TEST(NeverLoseTheShape, OutputsNamingTheShapeAreRefused) {
 TEST(NeverLoseTheShape, SimulateOutputsNeverNameItsInputs) {
     TempDir dir;
     const std::string shape = dir / "v.pts";
-    WriteText(shape, square2);
+    WriteText(shape, kSquare2);
     WriteText(dir / "t.tds", "TILENAME SEED\nCREATE\n");
     WriteText(dir / "t.tdp", "SEED 0 0\n");
     struct Case {
@@ -149,7 +149,7 @@ TEST(NeverLoseTheShape, SimulateOutputsNeverNameItsInputs) {
         CliRun run = RunCli(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
-        EXPECT_EQ(ReadWholeFile(shape), square2);
+        EXPECT_EQ(ReadWholeFile(shape), kSquare2);
         EXPECT_EQ(ReadWholeFile(dir / "t.tdp"), "SEED 0 0\n");
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"t.tdp", "t.tds", "v.pts"}));
     }
@@ -159,7 +159,7 @@ TEST(NeverLoseTheShape, SimulateOutputsNeverNameItsInputs) {
 TEST(NeverLoseTheShape, TilesetAndSeedMayNotShareAFile) {
     TempDir dir;
     const std::string shape = dir / "v.pts";
-    WriteText(shape, square2);
+    WriteText(shape, kSquare2);
     WriteText(dir / "kept", "earlier\n");
     for (const std::string& out : {dir / "o", dir / "kept"}) {
         SCOPED_TRACE(out);
@@ -179,7 +179,7 @@ TEST(NeverLoseTheShape, TilesetAndSeedMayNotShareAFile) {
 TEST(NeverLoseTheShape, AFailedWriteKeepsThePreviousFile) {
     TempDir dir;
     const std::string shape = dir / "v.pts";
-    WriteText(shape, square2);
+    WriteText(shape, kSquare2);
     WriteText(dir / "v.tds", "the previous tileset\n");
     WriteText(dir / "big.pts", "the previous shape\n");
     PointSet many;
@@ -205,7 +205,7 @@ TEST(NeverLoseTheShape, AFailedWriteKeepsThePreviousFile) {
 TEST(NeverLoseTheShape, ErrorLinesGoToStandardError) {
     TempDir dir;
     WriteText(dir / "far.pts", "(0,0) (99999999999,0)");
-    WriteText(dir / "v.pts", square2);
+    WriteText(dir / "v.pts", kSquare2);
     WriteText(dir / "apart.pts", "(0,0) (1,0) (0,1) (1,1) (5,5)");
     struct Case {
         std::vector<std::string> args;
@@ -257,7 +257,7 @@ TEST(NeverLoseTheShape, HugeShapesAreRefusedBeforeTheGrowthTree) {
 TEST(NeverLoseTheShape, ShapeFilesAreBoundedAt256MiB) {
     TempDir dir;
     const std::string huge = dir / "huge.pts";
-    WriteText(huge, square2);
+    WriteText(huge, kSquare2);
     std::filesystem::resize_file(huge, (256LL << 20) + 1);  // sparse: nothing is written
     const std::string message =
         "\nERROR:  The shape file is larger than 256 MiB, the most a shape file may "
@@ -275,7 +275,7 @@ TEST(NeverLoseTheShape, ShapeFilesAreBoundedAt256MiB) {
 // Finding 7: "--tileset --seed" wrote a file named "--seed".
 TEST(NeverLoseTheShape, AnOptionIsNotTakenAsAValue) {
     TempDir dir;
-    WriteText(dir / "v.pts", square2);
+    WriteText(dir / "v.pts", kSquare2);
     InDirectory inDir(dir.Path());
     CliRun run = RunCli({"generate", "v.pts", "--tileset", "--seed"});
     EXPECT_EQ(run.status, 2);

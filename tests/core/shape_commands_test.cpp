@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <utility>
 #include <vector>
 
-#include "app/ShapeInput.h"
+#include "TestUtil.h"
 #include "editor/ShapeCommands.h"
 
 TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
@@ -49,16 +50,16 @@ TEST(OpenShape, QuadrantAndGridFromTheBoundingBox) {
         bool grows;
         GridBounds bounds;
     };
-    const Case cases[] = {
-        {"fits quadrant 0", {{3, 4}, {0, 0}}, 0, false, {0, 100, 0, 100}},
-        {"negative x", {{-5, 2}, {0, 0}}, 3, false, {-100, 0, 0, 100}},
-        {"both negative", {{-5, -2}, {0, 0}}, 2, false, {-100, 0, -100, 0}},
-        {"negative y", {{5, -2}, {0, 0}}, 1, false, {0, 100, -100, 0}},
+    std::vector<Case> cases;
+    for (const QuadrantCase& q : QuadrantCases())
+        cases.push_back({q.shape, q.points, q.quadrant, false, {q.minX, q.maxX, q.minY, q.maxY}});
+    const Case more[] = {
         {"too wide", {{0, 0}, {150, 0}}, 0, true, {-20, 170, -20, 20}},
         {"edge of quadrant 2", {{-100, -100}, {0, 0}}, 2, false, {-100, 0, -100, 0}},
         {"one past the edge", {{-101, 0}}, 3, true, {-121, -81, -20, 20}},
-        {"largest accepted", {{0, 0}, {MaxGridSide - 41, 0}}, 0, true, {-20, MaxGridSide - 21, -20, 20}},
+        {"largest accepted", {{0, 0}, {kMaxGridSide - 41, 0}}, 0, true, {-20, kMaxGridSide - 21, -20, 20}},
     };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PointSet set;
@@ -88,8 +89,8 @@ TEST(OpenShape, RefusesAGrownGridBeyondTheLimit) {
         GridBounds box;
     };
     const Case cases[] = {
-        {"one column too wide", {0, MaxGridSide - 40, 0, 0}},
-        {"one row too tall", {0, 0, -5, MaxGridSide - 45}},
+        {"one column too wide", {0, kMaxGridSide - 40, 0, 0}},
+        {"one row too tall", {0, 0, -5, kMaxGridSide - 45}},
         {"far apart", {INT_MIN, INT_MAX, 0, 0}},
         {"narrow but at the end of int", {INT_MAX - 5, INT_MAX, 0, 0}},
         {"narrow but at the start of int", {0, 0, INT_MIN, INT_MIN + 3}},
@@ -104,27 +105,6 @@ TEST(OpenShape, RefusesAGrownGridBeyondTheLimit) {
     }
 }
 
-TEST(CompanionFileName, ReplacesOrAddsTheExtension) {
-    struct Case {
-        const char* shape;
-        const char* ext;
-        const char* companion;
-    };
-    const Case cases[] = {
-        {"/data/sq.pts", "tds", "/data/sq.tds"},
-        {"/data/sq.pts", "tdp", "/data/sq.tdp"},
-        {"sq", "tds", "sq.tds"},
-        {"/data/run.1/sq", "tdp", "/data/run.1/sq.tdp"},
-        {"/data/sq.old.pts", "tds", "/data/sq.old.tds"},
-        {"/data/.pts", "tds", "/data/.pts.tds"},
-        {"sq.", "tds", "sq.tds"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shape);
-        EXPECT_EQ(CompanionFileName(c.shape, c.ext), c.companion);
-    }
-}
-
 TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
     struct Case {
         std::string text;
@@ -136,8 +116,8 @@ TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
         {"101", true, 101},
         {" 7", true, 7},
         {"+8", true, 8},
-        {std::to_string(MaxGridSide - 1), true, MaxGridSide - 1},
-        {std::to_string(MaxGridSide), false, 0},
+        {std::to_string(kMaxGridSide - 1), true, kMaxGridSide - 1},
+        {std::to_string(kMaxGridSide), false, 0},
         {"99999999999999999999999", false, 0},
         {"0", false, 0},
         {"-3", false, 0},

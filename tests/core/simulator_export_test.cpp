@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include "CliRun.h"
 #include "TestUtil.h"
 #include "app/ExportCommand.h"
-#include "cli/CommandLine.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 
@@ -271,33 +271,12 @@ std::string ExportText(const Tileset& tiles, int seedType, int growth, int base,
     return out.str();
 }
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "vantrel-cli");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    std::ostringstream err;
-    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-    CoutCapture out;
-    CliRun run;
-    run.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
-    std::cerr.rdbuf(savedErr);
-    run.out = out.Text();
-    run.err = err.str();
-    return run;
-}
-
 bool EndsWithText(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-const std::string golden = std::string(VANTREL_TEST_DATA) + "/golden/";
-const std::string examples = std::string(VANTREL_TEST_DATA) + "/../examples/";
+const std::string kGolden = std::string(VANTREL_TEST_DATA) + "/golden/";
+const std::string kExamples = std::string(VANTREL_TEST_DATA) + "/../examples/";
 
 }  // namespace
 
@@ -314,7 +293,7 @@ TEST(SimulatorExport, GoldenTilesetsReadBackEqualAndGrowIntoTheField) {
     for (const Case& c : cases) {
         Tileset tiles;
         std::vector<SeedTile> seeds;
-        ASSERT_TRUE(ReadTilesetFile(golden + c.name + ".tds", tiles));
+        ASSERT_TRUE(ReadTilesetFile(kGolden + c.name + ".tds", tiles));
         ASSERT_TRUE(ReadSeedText("SEED 7 7\n", "seed", tiles, seeds));
         EXPECT_EQ(GrowthQuadrantOfSeed(tiles[seeds[0].type]), c.growth);
         for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
@@ -343,7 +322,7 @@ TEST(SimulatorExport, ExamplesExportedFromTheirTilesetFilesReadBackEqual) {
                                                                     {"lshape-q3", southWest}}) {
         const std::string tds = dir / (std::string(example) + ".tds");
         const std::string tdp = dir / (std::string(example) + ".tdp");
-        CliRun run = RunCli({"generate", examples + example + ".pts", "--tileset", tds, "--seed", tdp});
+        CliRun run = RunCli({"generate", kExamples + example + ".pts", "--tileset", tds, "--seed", tdp});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         Tileset tiles;
         ASSERT_TRUE(ReadTilesetFile(tds, tiles));
@@ -491,7 +470,7 @@ TEST(SimulatorExport, SierpinskiExportsMatchTheirGoldenFiles) {
         const std::string extension = SimulatorFormatExtension(format);
         SCOPED_TRACE(extension);
         const std::string fromShape = dir / ("s." + extension);
-        CliRun run = RunCli({"export", examples + "sierpinski.pts", "--format", SimulatorFormatName(format),
+        CliRun run = RunCli({"export", kExamples + "sierpinski.pts", "--format", SimulatorFormatName(format),
                              "-o", fromShape});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("Tileset created with 333 tiletypes\n"), std::string::npos);
@@ -501,8 +480,8 @@ TEST(SimulatorExport, SierpinskiExportsMatchTheirGoldenFiles) {
                                       ": a 256 x 256 field, the seed tile 'SEED' at row 245, column 10; it "
                                       "holds stage 6 of the fractal\n"));
         const std::string actual = ReadWholeFile(fromShape);
-        const std::string file = golden + "sierpinski_q1." + extension;
-        const std::string fresh = golden + "sierpinski_q1.new." + extension;
+        const std::string file = kGolden + "sierpinski_q1." + extension;
+        const std::string fresh = kGolden + "sierpinski_q1.new." + extension;
         if (ReadWholeFile(file) == actual) {
             std::remove(fresh.c_str());
         } else {
@@ -512,7 +491,7 @@ TEST(SimulatorExport, SierpinskiExportsMatchTheirGoldenFiles) {
 
         const std::string tileset = dir / "s.tds", seed = dir / "s.tdp";
         {
-            std::ofstream(tileset, std::ios::binary) << ReadWholeFile(golden + "sierpinski_q1.tds");
+            std::ofstream(tileset, std::ios::binary) << ReadWholeFile(kGolden + "sierpinski_q1.tds");
             std::ofstream(seed) << "SEED 7 7\n";
         }
         const std::string fromFile = dir / ("f." + extension);
@@ -535,7 +514,7 @@ TEST(SimulatorExport, CommandOutcomes) {
     TempDir dir;
     const std::string tds = dir / "t.tds", tdp = dir / "t.tdp";
     {
-        std::ofstream(tds, std::ios::binary) << ReadWholeFile(golden + "square2_q1.tds");
+        std::ofstream(tds, std::ios::binary) << ReadWholeFile(kGolden + "square2_q1.tds");
         std::ofstream(tdp) << "SEED 7 7\n";
         std::ofstream(dir / "two.tdp") << "SEED 7 7\nSEED 0 0\n";
         std::ofstream(dir / "bad.tds") << "TILENAME a\nNORTHBIND x\nCREATE\n";
@@ -630,6 +609,6 @@ TEST(SimulatorExport, CommandOutcomes) {
         }
         EXPECT_EQ(dir.Entries(), before);
     }
-    EXPECT_EQ(ReadWholeFile(tds), ReadWholeFile(golden + "square2_q1.tds"));
+    EXPECT_EQ(ReadWholeFile(tds), ReadWholeFile(kGolden + "square2_q1.tds"));
     EXPECT_EQ(ReadWholeFile(dir / "l.pts"), "(0,0) (1,0) (0,1)");
 }

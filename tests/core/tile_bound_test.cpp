@@ -56,7 +56,7 @@ TEST(TileBound, NeverAboveTheExactCount) {
     for (const Coordinates& shape : shapes) {
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(std::to_string(shape.size()) + " points in quadrant " + std::to_string(q));
-            PointSet points = InGridOrder(ShapeOf(InQuadrant(shape, q)));
+            PointSet points = ShapeOf(InQuadrant(shape, q));
             const long long bound = TileTypeLowerBound(ExtentOf(points), q);
             CoutCapture quiet;
             GenerationReport report = ValidateTilesetSteps(points, q, nullptr);

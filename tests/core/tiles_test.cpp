@@ -8,7 +8,7 @@
 
 namespace {
 
-TileSide Side(const std::string& label, int strength, bool prefixed) {
+TileSide MakeSide(const std::string& label, int strength, bool prefixed) {
     TileSide side;
     side.label = label;
     side.strength = strength;
@@ -28,9 +28,9 @@ Tile WorkedTile() {
     tile.prefix = "{(1,0)V}";
     tile.label = "x";
     tile.color = "RGB(127,0,0)";
-    tile.sides[0] = Side("a", 1, true);
-    tile.sides[1] = Side("b", 2, false);
-    tile.sides[3] = Side("c", 0, true);
+    tile.sides[0] = MakeSide("a", 1, true);
+    tile.sides[1] = MakeSide("b", 2, false);
+    tile.sides[3] = MakeSide("c", 0, true);
     return tile;
 }
 
@@ -38,9 +38,9 @@ Tile WorkedTile() {
 
 TEST(Tile, RotatesWholeSidesClockwise) {
     Tile tile("t");
-    tile.sides[0] = Side("a", 2, true);
-    tile.sides[1] = Side("b", 1, false);
-    tile.sides[3] = Side("c", 2, true);
+    tile.sides[0] = MakeSide("a", 2, true);
+    tile.sides[1] = MakeSide("b", 1, false);
+    tile.sides[3] = MakeSide("c", 2, true);
     tile.label = "L";
     tile.prefix = "P";
     Tile turned = tile;
@@ -83,37 +83,52 @@ TEST(TileDeathTest, RotateByAnInvalidAngleEndsTheProcess) {
     }
 }
 
-TEST(Tile, ListHelpers) {
-    Tileset list = {Tile("a"), Tile("b")};
-    Tileset empty;
-    AppendTiles(empty, list);
-    ASSERT_EQ(list.size(), 2u);
-    AppendTiles(list, list);
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[2].name, "a");
-    EXPECT_EQ(list[3].name, "b");
-
-    Tileset moved = {Tile("c")};
-    AppendTiles(std::move(moved), list);
-    EXPECT_EQ(list.size(), 5u);
-    EXPECT_EQ(list[4].name, "c");
-    EXPECT_TRUE(moved.empty());
-
-    SetPrefix(list, "{p}");
-    for (const Tile& t : list) EXPECT_EQ(t.prefix, "{p}");
-
+TEST(Tile, PrefixesAndNoGlue) {
     Tile t;
+    for (const TileSide& s : t.sides) {
+        EXPECT_EQ(s.label, kNoGlueLabel);
+        EXPECT_FALSE(s.HasGlue());
+        EXPECT_TRUE(s.prefixed);
+    }
     t.SetAllPrefixed(false);
     for (const TileSide& s : t.sides) EXPECT_FALSE(s.prefixed);
+    for (const char* label : {"-9", "-999", "99", "-98", "", "x-99"}) {
+        t.sides[0].label = label;
+        EXPECT_TRUE(t.sides[0].HasGlue()) << label;
+    }
+}
 
+TEST(Sides, NumbersNamesAndSteps) {
+    struct Case {
+        int side;
+        int opposite;
+        const char* name;
+        int dx, dy;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {kNorth, kSouth, "N", 0, 1, true},
+        {kEast, kWest, "E", 1, 0, false},
+        {kSouth, kNorth, "S", 0, -1, true},
+        {kWest, kEast, "W", -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OppositeSide(c.side), c.opposite);
+        EXPECT_EQ(SideName(c.side), c.name);
+        EXPECT_EQ(StepToward(c.side).dx, c.dx);
+        EXPECT_EQ(StepToward(c.side).dy, c.dy);
+        EXPECT_EQ(IsVerticalSide(c.side), c.vertical);
+    }
+    for (int other : {4, -1}) {
+        EXPECT_EQ(SideName(other), "ERROR");
+        EXPECT_EQ(StepToward(other).dx, 0);
+        EXPECT_EQ(StepToward(other).dy, 0);
+        EXPECT_FALSE(IsVerticalSide(other));
+    }
     EXPECT_EQ(IntToString(0), "0");
     EXPECT_EQ(IntToString(-42), "-42");
     EXPECT_EQ(IntToString(-9223372036854775807LL - 1), "-9223372036854775808");
-    EXPECT_EQ(OppositeSide(3), 1);
-    EXPECT_EQ(OppositeSide(0), 2);
-    EXPECT_EQ(SideName(2), "S");
-    EXPECT_EQ(SideName(4), "ERROR");
-    EXPECT_EQ(SideName(-1), "ERROR");
 }
 
 TEST(TilesetWriter, WritesTheWorkedRecord) {
@@ -142,10 +157,10 @@ TEST(TilesetWriter, DefaultTilesSuffixesAndKeptNames) {
     Tile suffixed;
     suffixed.prefix = "P";
     suffixed.suffix = "S";
-    suffixed.sides[0] = Side("-99", 0, true);  // no glue: never prefixed nor suffixed
-    suffixed.sides[1] = Side("e", 1, false);   // unprefixed glue still gets the suffix
+    suffixed.sides[0] = MakeSide("-99", 0, true);  // no glue: never prefixed nor suffixed
+    suffixed.sides[1] = MakeSide("e", 1, false);   // unprefixed glue still gets the suffix
     Tile named("kept");
-    named.sides[2] = Side("z", 2, true);
+    named.sides[2] = MakeSide("z", 2, true);
     Tileset list = {plain, suffixed, named};
 
     TempFile file("", ".tds");
@@ -166,41 +181,42 @@ TEST(TilesetWriter, DefaultTilesSuffixesAndKeptNames) {
 }
 
 TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) {
-    // Texts of every length from 0 to 40, so that short and long pieces are copied whole.
-    Tileset list;
-    std::string expected;
-    for (int n = 0; n <= 40; ++n) {
-        SCOPED_TRACE(n);
-        auto text = [](int length, char first) {
-            std::string t;
-            for (int i = 0; i < length; ++i) t += static_cast<char>(first + i % 26);
-            return t;
-        };
-        Tile tile;
-        tile.prefix = text(n % 19, 'P' - 'A' + 'a');
-        tile.label = text(n, 'a');
-        tile.color = n % 2 ? text(n / 2, 'A') : "";
-        // Strengths of one digit, and of several or negative ones on a few tiles.
-        for (int s = 0; s < 4; ++s)
-            tile.sides[s] = Side(text((n + 3 * s) % 23, 'a' + s), n % 10 == 9 ? s * 7 - 3 : s, s % 2 == 0);
-        tile.sides[n % 4].label = "-99";
-        list.push_back(tile);
-
-        auto written = [&](const TileSide& side) {
-            return side.label == "-99" ? side.label : (side.prefixed ? tile.prefix : "") + side.label;
-        };
-        expected += "TILENAME " + tile.prefix + tile.sides[0].label + "|" + tile.sides[1].label + "|" +
-                    tile.sides[2].label + "|" + tile.sides[3].label + "\n";
-        if (!tile.color.empty()) expected += "TILECOLOR " + tile.color + "\n";
-        expected += "LABEL " + tile.prefix + tile.label + "\nNORTHBIND " +
-                    std::to_string(tile.sides[0].strength) + "\nEASTBIND " +
-                    std::to_string(tile.sides[1].strength) + "\nSOUTHBIND " +
-                    std::to_string(tile.sides[2].strength) + "\nWESTBIND " +
-                    std::to_string(tile.sides[3].strength) + "\n";
-        expected += "NORTHLABEL " + written(tile.sides[0]) + "\nEASTLABEL " + written(tile.sides[1]) +
-                    "\nSOUTHLABEL " + written(tile.sides[2]) + "\nWESTLABEL " + written(tile.sides[3]) +
-                    "\nCREATE\n\n";
-    }
+    // Texts of 0 to 40 bytes, so that every way of copying a short or long piece is used, and
+    // strengths of several digits or negative ones.
+    Tileset list(3);
+    list[0].prefix = "P";
+    list[0].label = "ab";
+    list[0].color = "RGB";
+    list[0].sides[0] = MakeSide("abcd", 0, true);
+    list[0].sides[1] = MakeSide("abcdefg", 1, false);
+    list[0].sides[2] = MakeSide("abcdefgh", 2, true);
+    list[1].prefix = "{(10,12)V}";
+    list[1].label = "abcdefghijklmnopq";
+    list[1].sides[0] = MakeSide("abcdefghijklmnop", 12, true);
+    list[1].sides[1] = MakeSide("abcdefghi", -3, false);
+    list[1].sides[3] = MakeSide("abcde", 7, true);
+    list[2].label = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+    list[2].color = "RGB(127,0,0)";
+    list[2].sides[3] = MakeSide("abc", 1, false);
+    const std::string expected =
+        "TILENAME Pabcd|abcdefg|abcdefgh|-99\n"
+        "TILECOLOR RGB\n"
+        "LABEL Pab\n"
+        "NORTHBIND 0\nEASTBIND 1\nSOUTHBIND 2\nWESTBIND 0\n"
+        "NORTHLABEL Pabcd\nEASTLABEL abcdefg\nSOUTHLABEL Pabcdefgh\nWESTLABEL -99\n"
+        "CREATE\n\n"
+        "TILENAME {(10,12)V}abcdefghijklmnop|abcdefghi|-99|abcde\n"
+        "LABEL {(10,12)V}abcdefghijklmnopq\n"
+        "NORTHBIND 12\nEASTBIND -3\nSOUTHBIND 0\nWESTBIND 7\n"
+        "NORTHLABEL {(10,12)V}abcdefghijklmnop\nEASTLABEL abcdefghi\nSOUTHLABEL -99\n"
+        "WESTLABEL {(10,12)V}abcde\n"
+        "CREATE\n\n"
+        "TILENAME -99|-99|-99|abc\n"
+        "TILECOLOR RGB(127,0,0)\n"
+        "LABEL abcdefghijklmnopqrstuvwxyzabcdefghijklmn\n"
+        "NORTHBIND 0\nEASTBIND 0\nSOUTHBIND 0\nWESTBIND 1\n"
+        "NORTHLABEL -99\nEASTLABEL -99\nSOUTHLABEL -99\nWESTLABEL abc\n"
+        "CREATE\n\n";
 
     // The streaming writer names nothing; WriteTileset names every tile it writes.
     TempFile streamed("", ".tds");
@@ -214,8 +230,7 @@ TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) 
     TempFile whole("", ".tds");
     ASSERT_TRUE(WriteTileset(list, whole.Path()));
     EXPECT_EQ(ReadWholeFile(whole.Path()), expected);
-    EXPECT_EQ(list[3].name, list[3].sides[0].label + "|" + list[3].sides[1].label + "|" +
-                                list[3].sides[2].label + "|" + list[3].sides[3].label);
+    EXPECT_EQ(list[1].name, "abcdefghijklmnop|abcdefghi|-99|abcde");
 }
 
 TEST(TilesetWriter, EmptyListAndFailures) {

@@ -172,7 +172,7 @@ TEST(TilesetReader, RefusesFilesItCannotOrWillNotRead) {
     const std::string large = dir / "large.tds";
     { std::ofstream(large) << Record("a"); }
     // A sparse file just over the limit: nothing of it is read.
-    ASSERT_EQ(truncate(large.c_str(), maxTilesetFileBytes + 1), 0);
+    ASSERT_EQ(truncate(large.c_str(), kMaxTilesetFileBytes + 1), 0);
     struct Case {
         std::string path;
         std::string message;

@@ -104,7 +104,7 @@ void CheckForward(FuzzedDataProvider& in) {
     for (int round = 0; round < 6; ++round) {
         // A stage that fits but is large costs seconds: stop before it.
         const long long need = NeededSide(grid, previewBase, quadrant, state);
-        if (need > 400 && need <= MaxGridSide) return;
+        if (need > 400 && need <= kMaxGridSide) return;
         const CellGrid gridBefore = grid, baseBefore = previewBase;
         const GrowthState stateBefore = state;
         const ForwardResult result = AdvanceStage(grid, previewBase, quadrant, state);
@@ -113,11 +113,11 @@ void CheckForward(FuzzedDataProvider& in) {
             FUZZ_CHECK(SameGrid(grid, gridBefore) && SameGrid(previewBase, baseBefore));
             FUZZ_CHECK(state.stage == stateBefore.stage && state.extentX == stateBefore.extentX &&
                        state.extentY == stateBefore.extentY);
-            if (result.status == ForwardResult::TooLarge) FUZZ_CHECK(result.neededSide > MaxGridSide);
+            if (result.status == ForwardResult::TooLarge) FUZZ_CHECK(result.neededSide > kMaxGridSide);
             return;
         }
         FUZZ_CHECK(state.stage == stateBefore.stage + 1);
-        FUZZ_CHECK(grid.Width() <= MaxGridSide && grid.Height() <= MaxGridSide);
+        FUZZ_CHECK(grid.Width() <= kMaxGridSide && grid.Height() <= kMaxGridSide);
         FUZZ_CHECK(static_cast<long long>(grid.cells.size()) == grid.CellCount());
         for (long long i = 0; i < gridBefore.CellCount(); ++i) {
             if (gridBefore.cells[i] == 0) continue;

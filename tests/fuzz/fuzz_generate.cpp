@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string before = "earlier contents\n";
     WriteBytes(tds, reinterpret_cast<const uint8_t*>(before.data()), before.size());
     WriteBytes(tdp, reinterpret_cast<const uint8_t*>(before.data()), before.size());
-    PointSet points = InGridOrder(read);
-    PointSet copy = points;
+    const PointSet& points = read;
+    PointSet copy = read;
     GenerationReport report;
     std::string messages;
     {

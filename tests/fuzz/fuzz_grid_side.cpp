@@ -1,7 +1,7 @@
 // fuzz-seeds: tests/fuzz/seeds/fuzz_grid_side
 //
 // The number typed into the grid dimensions dialog: accepted exactly when the text is blanks, an
-// optional "+" and decimal digits whose value lies in 1 .. MaxGridSide - 1; n is then that value
+// optional "+" and decimal digits whose value lies in 1 .. kMaxGridSide - 1; n is then that value
 // and is left alone otherwise. The first two bytes also give a number whose decimal form must be
 // read back as itself.
 #include <cctype>
@@ -25,17 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long long value = 0;
     for (char c : digits) {
         allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
-        if (allDigits && value < MaxGridSide) value = value * 10 + (c - '0');
+        if (allDigits && value < kMaxGridSide) value = value * 10 + (c - '0');
     }
-    const bool expected = allDigits && value > 0 && value < MaxGridSide;
+    const bool expected = allDigits && value > 0 && value < kMaxGridSide;
     FUZZ_CHECK(accepted == expected);
     FUZZ_CHECK(accepted ? n == value : n == -7);
 
     if (size >= 2) {
-        const int side = (data[0] << 8 | data[1]) % (MaxGridSide + 2);
+        const int side = (data[0] << 8 | data[1]) % (kMaxGridSide + 2);
         int read = -1;
-        FUZZ_CHECK(ParseGridSide(std::to_string(side), read) == (side > 0 && side < MaxGridSide));
-        FUZZ_CHECK(read == (side > 0 && side < MaxGridSide ? side : -1));
+        FUZZ_CHECK(ParseGridSide(std::to_string(side), read) == (side > 0 && side < kMaxGridSide));
+        FUZZ_CHECK(read == (side > 0 && side < kMaxGridSide ? side : -1));
     }
     return 0;
 }

@@ -1,12 +1,15 @@
 // fuzz-seeds: tests/fuzz/corpus/tileset_reader
 //
 // Fuzzes the tileset and seed readers. Any text the tileset reader accepts is written back with
-// the writer and read again, and must give the same tiles; the seed reader, run on the same text
+// the writer (into a scratch file under $TMPDIR) and read again, and must give the same tiles; the seed reader, run on the same text
 // against those tiles (or a small fixed tileset), may only give seeds that name their tile type
 // and sit at distinct places. The readers' messages are thrown away.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -19,6 +22,23 @@
 #include "tiles/TilesetWriter.h"
 
 namespace {
+
+// The file the accepted tiles are written to, made once per process and removed at its end.
+const std::string& ScratchPath() {
+    static std::string path;
+    if (path.empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantrel_fuzzXXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = mkstemp(name.data());
+        if (fd < 0) std::abort();
+        close(fd);
+        path = name.data();
+        std::atexit([] { std::remove(ScratchPath().c_str()); });
+    }
+    return path;
+}
 
 bool SameTile(const Tile& a, const Tile& b) {
     if (a.name != b.name || a.label != b.label || a.color != b.color || a.prefix != b.prefix ||
@@ -56,14 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool read = ReadTilesetText(text, "fuzz.tds", tiles);
     if (read) {
         if (tiles.empty()) std::abort();
-        std::ostringstream written;
-        Tileset copy = tiles;
-        for (Tile& tile : copy) {
-            WriteTileRecord(tile, written);
-            written << "\n";
-        }
+        TilesetFileWriter writer;
+        if (!writer.Open(ScratchPath())) std::abort();
+        writer.Write(tiles);
+        if (!writer.Close()) std::abort();
         Tileset again;
-        if (!ReadTilesetText(written.str(), "again.tds", again)) std::abort();
+        if (!ReadTilesetFile(ScratchPath(), again)) std::abort();
         if (again.size() != tiles.size()) std::abort();
         for (std::size_t i = 0; i < tiles.size(); ++i)
             if (!SameTile(tiles[i], again[i])) std::abort();

@@ -2,8 +2,6 @@
 // table with every dialog answered by the fixture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,19 +16,17 @@ namespace {
 
 using CellList = std::vector<std::pair<int, int>>;
 
-// A fresh directory under /tmp, removed with its files when the test ends.
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/vantrel_cmdXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
 bool FileExists(const std::string& path) { return wxFileExists(path); }
+
+// A box the frame showed: its caption, its text (not checked when text is null), style and parent.
+void ExpectBox(const ShownBox& box, const wxString& caption, const char* text, long style, wxWindow* parent) {
+    EXPECT_EQ(box.caption, caption);
+    if (text) {
+        EXPECT_EQ(box.text, text);
+    }
+    EXPECT_EQ(box.style, style);
+    EXPECT_EQ(box.parent, parent);
+}
 
 class CommandsTest : public FrameTest {
 protected:
@@ -63,13 +59,13 @@ protected:
     wxString Stage() const { return StageText()->GetValue(); }
 };
 
-const CellList SierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
+const CellList kSierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
 
 // ---------------------------------------------------------------- New
 
 TEST_F(CommandsTest, NewClearsCellsAndNamesButKeepsBoundsAndZoom) {
     Grid().Resize(0, 30, 0, 30);
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     TilesetFile() = wxFileName("/tmp/a.tds");
     SeedFile() = wxFileName("/tmp/a.tdp");
     ShapeFile() = wxFileName("/tmp/a.pts");
@@ -89,28 +85,17 @@ TEST_F(CommandsTest, NewClearsCellsAndNamesButKeepsBoundsAndZoom) {
 // ---------------------------------------------------------------- Open
 
 TEST_F(CommandsTest, OpenChoosesTheQuadrantFromThePoints) {
-    struct Case {
-        const char* text;
-        int item;
-        int minX, maxX, minY, maxY;
-    };
-    const Case cases[] = {
-        {"(3,4) (0,0)", 0, 0, 100, 0, 100},
-        {"(-5,2) (0,0)", 3, -100, 0, 0, 100},
-        {"(-5,-2) (0,0)", 2, -100, 0, -100, 0},
-        {"(5,-2) (0,0)", 1, 0, 100, -100, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+    for (const QuadrantCase& c : QuadrantCases()) {
+        SCOPED_TRACE(c.shape);
         ChooseQuadrant(2);   // "3"
         Button(ID_FORWARD);  // a later stage goes back to 1
         boxes.clear();
-        TempFile file(c.text, ".pts");
+        TempFile file(c.shape, ".pts");
         filePaths.push_back(file.Path());
         Command(wxID_OPEN);
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(QuadrantChoice()->GetSelection(), c.item);
-        EXPECT_EQ(Quadrant(), c.item);
+        EXPECT_EQ(QuadrantChoice()->GetSelection(), c.quadrant);
+        EXPECT_EQ(Quadrant(), c.quadrant);
         EXPECT_EQ(Stage(), "1");
         ExpectBounds(c.minX, c.maxX, c.minY, c.maxY);
         EXPECT_EQ(Cells().size(), 2u);
@@ -141,7 +126,7 @@ TEST_F(CommandsTest, OpenGrowsTheGridToFitAndSaysSo) {
 }
 
 TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     TilesetFile() = wxFileName("/tmp/kept.tds");
     frame->UpdateFileFields();
     frame->AppendMessage("old text\n", false);
@@ -157,7 +142,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
         {"/tmp/vantrel_no_such_dir/none.pts", "", ""},
         {empty.Path(), "", ""},
         {duplicate.Path(), "", "ERROR"},
-        {tooWide.Path(), std::to_string(MaxGridSide), ""},
+        {tooWide.Path(), std::to_string(kMaxGridSide), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -165,16 +150,14 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
         filePaths.push_back(c.path);
         Command(wxID_OPEN);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, "Error reading input file");
-        EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
-        EXPECT_EQ(boxes[0].parent, frame);
+        ExpectBox(boxes[0], "Error reading input file", nullptr, wxOK | wxICON_ERROR, frame);
         EXPECT_TRUE(boxes[0].text.StartsWith("Failed to read point set from input file '" + c.path + "'"));
         if (c.detail.empty()) {
             EXPECT_EQ(boxes[0].text, "Failed to read point set from input file '" + c.path + "'");
         } else {
             EXPECT_NE(boxes[0].text.Find(c.detail), wxNOT_FOUND) << boxes[0].text;
         }
-        EXPECT_EQ(Cells(), SierpinskiL);
+        EXPECT_EQ(Cells(), kSierpinskiL);
         ExpectBounds(0, 100, 0, 100);
         EXPECT_EQ(Quadrant(), 0);
         EXPECT_EQ(TilesetText()->GetValue(), "/tmp/kept.tds");
@@ -189,10 +172,10 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
 }
 
 TEST_F(CommandsTest, CancelledOpenChangesNothing) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     frame->AppendMessage("old text\n", false);
     Command(wxID_OPEN);  // no path queued: the chooser is cancelled
-    EXPECT_EQ(Cells(), SierpinskiL);
+    EXPECT_EQ(Cells(), kSierpinskiL);
     EXPECT_EQ(Pane(), "old text\n");
     EXPECT_TRUE(boxes.empty());
 }
@@ -200,25 +183,23 @@ TEST_F(CommandsTest, CancelledOpenChangesNothing) {
 // ---------------------------------------------------------------- Save and Save As
 
 TEST_F(CommandsTest, SaveWithoutANameAsksForSaveAs) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Command(wxID_SAVE);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "No file name specified");
-    EXPECT_EQ(boxes[0].text, "Please select 'Save As..' to specify a file name.");
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
-    EXPECT_EQ(boxes[0].parent, nullptr);
+    ExpectBox(boxes[0], "No file name specified", "Please select 'Save As..' to specify a file name.",
+              wxOK | wxICON_ERROR, nullptr);
 }
 
 TEST_F(CommandsTest, SaveAsWritesTheGridAndFillsEmptyOutputNames) {
     TempDir dir;
     Draw({{1, 0}, {0, 0}, {0, 1}, {2, 2}});
-    filePaths.push_back(dir.File("sq.pts"));
+    filePaths.push_back(dir / "sq.pts");
     Command(wxID_SAVEAS);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(ReadWholeFile(dir.File("sq.pts")), "(0,0) (1,0) (0,1) (2,2) ");
-    EXPECT_EQ(ShapeFile().GetFullPath(), dir.File("sq.pts"));
-    EXPECT_EQ(TilesetText()->GetValue(), dir.File("sq.tds"));
-    EXPECT_EQ(SeedText()->GetValue(), dir.File("sq.tdp"));
+    EXPECT_EQ(ReadWholeFile(dir / "sq.pts"), "(0,0) (1,0) (0,1) (2,2) ");
+    EXPECT_EQ(ShapeFile().GetFullPath(), dir / "sq.pts");
+    EXPECT_EQ(TilesetText()->GetValue(), dir / "sq.tds");
+    EXPECT_EQ(SeedText()->GetValue(), dir / "sq.tdp");
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].text, "Enter an output file name");
     EXPECT_EQ(fileRequests[0].caption, "Point sets (*.pts)|*.pts|All files (*.*)|*.*");
@@ -228,34 +209,32 @@ TEST_F(CommandsTest, SaveAsWritesTheGridAndFillsEmptyOutputNames) {
     // name keeps the output names already set.
     Grid().Set(2, 2, 0);
     Command(wxID_SAVE);
-    EXPECT_EQ(ReadWholeFile(dir.File("sq.pts")), "(0,0) (1,0) (0,1) ");
-    filePaths.push_back(dir.File("other"));
+    EXPECT_EQ(ReadWholeFile(dir / "sq.pts"), "(0,0) (1,0) (0,1) ");
+    filePaths.push_back(dir / "other");
     Command(wxID_SAVEAS);
-    EXPECT_EQ(ReadWholeFile(dir.File("other")), "(0,0) (1,0) (0,1) ");
-    EXPECT_EQ(TilesetText()->GetValue(), dir.File("sq.tds"));
-    EXPECT_EQ(SeedText()->GetValue(), dir.File("sq.tdp"));
+    EXPECT_EQ(ReadWholeFile(dir / "other"), "(0,0) (1,0) (0,1) ");
+    EXPECT_EQ(TilesetText()->GetValue(), dir / "sq.tds");
+    EXPECT_EQ(SeedText()->GetValue(), dir / "sq.tdp");
 }
 
 TEST_F(CommandsTest, SaveAsWithOneNameSetFillsOnlyTheOther) {
     TempDir dir;
-    SeedFile() = wxFileName(dir.File("chosen.tdp"));
+    SeedFile() = wxFileName(dir / "chosen.tdp");
     frame->UpdateFileFields();
-    filePaths.push_back(dir.File("shape"));
+    filePaths.push_back(dir / "shape");
     Command(wxID_SAVEAS);
-    EXPECT_EQ(ReadWholeFile(dir.File("shape")), "");  // an empty grid gives an empty file
-    EXPECT_EQ(TilesetText()->GetValue(), dir.File("shape.tds"));
-    EXPECT_EQ(SeedText()->GetValue(), dir.File("chosen.tdp"));
+    EXPECT_EQ(ReadWholeFile(dir / "shape"), "");  // an empty grid gives an empty file
+    EXPECT_EQ(TilesetText()->GetValue(), dir / "shape.tds");
+    EXPECT_EQ(SeedText()->GetValue(), dir / "chosen.tdp");
 }
 
 TEST_F(CommandsTest, SaveThatCannotWriteShowsTheBox) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     filePaths.push_back("/tmp/vantrel_no_such_dir/sq.pts");
     Command(wxID_SAVEAS);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Error saving point set");
-    EXPECT_EQ(boxes[0].text, "Failed to write point set to file");
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
-    EXPECT_EQ(boxes[0].parent, nullptr);
+    ExpectBox(boxes[0], "Error saving point set", "Failed to write point set to file", wxOK | wxICON_ERROR,
+              nullptr);
 }
 
 // ---------------------------------------------------------------- Set grid dimensions
@@ -273,36 +252,34 @@ TEST_F(CommandsTest, SetGridDimensions) {
 
     // Invalid answers, the limit among them, leave the grid as it is.
     const std::vector<std::string> invalid = {
-        "0", "-3", "abc", "5x", "", std::to_string(MaxGridSide), "99999999999"};
+        "0", "-3", "abc", "5x", "", std::to_string(kMaxGridSide), "99999999999"};
     for (const std::string& text : invalid) {
         SCOPED_TRACE("'" + text + "'");
         boxes.clear();
         textAnswers.push_back(text);
         Command(ID_GRID_DIMENSIONS);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, "Invalid entry");
-        EXPECT_EQ(boxes[0].text, "Error: Invalid value entered and ignored.");
-        EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
-        EXPECT_EQ(boxes[0].parent, nullptr);
+        ExpectBox(boxes[0], "Invalid entry", "Error: Invalid value entered and ignored.", wxOK | wxICON_ERROR,
+                  nullptr);
         ExpectBounds(0, 5, 0, 5);
     }
     EXPECT_TRUE(textRequests.back().text.EndsWith("|6"));
 
-    // Cancel changes nothing; the largest accepted side makes a grid of MaxGridSide cells a side.
+    // Cancel changes nothing; the largest accepted side makes a grid of kMaxGridSide cells a side.
     boxes.clear();
     Command(ID_GRID_DIMENSIONS);
     ExpectBounds(0, 5, 0, 5);
-    textAnswers.push_back(std::to_string(MaxGridSide - 1));
+    textAnswers.push_back(std::to_string(kMaxGridSide - 1));
     Command(ID_GRID_DIMENSIONS);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Grid().Width(), MaxGridSide);
-    EXPECT_GE(canvas->GetVirtualSize().y, MaxGridSide * canvas->GetCellSize());
+    EXPECT_EQ(Grid().Width(), kMaxGridSide);
+    EXPECT_GE(canvas->GetVirtualSize().y, kMaxGridSide * canvas->GetCellSize());
 }
 
 // ---------------------------------------------------------------- Forward, Reset, quadrants
 
 TEST_F(CommandsTest, ForwardAndReset) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Button(ID_FORWARD);
     EXPECT_EQ(Stage(), "2");
     EXPECT_EQ(Cells().size(), 9u);
@@ -317,7 +294,7 @@ TEST_F(CommandsTest, ForwardAndReset) {
     Button(ID_RESET);
     EXPECT_EQ(Stage(), "1");
     EXPECT_EQ(Growth().stage, 1);
-    EXPECT_EQ(Cells(), SierpinskiL);
+    EXPECT_EQ(Cells(), kSierpinskiL);
     ExpectBounds(0, 100, 0, 100);
 
     // Reset at stage 1 after an edit takes the edited drawing as the generator.
@@ -331,24 +308,23 @@ TEST_F(CommandsTest, ForwardAndReset) {
 TEST_F(CommandsTest, ResetAfterAnEnlargementRestoresTheBounds) {
     textAnswers.push_back("10");
     Command(ID_GRID_DIMENSIONS);
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     for (int i = 0; i < 3; ++i) Button(ID_FORWARD);
     ExpectBounds(0, 65, 0, 65);
     EXPECT_EQ(Cells().size(), 81u);
     EXPECT_GE(canvas->GetVirtualSize().x, 66 * canvas->GetCellSize());
     Button(ID_RESET);
     ExpectBounds(0, 10, 0, 10);
-    EXPECT_EQ(Cells(), SierpinskiL);
+    EXPECT_EQ(Cells(), kSierpinskiL);
 }
 
 TEST_F(CommandsTest, ForwardWithoutTheOriginShowsTheBox) {
     Draw({{1, 0}, {0, 1}});
     Button(ID_FORWARD);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Invalid Fractal");
-    EXPECT_EQ(boxes[0].text,
-              "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.");
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    ExpectBox(boxes[0], "Invalid Fractal",
+              "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",
+              wxOK | wxICON_ERROR, frame);
     EXPECT_EQ(Stage(), "1");
     EXPECT_EQ(Cells().size(), 2u);
 }
@@ -366,9 +342,8 @@ TEST_F(CommandsTest, ForwardBeyondTheLimitShowsTheBoxAndChangesNothing) {
     Button(ID_FORWARD);
     ASSERT_EQ(boxes.size(), 1u);
     // The fractal is valid; only its next stage does not fit the grid.
-    EXPECT_EQ(boxes[0].caption, "Stage Too Large");
-    EXPECT_NE(boxes[0].text.Find(std::to_string(MaxGridSide)), wxNOT_FOUND) << boxes[0].text;
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    ExpectBox(boxes[0], "Stage Too Large", nullptr, wxOK | wxICON_ERROR, frame);
+    EXPECT_NE(boxes[0].text.Find(std::to_string(kMaxGridSide)), wxNOT_FOUND) << boxes[0].text;
     EXPECT_EQ(Stage(), "8");
     EXPECT_EQ(Growth().stage, 8);
     EXPECT_EQ(Growth().extentX, 6560);
@@ -378,7 +353,7 @@ TEST_F(CommandsTest, ForwardBeyondTheLimitShowsTheBoxAndChangesNothing) {
 }
 
 TEST_F(CommandsTest, QuadrantChangeAtALaterStageStartsOverFromWhatIsLeft) {
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Button(ID_FORWARD);
     Button(ID_FORWARD);
     ChooseQuadrant(1);  // "2": 0..100 x -100..0 keeps the picture's row y = 0
@@ -396,28 +371,29 @@ TEST_F(CommandsTest, QuadrantChangeAtALaterStageStartsOverFromWhatIsLeft) {
 
 TEST_F(CommandsTest, GenerateWithAnEmptyGrid) {
     frame->AppendMessage("old text\n", false);
-    TilesetText()->ChangeValue("/tmp/vantrel_never.tds");
+    TempDir dir;
+    TilesetText()->ChangeValue(dir / "never.tds");
     Button(ID_GENERATE);
     EXPECT_EQ(
         Pane(),
         "Generating tileset...\nNo points have been selected.  Please select a set of connected points.\n"
         "Tileset generation failed\n");
-    EXPECT_FALSE(FileExists("/tmp/vantrel_never.tds"));
+    EXPECT_TRUE(dir.Entries().empty());
     EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(CommandsTest, GenerateWithoutTheOriginOrWithoutATilesetName) {
     TempDir dir;
     Draw({{1, 0}, {1, 1}});
-    TilesetText()->ChangeValue(dir.File("t.tds"));
-    SeedText()->ChangeValue(dir.File("t.tdp"));
+    TilesetText()->ChangeValue(dir / "t.tds");
+    SeedText()->ChangeValue(dir / "t.tdp");
     Button(ID_GENERATE);
     EXPECT_EQ(Pane(),
               "Generating tileset...\n2 points selected\n"
               "The origin point (0, 0) must be selected to create a valid fractal definition.\n"
               "Tileset generation failed\n");
-    EXPECT_FALSE(FileExists(dir.File("t.tds")));
-    EXPECT_FALSE(FileExists(dir.File("t.tdp")));
+    EXPECT_FALSE(FileExists(dir / "t.tds"));
+    EXPECT_FALSE(FileExists(dir / "t.tdp"));
 
     TilesetText()->ChangeValue("");
     Button(ID_GENERATE);
@@ -429,68 +405,66 @@ TEST_F(CommandsTest, GenerateWithoutTheOriginOrWithoutATilesetName) {
 TEST_F(CommandsTest, GenerateWritesBothFilesAndTakesTheirNames) {
     TempDir dir;
     Draw({{1, 0}, {0, 0}, {0, 1}});
-    TilesetText()->ChangeValue(dir.File("l.tds"));
-    SeedText()->ChangeValue(dir.File("l.tdp"));
+    TilesetText()->ChangeValue(dir / "l.tds");
+    SeedText()->ChangeValue(dir / "l.tdp");
     Button(ID_GENERATE);
     const wxString pane = Pane();
     EXPECT_TRUE(pane.StartsWith("Generating tileset...\n3 points selected\nPoint (0, 0) used as origin\n"))
         << pane;
-    EXPECT_TRUE(pane.EndsWith("Tileset successfully written to output file '" + dir.File("l.tds") + "'\n" +
-                              "Seed successfully written to seed file '" + dir.File("l.tdp") + "'\n" +
+    EXPECT_TRUE(pane.EndsWith("Tileset successfully written to output file '" + dir / "l.tds" + "'\n" +
+                              "Seed successfully written to seed file '" + dir / "l.tdp" + "'\n" +
                               "Tileset generation completed successfully."))
         << pane;
-    EXPECT_EQ(ReadWholeFile(dir.File("l.tdp")), "SEED 7 7\n");
-    EXPECT_FALSE(ReadWholeFile(dir.File("l.tds")).empty());
-    EXPECT_EQ(TilesetFile().GetFullPath(), dir.File("l.tds"));
-    EXPECT_EQ(SeedFile().GetFullPath(), dir.File("l.tdp"));
-    // The points went to the generator in grid order with the origin first.
+    EXPECT_EQ(ReadWholeFile(dir / "l.tdp"), "SEED 7 7\n");
+    EXPECT_FALSE(ReadWholeFile(dir / "l.tds").empty());
+    EXPECT_EQ(TilesetFile().GetFullPath(), dir / "l.tds");
+    EXPECT_EQ(SeedFile().GetFullPath(), dir / "l.tdp");
+    // The points were collected from the grid in grid order.
     ASSERT_EQ(ShapePoints().Size(), 3u);
     EXPECT_EQ(ShapePoints().At(1).x, 1);
-    EXPECT_EQ(ShapePoints().originIndex, 0);
     EXPECT_EQ(Growth().stage, 1);
 }
 
 TEST_F(CommandsTest, GenerateWithAnEmptySeedFieldStillFinishes) {
     TempDir dir;
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     SeedFile() = wxFileName("/tmp/earlier.tdp");
-    TilesetText()->ChangeValue(dir.File("l.tds"));
+    TilesetText()->ChangeValue(dir / "l.tds");
     SeedText()->ChangeValue("");
     Button(ID_GENERATE);
-    EXPECT_TRUE(Pane().EndsWith("Tileset successfully written to output file '" + dir.File("l.tds") + "'\n" +
+    EXPECT_TRUE(Pane().EndsWith("Tileset successfully written to output file '" + dir / "l.tds" + "'\n" +
                                 "Failed to write seed definition file.\nSeed file generation failed\n" +
                                 "Tileset generation completed successfully."))
         << Pane();
-    EXPECT_TRUE(FileExists(dir.File("l.tds")));
-    EXPECT_EQ(TilesetFile().GetFullPath(), dir.File("l.tds"));
+    EXPECT_TRUE(FileExists(dir / "l.tds"));
+    EXPECT_EQ(TilesetFile().GetFullPath(), dir / "l.tds");
     EXPECT_EQ(SeedFile().GetFullPath(), "/tmp/earlier.tdp");
 }
 
 TEST_F(CommandsTest, GenerateAtALaterStageAsksFirst) {
     TempDir dir;
-    Draw(SierpinskiL);
+    Draw(kSierpinskiL);
     Button(ID_FORWARD);
-    TilesetText()->ChangeValue(dir.File("s2.tds"));
+    TilesetText()->ChangeValue(dir / "s2.tds");
     frame->AppendMessage("old text\n", true);
 
     boxAnswer = wxCANCEL;
     Button(ID_GENERATE);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Confirm tileset generation");
-    EXPECT_EQ(
-        boxes[0].text,
+    ExpectBox(
+        boxes[0], "Confirm tileset generation",
         "The fractal is not in stage 1.  To generate a tileset from the first stage, press 'Cancel' and "
         "then the 'Reset' button before generating.  Otherwise, to continue using the current stage, "
-        "press 'OK'.");
-    EXPECT_EQ(boxes[0].style, wxOK | wxCANCEL | wxICON_NONE);
+        "press 'OK'.",
+        wxOK | wxCANCEL | wxICON_NONE, frame);
     EXPECT_EQ(Pane(), "old text\n");
-    EXPECT_FALSE(FileExists(dir.File("s2.tds")));
+    EXPECT_FALSE(FileExists(dir / "s2.tds"));
 
     boxAnswer = wxOK;
     Button(ID_GENERATE);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(Pane().StartsWith("Generating tileset...\n9 points selected\n")) << Pane();
-    EXPECT_TRUE(FileExists(dir.File("s2.tds")));
+    EXPECT_TRUE(FileExists(dir / "s2.tds"));
     EXPECT_EQ(Stage(), "2");
 }
 
@@ -512,24 +486,22 @@ TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
         for (int k = 0; k < interior; ++k) Grid().Set(1 + k % 4, 1 + k / 4, 1);
     };
     drawShape(9);  // 18 points
-    TilesetText()->ChangeValue(dir.File("big.tds"));
+    TilesetText()->ChangeValue(dir / "big.tds");
     Button(ID_GENERATE);
     EXPECT_NE(Pane().Find("Tileset created with 6758 tiletypes\n"), wxNOT_FOUND) << Pane();
     EXPECT_TRUE(boxes.empty());
 
     drawShape(10);  // 19 points
-    TilesetText()->ChangeValue(dir.File("big.tds"));
+    TilesetText()->ChangeValue(dir / "big.tds");
     Button(ID_GENERATE);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Large Tileset Warning");
-    EXPECT_EQ(boxes[0].text,
+    ExpectBox(boxes[0], "Large Tileset Warning",
               "Warning:  The tileset you have created consists of 7155 unique tiletypes.\n"
-              "That is a very large number and may be very difficult to load in the simulator.");
-    EXPECT_EQ(boxes[0].style, wxOK | wxICON_WARNING);
-    EXPECT_EQ(boxes[0].parent, nullptr);
+              "That is a very large number and may be very difficult to load in the simulator.",
+              wxOK | wxICON_WARNING, nullptr);
     EXPECT_TRUE(paneAtBox.EndsWith("Tileset created with 7155 tiletypes\n")) << paneAtBox;
     EXPECT_TRUE(Pane().EndsWith("Tileset generation completed successfully."));
-    EXPECT_TRUE(FileExists(dir.File("big.tds")));
+    EXPECT_TRUE(FileExists(dir / "big.tds"));
 }
 
 TEST_F(CommandsTest, BrowseButtonsFillTheirFields) {

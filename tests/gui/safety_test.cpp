@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const square2 = "(0,0) (1,0) (0,1) (1,1) ";
+const char* const kSquare2 = "(0,0) (1,0) (0,1) (1,1) ";
 
 class GenerateSafetyTest : public FrameTest {
 protected:
@@ -27,7 +27,7 @@ protected:
 TEST_F(GenerateSafetyTest, TheShapeFileIsNeverWrittenByGenerate) {
     TempDir dir;
     const std::string shape = dir / "shape.tds";
-    std::ofstream(shape) << square2;
+    std::ofstream(shape) << kSquare2;
     filePaths.push_back(shape);
     Command(wxID_OPEN);
     // The proposed companions never name the shape.
@@ -35,7 +35,7 @@ TEST_F(GenerateSafetyTest, TheShapeFileIsNeverWrittenByGenerate) {
     EXPECT_EQ(SeedText()->GetValue(), dir / "shape.tdp");
     Button(ID_GENERATE);
     EXPECT_TRUE(Pane().EndsWith("Tileset generation completed successfully.")) << Pane();
-    EXPECT_EQ(ReadWholeFile(shape), square2);
+    EXPECT_EQ(ReadWholeFile(shape), kSquare2);
 
     // Typed by hand, the shape's name (or the other output's) is refused before anything else.
     struct Case {
@@ -64,7 +64,7 @@ TEST_F(GenerateSafetyTest, TheShapeFileIsNeverWrittenByGenerate) {
         EXPECT_EQ(boxes[0].text, c.text);
         EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
         EXPECT_EQ(Pane(), "earlier\n");
-        EXPECT_EQ(ReadWholeFile(shape), square2);
+        EXPECT_EQ(ReadWholeFile(shape), kSquare2);
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"shape.tdp", "shape.tds", "shape.tds.tds"}));
     }
 }
