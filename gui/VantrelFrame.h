@@ -13,6 +13,7 @@
 //   VantrelFramePreview.cpp   the quadrant choice and the growth preview (Forward, Reset)
 //   VantrelFrameFile.cpp      New, Open, Save, Save As, Set grid dimensions
 //   VantrelFrameGenerate.cpp  Generate Tileset and the two Browse buttons
+//   VantrelFrameExport.cpp    File > Export Tileset As... (for other simulators)
 // Every dialog goes through `dialogs`, so tests can answer them without a modal loop.
 
 #include <functional>
@@ -52,7 +53,8 @@ enum VantrelId {
     ID_FIT_DRAWING = 515,      // View > Fit Drawing and its tool
     ID_GO_TO_ORIGIN = 516,     // View > Go to Origin and its tool
     ID_SAVE_MESSAGES = 517,    // "Save Messages As..." in the message pane's context menu
-    ID_CLEAR_MESSAGES = 518    // "Clear" in the message pane's context menu
+    ID_CLEAR_MESSAGES = 518,   // "Clear" in the message pane's context menu
+    ID_EXPORT_TILESET = 519    // File > Export Tileset As...
 };
 
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
@@ -70,6 +72,12 @@ struct VantrelDialogs {
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
                        wxString& text)>
         enterText;
+    // A save dialog whose type list offers several file types, one pair of the wildcard each,
+    // with item type of the list selected at first. Returns the chosen full path and sets type
+    // to the item selected when it was chosen, or returns an empty string on cancel (type is
+    // then left alone).
+    std::function<wxString(const wxString& message, const wxString& wildcard, long style, int& type)>
+        chooseFileOfType;
 };
 
 class VantrelFrame : public wxFrame {
@@ -117,6 +125,11 @@ public:
     void Generate();
     void BrowseTilesetFile();
     void BrowseSeedFile();
+
+    // File > Export Tileset As... (VantrelFrameExport.cpp). Generates the tileset of the drawing
+    // in memory, with the stage question, the lines and the large-tileset box of Generate, and
+    // writes it for xgrow or stxg as the file dialog's type list (or the name's extension) says.
+    void ExportTilesetAs();
 
     // Help menu (VantrelFrameHelp.cpp).
     // Shows the About box through dialogs.messageBox.
@@ -183,6 +196,12 @@ private:
     // Registers the zip handler and loads "VantrelHelp.zip" from the first of HelpBookPlaces
     // that holds it.
     void LoadHelpBook();
+
+    // What Generate and Export Tileset As... share (VantrelFrameGenerate.cpp): the question
+    // asked before generating from a growth stage after the first (true to go on), and the box
+    // that warns of a large tileset of count tile types.
+    bool ConfirmGenerationStage();
+    void WarnLargeTileset(long long count);
 
     // Every menu item, tool, button and choice: one line per command id.
     void OnCommand(wxCommandEvent& event);

@@ -16,16 +16,28 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 
 }  // namespace
 
+bool VantrelFrame::ConfirmGenerationStage() {
+    if (growth.stage <= 1) return true;
+    const wxString question = wxString("The fractal is not in stage 1.  To generate a tileset ") +
+                              "from the first stage, press 'Cancel' and then the 'Reset' " +
+                              "button before generating.  Otherwise, to continue using the " +
+                              "current stage, press 'OK'.";
+    return dialogs.messageBox(question, "Confirm tileset generation", wxOK | wxCANCEL | wxICON_NONE, this) ==
+           wxOK;
+}
+
+void VantrelFrame::WarnLargeTileset(long long count) {
+    wxBusyCursorSuspender suspended;
+    std::cout.flush();  // the count line is in the pane before the box comes up
+    dialogs.messageBox(
+        wxString::Format("Warning:  The tileset you have created consists of %lld unique tiletypes.\n",
+                         count) +
+            "That is a very large number and may be very difficult to load in the simulator.",
+        "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
+}
+
 void VantrelFrame::Generate() {
-    if (growth.stage > 1) {
-        const wxString question = wxString("The fractal is not in stage 1.  To generate a tileset ") +
-                                  "from the first stage, press 'Cancel' and then the 'Reset' " +
-                                  "button before generating.  Otherwise, to continue using the " +
-                                  "current stage, press 'OK'.";
-        if (dialogs.messageBox(question, "Confirm tileset generation", wxOK | wxCANCEL | wxICON_NONE, this) !=
-            wxOK)
-            return;
-    }
+    if (!ConfirmGenerationStage()) return;
 
     AppendMessage("", true);
     CollectGrid(grid, shapePoints);
@@ -35,15 +47,8 @@ void VantrelFrame::Generate() {
     GenerationReport report;
     {
         wxBusyCursor busy;
-        report = GenerateTilesetFiles(shapePoints, quadrant, tilesetPath, seedPath, [this](long long count) {
-            wxBusyCursorSuspender suspended;
-            std::cout.flush();  // the count line is in the pane before the box comes up
-            dialogs.messageBox(
-                wxString::Format(
-                    "Warning:  The tileset you have created consists of %lld unique tiletypes.\n", count) +
-                    "That is a very large number and may be very difficult to load in the simulator.",
-                "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
-        });
+        report = GenerateTilesetFiles(shapePoints, quadrant, tilesetPath, seedPath,
+                                      [this](long long count) { WarnLargeTileset(count); });
         std::cout.flush();
     }
     if (report.tilesetWritten) tilesetFile = wxFileName(tilesetText->GetValue());
