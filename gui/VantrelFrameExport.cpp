@@ -12,6 +12,7 @@
 #include "gui/VantrelFrame.h"
 
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "app/ExportCommand.h"
@@ -65,9 +66,15 @@ void VantrelFrame::ExportTilesetAs() {
         wxBusyCursor busy;
         // The shape file is the drawing's own: an export never takes its place.
         if (!ExportWouldOverwrite(path, {PathBytes(shapeFile.GetFullPath())})) {
-            CollectGrid(grid, shapePoints);
-            status = ExportShape(shapePoints, quadrant, settings, path,
-                                 [this](long long count) { WarnLargeTileset(count); });
+            try {
+                CollectGrid(grid, shapePoints);
+                status = ExportShape(shapePoints, quadrant, settings, path,
+                                     [this](long long count) { WarnLargeTileset(count); });
+            } catch (const std::bad_alloc&) {
+                // Collecting a late growth stage's cells can fail before the export begins.
+                shapePoints.Clear();
+                std::cout << "Not enough memory to export the tileset\n";
+            }
         }
         std::cout.flush();
     }
