@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -38,6 +39,8 @@
 
 class VantrelCanvas;
 class VantrelCoutRedirect;
+struct GenerationProgress;
+struct GenerationReport;
 enum class Tool;
 
 // Window and command ids of the program's own controls. The menu commands use the toolkit's
@@ -67,6 +70,15 @@ enum VantrelId {
     ID_RECOVERY_TIMER = 531    // the timer that keeps the recovery file up to date
 };
 
+// A progress dialog shown while a long command runs; it closes when destroyed.
+class VantrelProgress {
+public:
+    virtual ~VantrelProgress() = default;
+    // Shows value (0 to 1000) and message and lets the window repaint. Returns false once the
+    // user has asked to cancel.
+    virtual bool Update(int value, const wxString& message) = 0;
+};
+
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
 // toolkit dialogs; a test replaces them with answers of its own.
 struct VantrelDialogs {
@@ -88,6 +100,9 @@ struct VantrelDialogs {
     // then left alone).
     std::function<wxString(const wxString& message, const wxString& wildcard, long style, int& type)>
         chooseFileOfType;
+    // Opens a progress dialog with title, message and a Cancel button, modal for the whole
+    // program, and returns it; the dialog closes when it is destroyed.
+    std::function<std::unique_ptr<VantrelProgress>(const wxString& title, const wxString& message)> progress;
 };
 
 class VantrelFrame : public wxFrame {
@@ -163,8 +178,9 @@ public:
     void BrowseSeedFile();
 
     // File > Export Tileset As... (VantrelFrameExport.cpp). Generates the tileset of the drawing
-    // in memory, with the stage question, the lines and the large-tileset box of Generate, and
-    // writes it for xgrow or stxg as the file dialog's type list (or the name's extension) says.
+    // in memory as Generate does (its stage question, early refusal, lines, worker thread with
+    // progress dialog and large-tileset box) and writes it for xgrow or stxg as the file
+    // dialog's type list (or the name's extension) says.
     void ExportTilesetAs();
 
     // Help menu (VantrelFrameHelp.cpp).
@@ -193,7 +209,9 @@ public:
     // pane.
     void FlushMessages();
 
-    // Handles the event, then shows any unfinished line the command wrote to std::cout.
+    // Handles the event, then shows any unfinished line the command wrote to std::cout. A
+    // command that runs out of memory is stopped here with an "Out of memory" box instead of
+    // ending the program (the files it was writing are dropped as it unwinds).
     bool ProcessEvent(wxEvent& event) override;
 
     // Shows a menu item's or tool's help in the status bar while the pointer is over it, and
@@ -251,14 +269,30 @@ private:
     // that holds it.
     void LoadHelpBook();
 
-    // What Generate and Export Tileset As... share (VantrelFrameGenerate.cpp): the question
-    // asked before generating from a growth stage after the first (true to go on), and the box
-    // that warns of a large tileset of count tile types.
-    bool ConfirmGenerationStage();
-    void WarnLargeTileset(long long count);
-
     // Every menu item, tool, button and choice: one line per command id.
     void OnCommand(wxCommandEvent& event);
+
+    // What Generate and Export Tileset As... share (VantrelFrameGenerate.cpp).
+    // The question asked before generating from a growth stage after the first; true to go on.
+    bool ConfirmGenerationStage();
+    // Refuses, with the lines Generate would print and the "Tileset Too Large" box, a drawing
+    // whose tile bound already passes the cap, before its points are collected; true when it
+    // did. tilesetNamed: whether the run would have a tileset file name (see
+    // RefuseBeforeCollecting).
+    bool RefuseBeforeCollectingDrawing(bool tilesetNamed);
+    // A run of the generation steps on the worker thread: it keeps progress up to date, stops
+    // when progress.cancel is set, and calls largeTileset (which returns once the box is closed)
+    // where the steps warn of a large tileset. It must touch no member of the frame.
+    using WorkerRun =
+        std::function<void(GenerationProgress& progress, const std::function<void(long long)>& largeTileset)>;
+    // Runs run on a worker thread and waits for it, moving its lines into the pane, showing the
+    // large-tileset warning and, after progressDelay milliseconds, a progress dialog titled title
+    // whose Cancel stops the run; once every tile is built the dialog shows afterTiles, when it
+    // is not empty. An exception of the run is thrown again here.
+    void RunOnWorker(const WorkerRun& run, const wxString& title, const wxString& afterTiles);
+    // Runs GenerateTilesetFiles on points that way.
+    GenerationReport GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
+                                      const std::string& seedPath);
     // Any close request destroys the frame at once; nothing asks about unsaved work. Unsaved
     // changes are written to the recovery file first; without them the file this session wrote
     // is removed.
@@ -319,6 +353,7 @@ private:
     wxTimer recoveryTimer;         // runs while there are unsaved changes
     bool recoveryOwned = false;    // the recovery file holds this session's drawing
     bool recoveryCurrent = false;  // ... and the drawing has not changed since it was written
+    int progressDelay = 500;       // milliseconds a generation runs before its progress dialog opens
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;

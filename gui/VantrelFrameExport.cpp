@@ -1,21 +1,19 @@
 // File > Export Tileset As...: the tileset of the drawing, generated in memory and written for
 // another simulator (xgrow's .tiles text or the stxg YAML). The steps and every line they print
 // are ExportShape's, shared with vantrel-cli export: Generate's lines up to the tile count, then
-// the export's own line. The handler adds what only the window has: Generate's stage question and
-// large-tileset box, the save dialog whose type list chooses the format, the cleared pane, the
-// busy cursor, and an error box when the file cannot be written. A drawing that is empty or not
-// a legal fractal definition is reported in the pane alone, as Generate reports it, and nothing
-// is written.
-//
-// The generation runs on this thread under a busy cursor, as Generate's does: a drawing whose
-// tileset takes seconds to build holds the window for that long.
+// the export's own line. The handler adds what only the window has, as Generate does: the stage
+// question, the early refusal of a drawing far beyond the cap, the save dialog whose type list
+// chooses the format, the cleared pane, the run on Generate's worker thread (RunOnWorker: the
+// window keeps repainting, a long run gets a progress dialog whose Cancel writes nothing, the
+// large-tileset box), and an error box when the file cannot be written. A drawing that is empty
+// or not a legal fractal definition is reported in the pane alone, as Generate reports it, and
+// nothing is written.
 #include "gui/VantrelFrame.h"
 
-#include <iostream>
-#include <new>
 #include <string>
 
 #include "app/ExportCommand.h"
+#include "app/GenerateCommand.h"
 #include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
 
@@ -54,34 +52,34 @@ void VantrelFrame::ExportTilesetAs() {
         return;
 
     AppendMessage("", true);
-    ExportSettings settings;
-    settings.format = format;
-    std::string drawing = shapeFile.GetFullName().empty() ? std::string("a drawing in the editor")
-                                                          : PathBytes(shapeFile.GetFullName());
-    if (growth.stage > 1) drawing += " at growth stage " + std::to_string(growth.stage);
-    settings.source = drawing + ", quadrant " + std::to_string(quadrant + 1);
-
+    // The shape file is the drawing's own: an export never takes its place.
     ExportStatus status = ExportStatus::FileError;
-    {
-        wxBusyCursor busy;
-        // The shape file is the drawing's own: an export never takes its place.
-        if (!ExportWouldOverwrite(path, {PathBytes(shapeFile.GetFullPath())})) {
-            try {
-                CollectGrid(grid, shapePoints);
-                status = ExportShape(shapePoints, quadrant, settings, path,
-                                     [this](long long count) { WarnLargeTileset(count); });
-            } catch (const std::bad_alloc&) {
-                // Collecting a late growth stage's cells can fail before the export begins.
-                shapePoints.Clear();
-                std::cout << "Not enough memory to export the tileset\n";
-            }
-        }
-        std::cout.flush();
+    if (!ExportWouldOverwrite(path, {PathBytes(shapeFile.GetFullPath())})) {
+        // A drawing far beyond the cap is refused from its cell count and box, before its points
+        // are collected. The export needs no tileset file name.
+        if (RefuseBeforeCollectingDrawing(true)) return;
+
+        ExportSettings settings;
+        settings.format = format;
+        std::string drawing = shapeFile.GetFullName().empty() ? std::string("a drawing in the editor")
+                                                              : PathBytes(shapeFile.GetFullName());
+        if (growth.stage > 1) drawing += " at growth stage " + std::to_string(growth.stage);
+        settings.source = drawing + ", quadrant " + std::to_string(quadrant + 1);
+
+        PointSet points;
+        CollectGrid(grid, points);
+        const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
+        RunOnWorker(
+            [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset) {
+                status = ExportShape(points, drawnQuadrant, settings, path, largeTileset, &progress);
+            },
+            "Exporting Tileset", "Writing the export file...");
+        shapePoints = std::move(points);
     }
     FlushMessages();
-    // A drawing that is not a fractal definition is said in the pane, as by Generate; a file
-    // that cannot be written also gets the box of the other file commands, with the pane's
-    // last line, which says why.
+    // A drawing that is not a fractal definition, or a cancelled run, is said in the pane, as by
+    // Generate; a file that cannot be written also gets the box of the other file commands, with
+    // the pane's last line, which says why.
     if (status == ExportStatus::FileError)
         dialogs.messageBox(LastLine(messagePane->GetValue()), "Error exporting tileset", wxOK | wxICON_ERROR,
                            this);

@@ -14,6 +14,8 @@
 #include "SimulatorExportReaders.h"
 #include "TestUtil.h"
 #include "app/ExportCommand.h"
+#include "app/GenerateCommand.h"
+#include "app/ShapeInput.h"
 #include "cli/CommandLine.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
@@ -290,6 +292,39 @@ TEST(SimulatorExport, SierpinskiExportsMatchTheirGoldenFiles) {
             return kept;
         };
         EXPECT_TRUE(body(ReadWholeFile(fromFile)) == body(actual));
+    }
+}
+
+// The editor's Cancel reaches the export through the generation's progress: while the tiles are
+// built, and after them up to the moment the file would be put in place. Nothing is written.
+TEST(SimulatorExport, ACancelledExportWritesNothing) {
+    TempDir dir;
+    // The axes of a 5 x 5 square and ten interior points: 7155 tile types, a large tileset
+    // whose warning comes after the tiles are built.
+    PointSet shape;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (x == 0 || y == 0 || (y - 1) * 4 + (x - 1) < 10) shape.Add(Point(x, y, -1));
+    ExportSettings settings;
+    settings.format = SimulatorFormat::Stxg;
+    std::ofstream(dir / "kept.yaml") << "an earlier export\n";
+    for (const bool whileBuilding : {true, false}) {
+        SCOPED_TRACE(whileBuilding);
+        PointSet points = InGridOrder(shape);
+        GenerationProgress progress;
+        progress.cancel = whileBuilding;
+        CoutCapture out;
+        const ExportStatus status = ExportShape(
+            points, 0, settings, dir / "kept.yaml", [&](long long) { progress.cancel = true; }, &progress);
+        EXPECT_EQ(status, ExportStatus::Cancelled);
+        // Cancelled after the tiles: their count, the export's warnings, then the export's line.
+        EXPECT_TRUE(
+            EndsWithText(out.Text(), whileBuilding ? "Tileset generation cancelled\n" : "Export cancelled\n"))
+            << out.Text();
+        EXPECT_EQ(out.Text().find("Tileset created with 7155 tiletypes\n") != std::string::npos,
+                  !whileBuilding);
+        EXPECT_EQ(ReadWholeFile(dir / "kept.yaml"), "an earlier export\n");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.yaml"});
     }
 }
 

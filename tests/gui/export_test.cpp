@@ -4,6 +4,8 @@
 // core tests.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -145,6 +147,53 @@ TEST_F(ExportTest, EmptyOrIllegalDrawingSaysWhatGenerateSaysAndWritesNothing) {
     }
     EXPECT_TRUE(dir.Entries().empty());
     EXPECT_TRUE(boxes.empty());
+}
+
+// A drawing far beyond the cap gets Generate's early refusal, its lines and its box.
+TEST_F(ExportTest, AHugeDrawingIsRefusedAsGenerateRefusesIt) {
+    TempDir dir;
+    Grid().Resize(0, 250, 0, 250);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) Grid().Set(x, y, 1);
+    TilesetText()->ChangeValue(dir / "big.tds");
+    Button(ID_GENERATE);
+    const wxString generated = Pane();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Tileset Too Large");
+    Export(dir / "big", 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, boxes[0].caption);
+    EXPECT_EQ(boxes[1].text, boxes[0].text);
+    EXPECT_EQ(Pane(), generated);
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The export runs on Generate's worker: a long run gets a progress dialog of its own title, and
+// its Cancel leaves no file (an earlier file of the name stays) and the drawing as it was.
+TEST_F(ExportTest, ALongExportCanBeCancelled) {
+    TempDir dir;
+    struct Recorded : VantrelProgress {
+        std::vector<wxString>& titles;
+        Recorded(std::vector<wxString>& titles) : titles(titles) {}
+        bool Update(int, const wxString&) override { return false; }  // Cancel at once
+    };
+    std::vector<wxString> titles;
+    Dialogs().progress = [&](const wxString& title, const wxString&) {
+        titles.push_back(title);
+        return std::unique_ptr<VantrelProgress>(new Recorded(titles));
+    };
+    ProgressDelay() = 0;
+    for (int y = 0; y < 20; ++y)  // a filled 20 x 20 square: 625,272 tile types
+        for (int x = 0; x < 20; ++x) Grid().Set(x, y, 1);
+    const std::vector<GridCell> before = Selected();
+    std::ofstream(dir / "kept.yaml") << "an earlier export\n";
+    Export(dir / "kept.yaml", 0);
+    EXPECT_EQ(titles, std::vector<wxString>{"Exporting Tileset"});
+    EXPECT_TRUE(Pane().EndsWith("Tileset generation cancelled\n")) << Pane();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadWholeFile(dir / "kept.yaml"), "an earlier export\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.yaml"});
+    EXPECT_EQ(Selected(), before);
 }
 
 TEST_F(ExportTest, FilesThatCannotBeWrittenGetAnErrorBox) {
