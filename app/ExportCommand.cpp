@@ -26,8 +26,16 @@ int BaseOf(const PointSet& points) {
     return static_cast<int>(most + 1);
 }
 
+// True, after saying so, when progress asks to cancel.
+bool ExportCancelled(const GenerationProgress* progress) {
+    if (!progress || !progress->cancel) return false;
+    std::cout << "Export cancelled\n";
+    return true;
+}
+
 ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                         const ExportSettings& settings, const std::string& path) {
+                         const ExportSettings& settings, const std::string& path,
+                         const GenerationProgress* progress = nullptr) {
     const char* format = SimulatorFormatName(settings.format);
     if (seeds.size() != 1) {
         std::cout << "The " << format << " export takes a seed of one tile; this seed has " << seeds.size()
@@ -48,6 +56,7 @@ ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seed
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
     PrintExportWarnings(plan);
+    if (ExportCancelled(progress)) return ExportStatus::Cancelled;
 
     AtomicFile file(path);
     if (!file.IsOpen()) {
@@ -55,6 +64,7 @@ ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seed
         return ExportStatus::FileError;
     }
     WriteSimulatorExport(plan, settings.format, file.Stream());
+    if (ExportCancelled(progress)) return ExportStatus::Cancelled;  // the file drops its temporary
     if (!file.Commit()) {
         std::cout << "Failed to write the export file '" << path << "'\n";
         return ExportStatus::FileError;
@@ -112,11 +122,13 @@ ExportStatus ExportTilesetFiles(const std::string& tilesetPath, const std::strin
 }
 
 ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
-                         const std::string& path, const std::function<void(long long)>& largeTileset) {
+                         const std::string& path, const std::function<void(long long)>& largeTileset,
+                         GenerationProgress* progress) {
     return Guarded([&]() {
         Tileset tiles;
         TileCollector sink(tiles);
-        const GenerationReport report = GenerateTilesetSteps(points, quadrant, sink, largeTileset);
+        const GenerationReport report = GenerateTilesetSteps(points, quadrant, sink, largeTileset, progress);
+        if (report.failure == GenerationReport::Cancelled) return ExportStatus::Cancelled;
         if (report.failure != GenerationReport::None) return ExportStatus::NotExportable;
         std::vector<SeedTile> seeds(1);
         seeds[0].name = kSeedTileName;
@@ -126,6 +138,6 @@ ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSetti
             std::cout << "The generated tileset has no tile SEED\n";
             return ExportStatus::NotExportable;
         }
-        return WriteExport(tiles, seeds, quadrant, BaseOf(points), settings, path);
+        return WriteExport(tiles, seeds, quadrant, BaseOf(points), settings, path, progress);
     });
 }

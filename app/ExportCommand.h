@@ -9,6 +9,8 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 
+struct GenerationProgress;
+
 // The export of a tileset for another simulator, shared by the editor and vantrel-cli: what it
 // prints, which files it reads and writes, and what its outcome means.
 
@@ -17,6 +19,7 @@ enum class ExportStatus {
     Written = 0,        // the export file was written
     NotExportable = 1,  // not a legal fractal definition, or a seed the formats cannot hold
     FileError = 2,      // a file could not be read or written, or the output is an input
+    Cancelled = 3,      // stopped through its progress (the editor's Cancel); no file written
 };
 
 // The choices of an export.
@@ -51,8 +54,12 @@ ExportStatus ExportTilesetFiles(const std::string& tilesetPath, const std::strin
 // Generates the tileset of a shape in memory with the lines of the generation steps
 // (GenerateTilesetSteps; largeTileset as there) and exports it as above, with its tile "SEED"
 // as the seed, the fractal growing into quadrant (0..3) and the base of the shape. points: in
-// any order, left unchanged, as for GenerateTilesetFiles.
+// any order, left unchanged, as for GenerateTilesetFiles. progress, when given, follows the
+// generation and can cancel the export: while the tiles are built (the generation's own line,
+// "Tileset generation cancelled"), or later, up to the moment the finished file would be put in
+// place ("Export cancelled"); a cancelled export writes nothing and returns Cancelled.
 ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
-                         const std::string& path, const std::function<void(long long)>& largeTileset);
+                         const std::string& path, const std::function<void(long long)>& largeTileset,
+                         GenerationProgress* progress = nullptr);
 
 #endif

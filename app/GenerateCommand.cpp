@@ -144,11 +144,12 @@ void ReportCount(long long count, GenerationReport& report,
 
 // The steps of validation, with the tiles handed on to tiles when it is given.
 GenerationReport CheckAndCount(const PointSet& points, int quadrant, TileSink* tiles,
-                               const std::function<void(long long)>& largeTileset) {
+                               const std::function<void(long long)>& largeTileset,
+                               GenerationProgress* progress) {
     GenerationReport report;
     PreparedGenerator prepared;
     if (!CountPoints(points, report) || !Prepare(points, quadrant, report, prepared)) return report;
-    CountingSink sink(tiles, nullptr);
+    CountingSink sink(tiles, progress);
     if (!Emit(prepared, sink, report)) return report;
     ReportCount(sink.count, report, largeTileset);
     return report;
@@ -235,10 +236,11 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
 
 GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset) {
-    return CheckAndCount(points, quadrant, nullptr, largeTileset);
+    return CheckAndCount(points, quadrant, nullptr, largeTileset, nullptr);
 }
 
 GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
-                                      const std::function<void(long long)>& largeTileset) {
-    return CheckAndCount(points, quadrant, &tiles, largeTileset);
+                                      const std::function<void(long long)>& largeTileset,
+                                      GenerationProgress* progress) {
+    return CheckAndCount(points, quadrant, &tiles, largeTileset, progress);
 }

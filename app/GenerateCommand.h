@@ -75,9 +75,11 @@ GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
 // The steps and lines of ValidateTilesetSteps, with the tiles handed to tiles as they are built
 // (Begin with the exact count, then the batches in file order and turn), for callers that keep
 // the tileset in memory. An exception thrown by the sink ends the steps and passes on to the
-// caller; the lines printed so far stay printed.
+// caller; the lines printed so far stay printed. progress as for GenerateTilesetFiles (a
+// cancelled run ends with "Tileset generation cancelled\n" and failure Cancelled).
 GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
-                                      const std::function<void(long long)>& largeTileset);
+                                      const std::function<void(long long)>& largeTileset,
+                                      GenerationProgress* progress = nullptr);
 
 // The early refusal of GenerateTilesetFiles for a front end that knows the drawing only by its
 // extent and whether it holds (0, 0), before collecting its points (collecting a huge drawing

@@ -71,6 +71,13 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
     d.progress = [frame](const wxString& title, const wxString& message) -> std::unique_ptr<VantrelProgress> {
         return std::unique_ptr<VantrelProgress>(new ToolkitProgress(title, message, frame));
     };
+    d.chooseFileOfType = [frame](const wxString& message, const wxString& wildcard, long style, int& type) {
+        wxFileDialog dialog(frame, message, wxEmptyString, wxEmptyString, wildcard, style);
+        dialog.SetFilterIndex(type);
+        if (dialog.ShowModal() != wxID_OK) return wxString();
+        type = dialog.GetFilterIndex();
+        return dialog.GetPath();
+    };
     return d;
 }
 
@@ -169,6 +176,8 @@ void VantrelFrame::BuildMenus() {
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_SAVE, StockMenuLabel(wxID_SAVE, "Ctrl+S"), "Save shape definition");
     fileMenu->Append(wxID_SAVEAS, StockMenuLabel(wxID_SAVEAS), "Save shape definition as..");
+    fileMenu->Append(ID_EXPORT_TILESET, "&Export Tileset As...",
+                     "Export the drawing's tileset for another simulator (xgrow or stxg)");
     fileMenu->AppendSeparator();
     recentMenu = new wxMenu;
     fileMenu->Append(ID_RECENT_FILES, "Recent &Files", recentMenu,
@@ -411,6 +420,7 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GENERATE: Generate(); break;
         case ID_BROWSE_TILESET: BrowseTilesetFile(); break;
         case ID_BROWSE_SEED: BrowseSeedFile(); break;
+        case ID_EXPORT_TILESET: ExportTilesetAs(); break;
         case ID_SAVE_MESSAGES: SaveMessagesAs(); break;
         case ID_CLEAR_MESSAGES: ClearMessages(); break;
         case wxID_ABOUT: ShowAbout(); break;

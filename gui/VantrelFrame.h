@@ -18,6 +18,7 @@
 //   VantrelFrameRecovery.cpp  the recovery file: written at close and every 30 seconds while
 //                             there are unsaved changes, offered back at the next start
 //   VantrelFrameRecent.cpp    Recent Files, dropped files and the shape named on the command line
+//   VantrelFrameExport.cpp    File > Export Tileset As... (for other simulators)
 // Every dialog goes through `dialogs`, so tests can answer them without a modal loop.
 
 #include <functional>
@@ -38,6 +39,7 @@
 
 class VantrelCanvas;
 class VantrelCoutRedirect;
+struct GenerationProgress;
 struct GenerationReport;
 enum class Tool;
 
@@ -63,6 +65,7 @@ enum VantrelId {
     ID_GO_TO_ORIGIN = 516,     // View > Go to Origin and its tool
     ID_SAVE_MESSAGES = 517,    // "Save Messages As..." in the message pane's context menu
     ID_CLEAR_MESSAGES = 518,   // "Clear" in the message pane's context menu
+    ID_EXPORT_TILESET = 519,   // File > Export Tileset As...
     ID_RECENT_FILES = 530,     // File > Recent Files, the submenu
     ID_RECOVERY_TIMER = 531    // the timer that keeps the recovery file up to date
 };
@@ -91,6 +94,12 @@ struct VantrelDialogs {
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
                        wxString& text)>
         enterText;
+    // A save dialog whose type list offers several file types, one pair of the wildcard each,
+    // with item type of the list selected at first. Returns the chosen full path and sets type
+    // to the item selected when it was chosen, or returns an empty string on cancel (type is
+    // then left alone).
+    std::function<wxString(const wxString& message, const wxString& wildcard, long style, int& type)>
+        chooseFileOfType;
     // Opens a progress dialog with title, message and a Cancel button, modal for the whole
     // program, and returns it; the dialog closes when it is destroyed.
     std::function<std::unique_ptr<VantrelProgress>(const wxString& title, const wxString& message)> progress;
@@ -167,6 +176,12 @@ public:
     void Generate();
     void BrowseTilesetFile();
     void BrowseSeedFile();
+
+    // File > Export Tileset As... (VantrelFrameExport.cpp). Generates the tileset of the drawing
+    // in memory as Generate does (its stage question, early refusal, lines, worker thread with
+    // progress dialog and large-tileset box) and writes it for xgrow or stxg as the file
+    // dialog's type list (or the name's extension) says.
+    void ExportTilesetAs();
 
     // Help menu (VantrelFrameHelp.cpp).
     // Shows the About box through dialogs.messageBox.
@@ -257,9 +272,25 @@ private:
     // Every menu item, tool, button and choice: one line per command id.
     void OnCommand(wxCommandEvent& event);
 
-    // Runs GenerateTilesetFiles on points on a worker thread and waits for it, moving its lines
-    // into the pane, showing the large-tileset warning and, after progressDelay milliseconds, a
-    // progress dialog whose Cancel stops the run (VantrelFrameGenerate.cpp).
+    // What Generate and Export Tileset As... share (VantrelFrameGenerate.cpp).
+    // The question asked before generating from a growth stage after the first; true to go on.
+    bool ConfirmGenerationStage();
+    // Refuses, with the lines Generate would print and the "Tileset Too Large" box, a drawing
+    // whose tile bound already passes the cap, before its points are collected; true when it
+    // did. tilesetNamed: whether the run would have a tileset file name (see
+    // RefuseBeforeCollecting).
+    bool RefuseBeforeCollectingDrawing(bool tilesetNamed);
+    // A run of the generation steps on the worker thread: it keeps progress up to date, stops
+    // when progress.cancel is set, and calls largeTileset (which returns once the box is closed)
+    // where the steps warn of a large tileset. It must touch no member of the frame.
+    using WorkerRun =
+        std::function<void(GenerationProgress& progress, const std::function<void(long long)>& largeTileset)>;
+    // Runs run on a worker thread and waits for it, moving its lines into the pane, showing the
+    // large-tileset warning and, after progressDelay milliseconds, a progress dialog titled title
+    // whose Cancel stops the run; once every tile is built the dialog shows afterTiles, when it
+    // is not empty. An exception of the run is thrown again here.
+    void RunOnWorker(const WorkerRun& run, const wxString& title, const wxString& afterTiles);
+    // Runs GenerateTilesetFiles on points that way.
     GenerationReport GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
                                       const std::string& seedPath);
     // Any close request destroys the frame at once; nothing asks about unsaved work. Unsaved

@@ -5,12 +5,13 @@
 // drawing whose tile bound already passes the cap), the cleared pane, and the run itself.
 //
 // The run goes on a worker thread, so the window keeps repainting and a long run can be
-// cancelled. While it runs std::cout points at a SharedTextBuffer: the generator's lines
-// collect there, and this thread moves them into the pane, the only thread that touches a
-// window. The busy cursor shows for the first progressDelay milliseconds; a run still going
-// then gets a progress dialog with a Cancel button (a cancelled run writes no file). The
-// large-tileset warning, asked for by the worker after the count line, is shown by this thread
-// while the worker waits for it, so the lines and the box come in the usual order.
+// cancelled; Export Tileset As... runs its steps the same way (RunOnWorker). While it runs
+// std::cout points at a SharedTextBuffer: the generator's lines collect there, and this thread
+// moves them into the pane, the only thread that touches a window. The busy cursor shows for
+// the first progressDelay milliseconds; a run still going then gets a progress dialog with a
+// Cancel button (a cancelled run writes no file). The large-tileset warning, asked for by the
+// worker after the count line, is shown by this thread while the worker waits for it, so the
+// lines and the box come in the usual order.
 #include "gui/VantrelFrame.h"
 
 #include <algorithm>
@@ -60,13 +61,11 @@ void AppendTaken(VantrelFrame& frame, const std::string& text) {
 
 }  // namespace
 
-// Runs GenerateTilesetFiles on points on a worker thread and waits for it here, moving its
-// lines into the pane, showing the warning box and, once the run has taken progressDelay
-// milliseconds, a progress dialog whose Cancel stops it. An exception of the run (running out
-// of memory) is thrown again here, after the pane has every line the run printed.
-GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
-                                                const std::string& seedPath) {
-    GenerationReport report;
+// Runs run on a worker thread and waits for it here, moving its lines into the pane, showing the
+// warning box and, once the run has taken progressDelay milliseconds, a progress dialog whose
+// Cancel stops it. An exception of the run (running out of memory) is thrown again here, after
+// the pane has every line the run printed.
+void VantrelFrame::RunOnWorker(const WorkerRun& run, const wxString& title, const wxString& afterTiles) {
     GenerationProgress progress;
     WorkerChannel channel;
     std::exception_ptr failure;
@@ -75,18 +74,14 @@ GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::str
     std::cout.flush();
     {
         CoutToBuffer redirect(&lines);
-        const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
         std::thread worker([&] {
             try {
-                report = GenerateTilesetFiles(
-                    points, drawnQuadrant, tilesetPath, seedPath,
-                    [&](long long count) {
-                        std::unique_lock<std::mutex> lock(channel.mutex);
-                        channel.warning = count;
-                        channel.changed.notify_all();
-                        channel.changed.wait(lock, [&] { return channel.warning < 0; });
-                    },
-                    &progress);
+                run(progress, [&](long long count) {
+                    std::unique_lock<std::mutex> lock(channel.mutex);
+                    channel.warning = count;
+                    channel.changed.notify_all();
+                    channel.changed.wait(lock, [&] { return channel.warning < 0; });
+                });
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -146,14 +141,15 @@ GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::str
             const auto elapsed = std::chrono::steady_clock::now() - start;
             if (!dialog && elapsed >= std::chrono::milliseconds(progressDelay)) {
                 busy.reset();
-                dialog = dialogs.progress("Generating Tileset", "Building the tile types...");
+                dialog = dialogs.progress(title, "Building the tile types...");
             }
             if (dialog && !progress.cancel) {
                 const long long total = progress.total, done = progress.done;
                 // Kept below the end: a progress dialog at its end waits to be closed.
                 const int value = total > 0 ? static_cast<int>(std::min(999LL, 1000 * done / total)) : 0;
-                const wxString message = total > 0 ? wxString::Format("%lld of %lld tile types", done, total)
-                                                   : wxString("Checking the drawing...");
+                wxString message = total > 0 ? wxString::Format("%lld of %lld tile types", done, total)
+                                             : wxString("Checking the drawing...");
+                if (total > 0 && done >= total && !afterTiles.empty()) message = afterTiles;
                 if (!dialog->Update(value, message)) progress.cancel = true;
             }
         }
@@ -161,19 +157,45 @@ GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::str
         AppendTaken(*this, lines.TakeAll());
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
+                                                const std::string& seedPath) {
+    GenerationReport report;
+    const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
+    RunOnWorker(
+        [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset) {
+            report =
+                GenerateTilesetFiles(points, drawnQuadrant, tilesetPath, seedPath, largeTileset, &progress);
+        },
+        "Generating Tileset", wxEmptyString);
     return report;
 }
 
+bool VantrelFrame::ConfirmGenerationStage() {
+    if (growth.stage <= 1) return true;
+    const wxString question = wxString("The fractal is not in stage 1.  To generate a tileset ") +
+                              "from the first stage, press 'Cancel' and then the 'Reset' " +
+                              "button before generating.  Otherwise, to continue using the " +
+                              "current stage, press 'OK'.";
+    return dialogs.messageBox(question, "Confirm tileset generation", wxOK | wxCANCEL | wxICON_NONE, this) ==
+           wxOK;
+}
+
+bool VantrelFrame::RefuseBeforeCollectingDrawing(bool tilesetNamed) {
+    const DrawingExtent extent = GridExtent(grid);
+    if (RefuseBeforeCollecting(extent, grid.Get(0, 0) != 0, tilesetNamed, quadrant).failure ==
+        GenerationReport::None)
+        return false;
+    FlushMessages();
+    dialogs.messageBox(
+        wxString(TileBoundMessage(TileTypeLowerBound(extent, quadrant))).Trim(false).Trim(true),
+        "Tileset Too Large", wxOK | wxICON_ERROR, this);
+    return true;
+}
+
 void VantrelFrame::Generate() {
-    if (growth.stage > 1) {
-        const wxString question = wxString("The fractal is not in stage 1.  To generate a tileset ") +
-                                  "from the first stage, press 'Cancel' and then the 'Reset' " +
-                                  "button before generating.  Otherwise, to continue using the " +
-                                  "current stage, press 'OK'.";
-        if (dialogs.messageBox(question, "Confirm tileset generation", wxOK | wxCANCEL | wxICON_NONE, this) !=
-            wxOK)
-            return;
-    }
+    if (!ConfirmGenerationStage()) return;
 
     const std::string tilesetPath = PathBytes(tilesetText->GetValue());
     const std::string seedPath = PathBytes(seedText->GetValue());
@@ -188,15 +210,7 @@ void VantrelFrame::Generate() {
     AppendMessage("", true);
     // A drawing far beyond the cap (a late growth stage holds millions of cells) is refused from
     // its cell count and box, before its points are collected.
-    const DrawingExtent extent = GridExtent(grid);
-    if (RefuseBeforeCollecting(extent, grid.Get(0, 0) != 0, !tilesetPath.empty(), quadrant).failure !=
-        GenerationReport::None) {
-        FlushMessages();
-        dialogs.messageBox(
-            wxString(TileBoundMessage(TileTypeLowerBound(extent, quadrant))).Trim(false).Trim(true),
-            "Tileset Too Large", wxOK | wxICON_ERROR, this);
-        return;
-    }
+    if (RefuseBeforeCollectingDrawing(!tilesetPath.empty())) return;
 
     PointSet points;
     CollectGrid(grid, points);

@@ -21,8 +21,9 @@ struct ShownBox {
 };
 
 // A shown start-up frame whose dialogs answer from queues instead of opening: message boxes
-// return boxAnswer (wxOK unless a test changes it), file choosers pop filePaths (empty = cancel),
-// text entries pop textAnswers (none left = cancel). Every box and request is recorded.
+// return boxAnswer (wxOK unless a test changes it), file choosers pop filePaths (empty = cancel;
+// one with a type list also pops the selected type from fileTypes, if any), text entries pop
+// textAnswers (none left = cancel). Every box and request is recorded.
 // The fixture is a friend of the frame and the canvas; the tests reach their private state
 // through its accessors. Restart closes the frame as the user would and shows a new one, for
 // what lives from one session to the next.
@@ -47,6 +48,18 @@ protected:
             if (filePaths.empty()) return wxString();
             wxString path = filePaths.front();
             filePaths.pop_front();
+            return path;
+        };
+        frame->dialogs.chooseFileOfType = [this](const wxString& message, const wxString& wildcard,
+                                                 long style, int& type) {
+            fileRequests.push_back({message, wildcard, style, nullptr});
+            if (filePaths.empty()) return wxString();
+            wxString path = filePaths.front();
+            filePaths.pop_front();
+            if (!fileTypes.empty()) {
+                type = fileTypes.front();
+                fileTypes.pop_front();
+            }
             return path;
         };
         frame->dialogs.enterText = [this](const wxString& prompt, const wxString& caption,
@@ -171,6 +184,7 @@ protected:
     int boxAnswer = wxOK;
     std::vector<ShownBox> fileRequests;  // text = message, caption = wildcard, style
     std::deque<wxString> filePaths;
+    std::deque<int> fileTypes;           // the item chosen in a dialog's type list
     std::vector<ShownBox> textRequests;  // text = prompt|initial, caption
     std::deque<wxString> textAnswers;
 };

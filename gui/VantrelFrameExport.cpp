@@ -1,0 +1,86 @@
+// File > Export Tileset As...: the tileset of the drawing, generated in memory and written for
+// another simulator (xgrow's .tiles text or the stxg YAML). The steps and every line they print
+// are ExportShape's, shared with vantrel-cli export: Generate's lines up to the tile count, then
+// the export's own line. The handler adds what only the window has, as Generate does: the stage
+// question, the early refusal of a drawing far beyond the cap, the save dialog whose type list
+// chooses the format, the cleared pane, the run on Generate's worker thread (RunOnWorker: the
+// window keeps repainting, a long run gets a progress dialog whose Cancel writes nothing, the
+// large-tileset box), and an error box when the file cannot be written. A drawing that is empty
+// or not a legal fractal definition is reported in the pane alone, as Generate reports it, and
+// nothing is written.
+#include "gui/VantrelFrame.h"
+
+#include <string>
+
+#include "app/ExportCommand.h"
+#include "app/GenerateCommand.h"
+#include "editor/ExportFileChoice.h"
+#include "editor/ShapeCommands.h"
+
+namespace {
+
+// The dialog's type list, item by item.
+const SimulatorFormat exportTypes[] = {SimulatorFormat::Xgrow, SimulatorFormat::Stxg};
+const char* const exportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
+
+std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
+
+// The last line of text that is not empty, without its line end.
+wxString LastLine(const wxString& text) {
+    wxString trimmed = text;
+    while (trimmed.EndsWith("\n")) trimmed.RemoveLast();
+    return trimmed.AfterLast('\n');
+}
+
+}  // namespace
+
+void VantrelFrame::ExportTilesetAs() {
+    if (!ConfirmGenerationStage()) return;
+    int type = 0;
+    const wxString chosen = dialogs.chooseFileOfType("Export the tileset as", exportWildcard,
+                                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, type);
+    if (chosen.empty()) return;
+    if (type < 0 || type >= static_cast<int>(sizeof exportTypes / sizeof exportTypes[0])) type = 0;
+    SimulatorFormat format = exportTypes[type];
+    const std::string path = ExportFileOfChoice(PathBytes(chosen), exportTypes[type], format);
+    const wxString shownPath(path.c_str(), *wxConvFileName);
+    // The dialog asked about replacing the name it was given, not the one with the extension.
+    if (shownPath != chosen && wxFileExists(shownPath) &&
+        dialogs.messageBox(
+            wxString::Format("The file '%s' already exists.\nDo you want to replace it?", shownPath),
+            "Export Tileset As", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+
+    AppendMessage("", true);
+    // The shape file is the drawing's own: an export never takes its place.
+    ExportStatus status = ExportStatus::FileError;
+    if (!ExportWouldOverwrite(path, {PathBytes(shapeFile.GetFullPath())})) {
+        // A drawing far beyond the cap is refused from its cell count and box, before its points
+        // are collected. The export needs no tileset file name.
+        if (RefuseBeforeCollectingDrawing(true)) return;
+
+        ExportSettings settings;
+        settings.format = format;
+        std::string drawing = shapeFile.GetFullName().empty() ? std::string("a drawing in the editor")
+                                                              : PathBytes(shapeFile.GetFullName());
+        if (growth.stage > 1) drawing += " at growth stage " + std::to_string(growth.stage);
+        settings.source = drawing + ", quadrant " + std::to_string(quadrant + 1);
+
+        PointSet points;
+        CollectGrid(grid, points);
+        const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
+        RunOnWorker(
+            [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset) {
+                status = ExportShape(points, drawnQuadrant, settings, path, largeTileset, &progress);
+            },
+            "Exporting Tileset", "Writing the export file...");
+        shapePoints = std::move(points);
+    }
+    FlushMessages();
+    // A drawing that is not a fractal definition, or a cancelled run, is said in the pane, as by
+    // Generate; a file that cannot be written also gets the box of the other file commands, with
+    // the pane's last line, which says why.
+    if (status == ExportStatus::FileError)
+        dialogs.messageBox(LastLine(messagePane->GetValue()), "Error exporting tileset", wxOK | wxICON_ERROR,
+                           this);
+}

@@ -1,0 +1,33 @@
+// The export file and format that Export Tileset As... takes from its save dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/ExportFileChoice.h"
+
+TEST(ExportFileChoice, ExtensionOfTheNameElseTheSelectedType) {
+    const SimulatorFormat xgrow = SimulatorFormat::Xgrow, stxg = SimulatorFormat::Stxg;
+    struct Case {
+        const char* typed;
+        SimulatorFormat selected;
+        const char* path;
+        SimulatorFormat format;
+    };
+    const Case cases[] = {
+        {"/d/carpet", xgrow, "/d/carpet.tiles", xgrow},
+        {"/d/carpet", stxg, "/d/carpet.yaml", stxg},
+        {"/d/carpet.tiles", stxg, "/d/carpet.tiles", xgrow},
+        {"/d/carpet.yaml", xgrow, "/d/carpet.yaml", stxg},
+        {"/d/carpet.yml", xgrow, "/d/carpet.yml", stxg},
+        {"/d/CARPET.Tiles", stxg, "/d/CARPET.Tiles", xgrow},
+        {"/d/carpet.tds", xgrow, "/d/carpet.tds.tiles", xgrow},
+        {"/d/carpet.tiles.bak", stxg, "/d/carpet.tiles.bak.yaml", stxg},
+        {"/d/tiles", stxg, "/d/tiles.yaml", stxg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SimulatorFormat format = c.selected == xgrow ? stxg : xgrow;
+        EXPECT_EQ(ExportFileOfChoice(c.typed, c.selected, format), c.path);
+        EXPECT_EQ(format, c.format);
+    }
+}

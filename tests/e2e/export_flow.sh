@@ -1,0 +1,92 @@
+#!/bin/sh
+# File > Export Tileset As... through the toolkit's own save dialog, which the GUI tests replace
+# with answers: draw the Sierpinski L with three clicks, open the dialog from the keyboard
+# (Alt+F, E), type a name without extension and save with the first type of the list, then again
+# with the second type picked in the list. The two files must be the golden xgrow and stxg
+# exports of the L but for their first line, which names the drawing.
+# The dialog opens at the screen's corner (no window manager); its controls are found from its
+# size: the type list and the Save button sit at fixed distances from its lower right corner.
+# Usage: sh tests/e2e/export_flow.sh BUILD_DIR
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+. "$SOURCE/tests/e2e/common.inc"
+
+VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
+    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
+. "$WORK/layout.sh"
+
+cd "$WORK" || fail "no work directory"
+mkdir out || fail "no output directory"
+"$BUILD/gui/vantrel" > "$WORK/out.txt" 2>&1 &
+PID=$!
+WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
+[ -n "$WIN" ] || fail "the Vantrel window did not appear"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+WX=$X
+WY=$Y
+cell_x() { echo $((WX + CELL_X + $1 * CELL_SIZE)); }
+cell_y() { echo $((WY + CELL_Y - $1 * CELL_SIZE)); }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+
+xdotool windowfocus --sync "$WIN"
+for c in "0 0" "1 0" "0 1"; do
+    set -- $c
+    click "$(cell_x "$1")" "$(cell_y "$2")"
+done
+
+# Opens the export dialog and types NAME into it; sets DX, DY, DW and DH to its geometry.
+open_dialog() {
+    xdotool mousemove "$(cell_x 5)" "$(cell_y 5)"
+    xdotool windowfocus --sync "$WIN"
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key e
+    DIALOG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Export the tileset as$' | head -n 1)
+    [ -n "$DIALOG" ] || fail "the export dialog did not open"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
+    DX=$X DY=$Y DW=$WIDTH DH=$HEIGHT
+    xdotool mousemove $((DX + DW / 2)) $((DY + 25))
+    xdotool windowfocus --sync "$DIALOG"
+    sleep 0.3
+    xdotool type --delay 5 "$1"
+    sleep 0.3
+}
+save() {
+    click $((DX + DW - 50)) $((DY + DH - 25))
+    for i in $(seq 1 100); do
+        [ -s "$1" ] && return
+        sleep 0.1
+    done
+    fail "no export file $1 (messages: $(cat "$WORK/out.txt"))"
+}
+# The golden export without its first line, and a file's first line.
+body() { tail -n +2 "$1"; }
+
+open_dialog "$WORK/out/first"
+save "$WORK/out/first.tiles"
+[ "$(body "$WORK/out/first.tiles")" = "$(body "$SOURCE/tests/golden/sierpinski_q1.tiles")" ] ||
+    fail "the xgrow export differs from tests/golden/sierpinski_q1.tiles"
+[ "$(head -n 1 "$WORK/out/first.tiles")" = "% xgrow tileset written by Vantrel from a drawing in the editor, quadrant 1" ] ||
+    fail "the xgrow export's first line reads '$(head -n 1 "$WORK/out/first.tiles")'"
+echo "the first type of the list wrote the golden xgrow export"
+
+open_dialog "$WORK/out/second"
+# The type list: pressed and released slowly (a quick click only shows its tooltip), then the
+# second item.
+xdotool mousemove $((DX + DW - 90)) $((DY + DH - 70))
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+xdotool mouseup 1
+sleep 1
+xdotool key Down Return
+sleep 0.5
+save "$WORK/out/second.yaml"
+[ "$(body "$WORK/out/second.yaml")" = "$(body "$SOURCE/tests/golden/sierpinski_q1.yaml")" ] ||
+    fail "the stxg export differs from tests/golden/sierpinski_q1.yaml"
+[ "$(ls "$WORK/out" | tr '\n' ' ')" = "first.tiles second.yaml " ] || fail "the outputs are $(ls "$WORK/out")"
+echo "the second type of the list wrote the golden stxg export"
+echo PASS
