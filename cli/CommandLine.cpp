@@ -11,6 +11,7 @@
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "app/Version.h"
+#include "cli/RenderCommand.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -23,6 +24,7 @@ static const char* const toolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
+    "  render SHAPE.pts --stage N [OPTIONS] -o OUT.png|OUT.svg\n      draw a growth stage of the fractal as a PNG picture or an SVG drawing\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n";
@@ -91,6 +93,7 @@ int RunCommandLine(int argc, char** argv) {
         std::cout << toolUsage;
         return 0;
     }
+    if (name == "render") return RunRenderCommand(args);
     if (name == "--version") {
         std::cout << "vantrel-cli " VANTREL_VERSION "\n";
         return 0;
