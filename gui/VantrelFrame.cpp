@@ -8,6 +8,7 @@
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelCoutRedirect.h"
+#include "gui/VantrelPictureDialogs.h"
 #include "resources/info.xpm"
 #include "resources/mondrian.xpm"
 #include "resources/open.xpm"
@@ -44,6 +45,8 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
         text = dialog.GetValue();
         return true;
     };
+    d.pictureOptions = [frame](PictureOptions& options) { return ShowPictureOptionsDialog(frame, options); };
+    d.assemblyExport = [](AssemblyExport& settings) { return ShowAssemblyExportDialog(nullptr, settings); };
     return d;
 }
 
@@ -85,9 +88,13 @@ void VantrelFrame::BuildMenus() {
     fileMenu->Append(wxID_NEW, StockMenuLabel(wxID_NEW, "Ctrl+N"), "Start a new shape");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_OPEN, StockMenuLabel(wxID_OPEN, "Ctrl+O"), "Open an existing shape defintion");
+    fileMenu->Append(ID_OPEN_TILESET, "Open &Tileset...\tCtrl+Shift+O",
+                     "Open a tileset file and its seed file in the assembly window");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_SAVE, StockMenuLabel(wxID_SAVE, "Ctrl+S"), "Save shape definition");
     fileMenu->Append(wxID_SAVEAS, StockMenuLabel(wxID_SAVEAS), "Save shape definition as..");
+    fileMenu->Append(ID_EXPORT_PICTURE, "&Export Picture...\tCtrl+E",
+                     "Save the grid as a PNG picture or an SVG drawing");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, StockMenuLabel(wxID_EXIT), wxEmptyString);
 
@@ -97,6 +104,10 @@ void VantrelFrame::BuildMenus() {
     viewMenu->AppendSeparator();
     viewMenu->Append(ID_GRID_DIMENSIONS, "Set grid dimensions", "Manually set grid dimensions");
 
+    wxMenu* toolsMenu = new wxMenu(wxMENU_TEAROFF);
+    toolsMenu->Append(ID_SIMULATE, "&Simulate Assembly\tF5",
+                      "Grow the tileset of the drawing in the assembly window");
+
     wxMenu* helpMenu = new wxMenu(wxMENU_TEAROFF);
     helpMenu->Append(wxID_ABOUT, "&About\tCtrl-A", "Show about dialog");
     helpMenu->AppendSeparator();
@@ -105,6 +116,7 @@ void VantrelFrame::BuildMenus() {
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(viewMenu, "&View");
+    menuBar->Append(toolsMenu, "&Tools");
     menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
 }
@@ -230,7 +242,12 @@ void VantrelFrame::BuildLayout() {
     controlSizer->Add(fileGrid);
 
     generateButton = new wxButton(controlPanel, ID_GENERATE, "Generate Tileset");
-    controlSizer->Add(generateButton, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+    simulateButton = new wxButton(controlPanel, ID_SIMULATE, "Simulate Assembly");
+    simulateButton->SetToolTip("Grow the tileset of the drawing in the assembly window (F5)");
+    wxBoxSizer* generateRow = new wxBoxSizer(wxHORIZONTAL);
+    generateRow->Add(generateButton, 0, wxRIGHT, 8);
+    generateRow->Add(simulateButton);
+    controlSizer->Add(generateRow, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
     wxStaticBoxSizer* messageBox = new wxStaticBoxSizer(wxVERTICAL, controlPanel, "Messages:");
     messagePane = new wxTextCtrl(messageBox->GetStaticBox(), ID_MESSAGE_PANE, wxEmptyString,
@@ -291,6 +308,9 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GENERATE: Generate(); break;
         case ID_BROWSE_TILESET: BrowseTilesetFile(); break;
         case ID_BROWSE_SEED: BrowseSeedFile(); break;
+        case ID_EXPORT_PICTURE: ExportPicture(); break;
+        case ID_OPEN_TILESET: OpenTileset(); break;
+        case ID_SIMULATE: SimulateAssembly(); break;
         case wxID_ABOUT: ShowAbout(); break;
         case wxID_HELP: ShowHelp(); break;
         default: event.Skip(); break;

@@ -11,6 +11,8 @@
 //   VantrelFramePreview.cpp   the quadrant choice and the growth preview (Forward, Reset)
 //   VantrelFrameFile.cpp      New, Open, Save, Save As, Set grid dimensions
 //   VantrelFrameGenerate.cpp  Generate Tileset and the two Browse buttons
+//   VantrelFramePicture.cpp   Export Picture, Simulate Assembly and Open Tileset (the assembly
+//                             window itself is VantrelAssemblyFrame)
 // Every dialog goes through `dialogs`, so tests can answer them without a modal loop.
 
 #include <functional>
@@ -19,12 +21,16 @@
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/splitter.h>
+#include <wx/weakref.h>
 #include <wx/wx.h>
 
 #include "editor/CellGrid.h"
+#include "editor/Picture.h"
 #include "editor/Preview.h"
 #include "model/PointSet.h"
 
+struct AssemblyExport;
+class VantrelAssemblyFrame;
 class VantrelCanvas;
 class VantrelCoutRedirect;
 enum class Tool;
@@ -46,7 +52,10 @@ enum VantrelId {
     ID_BROWSE_SEED = 511,      // "Browse..." for the seed file
     ID_STAGE_TEXT = 512,       // read-only growth stage field
     ID_FORWARD = 513,          // "Forward" button
-    ID_RESET = 514             // "Reset" button
+    ID_RESET = 514,            // "Reset" button
+    ID_EXPORT_PICTURE = 601,   // File > Export Picture...
+    ID_OPEN_TILESET = 602,     // File > Open Tileset...
+    ID_SIMULATE = 603          // "Simulate Assembly" button and Tools > Simulate Assembly
 };
 
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
@@ -64,6 +73,12 @@ struct VantrelDialogs {
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
                        wxString& text)>
         enterText;
+    // The settings of File > Export Picture: cell size, grid lines, axis shading. Returns false on
+    // cancel (options are then left alone).
+    std::function<bool(PictureOptions& options)> pictureOptions;
+    // The settings of the assembly window's export: the whole assembly at a scale, or the area in
+    // view. Returns false on cancel (settings are then left alone).
+    std::function<bool(AssemblyExport& settings)> assemblyExport;
 };
 
 class VantrelFrame : public wxFrame {
@@ -106,6 +121,22 @@ public:
     void Generate();
     void BrowseTilesetFile();
     void BrowseSeedFile();
+
+    // Pictures and the assembly window (VantrelFramePicture.cpp).
+    // Asks for the picture settings and a .png or .svg file, then writes the picture of the whole
+    // grid as it is now (the drawing or the previewed stage). A name without extension gets
+    // ".png"; a failure is a box with the reason.
+    void ExportPicture();
+    // Generates the tileset of the drawing in memory (the stage-1 drawing while a later stage is
+    // previewed) and shows its assembly in the assembly window, opened or brought to the front.
+    // An illegal drawing leaves the window alone; the generation lines go to the message pane.
+    void SimulateAssembly();
+    // Asks for a .tds tileset file (and for its seed file when the .tdp beside it is missing),
+    // reads both and shows their assembly in the assembly window. A file that cannot be read is
+    // a box; the reader's line is in the message pane.
+    void OpenTileset();
+    // The assembly window, or null when it is not open.
+    VantrelAssemblyFrame* AssemblyWindow() const;
 
     // Help menu (VantrelFrameHelp.cpp).
     // Shows the About box through dialogs.messageBox.
@@ -161,15 +192,17 @@ private:
     void OnClose(wxCloseEvent& event);
 
     std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
-    CellGrid grid;           // the shape being edited; a selected cell is a point of the shape
-    CellGrid previewBase;    // the stage-1 drawing kept while later growth stages are shown
-    PointSet shapePoints;    // rebuilt from grid by Save and Generate, filled by Open
-    GrowthState growth;      // the stage shown in stageText and the extents the preview reached
-    int quadrant = 0;        // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
-    wxFileName shapeFile;    // the .pts file last opened or saved as; empty when none
-    wxFileName tilesetFile;  // the .tds file last chosen or written
-    wxFileName seedFile;     // the .tdp file last chosen or written
-    VantrelDialogs dialogs;  // every dialog the frame shows
+    CellGrid grid;                     // the shape being edited; a selected cell is a point of the shape
+    CellGrid previewBase;              // the stage-1 drawing kept while later growth stages are shown
+    PointSet shapePoints;              // rebuilt from grid by Save and Generate, filled by Open
+    GrowthState growth;                // the stage shown in stageText and the extents the preview reached
+    int quadrant = 0;                  // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
+    wxFileName shapeFile;              // the .pts file last opened or saved as; empty when none
+    wxFileName tilesetFile;            // the .tds file last chosen or written
+    wxFileName seedFile;               // the .tdp file last chosen or written
+    VantrelDialogs dialogs;            // every dialog the frame shows
+    PictureOptions pictureOptions;     // the settings of the last Export Picture
+    wxWeakRef<wxFrame> assemblyFrame;  // the assembly window; null once it is closed
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;
@@ -185,6 +218,7 @@ private:
     wxTextCtrl* seedText = nullptr;
     wxButton* browseSeedButton = nullptr;
     wxButton* generateButton = nullptr;
+    wxButton* simulateButton = nullptr;
     wxTextCtrl* messagePane = nullptr;
     wxToolBar* toolBar = nullptr;
 

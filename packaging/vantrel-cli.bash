@@ -1,11 +1,15 @@
 # bash completion for vantrel-cli: its commands, the options of each command, the quadrant
-# numbers and file names (shape files for the shape argument, .tds and .tdp files for the outputs).
+# numbers and file names (shape files for the shape argument, .tds and .tdp files for the outputs,
+# .png and .svg files for a picture).
 # Installed as share/bash-completion/completions/vantrel-cli.
 
-# Completes the current word as a folder or a file name ending in ".$1".
+# Completes the current word as a folder or a file name ending in ".$1" (or ".$2" ...).
 _vantrel_cli_files() {
-    local IFS=$'\n'
-    COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.$1" -- "$cur"))
+    local IFS=$'\n' extension
+    COMPREPLY=($(compgen -d -- "$cur"))
+    for extension in "$@"; do
+        COMPREPLY+=($(compgen -f -X "!*.$extension" -- "$cur"))
+    done
     compopt -o filenames 2>/dev/null
 }
 
@@ -20,7 +24,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate)
+            generate | validate | render)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -39,13 +43,21 @@ _vantrel_cli() {
             _vantrel_cli_files tdp
             return
             ;;
+        -o | --output)
+            _vantrel_cli_files png svg
+            return
+            ;;
+        --stage | --cell-size)
+            return
+            ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate --help --version" -- "$cur")) ;;
-        generate | validate)
+        "") COMPREPLY=($(compgen -W "generate validate render --help --version" -- "$cur")) ;;
+        generate | validate | render)
             if [[ $cur == -* ]]; then
                 local options="--quadrant --help"
                 [[ $command == generate ]] && options="--quadrant --tileset --seed --help"
+                [[ $command == render ]] && options="--stage --quadrant --cell-size --grid --output --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 _vantrel_cli_files pts

@@ -1,0 +1,133 @@
+#ifndef VANTREL_EDITOR_ASSEMBLYVIEW_H
+#define VANTREL_EDITOR_ASSEMBLYVIEW_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
+#include "model/PointSet.h"
+#include "tiles/Tile.h"
+
+// The arithmetic and the pictures of the assembly window, kept free of the toolkit so that they
+// are unit-tested and benchmarked without a window.
+//
+// The view: north up, zoom as a power of two. At zoom z >= 0 a tile is 2^z pixels a side (1 to
+// 32); at z < 0 one pixel covers 2^-z tiles a side (2 to 4,096), and the picture is a
+// downsampled one: each pixel is the average colour of at most kViewSamples x kViewSamples
+// positions spread evenly over the tiles it covers. So a picture costs its pixels, never the
+// tiles of the assembly, and repainting follows the window, not the assembly's size.
+//
+// Positions are kept in fine units, kFineUnits to a tile, along x and along r = -y (rows grow
+// southward on the screen), so that the view moves by whole pixels at every zoom.
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+// The colours of the view: empty positions white, tiles in their TILECOLOR, tiles without one (or
+// with one that cannot be read) in a neutral grey, seed tiles red, and light lines between the
+// tiles at 8 pixels a tile and more.
+const Rgb kEmptyColour = {255, 255, 255};
+const Rgb kUncolouredTile = {160, 160, 160};
+const Rgb kSeedColour = {255, 0, 0};
+const Rgb kTileLineColour = {225, 225, 225};
+
+const int kMinAssemblyZoom = -12;
+const int kMaxAssemblyZoom = 5;
+const long long kFineUnits = 32;  // 2^kMaxAssemblyZoom: one pixel at the largest zoom
+const int kViewSamples = 2;       // positions sampled per pixel and axis below zoom 0
+const int kTileLinesZoom = 3;     // lines between the tiles from 8 pixels a tile
+
+// The tileset that "Generate Tileset" writes for points (the drawing in grid order, quadrant
+// 0..3), made in memory, and its seed: the tile SEED at (7, 7), as the seed file says. The
+// generation's lines are kept back; when the drawing is not a legal fractal definition they are
+// printed on std::cout and the result is false, with tiles and seeds left alone.
+bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles,
+                      std::vector<SeedPlacement>& seeds);
+
+// The colour of each tile type.
+std::vector<Rgb> MakePalette(const TileTypes& types);
+
+// What the window shows: zoom, the fine position of its top-left corner and its size in pixels.
+struct AssemblyViewport {
+    int zoom = 3;
+    long long left = 0;  // fine units along x of the window's left edge
+    long long top = 0;   // fine units along r = -y of its top edge
+    int width = 1, height = 1;
+};
+
+// Fine units per pixel at zoom: 32 / 2^zoom.
+long long FinePerPixel(int zoom);
+
+// The position shown at window pixel (px, py).
+void PositionAtPixel(const AssemblyViewport& view, int px, int py, long long& x, long long& y);
+
+// Puts the centre of position (x, y) at the centre of the window.
+void CentreOn(AssemblyViewport& view, long long x, long long y);
+
+// Changes the zoom to zoom (clamped to the limits) keeping the point under window pixel (px, py)
+// where it is. Returns false when the zoom does not change.
+bool ZoomAround(AssemblyViewport& view, int zoom, int px, int py);
+
+// The largest zoom at which box fits into width x height pixels (at least kMinAssemblyZoom), and
+// the view centred on box at that zoom. An empty box leaves the view alone.
+int FitZoom(const SiteBox& box, int width, int height);
+void FitView(AssemblyViewport& view, const SiteBox& box);
+
+// Moves the view by (dx, dy) pixels: positive dx shows what lies east, positive dy south.
+void ScrollByPixels(AssemblyViewport& view, long long dx, long long dy);
+
+// A scrollbar for one axis: the scroll range spans the assembly's box widened by half a window on
+// either side, and the view itself. One scroll unit is unit fine units (a pixel, or several when
+// the range would exceed 2^30 units).
+struct ScrollbarState {
+    int position = 0, thumb = 1, range = 1;
+    long long start = 0;  // fine units at position 0
+    long long unit = 1;   // fine units per scroll unit
+};
+ScrollbarState HorizontalScrollbar(const AssemblyViewport& view, const SiteBox& box);
+ScrollbarState VerticalScrollbar(const AssemblyViewport& view, const SiteBox& box);
+// Moves the view to scroll position `position` of bar (made for the view's current state).
+void ScrollHorizontallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position);
+void ScrollVerticallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position);
+
+// Draws rows [firstRow, firstRow + rows) of the view of simulator's assembly into rgb (view.width
+// * 3 bytes a row, from the top). samples: positions sampled per pixel and axis below zoom 0 (at
+// most the tiles a pixel covers; kViewSamples for the window, more for an exported picture).
+// Seeds are drawn red, and below zoom 0 the pixel that holds a seed is red as well, so the seed
+// is seen at every zoom.
+void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& palette,
+                        const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view, int samples,
+                        int firstRow, int rows, uint8_t* rgb);
+
+// What the window's export writes: the whole assembly at a zoom, or the area in view.
+struct AssemblyExport {
+    bool wholeAssembly = true;
+    int zoom = 0;  // the whole assembly's scale, kMinAssemblyZoom .. kMaxAssemblyZoom
+};
+
+// The view that an export of the whole assembly at zoom draws: the bounding box of the tiles and
+// nothing else. False when nothing has been placed.
+bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& view);
+
+// Writes the view as a PNG file, row by row, averaging every tile a pixel covers (up to 64 a side).
+// Returns false after one message line when the picture exceeds the limits of editor/Picture.h or
+// the file cannot be written.
+bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
+                          const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                          const std::string& path);
+
+// "Tile (x, y): NAME   N: label (s)   E: ...   S: ...   W: ...", a side without glue as "-99 (0)";
+// "(x, y): empty" where there is no tile.
+std::string DescribePosition(const Simulator& simulator, long long x, long long y);
+
+// The status line: "Tiles: T   Attachments per second: R   Box: (x0, y0) to (x1, y1), W x H
+// Frontier: F", numbers grouped by thousands.
+std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSecond);
+
+// n with its thousands separated by commas: 1234567 gives "1,234,567".
+std::string GroupThousands(long long n);
+
+#endif
