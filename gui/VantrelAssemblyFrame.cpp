@@ -290,7 +290,7 @@ void VantrelAssemblyFrame::OnClose(wxCloseEvent&) {
 }
 
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
-                                const wxString& newName) {
+                                const AssemblySource& newSource) {
     TileTypes compiled;
     if (!CompileTileTypes(tiles, compiled)) return false;
     timer.Stop();
@@ -298,9 +298,9 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     types = std::move(compiled);
     palette = MakePalette(types);
     seeds = newSeeds;
-    name = newName;
+    source = newSource;
     loaded = true;
-    SetTitle(name + " - Assembly - Vantrel");
+    SetTitle(source.name + " - Assembly - Vantrel");
     if (!StartRun()) {
         loaded = false;
         UpdateControls();
@@ -319,7 +319,7 @@ bool VantrelAssemblyFrame::StartRun() {
         options.box.minY = seeds[0].y - boxRadius;
         options.box.maxY = seeds[0].y + boxRadius;
     }
-    options.keepProblems = 10;
+    options.keepProblems = kReportedProblems;
     timer.Stop();
     playing = false;
     stopped = false;
@@ -327,6 +327,7 @@ bool VantrelAssemblyFrame::StartRun() {
     problems.clear();
     problemList->Clear();
     attachmentsPerSecond = 0;
+    growthSeconds = 0;
     bool started = false;
     try {
         started = simulator.Start(types, seeds, options);
@@ -496,6 +497,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
     }
 
     const auto now = std::chrono::steady_clock::now();
+    growthSeconds += std::chrono::duration<double>(now - begin).count();
     const double seconds = std::chrono::duration<double>(now - rateStart).count();
     if (playing && seconds >= 0.5) {
         attachmentsPerSecond = (simulator.Attachments() - rateStartAttachments) / seconds;
@@ -526,8 +528,14 @@ void VantrelAssemblyFrame::StopRun() {
         simulator.FinishChecks();
     }
     SimulationReport report;
+    report.input = std::string(source.name.utf8_str());
+    report.fromShape = source.quadrant >= 0;
+    report.quadrant = source.quadrant;
+    report.seedFile = source.seedFile;
+    report.tileTypes = types.Count();
+    report.glueLabels = types.GlueCount();
+    report.seconds = growthSeconds;
     FillRunReport(simulator, report);
-    report.input = std::string(name.utf8_str());
     std::cout << "\n" << ReportText(report);
     std::cout.flush();
     FillProblemList();

@@ -32,6 +32,13 @@
 struct VantrelDialogs;
 class VantrelAssemblyFrame;
 
+// Where a tileset comes from, for the title and the run's report.
+struct AssemblySource {
+    wxString name;         // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;  // a tileset file's seed file
+};
+
 // Ids of the assembly window's commands and controls.
 enum AssemblyId {
     ID_ASSEMBLY_PLAY = 701,      // "Play" button, Run > Play
@@ -83,9 +90,9 @@ public:
     ~VantrelAssemblyFrame() override;
 
     // Starts a paused run of tiles from seeds (positions of the seed file) with the stop bounds
-    // of the window, name in the title. False after one message line on std::cout when the
-    // tileset or the seeds cannot be simulated; the window then keeps what it showed.
-    bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const wxString& name);
+    // of the window, the source's name in the title. False after one message line on std::cout
+    // when the tileset or the seeds cannot be simulated; the window then keeps what it showed.
+    bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const AssemblySource& source);
 
     // --- Commands (menu items, buttons, fields), dispatched by OnCommand ---
     void Play();
@@ -151,7 +158,8 @@ private:
     std::vector<Rgb> palette;
     std::vector<SeedPlacement> seeds;
     Simulator simulator;
-    wxString name;             // shown in the title and the report
+    AssemblySource source;     // shown in the title and the report
+    double growthSeconds = 0;  // time spent growing this run, for the report
     bool loaded = false;       // a tileset was loaded
     bool playing = false;      // the timer drives the growth
     bool stopped = false;      // the run is over and its report was printed

@@ -73,7 +73,7 @@ static bool ShowInAssemblyWindow(VantrelFrame* frame, wxWeakRef<wxFrame>& window
     VantrelAssemblyFrame* shown = static_cast<VantrelAssemblyFrame*>(window.get());
     const bool opened = shown == nullptr;
     if (opened) shown = new VantrelAssemblyFrame(frame, dialogs);
-    if (!shown->Load(tiles, seeds, name)) {
+    if (!shown->Load(tiles, seeds, source)) {
         if (opened) shown->Destroy();
         return false;
     }
@@ -107,8 +107,10 @@ void VantrelFrame::SimulateAssembly() {
             "Simulate Assembly", wxOK | wxICON_ERROR, this);
         return;
     }
-    const wxString name = shapeFile.GetFullPath().empty() ? wxString("the drawing") : shapeFile.GetFullName();
-    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, name)) FlushMessages();
+    AssemblySource source;
+    source.name = shapeFile.GetFullPath().empty() ? wxString("the drawing") : shapeFile.GetFullName();
+    source.quadrant = quadrant;
+    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
 }
 
 void VantrelFrame::OpenTileset() {
