@@ -70,15 +70,17 @@ TEST(AssemblyView, PixelsAndPositionsAtEveryZoom) {
         view.zoom = zoom;
         view.width = 301;
         view.height = 200;
-        // The centred position is under the centre pixel (below zoom 0, in the block of tiles
-        // that pixel covers), north up: a pixel further down shows a position no further north,
-        // and one to the right one no further west.
+        // The centred position is under the centre pixel (below zoom 0, where the corner of the
+        // view keeps to whole blocks of tiles, under it or its neighbour), north up: a pixel
+        // further down shows a position no further north, and one to the right one no further
+        // west.
         const long long perPixel = zoom >= 0 ? 1 : 1LL << -zoom;  // tiles a pixel covers a side
+        const long long slack = zoom >= 0 ? 0 : perPixel;
         CentreOn(view, -7, 12);
         long long x = 0, y = 0;
         PositionAtPixel(view, 150, 100, x, y);
-        EXPECT_LE(std::llabs(x + 7), perPixel / 2);
-        EXPECT_LE(std::llabs(y - 12), perPixel / 2);
+        EXPECT_LE(std::llabs(x + 7), slack);
+        EXPECT_LE(std::llabs(y - 12), slack);
         long long x2 = 0, y2 = 0;
         PositionAtPixel(view, 151, 101, x2, y2);
         EXPECT_GE(x2, x);
