@@ -69,7 +69,7 @@ VantrelAssemblyFrame* VantrelFrame::AssemblyWindow() const {
 // with the window as it was, when the tileset cannot be simulated.
 static bool ShowInAssemblyWindow(VantrelFrame* frame, wxWeakRef<wxFrame>& window,
                                  const VantrelDialogs& dialogs, const Tileset& tiles,
-                                 const std::vector<SeedPlacement>& seeds, const wxString& name) {
+                                 const std::vector<SeedPlacement>& seeds, const AssemblySource& source) {
     VantrelAssemblyFrame* shown = static_cast<VantrelAssemblyFrame*>(window.get());
     const bool opened = shown == nullptr;
     if (opened) shown = new VantrelAssemblyFrame(frame, dialogs);
