@@ -149,7 +149,8 @@ void VantrelFrame::OpenTileset() {
     for (const SeedTile& s : seedTiles) seeds.push_back({s.type, s.x, s.y});
     std::cout << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
               << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
-    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds,
-                              wxFileName(tilesetPath).GetFullName()))
-        FlushMessages();
+    AssemblySource source;
+    source.name = wxFileName(tilesetPath).GetFullName();
+    source.seedFile = PathBytes(seedPath);
+    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
 }
