@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "GuiFixture.h"
 #include "TestUtil.h"
+#include "app/SimulateCommand.h"
 #include "gui/VantrelAssemblyFrame.h"
 
 // Answers the two picture dialogs from the settings below and reaches the assembly window.
@@ -19,7 +21,7 @@ class AssemblyTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         Dialogs().pictureOptions = [this](PictureOptions& options) {
             ++pictureRequests;
             if (!answerPicture) return false;
@@ -195,11 +197,16 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     EXPECT_EQ(Sim().TilesPlaced(), 10000);
     EXPECT_TRUE(WindowStatus(0).StartsWith("Tiles: 10,000   ")) << WindowStatus(0);
     EXPECT_TRUE(WindowStatus(0).EndsWith("   Frontier: " + GroupThousands(Sim().FrontierSize())));
-    // The report of the run in the message pane; the L's tileset has no problem to list.
+    // The report of the run in the message pane. The L's tileset is deterministic; cut off, it
+    // leaves stuck sites (positions facing a single glue of strength 1), the only problems listed.
     EXPECT_NE(Pane().Find("Tiles placed: 10000 (1 seed tile, 9999 attachments)"), wxNOT_FOUND) << Pane();
     EXPECT_NE(Pane().Find("Growth: cut off by the tile limit"), wxNOT_FOUND) << Pane();
     EXPECT_NE(Pane().Find("Competitions: 0"), wxNOT_FOUND) << Pane();
-    EXPECT_EQ(Problems()->GetCount(), 0u);
+    EXPECT_NE(Pane().Find("Local determinism: holds"), wxNOT_FOUND) << Pane();
+    ASSERT_GT(Problems()->GetCount(), 0u);
+    EXPECT_LE(Problems()->GetCount(), static_cast<unsigned>(kReportedProblems));
+    for (unsigned i = 0; i < Problems()->GetCount(); ++i)
+        EXPECT_TRUE(Problems()->GetString(i).StartsWith("stuck site at (")) << Problems()->GetString(i);
     EXPECT_FALSE(PlayEnabled());
     EXPECT_FALSE(StepEnabled());
 
@@ -413,4 +420,26 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Please give the picture the extension .png.");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"view.png", "whole.png"}));
+}
+
+// Where the end-to-end script tests/e2e/assembly_flow.sh clicks in the assembly window: its
+// "Stop at tiles:" field, in view. With VANTREL_LAYOUT_FILE set the position, relative to the
+// window's top-left corner, is written there.
+TEST_F(AssemblyTest, EndToEndLayout) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
+    Pump(20);
+    wxTextCtrl* field = Window()->tilesText;
+    const wxSize size = field->GetClientSize();
+    const wxPoint centre =
+        field->ClientToScreen(wxPoint(size.x / 2, size.y / 2)) - Window()->GetScreenPosition();
+    EXPECT_TRUE(field->IsShownOnScreen());
+    EXPECT_TRUE(wxRect(Window()->GetSize()).Contains(centre));
+    const char* out = std::getenv("VANTREL_LAYOUT_FILE");
+    if (out == nullptr) return;
+    std::ofstream file(out);
+    file << "TILES_X=" << centre.x << "\nTILES_Y=" << centre.y << "\n";
+    EXPECT_TRUE(file.good());
 }
