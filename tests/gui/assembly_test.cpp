@@ -73,6 +73,7 @@ protected:
     }
 
     VantrelAssemblyCanvas* View() const { return Window()->canvas; }
+    wxTextCtrl* TilesField() const { return Window()->tilesText; }
     bool PlayEnabled() const { return Window()->playButton->IsEnabled(); }
     bool StepEnabled() const { return Window()->stepButton->IsEnabled(); }
     wxListBox* Problems() const { return Window()->problemList; }
@@ -431,7 +432,7 @@ TEST_F(AssemblyTest, EndToEndLayout) {
     ASSERT_NE(Window(), nullptr);
     for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
     Pump(20);
-    wxTextCtrl* field = Window()->tilesText;
+    wxTextCtrl* field = TilesField();
     const wxSize size = field->GetClientSize();
     const wxPoint centre =
         field->ClientToScreen(wxPoint(size.x / 2, size.y / 2)) - Window()->GetScreenPosition();
