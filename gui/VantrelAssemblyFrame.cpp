@@ -183,10 +183,10 @@ VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialog
     : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), timer(this) {
     BuildMenus();
     CreateStatusBar(2);
-    const int widths[2] = {-3, -2};
+    const int widths[2] = {-2, -1};
     SetStatusWidths(2, widths);
     BuildLayout();
-    SetSize(900, 650);
+    SetSize(1000, 700);
     UpdateControls();
 }
 
@@ -499,8 +499,9 @@ void VantrelAssemblyFrame::AdvanceFrame() {
     const auto now = std::chrono::steady_clock::now();
     growthSeconds += std::chrono::duration<double>(now - begin).count();
     const double seconds = std::chrono::duration<double>(now - rateStart).count();
-    if (playing && seconds >= 0.5) {
-        attachmentsPerSecond = (simulator.Attachments() - rateStartAttachments) / seconds;
+    if (playing && (seconds >= 0.5 || simulator.Finished())) {
+        // Over the last half second or more of frames; a run that ends sooner, over all of it.
+        attachmentsPerSecond = seconds > 0 ? (simulator.Attachments() - rateStartAttachments) / seconds : 0;
         rateStart = now;
         rateStartAttachments = simulator.Attachments();
     } else if (!playing) {

@@ -85,7 +85,7 @@ private:
 
 class VantrelAssemblyFrame : public wxFrame {
 public:
-    // A frame without a tileset, 900 x 650 pixels. dialogs (the editor's) must outlive it.
+    // A frame without a tileset, 1000 x 700 pixels. dialogs (the editor's) must outlive it.
     VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs);
     ~VantrelAssemblyFrame() override;
 

@@ -61,8 +61,10 @@ CHOOSER=$(timeout 10 xdotool search --sync --onlyvisible --name '^Export view as
 sleep 0.5
 xdotool windowfocus --sync "$CHOOSER"
 xdotool type --delay 5 "$WORK/view.png"
-xdotool key Return
+sleep 0.5
+# The first Return may only close the name field's completion popup.
 for i in $(seq 1 50); do
+    [ $((i % 10)) = 1 ] && xdotool key Return
     [ -s "$WORK/view.png" ] && break
     sleep 0.1
 done
