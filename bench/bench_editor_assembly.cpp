@@ -5,13 +5,18 @@
 //   same zoom, centred on the assembly; the ratio of the 4,000 to the 100 is printed at the end
 //   for each zoom (target: at most 1.5). BM_AssemblyWindowRepaint: the same through the toolkit
 //   (Refresh and Update of the window).
-// - BM_PlayCarpet: the window playing the carpet at full speed, frame after frame (each frame
-//   grows for up to 40 ms, then paints the view at once) with the view following the growth, and
-//   the toolkit's events handled between frames; attachments_per_second is the attachments shown
-//   per second of wall time, paint included (target: at least 1 million).
+// - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles, frame after
+//   frame (each frame grows for 40 ms or more, then paints the view at once) with the view
+//   following the growth, and the toolkit's events handled between frames;
+//   attachments_per_second is the attachments shown per second of wall time, paint included
+//   (target: at least 1 million), attachments_per_cpu_second the same per second of the
+//   process's processor time (the machine may be shared; the load average is printed at the
+//   end), growth_share the part of the wall time spent growing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -31,6 +36,7 @@ struct AssemblyBench {
     static const std::vector<SeedPlacement>& Seeds(VantrelAssemblyFrame* w) { return w->seeds; }
     static VantrelAssemblyCanvas* Canvas(VantrelAssemblyFrame* w) { return w->canvas; }
     static void FullSpeed(VantrelAssemblyFrame* w) { w->speed = 0; }
+    static double GrowthSeconds(VantrelAssemblyFrame* w) { return w->growthSeconds; }
     static void StopFollowing(VantrelAssemblyFrame* w) { w->followGrowth = false; }
     static void MaxTiles(VantrelAssemblyFrame* w, long long tiles) {
         w->maxTiles = tiles;
@@ -55,8 +61,9 @@ VantrelAssemblyFrame* CarpetWindow() {
     return frame->AssemblyWindow();
 }
 
-// The carpet grown to the end inside the box of side positions whose lower left corner is the
-// seed, the view at zoom and centred on the assembly.
+// The carpet grown to the end inside a box of side x side positions, from 20 positions south and
+// west of the seed (where the transition blocks reach), the view at zoom and centred on the
+// assembly.
 void GrowInBox(long long side, int zoom) {
     VantrelAssemblyFrame* window = CarpetWindow();
     Simulator& simulator = AssemblyBench::Sim(window);
@@ -66,7 +73,7 @@ void GrowInBox(long long side, int zoom) {
         options.maxTiles = 1LL << 40;
         options.checks = false;
         options.bounded = true;
-        options.box = {7, 7, 7 + side - 1, 7 + side - 1};
+        options.box = {7 - 20, 7 - 20, 7 - 20 + side - 1, 7 - 20 + side - 1};
         simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options);
         simulator.Run(1LL << 40);
         grown = side;
@@ -119,7 +126,7 @@ BENCHMARK(BM_AssemblyWindowRepaint)->Args({100, 0})->Args({4000, 0})->Unit(bench
 void BM_PlayCarpet(benchmark::State& state) {
     VantrelAssemblyFrame* window = CarpetWindow();
     long long attachments = 0, frames = 0;
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0, growthSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         AssemblyBench::MaxTiles(window, 20000000);
@@ -127,6 +134,7 @@ void BM_PlayCarpet(benchmark::State& state) {
         window->FitAssembly();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         const long long before = AssemblyBench::Sim(window).Attachments();
         while (!AssemblyBench::Sim(window).Finished()) {
             window->AdvanceFrame();
@@ -134,9 +142,13 @@ void BM_PlayCarpet(benchmark::State& state) {
             ++frames;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        growthSeconds += AssemblyBench::GrowthSeconds(window);
         attachments += AssemblyBench::Sim(window).Attachments() - before;
     }
     state.counters["attachments_per_second"] = attachments / seconds;
+    state.counters["attachments_per_cpu_second"] = attachments / cpuSeconds;
+    state.counters["growth_share"] = growthSeconds / seconds;
     state.counters["frames_per_second"] = frames / seconds;
     state.counters["tiles"] = static_cast<double>(AssemblyBench::Sim(window).TilesPlaced());
 }
@@ -176,6 +188,10 @@ int main(int argc, char** argv) {
             std::cerr << "Ratio of the " << pair[2] << " time, 4,000 x 4,000 box to 100 x 100 box: "
                       << reporter.times[pair[1]] / reporter.times[pair[0]] << "\n";
     }
+    std::ifstream load("/proc/loadavg");
+    std::string average;
+    std::getline(load, average);
+    std::cerr << "Load average (1, 5, 15 minutes ...): " << average << "\n";
     StopEditor(frame);
     return 0;
 }

@@ -477,7 +477,11 @@ void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
 void VantrelAssemblyFrame::AdvanceFrame() {
     if (!loaded || stopped || broken) return;
     const auto begin = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::milliseconds(kFrameMillis);
+    // At full speed the growth of a frame takes kFrameMillis, or three times the last paint when
+    // that is longer (up to kMaxFrameMillis), so that painting never takes more than a quarter
+    // of the time however costly the view is.
+    const auto budget = std::chrono::duration<double, std::milli>(
+        std::max<double>(kFrameMillis, std::min<double>(kMaxFrameMillis, 3 * lastPaintMillis)));
     const long long wanted = speed > 0 ? speed : -1;
     long long made = 0;
     try {
@@ -513,8 +517,11 @@ void VantrelAssemblyFrame::AdvanceFrame() {
         AssemblyViewport& view = canvas->View();
         FitView(view, simulator.BoundingBox());
     }
+    const auto paintStart = std::chrono::steady_clock::now();
     canvas->ViewChanged();
     canvas->Update();
+    lastPaintMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
     UpdateStatus();
     if (!broken && simulator.Finished()) StopRun();
     if (broken) UpdateControls();

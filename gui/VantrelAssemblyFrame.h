@@ -5,7 +5,9 @@
 // and shows the assembly as it grows. The growth runs in batches from a one-shot timer: each
 // frame makes at most the chosen number of attachments (or, at full speed, as many as fit in
 // kFrameMillis of work), repaints the view at once and only then arms the timer again, so input
-// and paint events get their turn between frames and the window stays responsive.
+// and paint events get their turn between frames and the window stays responsive. At full speed
+// a frame grows for longer when the paint is slow (three times the last paint, at most
+// kMaxFrameMillis), so the growth keeps at least three quarters of the time.
 //
 // The view (VantrelAssemblyCanvas) draws the area in view only, from the wx-free
 // RenderAssemblyRows of editor/AssemblyView.h, into an image of the window's size: its cost
@@ -115,9 +117,9 @@ public:
     // Centres the view on problem `index` of the problem list, at 8 pixels a tile or more.
     void ShowProblem(int index);
 
-    // One frame: at most the chosen attachments (or kFrameMillis of work at full speed), the
-    // status line and the view; stops the run when it is finished. Called by the timer while
-    // playing and by Step.
+    // One frame: at most the chosen attachments (or, at full speed, kFrameMillis of growth or
+    // three times the last paint, at most kMaxFrameMillis), the status line and the view; stops
+    // the run when it is finished. Called by the timer while playing and by Step.
     void AdvanceFrame();
 
     bool IsPlaying() const { return playing; }
@@ -134,6 +136,7 @@ public:
     static const long long kSpeeds[8];
     // Work per frame at full speed.
     static const int kFrameMillis = 40;
+    static const int kMaxFrameMillis = 150;
 
 private:
     // The GUI tests' fixture and the editor's benchmarks reach the controls and state below.
@@ -174,6 +177,7 @@ private:
     std::chrono::steady_clock::time_point rateStart;
     long long rateStartAttachments = 0;
     double attachmentsPerSecond = 0;
+    double lastPaintMillis = 0;  // the paint of the last frame
 
     wxTimer timer;
     VantrelAssemblyCanvas* canvas = nullptr;
