@@ -39,24 +39,40 @@ wxImage ImageOf(int width, int height, std::vector<unsigned char>& pixels) {
 wxBEGIN_EVENT_TABLE(VantrelAssemblyCanvas, wxWindow)
     EVT_PAINT(VantrelAssemblyCanvas::OnPaint)
     EVT_SIZE(VantrelAssemblyCanvas::OnSize)
-    EVT_SCROLLWIN(VantrelAssemblyCanvas::OnScroll)
     EVT_MOUSE_EVENTS(VantrelAssemblyCanvas::OnMouse)
 wxEND_EVENT_TABLE()
 
 VantrelAssemblyCanvas::VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner)
     : wxWindow(parent, ID_ASSEMBLY_CANVAS, wxDefaultPosition, wxSize(600, 450),
-               wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+               wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       owner(owner) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_HAND));
 }
 
+void VantrelAssemblyCanvas::SetScrollBars(wxScrollBar* across, wxScrollBar* down) {
+    acrossBar = across;
+    downBar = down;
+    for (wxScrollBar* bar : {across, down})
+        for (wxEventType type :
+             {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+              wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE})
+            bar->Bind(type, &VantrelAssemblyCanvas::OnScroll, this);
+}
+
 void VantrelAssemblyCanvas::ViewChanged() {
     const SiteBox box = owner.IsLoaded() ? owner.GetSimulator().BoundingBox() : SiteBox();
-    horizontal = HorizontalScrollbar(view, box);
-    vertical = VerticalScrollbar(view, box);
-    SetScrollbar(wxHORIZONTAL, horizontal.position, horizontal.thumb, horizontal.range);
-    SetScrollbar(wxVERTICAL, vertical.position, vertical.thumb, vertical.range);
+    const ScrollbarState across = HorizontalScrollbar(view, box), down = VerticalScrollbar(view, box);
+    // A scroll bar is set only when it changes: setting one repaints it.
+    auto set = [](wxScrollBar* bar, const ScrollbarState& now, const ScrollbarState& before) {
+        if (bar && (now.position != before.position || now.thumb != before.thumb ||
+                    now.range != before.range || bar->GetRange() != now.range))
+            bar->SetScrollbar(now.position, now.thumb, now.range, now.thumb);
+    };
+    set(acrossBar, across, horizontal);
+    set(downBar, down, vertical);
+    horizontal = across;
+    vertical = down;
     Refresh(false);
 }
 
@@ -94,27 +110,17 @@ void VantrelAssemblyCanvas::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
-void VantrelAssemblyCanvas::OnScroll(wxScrollWinEvent& event) {
+void VantrelAssemblyCanvas::OnScroll(wxScrollEvent& event) {
     const bool across = event.GetOrientation() == wxHORIZONTAL;
     const ScrollbarState& bar = across ? horizontal : vertical;
-    const int page = std::max(1, bar.thumb - bar.thumb / 8);
+    // The bar has moved already; a line is 16 pixels of the view rather than the bar's one unit.
     const int line = std::max(1, static_cast<int>(16 * FinePerPixel(view.zoom) / bar.unit));
     const wxEventType type = event.GetEventType();
-    int position = bar.position;
-    if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
-        position = event.GetPosition();
-    else if (type == wxEVT_SCROLLWIN_LINEUP)
-        position -= line;
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        position += line;
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        position -= page;
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        position += page;
-    else if (type == wxEVT_SCROLLWIN_TOP)
-        position = 0;
-    else if (type == wxEVT_SCROLLWIN_BOTTOM)
-        position = bar.range - bar.thumb;
+    int position = event.GetPosition();
+    if (type == wxEVT_SCROLL_LINEUP)
+        position = bar.position - line;
+    else if (type == wxEVT_SCROLL_LINEDOWN)
+        position = bar.position + line;
     position = std::max(0, std::min(bar.range - bar.thumb, position));
     if (across)
         ScrollHorizontallyTo(view, bar, position);
@@ -251,8 +257,20 @@ void VantrelAssemblyFrame::BuildLayout() {
     sizer->Add(controls, 0, wxALL, 4);
 
     wxBoxSizer* body = new wxBoxSizer(wxHORIZONTAL);
+    // The view with scroll bars of its own beside it: set as the assembly grows, they repaint
+    // only themselves, not the view.
+    wxFlexGridSizer* viewGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    viewGrid->AddGrowableCol(0);
+    viewGrid->AddGrowableRow(0);
     canvas = new VantrelAssemblyCanvas(panel, *this);
-    body->Add(canvas, 1, wxEXPAND);
+    wxScrollBar* down = new wxScrollBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    wxScrollBar* across = new wxScrollBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    canvas->SetScrollBars(across, down);
+    viewGrid->Add(canvas, 1, wxEXPAND);
+    viewGrid->Add(down, 0, wxEXPAND);
+    viewGrid->Add(across, 0, wxEXPAND);
+    viewGrid->AddSpacer(0);
+    body->Add(viewGrid, 1, wxEXPAND);
     wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
     side->Add(new wxStaticText(panel, wxID_ANY, "Problems (pick one to see it):"), 0, wxBOTTOM, 2);
     problemList = new wxListBox(panel, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(240, -1), 0, nullptr,
