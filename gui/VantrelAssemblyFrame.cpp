@@ -53,11 +53,16 @@ VantrelAssemblyCanvas::VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFr
 void VantrelAssemblyCanvas::SetScrollBars(wxScrollBar* across, wxScrollBar* down) {
     acrossBar = across;
     downBar = down;
-    for (wxScrollBar* bar : {across, down})
-        for (wxEventType type :
-             {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
-              wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE})
-            bar->Bind(type, &VantrelAssemblyCanvas::OnScroll, this);
+    for (wxScrollBar* bar : {across, down}) {
+        bar->Bind(wxEVT_SCROLL_TOP, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_BOTTOM, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEUP, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEDOWN, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEUP, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEDOWN, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBTRACK, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBRELEASE, &VantrelAssemblyCanvas::OnScroll, this);
+    }
 }
 
 void VantrelAssemblyCanvas::ViewChanged() {
