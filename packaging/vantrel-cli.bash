@@ -1,6 +1,7 @@
 # bash completion for vantrel-cli: its commands, the options of each command, the quadrant
-# numbers and file names (shape files for the shape argument, .tds and .tdp files for the outputs,
-# .png and .svg files for a picture).
+# numbers, the export formats and file names (shape files for the shape argument, .tds and .tdp
+# files for the outputs, shape and tileset files for an export's input, .png and .svg files for a
+# picture).
 # Installed as share/bash-completion/completions/vantrel-cli.
 
 # Completes the current word as a folder or a file name ending in ".$1" (or ".$2" ...).
@@ -24,7 +25,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate | render)
+            generate | validate | export | render)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -43,8 +44,22 @@ _vantrel_cli() {
             _vantrel_cli_files tdp
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W "xgrow stxg" -- "$cur"))
+            return
+            ;;
+        --size)
+            COMPREPLY=($(compgen -W "256 512 1024 2048 4096" -- "$cur"))
+            return
+            ;;
         -o | --output)
-            _vantrel_cli_files png svg
+            if [[ $command == render ]]; then
+                _vantrel_cli_files png svg
+            else
+                local IFS=$'\n'
+                COMPREPLY=($(compgen -f -- "$cur"))
+                compopt -o filenames 2>/dev/null
+            fi
             return
             ;;
         --stage | --cell-size)
@@ -52,12 +67,21 @@ _vantrel_cli() {
             ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate render --help --version" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "generate validate export render --help --version" -- "$cur")) ;;
+        export)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--format --output -o --seed --quadrant --size --help" -- "$cur"))
+            else
+                local IFS=$'\n'
+                COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.pts" -- "$cur") $(compgen -f -X "!*.tds" -- "$cur"))
+                compopt -o filenames 2>/dev/null
+            fi
+            ;;
         generate | validate | render)
             if [[ $cur == -* ]]; then
                 local options="--quadrant --help"
                 [[ $command == generate ]] && options="--quadrant --tileset --seed --help"
-                [[ $command == render ]] && options="--stage --quadrant --cell-size --grid --output --help"
+                [[ $command == render ]] && options="--stage --quadrant --cell-size --grid --output -o --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 _vantrel_cli_files pts
