@@ -123,6 +123,7 @@ bool Simulator::PlaceSeeds() {
         Site site;
         GatherSite(x, y, site);
         Place(x, y, cell, s.type, site, true);
+        ChunkGrid::Touch(grid.FindOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits));
     }
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
@@ -397,6 +398,7 @@ long long Simulator::Run(long long attachments) {
             }
         }
         Place(x, y, cell, found.first, site, false);
+        ChunkGrid::Touch(chunk);
         LookAround(x, y, found.first);
         ++made;
     }
@@ -413,6 +415,8 @@ void Simulator::Report(const Problem& problem) {
     if (static_cast<int>(log.first[kind].size()) < options.keepProblems) log.first[kind].push_back(problem);
     if (listener) listener(problem);
 }
+
+int Simulator::TileOfCell(int32_t cell) { return HasTile(cell) ? TypeOf(cell) : -1; }
 
 int Simulator::TileAt(long long x, long long y) const {
     if (!types) return -1;

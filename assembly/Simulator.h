@@ -140,6 +140,14 @@ public:
     void ForEachTile(const std::function<void(long long, long long, int)>& visit) const;
     // The smallest box holding every tile.
     SiteBox BoundingBox() const;
+    // The grid itself, for pictures that read many positions: position (x, y) is the cell
+    // (x - OriginX(), y - OriginY()) of Grid(), read with TileOfCell; each chunk's version counts
+    // the tiles placed in it.
+    const ChunkGrid& Grid() const { return grid; }
+    long long OriginX() const { return originX; }
+    long long OriginY() const { return originY; }
+    // The tile type a grid cell holds, or -1 when it holds none.
+    static int TileOfCell(int32_t cell);
 
     long long TilesPlaced() const { return placed; }
     long long SeedTiles() const { return static_cast<long long>(seeds.size()); }

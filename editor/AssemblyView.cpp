@@ -19,12 +19,17 @@ long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
 
 int ClampZoom(int zoom) { return std::max(kMinAssemblyZoom, std::min(kMaxAssemblyZoom, zoom)); }
 
-// Keeps the window's corner on a pixel boundary of the zoom, so that tiles (or, below zoom 0,
-// blocks of tiles) begin at whole pixels and a scroll moves the picture by whole tiles.
+// The fine positions of the origin's lower left corner: x along x, -originY along r.
+long long OriginFineX(const AssemblyViewport& view) { return view.originX * kFineUnits; }
+long long OriginFineR(const AssemblyViewport& view) { return -view.originY * kFineUnits; }
+
+// Keeps the window's corner on a pixel boundary of the zoom, counted from the origin, so that
+// tiles (or, below zoom 0, blocks of tiles) begin at whole pixels and a scroll moves the picture
+// by whole tiles.
 void Align(AssemblyViewport& view) {
     const long long fpp = FinePerPixel(view.zoom);
-    view.left = FloorTo(view.left, fpp);
-    view.top = FloorTo(view.top, fpp);
+    view.left = FloorTo(view.left - OriginFineX(view), fpp) + OriginFineX(view);
+    view.top = FloorTo(view.top - OriginFineR(view), fpp) + OriginFineR(view);
 }
 
 void Put(uint8_t* pixel, const Rgb& c) {
@@ -47,6 +52,45 @@ ScrollbarState MakeScrollbar(long long lo, long long hi, long long at, long long
     bar.thumb = static_cast<int>(std::max(1LL, std::min<long long>(bar.range, span / bar.unit)));
     bar.position = static_cast<int>(std::min<long long>(bar.range - bar.thumb, (at - lo) / bar.unit));
     return bar;
+}
+
+// Where the level-L summaries start in a summary: 32 x 32 blocks, then 16 x 16, ... 1 x 1.
+std::size_t LevelOffset(int level) {
+    std::size_t offset = 0;
+    for (int l = 1; l < level; ++l)
+        offset += static_cast<std::size_t>(ChunkGrid::kChunkSide >> l) *
+                  static_cast<std::size_t>(ChunkGrid::kChunkSide >> l) * 3;
+    return offset;
+}
+
+// The chunk of the grid holding the position at (rx, ry) from the origin, or null (also for
+// positions beyond the 32-bit grid).
+const int32_t* ChunkOf(const ChunkGrid& grid, long long rx, long long ry) {
+    const long long reach = 1LL << 31;
+    if (rx < -reach || rx >= reach || ry < -reach || ry >= reach) return nullptr;
+    return grid.Find(static_cast<int32_t>(FloorDiv(rx, ChunkGrid::kChunkSide)),
+                     static_cast<int32_t>(FloorDiv(ry, ChunkGrid::kChunkSide)));
+}
+
+// Colours count positions of row y from column x (positions from the origin) into out.
+void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long long x, long long y,
+               long long count, const Rgb** out) {
+    const ChunkGrid& grid = simulator.Grid();
+    const long long side = ChunkGrid::kChunkSide;
+    for (long long i = 0; i < count;) {
+        const int32_t* chunk = ChunkOf(grid, x + i, y);
+        const long long inChunk = std::min(count - i, side - (x + i - FloorTo(x + i, side)));
+        if (!chunk) {
+            std::fill(out + i, out + i + inChunk, &kEmptyColour);
+        } else {
+            const int32_t* cells = chunk + (y - FloorTo(y, side)) * side + (x + i - FloorTo(x + i, side));
+            for (long long k = 0; k < inChunk; ++k) {
+                const int type = Simulator::TileOfCell(cells[k]);
+                out[i + k] = type < 0 ? &kEmptyColour : &palette[static_cast<std::size_t>(type)];
+            }
+        }
+        i += inChunk;
+    }
 }
 
 }  // namespace
@@ -94,6 +138,43 @@ std::vector<Rgb> MakePalette(const TileTypes& types) {
     return palette;
 }
 
+const uint8_t* AssemblySummaries::Blocks(const int32_t* chunk, const std::vector<Rgb>& palette, int level) {
+    Summary& summary = summaries[chunk];
+    const uint32_t version = ChunkGrid::Version(chunk);
+    if (summary.rgb.empty() || summary.version != version) {
+        // Exact sums of each level from the one below; every level's averages rounded from them.
+        const int side = ChunkGrid::kChunkSide;
+        summary.rgb.resize(LevelOffset(kSummaryLevels + 1));
+        std::vector<uint32_t> sums(static_cast<std::size_t>(side / 2) * (side / 2) * 3, 0);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int type = Simulator::TileOfCell(chunk[y * side + x]);
+                const Rgb& c = type < 0 ? kEmptyColour : palette[static_cast<std::size_t>(type)];
+                uint32_t* sum = &sums[(static_cast<std::size_t>(y / 2) * (side / 2) + x / 2) * 3];
+                sum[0] += c.r;
+                sum[1] += c.g;
+                sum[2] += c.b;
+            }
+        for (int l = 1; l <= kSummaryLevels; ++l) {
+            const int blocks = side >> l;
+            const uint32_t n = 1u << (2 * l);
+            uint8_t* out = &summary.rgb[LevelOffset(l)];
+            for (std::size_t i = 0; i < static_cast<std::size_t>(blocks) * blocks * 3; ++i)
+                out[i] = static_cast<uint8_t>((sums[i] + n / 2) / n);
+            if (l == kSummaryLevels) break;
+            std::vector<uint32_t> next(static_cast<std::size_t>(blocks / 2) * (blocks / 2) * 3, 0);
+            for (int y = 0; y < blocks; ++y)
+                for (int x = 0; x < blocks; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        next[(static_cast<std::size_t>(y / 2) * (blocks / 2) + x / 2) * 3 + k] +=
+                            sums[(static_cast<std::size_t>(y) * blocks + x) * 3 + k];
+            sums.swap(next);
+        }
+        summary.version = version;
+    }
+    return &summary.rgb[LevelOffset(level)];
+}
+
 long long FinePerPixel(int zoom) {
     zoom = ClampZoom(zoom);
     return zoom >= 0 ? kFineUnits >> zoom : kFineUnits << -zoom;
@@ -102,13 +183,13 @@ long long FinePerPixel(int zoom) {
 void PositionAtPixel(const AssemblyViewport& view, int px, int py, long long& x, long long& y) {
     const long long fpp = FinePerPixel(view.zoom);
     x = FloorDiv(view.left + px * fpp + fpp / 2, kFineUnits);
-    y = -FloorDiv(view.top + py * fpp + fpp / 2, kFineUnits);
+    y = -FloorDiv(view.top + py * fpp + fpp / 2, kFineUnits) - 1;
 }
 
 void CentreOn(AssemblyViewport& view, long long x, long long y) {
     const long long fpp = FinePerPixel(view.zoom);
     view.left = x * kFineUnits + kFineUnits / 2 - view.width * fpp / 2;
-    view.top = -y * kFineUnits + kFineUnits / 2 - view.height * fpp / 2;
+    view.top = (-y - 1) * kFineUnits + kFineUnits / 2 - view.height * fpp / 2;
     Align(view);
 }
 
@@ -139,7 +220,7 @@ void FitView(AssemblyViewport& view, const SiteBox& box) {
     view.zoom = FitZoom(box, view.width, view.height);
     const long long fpp = FinePerPixel(view.zoom);
     const long long centreX = (box.minX + box.maxX + 1) * kFineUnits / 2;
-    const long long centreR = (-box.maxY - box.minY + 1) * kFineUnits / 2;
+    const long long centreR = (-box.maxY - 1 - box.minY) * kFineUnits / 2;
     view.left = centreX - view.width * fpp / 2;
     view.top = centreR - view.height * fpp / 2;
     Align(view);
@@ -162,7 +243,7 @@ ScrollbarState HorizontalScrollbar(const AssemblyViewport& view, const SiteBox& 
 ScrollbarState VerticalScrollbar(const AssemblyViewport& view, const SiteBox& box) {
     const long long fpp = FinePerPixel(view.zoom), span = view.height * fpp;
     if (box.IsEmpty()) return MakeScrollbar(view.top, view.top + span, view.top, span, fpp);
-    return MakeScrollbar(-box.maxY * kFineUnits - span / 2, (-box.minY + 1) * kFineUnits + span / 2, view.top,
+    return MakeScrollbar((-box.maxY - 1) * kFineUnits - span / 2, -box.minY * kFineUnits + span / 2, view.top,
                          span, fpp);
 }
 
@@ -177,41 +258,39 @@ void ScrollVerticallyTo(AssemblyViewport& view, const ScrollbarState& bar, int p
 }
 
 void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& palette,
-                        const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view, int samples,
-                        int firstRow, int rows, uint8_t* rgb) {
+                        const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                        AssemblySummaries& summaries, int firstRow, int rows, uint8_t* rgb) {
     const long long fpp = FinePerPixel(view.zoom);
     const std::size_t stride = static_cast<std::size_t>(view.width) * 3;
-    auto colourAt = [&](long long x, long long y) -> const Rgb& {
-        const int type = simulator.TileAt(x, y);
-        return type < 0 ? kEmptyColour : palette[static_cast<std::size_t>(type)];
-    };
+    const long long side = ChunkGrid::kChunkSide;
+    // Positions from the simulator's origin, where its grid and chunks start.
+    const long long ox = simulator.OriginX(), oy = simulator.OriginY();
 
     if (view.zoom >= 0) {
-        // One tile row is drawn once and copied to each pixel row it covers.
+        // One row of tiles is coloured once and copied to each row of pixels it covers.
         const bool lines = view.zoom >= kTileLinesZoom;
+        const long long firstColumn = FloorDiv(view.left, kFineUnits);
+        const long long columns = FloorDiv(view.left + (view.width - 1) * fpp, kFineUnits) - firstColumn + 1;
+        std::vector<const Rgb*> colours(static_cast<std::size_t>(columns));
         std::vector<uint8_t> tileRow(stride);
         long long shownRow = 0;
         bool haveRow = false;
         for (int py = firstRow; py < firstRow + rows; ++py) {
             uint8_t* out = rgb + static_cast<std::size_t>(py - firstRow) * stride;
             const long long fr = view.top + py * fpp;
-            if (lines && FloorDiv(fr, kFineUnits) * kFineUnits == fr) {
+            if (lines && FloorTo(fr, kFineUnits) == fr) {
                 for (int px = 0; px < view.width; ++px) Put(out + px * 3, kTileLineColour);
                 continue;
             }
             const long long r = FloorDiv(fr, kFineUnits);
             if (!haveRow || r != shownRow) {
-                long long column = 0;
-                const Rgb* colour = &kEmptyColour;
+                ColourRow(simulator, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data());
                 for (int px = 0; px < view.width; ++px) {
                     const long long fx = view.left + px * fpp;
                     const long long x = FloorDiv(fx, kFineUnits);
-                    if (px == 0 || x != column) {
-                        column = x;
-                        colour = &colourAt(x, -r);
-                    }
                     Put(&tileRow[static_cast<std::size_t>(px) * 3],
-                        lines && x * kFineUnits == fx ? kTileLineColour : *colour);
+                        lines && x * kFineUnits == fx ? kTileLineColour
+                                                      : *colours[static_cast<std::size_t>(x - firstColumn)]);
                 }
                 shownRow = r;
                 haveRow = true;
@@ -219,37 +298,60 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
             std::memcpy(out, tileRow.data(), stride);
         }
     } else {
-        // Below zoom 0 a pixel covers k x k tiles; s x s of them, spread evenly, are averaged.
+        // A pixel covers a block of k x k positions starting at the origin's multiples of k.
         const long long k = fpp / kFineUnits;
-        const long long s = std::max(1LL, std::min<long long>(samples, k));
-        const long long firstColumn = FloorDiv(view.left, kFineUnits);
-        std::vector<uint32_t> sums(stride);
+        const int level = std::min(kSummaryLevels, -view.zoom);
+        const long long firstColumn = FloorDiv(view.left, kFineUnits) - ox;  // from the origin
+        const ChunkGrid& grid = simulator.Grid();
         for (int py = firstRow; py < firstRow + rows; ++py) {
-            std::fill(sums.begin(), sums.end(), 0);
-            const long long r0 = FloorDiv(view.top + py * fpp, kFineUnits);
-            for (long long j = 0; j < s; ++j) {
-                const long long y = -(r0 + (j * k) / s + k / (2 * s));
+            uint8_t* out = rgb + static_cast<std::size_t>(py - firstRow) * stride;
+            // The block's lowest row, from the origin: tile y spans r from -y - 1 to -y.
+            const long long low = -FloorDiv(view.top + py * fpp, kFineUnits) - k - oy;
+            if (k <= side) {
+                // Within one chunk: the summary block of the pixel.
+                const long long blocks = side / k;
+                const long long blockRow = (low - FloorTo(low, side)) / k;
+                const int32_t* chunk = nullptr;
+                const uint8_t* summary = nullptr;
+                long long chunkX = 0;
+                bool haveChunk = false;
                 for (int px = 0; px < view.width; ++px) {
-                    const long long x0 = firstColumn + px * k;
-                    uint32_t* sum = &sums[static_cast<std::size_t>(px) * 3];
-                    for (long long i = 0; i < s; ++i) {
-                        const Rgb& c = colourAt(x0 + (i * k) / s + k / (2 * s), y);
-                        sum[0] += c.r;
-                        sum[1] += c.g;
-                        sum[2] += c.b;
+                    const long long x = firstColumn + px * k;
+                    const long long cx = FloorDiv(x, side);
+                    if (!haveChunk || cx != chunkX) {
+                        chunk = ChunkOf(grid, x, low);
+                        summary = chunk ? summaries.Blocks(chunk, palette, level) : nullptr;
+                        chunkX = cx;
+                        haveChunk = true;
                     }
+                    if (summary)
+                        std::memcpy(out + px * 3, summary + (blockRow * blocks + (x - cx * side) / k) * 3, 3);
+                    else
+                        Put(out + px * 3, kEmptyColour);
+                }
+            } else {
+                // Over several chunks: the average of 2 x 2 chunks spread over the block.
+                for (int px = 0; px < view.width; ++px) {
+                    const long long x = firstColumn + px * k;
+                    uint32_t sum[3] = {0, 0, 0};
+                    for (long long j = 0; j < 2; ++j)
+                        for (long long i = 0; i < 2; ++i) {
+                            const int32_t* chunk =
+                                ChunkOf(grid, x + i * k / 2 + k / 4, low + j * k / 2 + k / 4);
+                            const uint8_t* c =
+                                chunk ? summaries.Blocks(chunk, palette, kSummaryLevels) : nullptr;
+                            for (int n = 0; n < 3; ++n) sum[n] += c ? c[n] : 255;
+                        }
+                    for (int n = 0; n < 3; ++n) out[px * 3 + n] = static_cast<uint8_t>((sum[n] + 2) / 4);
                 }
             }
-            const uint32_t n = static_cast<uint32_t>(s * s);
-            uint8_t* out = rgb + static_cast<std::size_t>(py - firstRow) * stride;
-            for (std::size_t i = 0; i < stride; ++i) out[i] = static_cast<uint8_t>((sums[i] + n / 2) / n);
         }
     }
 
     // The seeds over everything: their tile, or below zoom 0 the pixel that holds them.
     for (const SeedPlacement& seed : seeds) {
         if (simulator.TileAt(seed.x, seed.y) < 0) continue;
-        const long long fx = seed.x * kFineUnits, fr = -seed.y * kFineUnits;
+        const long long fx = seed.x * kFineUnits, fr = (-seed.y - 1) * kFineUnits;
         const long long px0 = FloorDiv(fx - view.left, fpp), py0 = FloorDiv(fr - view.top, fpp);
         const long long cell = std::max(1LL, kFineUnits / fpp);
         const long long edge = view.zoom >= kTileLinesZoom ? 1 : 0;  // the tile's line stays
@@ -266,11 +368,14 @@ bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& v
     const SiteBox box = simulator.BoundingBox();
     if (box.IsEmpty()) return false;
     view.zoom = ClampZoom(zoom);
+    view.originX = simulator.OriginX();
+    view.originY = simulator.OriginY();
     const long long fpp = FinePerPixel(view.zoom);
-    view.left = FloorTo(box.minX * kFineUnits, fpp);
-    view.top = FloorTo(-box.maxY * kFineUnits, fpp);
+    view.left = box.minX * kFineUnits;
+    view.top = (-box.maxY - 1) * kFineUnits;
+    Align(view);
     const long long width = CeilDiv((box.maxX + 1) * kFineUnits - view.left, fpp);
-    const long long height = CeilDiv((-box.minY + 1) * kFineUnits - view.top, fpp);
+    const long long height = CeilDiv(-box.minY * kFineUnits - view.top, fpp);
     view.width = static_cast<int>(std::min<long long>(width, 1LL << 30));
     view.height = static_cast<int>(std::min<long long>(height, 1LL << 30));
     return true;
@@ -278,7 +383,7 @@ bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& v
 
 bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                          const std::string& path) {
+                          AssemblySummaries& summaries, const std::string& path) {
     const long long width = view.width, height = view.height;
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
         std::cout << "Cannot write picture '" << path << "': it would be " << width << " x " << height
@@ -286,9 +391,8 @@ bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& pa
                   << kMaxPicturePixels << " in all); choose a smaller scale.\n";
         return false;
     }
-    const int samples = static_cast<int>(std::min<long long>(64, FinePerPixel(view.zoom) / kFineUnits));
     return WritePngRows(path, view.width, view.height, [&](int row, uint8_t* rgb) {
-        RenderAssemblyRows(simulator, palette, seeds, view, samples, row, 1, rgb);
+        RenderAssemblyRows(simulator, palette, seeds, view, summaries, row, 1, rgb);
     });
 }
 

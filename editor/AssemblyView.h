@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "assembly/Simulator.h"
@@ -14,13 +15,18 @@
 // are unit-tested and benchmarked without a window.
 //
 // The view: north up, zoom as a power of two. At zoom z >= 0 a tile is 2^z pixels a side (1 to
-// 32); at z < 0 one pixel covers 2^-z tiles a side (2 to 4,096), and the picture is a
-// downsampled one: each pixel is the average colour of at most kViewSamples x kViewSamples
-// positions spread evenly over the tiles it covers. So a picture costs its pixels, never the
-// tiles of the assembly, and repainting follows the window, not the assembly's size.
+// 32), read straight from the simulator's chunks. At z < 0 one pixel covers a block of 2^-z
+// positions a side (2 to 4,096), and the picture is a downsampled one, made from colour
+// summaries of the chunks (AssemblySummaries): up to 64 positions a side a pixel is the exact
+// average colour of its block, beyond that the average of 2 x 2 chunks spread over it. A
+// summary is made once and made again only when its chunk gets new tiles, so a picture costs
+// its pixels and the chunks in view, never the tiles of the assembly: repainting follows the
+// window, not the assembly's size.
 //
-// Positions are kept in fine units, kFineUnits to a tile, along x and along r = -y (rows grow
-// southward on the screen), so that the view moves by whole pixels at every zoom.
+// Positions are kept in fine units, kFineUnits to a tile, along x and along r = -y - 1 (rows grow
+// southward on the screen; tile y spans r from -y - 1 to -y), so that the view moves by whole
+// pixels at every zoom. The blocks of a pixel start at the view's origin (the simulator's, its
+// first seed tile), as the chunks and their summaries do.
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -37,7 +43,7 @@ const Rgb kTileLineColour = {225, 225, 225};
 const int kMinAssemblyZoom = -12;
 const int kMaxAssemblyZoom = 5;
 const long long kFineUnits = 32;  // 2^kMaxAssemblyZoom: one pixel at the largest zoom
-const int kViewSamples = 2;       // positions sampled per pixel and axis below zoom 0
+const int kSummaryLevels = 6;     // summaries of 2 x 2 up to 64 x 64 positions (a chunk)
 const int kTileLinesZoom = 3;     // lines between the tiles from 8 pixels a tile
 
 // The tileset that "Generate Tileset" writes for points (the drawing in grid order, quadrant
@@ -54,8 +60,34 @@ std::vector<Rgb> MakePalette(const TileTypes& types);
 struct AssemblyViewport {
     int zoom = 3;
     long long left = 0;  // fine units along x of the window's left edge
-    long long top = 0;   // fine units along r = -y of its top edge
+    long long top = 0;   // fine units along r = -y - 1 of its top edge
     int width = 1, height = 1;
+    // The position whose lower left corner starts a block of positions at every zoom: the
+    // simulator's origin (OriginX, OriginY), so that blocks are made of whole summary blocks.
+    long long originX = 0, originY = 0;
+};
+
+// The average colours of the blocks of each chunk of a simulator's grid, levels 1 to 6 (blocks
+// of 2^level positions a side), for the pictures below zoom 0. A summary is made when first asked
+// for and made again when its chunk's version has moved on. They belong to one run of one
+// simulator: Clear them when it starts again.
+class AssemblySummaries {
+public:
+    void Clear() { summaries.clear(); }
+    // The average colours of the blocks of 2^level positions a side (level 1..6) of chunk, whose
+    // cells are read with Simulator::TileOfCell and coloured by palette (empty positions white):
+    // (64 >> level)^2 RGB triples, rows of blocks from the chunk's lowest y, each from its lowest
+    // x.
+    const uint8_t* Blocks(const int32_t* chunk, const std::vector<Rgb>& palette, int level);
+    // Chunks summarised so far.
+    std::size_t Count() const { return summaries.size(); }
+
+private:
+    struct Summary {
+        uint32_t version = 0;
+        std::vector<uint8_t> rgb;  // levels 1 to 6, each after the other
+    };
+    std::unordered_map<const int32_t*, Summary> summaries;
 };
 
 // Fine units per pixel at zoom: 32 / 2^zoom.
@@ -94,13 +126,12 @@ void ScrollHorizontallyTo(AssemblyViewport& view, const ScrollbarState& bar, int
 void ScrollVerticallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position);
 
 // Draws rows [firstRow, firstRow + rows) of the view of simulator's assembly into rgb (view.width
-// * 3 bytes a row, from the top). samples: positions sampled per pixel and axis below zoom 0 (at
-// most the tiles a pixel covers; kViewSamples for the window, more for an exported picture).
-// Seeds are drawn red, and below zoom 0 the pixel that holds a seed is red as well, so the seed
-// is seen at every zoom.
+// * 3 bytes a row, from the top), below zoom 0 from summaries (of this simulator's run). Seeds are
+// drawn red, and below zoom 0 the pixel that holds a seed is red as well, so the seed is seen at
+// every zoom.
 void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& palette,
-                        const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view, int samples,
-                        int firstRow, int rows, uint8_t* rgb);
+                        const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                        AssemblySummaries& summaries, int firstRow, int rows, uint8_t* rgb);
 
 // What the window's export writes: the whole assembly at a zoom, or the area in view.
 struct AssemblyExport {
@@ -108,16 +139,16 @@ struct AssemblyExport {
     int zoom = 0;  // the whole assembly's scale, kMinAssemblyZoom .. kMaxAssemblyZoom
 };
 
-// The view that an export of the whole assembly at zoom draws: the bounding box of the tiles and
-// nothing else. False when nothing has been placed.
+// The view that an export of the whole assembly at zoom draws: the bounding box of the tiles
+// (widened to whole blocks below zoom 0). False when nothing has been placed.
 bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& view);
 
-// Writes the view as a PNG file, row by row, averaging every tile a pixel covers (up to 64 a side).
-// Returns false after one message line when the picture exceeds the limits of editor/Picture.h or
-// the file cannot be written.
+// Writes the view as a PNG file, row by row, as RenderAssemblyRows draws it. Returns false after
+// one message line when the picture exceeds the limits of editor/Picture.h or the file cannot be
+// written.
 bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                          const std::string& path);
+                          AssemblySummaries& summaries, const std::string& path);
 
 // "Tile (x, y): NAME   N: label (s)   E: ...   S: ...   W: ...", a side without glue as "-99 (0)";
 // "(x, y): empty" where there is no tile.
