@@ -37,6 +37,7 @@ struct AssemblyBench {
     static VantrelAssemblyCanvas* Canvas(VantrelAssemblyFrame* w) { return w->canvas; }
     static void FullSpeed(VantrelAssemblyFrame* w) { w->speed = 0; }
     static double GrowthSeconds(VantrelAssemblyFrame* w) { return w->growthSeconds; }
+    static AssemblySummaries& Summaries(VantrelAssemblyFrame* w) { return w->summaries; }
     static void StopFollowing(VantrelAssemblyFrame* w) { w->followGrowth = false; }
     static void MaxTiles(VantrelAssemblyFrame* w, long long tiles) {
         w->maxTiles = tiles;
@@ -76,6 +77,7 @@ void GrowInBox(long long side, int zoom) {
         options.box = {7 - 20, 7 - 20, 7 - 20 + side - 1, 7 - 20 + side - 1};
         simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options);
         simulator.Run(1LL << 40);
+        AssemblyBench::Summaries(window).Clear();
         grown = side;
     }
     AssemblyViewport& view = AssemblyBench::Canvas(window)->View();

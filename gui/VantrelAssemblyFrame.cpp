@@ -88,7 +88,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     view.height = size.y;
     pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
     if (owner.IsLoaded()) {
-        RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, kViewSamples, 0,
+        RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(), 0,
                            size.y, pixels.data());
     } else {
         std::fill(pixels.begin(), pixels.end(), 255);
@@ -351,6 +351,7 @@ bool VantrelAssemblyFrame::StartRun() {
     problemList->Clear();
     attachmentsPerSecond = 0;
     growthSeconds = 0;
+    summaries.Clear();
     bool started = false;
     try {
         started = simulator.Start(types, seeds, options);
@@ -358,6 +359,8 @@ bool VantrelAssemblyFrame::StartRun() {
         std::cout << "Out of memory while placing the seed.\n";
     }
     if (!started) return false;
+    canvas->View().originX = simulator.OriginX();
+    canvas->View().originY = simulator.OriginY();
     followGrowth = true;
     FitAssembly();
     UpdateStatus();
@@ -477,7 +480,7 @@ void VantrelAssemblyFrame::ExportView() {
     bool written = false;
     {
         wxBusyCursor busy;
-        written = WriteAssemblyPicture(simulator, palette, seeds, view, PathBytes(path));
+        written = WriteAssemblyPicture(simulator, palette, seeds, view, summaries, PathBytes(path));
     }
     std::cout.rdbuf(saved);
     if (!written) {

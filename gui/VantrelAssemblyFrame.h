@@ -10,8 +10,9 @@
 // kMaxFrameMillis), so the growth keeps at least three quarters of the time.
 //
 // The view (VantrelAssemblyCanvas) draws the area in view only, from the wx-free
-// RenderAssemblyRows of editor/AssemblyView.h, into an image of the window's size: its cost
-// follows the window, not the assembly. While the view follows the growth (after opening and
+// RenderAssemblyRows of editor/AssemblyView.h (below zoom 0 from colour summaries of the
+// simulator's chunks, kept by the window for its run), into an image of the window's size: its
+// cost follows the window, not the assembly. While the view follows the growth (after opening and
 // after Fit) every frame fits the whole assembly in; scrolling, zooming or picking a problem stops
 // that until the next Fit.
 //
@@ -131,6 +132,8 @@ public:
     const Simulator& GetSimulator() const { return simulator; }
     const std::vector<Rgb>& Palette() const { return palette; }
     const std::vector<SeedPlacement>& Seeds() const { return seeds; }
+    // The colour summaries of this run's chunks, for the view below zoom 0.
+    AssemblySummaries& Summaries() { return summaries; }
     // Shows text in the status bar's second field (the tile under the pointer).
     void ShowPointerText(const wxString& text);
     // The user moved the view: frames no longer fit the assembly in until the next Fit.
@@ -163,6 +166,7 @@ private:
     const VantrelDialogs& dialogs;
     TileTypes types;
     std::vector<Rgb> palette;
+    AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<SeedPlacement> seeds;
     Simulator simulator;
     AssemblySource source;     // shown in the title and the report

@@ -30,6 +30,7 @@ struct GrownL {
     TileTypes types;
     std::vector<Rgb> palette;
     Simulator simulator;
+    AssemblySummaries summaries;
 
     explicit GrownL(long long count) {
         CoutCapture quiet;
@@ -51,10 +52,36 @@ std::string Colour(const Rgb& c) {
 }
 
 // The whole picture of view.
-std::vector<uint8_t> Render(const GrownL& l, const AssemblyViewport& view, int samples = kViewSamples) {
+std::vector<uint8_t> Render(GrownL& l, const AssemblyViewport& view) {
     std::vector<uint8_t> rgb(static_cast<std::size_t>(view.width) * view.height * 3);
-    RenderAssemblyRows(l.simulator, l.palette, l.seeds, view, samples, 0, view.height, rgb.data());
+    RenderAssemblyRows(l.simulator, l.palette, l.seeds, view, l.summaries, 0, view.height, rgb.data());
     return rgb;
+}
+
+// What a pixel below zoom 0 must show: the exact average colour of the block of k x k positions
+// it covers (blocks start at the simulator's origin, the seed at (7, 7)), or red when the seed is
+// in it.
+std::string BlockAverage(const GrownL& l, const AssemblyViewport& view, int px, int py) {
+    const long long k = FinePerPixel(view.zoom) / kFineUnits;
+    long long x = 0, y = 0;
+    PositionAtPixel(view, px, py, x, y);
+    auto start = [k](long long v) { return 7 + ((v - 7) >= 0 ? (v - 7) / k : -((6 - v) / k) - 1) * k; };
+    const long long x0 = start(x), y0 = start(y);
+    long long sum[3] = {0, 0, 0};
+    bool seed = false;
+    for (long long dy = 0; dy < k; ++dy)
+        for (long long dx = 0; dx < k; ++dx) {
+            const int type = l.simulator.TileAt(x0 + dx, y0 + dy);
+            const Rgb c = type < 0 ? kEmptyColour : l.palette[type];
+            sum[0] += c.r;
+            sum[1] += c.g;
+            sum[2] += c.b;
+            seed |= x0 + dx == 7 && y0 + dy == 7;
+        }
+    const long long n = k * k;
+    return seed ? Colour(kSeedColour)
+                : std::to_string((sum[0] + n / 2) / n) + "," + std::to_string((sum[1] + n / 2) / n) + "," +
+                      std::to_string((sum[2] + n / 2) / n);
 }
 
 const uint8_t* Pixel(const std::vector<uint8_t>& rgb, const AssemblyViewport& view, int px, int py) {
@@ -167,8 +194,8 @@ TEST(AssemblyView, FitAndScrollbars) {
 }
 
 // The L grown to 200 tiles, drawn at zoom 0: each pixel is its position's colour; at zoom 3 a
-// tile is 8 pixels with a line on its top and left edges; below zoom 0 a pixel averages the
-// sampled positions; the seed is red at every zoom.
+// tile is 8 pixels with a line on its top and left edges; below zoom 0 a pixel is the average of
+// the positions it covers; the seed is red at every zoom.
 TEST(AssemblyView, PicturesOfAGrownAssembly) {
     GrownL l(200);
     const SiteBox box = l.simulator.BoundingBox();
@@ -215,62 +242,66 @@ TEST(AssemblyView, PicturesOfAGrownAssembly) {
             EXPECT_EQ(Colour(Pixel(large, big, px + 4, py + 5)), Colour(Pixel(rgb, view, px / 8, py / 8)));
         }
 
-    // At zoom -1 with 2 x 2 samples a pixel is the average of the 4 positions it covers.
-    AssemblyViewport small;
-    ASSERT_TRUE(WholeAssemblyView(l.simulator, -1, small));
-    const std::vector<uint8_t> half = Render(l, small);
-    for (int py = 0; py < small.height; ++py)
-        for (int px = 0; px < small.width; ++px) {
-            long long x0 = 0, y0 = 0;
-            PositionAtPixel(small, px, py, x0, y0);
-            x0 &= ~1LL;
-            y0 = -((-y0) & ~1LL);  // the top row of the pixel's block
-            int sum[3] = {0, 0, 0};
-            bool seed = false;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int type = l.simulator.TileAt(x0 + dx, y0 - dy);
-                    const Rgb c = type < 0 ? kEmptyColour : l.palette[type];
-                    sum[0] += c.r;
-                    sum[1] += c.g;
-                    sum[2] += c.b;
-                    seed |= x0 + dx == 7 && y0 - dy == 7;
-                }
-            const std::string expected = seed ? Colour(kSeedColour)
-                                              : std::to_string((sum[0] + 2) / 4) + "," +
-                                                    std::to_string((sum[1] + 2) / 4) + "," +
-                                                    std::to_string((sum[2] + 2) / 4);
-            EXPECT_EQ(Colour(Pixel(half, small, px, py)), expected) << px << "," << py;
-        }
+    // Below zoom 0 a pixel is the exact average of the block of positions it covers.
+    for (int zoom : {-1, -3}) {
+        SCOPED_TRACE(zoom);
+        AssemblyViewport small;
+        ASSERT_TRUE(WholeAssemblyView(l.simulator, zoom, small));
+        const std::vector<uint8_t> picture = Render(l, small);
+        for (int py = 0; py < small.height; ++py)
+            for (int px = 0; px < small.width; ++px)
+                ASSERT_EQ(Colour(Pixel(picture, small, px, py)), BlockAverage(l, small, px, py))
+                    << px << "," << py;
+    }
 }
 
-// A picture's cost follows its pixels: far below zoom 0 the window samples at most 2 x 2
-// positions a pixel, however many tiles the pixel covers; an export averages them all.
-TEST(AssemblyView, DownsampledPicturesSampleFewPositions) {
+// Below zoom 0 the pictures come from summaries of the chunks: made once, made again when a
+// chunk gets new tiles, so that a picture follows the growth. An export writes the same pixels.
+TEST(AssemblyView, DownsampledPicturesFollowTheGrowth) {
     GrownL l(3000);
     AssemblyViewport view;
-    ASSERT_TRUE(WholeAssemblyView(l.simulator, -3, view));
-    const std::vector<uint8_t> sampled = Render(l, view, kViewSamples);
-    const std::vector<uint8_t> full = Render(l, view, 8);
-    // Both show the same tiles; the averages differ where a pixel's 64 positions are mixed.
-    EXPECT_EQ(sampled.size(), full.size());
-    int differ = 0;
-    for (std::size_t i = 0; i < full.size(); ++i) differ += sampled[i] != full[i];
-    EXPECT_GT(differ, 0);
+    ASSERT_TRUE(WholeAssemblyView(l.simulator, -4, view));
+    view.width += 40;  // room for what grows next
+    view.height += 40;
+    view.top -= 40 * FinePerPixel(-4);
+    const std::vector<uint8_t> before = Render(l, view);
+    const std::size_t summarised = l.summaries.Count();
+    EXPECT_GT(summarised, 0u);
+    l.simulator.Run(20000);
+    const std::vector<uint8_t> after = Render(l, view);
+    EXPECT_NE(before, after);
+    EXPECT_GT(l.summaries.Count(), summarised);
+    for (int py = 0; py < view.height; ++py)
+        for (int px = 0; px < view.width; ++px)
+            ASSERT_EQ(Colour(Pixel(after, view, px, py)), BlockAverage(l, view, px, py)) << px << "," << py;
+
+    // Far out, a pixel covers many chunks: it averages 2 x 2 of them, white where there is none.
+    AssemblyViewport far;
+    far.zoom = -8;
+    far.width = 5;
+    far.height = 5;
+    far.originX = far.originY = 7;
+    CentreOn(far, 7, 7);
+    const std::vector<uint8_t> dot = Render(l, far);
+    int white = 0, other = 0;
+    for (int py = 0; py < 5; ++py)
+        for (int px = 0; px < 5; ++px) (Colour(Pixel(dot, far, px, py)) == "255,255,255" ? white : other)++;
+    EXPECT_GT(white, 0);
+    EXPECT_GT(other, 0);
 
     TempDir dir;
     CoutCapture out;
-    ASSERT_TRUE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, view, dir / "a.png"));
+    ASSERT_TRUE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, view, l.summaries, dir / "a.png"));
     const PngPicture picture = ReadPngFile(dir / "a.png");
     ASSERT_EQ(picture.width, view.width);
     ASSERT_EQ(picture.height, view.height);
-    EXPECT_TRUE(picture.rgb == full);
+    EXPECT_TRUE(picture.rgb == after);
     EXPECT_EQ(out.Text(), "");
 
     AssemblyViewport huge = view;
     huge.width = static_cast<int>(kMaxPictureSide) + 1;
     huge.height = 1;
-    EXPECT_FALSE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, huge, dir / "b.png"));
+    EXPECT_FALSE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, huge, l.summaries, dir / "b.png"));
     EXPECT_EQ(out.Text(), "Cannot write picture '" + dir / "b.png" +
                               "': it would be 1000001 x 1 pixels, more than a "
                               "picture may have (1000000 a side, 268435456 in "
