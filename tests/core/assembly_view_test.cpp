@@ -23,7 +23,8 @@ PointSet SierpinskiL() {
     return points;
 }
 
-// The L's tileset grown from its seed to `tiles` tiles, kept alive for the simulator.
+// The L's tileset grown from its seed to count tiles (and no further than limit, when given),
+// kept alive for the simulator.
 struct GrownL {
     Tileset tiles;
     std::vector<SeedPlacement> seeds;
@@ -32,13 +33,13 @@ struct GrownL {
     Simulator simulator;
     AssemblySummaries summaries;
 
-    explicit GrownL(long long count) {
+    explicit GrownL(long long count, long long limit = 0) {
         CoutCapture quiet;
         EXPECT_TRUE(TilesetOfDrawing(SierpinskiL(), 0, tiles, seeds));
         EXPECT_TRUE(CompileTileTypes(tiles, types));
         palette = MakePalette(types);
         SimulationOptions options;
-        options.maxTiles = count;
+        options.maxTiles = limit > 0 ? limit : count;
         EXPECT_TRUE(simulator.Start(types, seeds, options));
         simulator.Run(count);
     }
@@ -258,7 +259,7 @@ TEST(AssemblyView, PicturesOfAGrownAssembly) {
 // Below zoom 0 the pictures come from summaries of the chunks: made once, made again when a
 // chunk gets new tiles, so that a picture follows the growth. An export writes the same pixels.
 TEST(AssemblyView, DownsampledPicturesFollowTheGrowth) {
-    GrownL l(3000);
+    GrownL l(3000, 100000);
     AssemblyViewport view;
     ASSERT_TRUE(WholeAssemblyView(l.simulator, -4, view));
     view.width += 40;  // room for what grows next
