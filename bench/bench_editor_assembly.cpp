@@ -3,7 +3,8 @@
 // - BM_AssemblyPaint: one paint of the view (the picture of the area in view and its bitmap) of
 //   the carpet's assembly grown inside a box of 100 x 100 and of 4,000 x 4,000 positions, at the
 //   same zoom, centred on the assembly; the ratio of the 4,000 to the 100 is printed at the end
-//   for each zoom (target: at most 1.5). BM_AssemblyWindowRepaint: the same through the toolkit
+//   for each zoom (target: at most 1.5). Below zoom 0 the first paint makes the summaries of the
+//   chunks in view; the timed paints are the repaints after it. BM_AssemblyWindowRepaint: the same through the toolkit
 //   (Refresh and Update of the window).
 // - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles, frame after
 //   frame (each frame grows for 40 ms or more, then paints the view at once) with the view
@@ -110,6 +111,8 @@ BENCHMARK(BM_AssemblyPaint)
     ->Args({4000, 3})
     ->Args({100, -3})
     ->Args({4000, -3})
+    ->Args({100, -6})
+    ->Args({4000, -6})
     ->Unit(benchmark::kMillisecond);
 
 // A real repaint of the view: invalidate it and let the toolkit paint it at once.
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
         {"BM_AssemblyPaint/100/0", "BM_AssemblyPaint/4000/0", "paint at 1 pixel a tile"},
         {"BM_AssemblyPaint/100/3", "BM_AssemblyPaint/4000/3", "paint at 8 pixels a tile"},
         {"BM_AssemblyPaint/100/-3", "BM_AssemblyPaint/4000/-3", "paint at 8 x 8 tiles a pixel"},
+        {"BM_AssemblyPaint/100/-6", "BM_AssemblyPaint/4000/-6", "paint at 64 x 64 tiles a pixel"},
         {"BM_AssemblyWindowRepaint/100/0", "BM_AssemblyWindowRepaint/4000/0", "window repaint"}};
     for (auto& pair : pairs) {
         if (reporter.times.count(pair[0]) && reporter.times.count(pair[1]) && reporter.times[pair[0]] > 0)
