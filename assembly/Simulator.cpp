@@ -17,7 +17,7 @@ const int32_t dy[4] = {1, 0, -1, 0};
 // Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks.
 const int32_t kQueued = -1;   // attachable and waiting in the frontier
 const int32_t kOutside = -2;  // attachable but outside the bounds
-const int kTypeBits = 27;
+const int kTypeBits = Simulator::kCellTypeBits;
 const int32_t kTypeMask = (1 << kTypeBits) - 1;
 const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
 const uint32_t kNoMemo = 0xFFFFFFFFu;
@@ -415,8 +415,6 @@ void Simulator::Report(const Problem& problem) {
     if (static_cast<int>(log.first[kind].size()) < options.keepProblems) log.first[kind].push_back(problem);
     if (listener) listener(problem);
 }
-
-int Simulator::TileOfCell(int32_t cell) { return HasTile(cell) ? TypeOf(cell) : -1; }
 
 int Simulator::TileAt(long long x, long long y) const {
     if (!types) return -1;

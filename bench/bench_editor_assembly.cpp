@@ -159,12 +159,13 @@ void BM_PlayCarpet(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayCarpet)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
-// Prints the usual table and keeps each run's real time for the ratios.
+// Prints the usual table and keeps each run's processor time for the ratios (a paint is work of
+// this process alone; on a shared machine its wall time mostly measures the others).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
     std::map<std::string, double> times;
 };
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
         {"BM_AssemblyWindowRepaint/100/0", "BM_AssemblyWindowRepaint/4000/0", "window repaint"}};
     for (auto& pair : pairs) {
         if (reporter.times.count(pair[0]) && reporter.times.count(pair[1]) && reporter.times[pair[0]] > 0)
-            std::cerr << "Ratio of the " << pair[2] << " time, 4,000 x 4,000 box to 100 x 100 box: "
+            std::cerr << "Ratio of the " << pair[2] << " processor time, 4,000 x 4,000 box to 100 x 100 box: "
                       << reporter.times[pair[1]] / reporter.times[pair[0]] << "\n";
     }
     std::ifstream load("/proc/loadavg");

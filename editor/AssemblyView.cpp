@@ -303,27 +303,37 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
         const int level = std::min(kSummaryLevels, -view.zoom);
         const long long firstColumn = FloorDiv(view.left, kFineUnits) - ox;  // from the origin
         const ChunkGrid& grid = simulator.Grid();
+        std::vector<const uint8_t*> rowSummaries;
+        long long shownChunkRow = 0;
+        bool haveRow = false;
         for (int py = firstRow; py < firstRow + rows; ++py) {
             uint8_t* out = rgb + static_cast<std::size_t>(py - firstRow) * stride;
             // The block's lowest row, from the origin: tile y spans r from -y - 1 to -y.
             const long long low = -FloorDiv(view.top + py * fpp, kFineUnits) - k - oy;
             if (k <= side) {
-                // Within one chunk: the summary block of the pixel.
+                // Within one chunk: the summary block of the pixel. The summaries of the chunks
+                // along the row are looked up once for all the rows of pixels within them.
                 const long long blocks = side / k;
-                const long long blockRow = (low - FloorTo(low, side)) / k;
-                const int32_t* chunk = nullptr;
-                const uint8_t* summary = nullptr;
-                long long chunkX = 0;
-                bool haveChunk = false;
+                const long long chunkRow = FloorDiv(low, side);
+                if (!haveRow || chunkRow != shownChunkRow) {
+                    const long long firstChunk = FloorDiv(firstColumn, side);
+                    const long long lastChunk = FloorDiv(firstColumn + (view.width - 1) * k, side);
+                    rowSummaries.assign(static_cast<std::size_t>(lastChunk - firstChunk + 1), nullptr);
+                    for (long long cx = firstChunk; cx <= lastChunk; ++cx) {
+                        const int32_t* chunk = ChunkOf(grid, cx * side, low);
+                        if (chunk)
+                            rowSummaries[static_cast<std::size_t>(cx - firstChunk)] =
+                                summaries.Blocks(chunk, palette, level);
+                    }
+                    shownChunkRow = chunkRow;
+                    haveRow = true;
+                }
+                const long long blockRow = (low - chunkRow * side) / k;
+                const long long firstChunk = FloorDiv(firstColumn, side);
                 for (int px = 0; px < view.width; ++px) {
                     const long long x = firstColumn + px * k;
                     const long long cx = FloorDiv(x, side);
-                    if (!haveChunk || cx != chunkX) {
-                        chunk = ChunkOf(grid, x, low);
-                        summary = chunk ? summaries.Blocks(chunk, palette, level) : nullptr;
-                        chunkX = cx;
-                        haveChunk = true;
-                    }
+                    const uint8_t* summary = rowSummaries[static_cast<std::size_t>(cx - firstChunk)];
                     if (summary)
                         std::memcpy(out + px * 3, summary + (blockRow * blocks + (x - cx * side) / k) * 3, 3);
                     else
