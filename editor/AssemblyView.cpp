@@ -138,8 +138,41 @@ std::vector<Rgb> MakePalette(const TileTypes& types) {
     return palette;
 }
 
+void AssemblySummaries::Clear() {
+    summaries.clear();
+    table.clear();
+}
+
+AssemblySummaries::Summary& AssemblySummaries::Find(const int32_t* chunk) {
+    // Chunks are 16 KiB apart: the bits above the page offset tell them apart.
+    auto slotOf = [this](const int32_t* key) {
+        return static_cast<std::size_t>(((reinterpret_cast<uintptr_t>(key) >> 12) * 0x9E3779B97F4A7C15ULL) >>
+                                        20) &
+               (table.size() - 1);
+    };
+    if (!table.empty())
+        for (std::size_t slot = slotOf(chunk);; slot = (slot + 1) & (table.size() - 1)) {
+            if (table[slot] == 0) break;
+            if (summaries[table[slot] - 1].chunk == chunk) return summaries[table[slot] - 1];
+        }
+    if ((summaries.size() + 1) * 2 > table.size()) {
+        table.assign(std::max<std::size_t>(64, table.size() * 2), 0);
+        for (std::size_t i = 0; i < summaries.size(); ++i) {
+            std::size_t slot = slotOf(summaries[i].chunk);
+            while (table[slot] != 0) slot = (slot + 1) & (table.size() - 1);
+            table[slot] = static_cast<uint32_t>(i + 1);
+        }
+    }
+    std::size_t slot = slotOf(chunk);
+    while (table[slot] != 0) slot = (slot + 1) & (table.size() - 1);
+    summaries.emplace_back();
+    summaries.back().chunk = chunk;
+    table[slot] = static_cast<uint32_t>(summaries.size());
+    return summaries.back();
+}
+
 const uint8_t* AssemblySummaries::Blocks(const int32_t* chunk, const std::vector<Rgb>& palette, int level) {
-    Summary& summary = summaries[chunk];
+    Summary& summary = Find(chunk);
     const uint32_t version = ChunkGrid::Version(chunk);
     if (summary.rgb.empty() || summary.version != version) {
         // Exact sums of each level from the one below; every level's averages rounded from them.
@@ -328,16 +361,21 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
                     shownChunkRow = chunkRow;
                     haveRow = true;
                 }
+                // The pixels of each chunk along the row, copied from its summary in one go.
                 const long long blockRow = (low - chunkRow * side) / k;
                 const long long firstChunk = FloorDiv(firstColumn, side);
-                for (int px = 0; px < view.width; ++px) {
+                for (long long px = 0; px < view.width;) {
                     const long long x = firstColumn + px * k;
                     const long long cx = FloorDiv(x, side);
+                    const long long block = (x - cx * side) / k;
+                    const long long count = std::min<long long>(blocks - block, view.width - px);
                     const uint8_t* summary = rowSummaries[static_cast<std::size_t>(cx - firstChunk)];
                     if (summary)
-                        std::memcpy(out + px * 3, summary + (blockRow * blocks + (x - cx * side) / k) * 3, 3);
+                        std::memcpy(out + px * 3, summary + (blockRow * blocks + block) * 3,
+                                    static_cast<std::size_t>(count) * 3);
                     else
-                        Put(out + px * 3, kEmptyColour);
+                        for (long long i = 0; i < count; ++i) Put(out + (px + i) * 3, kEmptyColour);
+                    px += count;
                 }
             } else {
                 // Over several chunks: the average of 2 x 2 chunks spread over the block.

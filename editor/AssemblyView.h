@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "assembly/Simulator.h"
@@ -73,7 +72,7 @@ struct AssemblyViewport {
 // simulator: Clear them when it starts again.
 class AssemblySummaries {
 public:
-    void Clear() { summaries.clear(); }
+    void Clear();
     // The average colours of the blocks of 2^level positions a side (level 1..6) of chunk, whose
     // cells are read with Simulator::TileOfCell and coloured by palette (empty positions white):
     // (64 >> level)^2 RGB triples, rows of blocks from the chunk's lowest y, each from its lowest
@@ -84,10 +83,15 @@ public:
 
 private:
     struct Summary {
+        const int32_t* chunk = nullptr;
         uint32_t version = 0;
         std::vector<uint8_t> rgb;  // levels 1 to 6, each after the other
     };
-    std::unordered_map<const int32_t*, Summary> summaries;
+    // The summary of chunk, found through an open-addressing table of indices + 1 (0 free):
+    // pictures ask for one at every chunk they cross.
+    Summary& Find(const int32_t* chunk);
+    std::vector<Summary> summaries;
+    std::vector<uint32_t> table;
 };
 
 // Fine units per pixel at zoom: 32 / 2^zoom.
