@@ -3,7 +3,7 @@
 // - BM_AssemblyPaint: one paint of the view (the picture of the area in view and its bitmap) of
 //   the carpet's assembly grown inside a box of 100 x 100 and of 4,000 x 4,000 positions, at the
 //   same zoom, centred on the assembly; the ratio of the 4,000 to the 100 is printed at the end
-//   for each zoom (target: at most 1.5). Below zoom 0 the first paint makes the summaries of the
+//   for each zoom (target: at most 1.5), from the median of 7 repetitions. Below zoom 0 the first paint makes the summaries of the
 //   chunks in view; the timed paints are the repaints after it. BM_AssemblyWindowRepaint: the same through the toolkit
 //   (Refresh and Update of the window).
 // - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles, frame after
@@ -113,6 +113,8 @@ BENCHMARK(BM_AssemblyPaint)
     ->Args({4000, -3})
     ->Args({100, -6})
     ->Args({4000, -6})
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 // A real repaint of the view: invalidate it and let the toolkit paint it at once.
@@ -124,7 +126,12 @@ void BM_AssemblyWindowRepaint(benchmark::State& state) {
         canvas->Update();
     }
 }
-BENCHMARK(BM_AssemblyWindowRepaint)->Args({100, 0})->Args({4000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssemblyWindowRepaint)
+    ->Args({100, 0})
+    ->Args({4000, 0})
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Playing the carpet at full speed from the seed to 20 million tiles, the events of the toolkit
 // handled between frames as the timer leaves them room to be.
@@ -159,13 +166,16 @@ void BM_PlayCarpet(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayCarpet)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
-// Prints the usual table and keeps each run's processor time for the ratios (a paint is work of
-// this process alone; on a shared machine its wall time mostly measures the others).
+// Prints the usual table and keeps the median processor time of the repeated runs for the ratios
+// (a paint is work of this process alone; on a shared machine its wall time mostly measures the
+// others, and single runs vary).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                times[run.run_name.str()] = run.GetAdjustedCPUTime();
     }
     std::map<std::string, double> times;
 };
