@@ -174,8 +174,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                std::string name = run.run_name.str();
+                name = name.substr(0, name.find("/repeats:"));
+                times[name] = run.GetAdjustedCPUTime();
+            }
     }
     std::map<std::string, double> times;
 };
