@@ -13,6 +13,7 @@
 #include "app/Version.h"
 #include "cli/ExportCommand.h"
 #include "cli/RenderCommand.h"
+#include "cli/SimulateCommand.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -25,9 +26,12 @@ static const char* const toolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
-    "  render SHAPE.pts --stage N [OPTIONS] -o OUT.png|OUT.svg\n      draw a growth stage of the fractal as a PNG picture or an SVG drawing\n"
+    "  render SHAPE.pts --stage N [OPTIONS] -o OUT.png|OUT.svg\n"
+    "      draw a growth stage of the fractal as a PNG picture or an SVG drawing\n"
     "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
+    "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
+    "      grow the tileset in the built-in aTAM simulator and check it\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n";
@@ -108,6 +112,8 @@ int RunCommandLine(int argc, char** argv) {
         command = Command::Validate;
     else if (name == "export")
         return RunExportCommand(args);
+    else if (name == "simulate")
+        return RunSimulateCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else
