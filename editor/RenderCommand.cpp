@@ -39,28 +39,6 @@ StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, Cell
     return result;
 }
 
-bool SelectedCellBounds(const CellGrid& grid, GridBounds& box) {
-    bool any = false;
-    const long long width = grid.Width();
-    for (long long row = 0; row < grid.Height(); ++row) {
-        const unsigned char* cells = grid.cells.data() + row * width;
-        const unsigned char* end = cells + width;
-        const unsigned char* first = std::find(cells, end, 1);
-        if (first == end) continue;
-        const unsigned char* last = end - 1;
-        while (*last == 0) --last;
-        const int y = static_cast<int>(grid.minY + row);
-        const int x0 = static_cast<int>(grid.minX + (first - cells));
-        const int x1 = static_cast<int>(grid.minX + (last - cells));
-        if (!any) box = {x0, x1, y, y};
-        any = true;
-        box.minX = std::min(box.minX, x0);
-        box.maxX = std::max(box.maxX, x1);
-        box.maxY = y;
-    }
-    return any;
-}
-
 int RenderShapeStage(const RenderRequest& request) {
     PointSet points;
     if (!points.ReadFile(request.shapePath) || points.Size() == 0) {
@@ -81,7 +59,7 @@ int RenderShapeStage(const RenderRequest& request) {
         return 2;
     }
     GridBounds cells;
-    SelectedCellBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected
+    SelectedBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected
     PictureOptions options;
     options.cellSize = request.cellSize;
     options.gridLines = request.gridLines;

@@ -25,9 +25,6 @@ struct StageResult {
 // TooLarge when the points or a stage need more than MaxGridSide columns or rows. Prints nothing.
 StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid);
 
-// The smallest box holding the selected cells of grid; false when none is selected.
-bool SelectedCellBounds(const CellGrid& grid, GridBounds& box);
-
 // The most stages the command grows: enough for any generator whose stages fit the grid.
 const int kMaxRenderStage = 10000;
 

@@ -105,7 +105,7 @@ TEST(Picture, PixelsOfEachOption) {
 
     // A part of the grid: the cropped box of the selected cells.
     GridBounds box;
-    ASSERT_TRUE(SelectedCellBounds(grid, box));
+    ASSERT_TRUE(SelectedBounds(grid, box));
     EXPECT_EQ(box.minX, -1);
     EXPECT_EQ(box.maxX, 2);
     EXPECT_EQ(box.minY, 0);
@@ -222,7 +222,7 @@ TEST(RenderCommand, StagesOfTheSierpinskiL) {
     CellGrid grid;
     ASSERT_EQ(GrowShapeStage(points, 0, 3, grid).status, StageResult::Done);
     GridBounds box;
-    ASSERT_TRUE(SelectedCellBounds(grid, box));
+    ASSERT_TRUE(SelectedBounds(grid, box));
     EXPECT_EQ(box.minX, 0);
     EXPECT_EQ(box.maxX, 7);
     EXPECT_EQ(box.minY, 0);
@@ -234,7 +234,7 @@ TEST(RenderCommand, StagesOfTheSierpinskiL) {
     PointSet q3;
     ASSERT_TRUE(q3.ReadFile(Example("lshape-q3.pts")));
     ASSERT_EQ(GrowShapeStage(q3, 2, 2, grid).status, StageResult::Done);
-    ASSERT_TRUE(SelectedCellBounds(grid, box));
+    ASSERT_TRUE(SelectedBounds(grid, box));
     EXPECT_EQ(box.minX, -8);
     EXPECT_EQ(box.minY, -8);
     EXPECT_EQ(box.maxX, 0);
