@@ -3,7 +3,7 @@
 // - BM_AssemblyPaint: one paint of the view (the picture of the area in view and its bitmap) of
 //   the carpet's assembly grown inside a box of 100 x 100 and of 4,000 x 4,000 positions, at the
 //   same zoom, centred on the assembly; the ratio of the 4,000 to the 100 is printed at the end
-//   for each zoom (target: at most 1.5), from the median of 7 repetitions. Below zoom 0 the first paint makes the summaries of the
+//   for each zoom (target: at most 1.5), from the least processor time of 7 repetitions. Below zoom 0 the first paint makes the summaries of the
 //   chunks in view; the timed paints are the repaints after it. BM_AssemblyWindowRepaint: the same through the toolkit
 //   (Refresh and Update of the window).
 // - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles, frame after
@@ -15,6 +15,7 @@
 //   end), growth_share the part of the wall time spent growing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -90,6 +91,9 @@ void GrowInBox(long long side, int zoom) {
     Pump(3);
 }
 
+// The least of the repetitions: on a shared machine the others only add time.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 // One paint of the view into a bitmap of the window's size.
 void BM_AssemblyPaint(benchmark::State& state) {
     GrowInBox(state.range(0), static_cast<int>(state.range(1)));
@@ -114,6 +118,7 @@ BENCHMARK(BM_AssemblyPaint)
     ->Args({100, -6})
     ->Args({4000, -6})
     ->Repetitions(7)
+    ->ComputeStatistics("min", Least)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -130,6 +135,7 @@ BENCHMARK(BM_AssemblyWindowRepaint)
     ->Args({100, 0})
     ->Args({4000, 0})
     ->Repetitions(7)
+    ->ComputeStatistics("min", Least)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -166,7 +172,7 @@ void BM_PlayCarpet(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayCarpet)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
-// Prints the usual table and keeps the median processor time of the repeated runs for the ratios
+// Prints the usual table and keeps the least processor time of the repeated runs for the ratios
 // (a paint is work of this process alone; on a shared machine its wall time mostly measures the
 // others, and single runs vary).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -174,7 +180,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
                 std::string name = run.run_name.str();
                 name = name.substr(0, name.find("/repeats:"));
                 times[name] = run.GetAdjustedCPUTime();

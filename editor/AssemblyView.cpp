@@ -318,13 +318,15 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
             const long long r = FloorDiv(fr, kFineUnits);
             if (!haveRow || r != shownRow) {
                 ColourRow(simulator, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data());
-                for (int px = 0; px < view.width; ++px) {
-                    const long long fx = view.left + px * fpp;
-                    const long long x = FloorDiv(fx, kFineUnits);
-                    Put(&tileRow[static_cast<std::size_t>(px) * 3],
-                        lines && x * kFineUnits == fx ? kTileLineColour
-                                                      : *colours[static_cast<std::size_t>(x - firstColumn)]);
-                }
+                // Tile after tile: its pixels (cell of them, fewer at the window's edges), the
+                // first one the line between tiles when lines are drawn.
+                const long long cell = kFineUnits / fpp;
+                long long px =
+                    (firstColumn * kFineUnits - view.left) / fpp;  // the first tile's first pixel, <= 0
+                for (std::size_t c = 0; c < colours.size(); ++c, px += cell)
+                    for (long long p = std::max(px, 0LL); p < std::min<long long>(px + cell, view.width); ++p)
+                        Put(&tileRow[static_cast<std::size_t>(p) * 3],
+                            lines && p == px ? kTileLineColour : *colours[c]);
                 shownRow = r;
                 haveRow = true;
             }
