@@ -86,12 +86,20 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     if (size.x <= 0 || size.y <= 0) return;
     view.width = size.x;
     view.height = size.y;
-    pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
-    if (owner.IsLoaded()) {
-        RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(), 0,
-                           size.y, pixels.data());
-    } else {
-        std::fill(pixels.begin(), pixels.end(), 255);
+    try {
+        pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+        if (owner.IsLoaded()) {
+            RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
+                               0, size.y, pixels.data());
+        } else {
+            std::fill(pixels.begin(), pixels.end(), 255);
+        }
+    } catch (const std::bad_alloc&) {
+        // No room for the summaries: drop them and show the background rather than fail the paint.
+        owner.Summaries().Clear();
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        return;
     }
     dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
 }
@@ -457,13 +465,12 @@ void VantrelAssemblyFrame::ShowProblem(int index) {
 
 void VantrelAssemblyFrame::ExportView() {
     if (!loaded) return;
-    static AssemblyExport settings;  // the last choice, kept for the next export
-    AssemblyExport chosen = settings;
+    AssemblyExport chosen = exportSettings;
     if (!dialogs.assemblyExport(chosen)) return;
     wxString path = dialogs.chooseFile("Export view as PNG", "PNG pictures (*.png)|*.png",
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) return;
-    settings = chosen;
+    exportSettings = chosen;
     wxFileName file(path);
     if (file.GetExt().empty())
         path += ".png";
@@ -557,9 +564,13 @@ void VantrelAssemblyFrame::StopRun() {
     playing = false;
     stopped = true;
     timer.Stop();
-    {
+    try {
         wxBusyCursor busy;
         simulator.FinishChecks();
+    } catch (const std::bad_alloc&) {
+        std::cout
+            << "Out of memory while checking the assembly: the report leaves out the checks made at the "
+               "end.\n";
     }
     SimulationReport report;
     report.input = std::string(source.name.utf8_str());

@@ -98,7 +98,8 @@ public:
 
     // Starts a paused run of tiles from seeds (positions of the seed file) with the stop bounds
     // of the window, the source's name in the title. False after one message line on std::cout
-    // when the tileset or the seeds cannot be simulated; the window then keeps what it showed.
+    // when the tileset cannot be simulated (the window keeps what it showed) or the seeds cannot
+    // be placed (the window is left empty).
     bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const AssemblySource& source);
 
     // --- Commands (menu items, buttons, fields), dispatched by OnCommand ---
@@ -169,14 +170,15 @@ private:
     AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<SeedPlacement> seeds;
     Simulator simulator;
-    AssemblySource source;     // shown in the title and the report
-    double growthSeconds = 0;  // time spent growing this run, for the report
-    bool loaded = false;       // a tileset was loaded
-    bool playing = false;      // the timer drives the growth
-    bool stopped = false;      // the run is over and its report was printed
-    bool broken = false;       // the run ran out of memory; only Reset helps
-    bool followGrowth = true;  // every frame fits the assembly into the view
-    long long speed = 1000;    // attachments per frame, 0 for full speed
+    AssemblySource source;          // shown in the title and the report
+    double growthSeconds = 0;       // time spent growing this run, for the report
+    AssemblyExport exportSettings;  // the last choice of Export View, offered again
+    bool loaded = false;            // a tileset was loaded
+    bool playing = false;           // the timer drives the growth
+    bool stopped = false;           // the run is over and its report was printed
+    bool broken = false;            // the run ran out of memory; only Reset helps
+    bool followGrowth = true;       // every frame fits the assembly into the view
+    long long speed = 1000;         // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
     long long boxRadius = -1;       // -1: no box
     std::vector<Problem> problems;  // the entries of problemList

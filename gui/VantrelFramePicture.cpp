@@ -4,6 +4,7 @@
 #include "gui/VantrelFrame.h"
 
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -95,7 +96,11 @@ void VantrelFrame::SimulateAssembly() {
         if (shapePoints.Size() == 0) {
             std::cout << "No points have been selected.  Please select a set of connected points.\n";
         } else {
-            ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds);
+            try {
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds);
+            } catch (const std::bad_alloc&) {
+                std::cout << "Out of memory while generating the tileset.\n";
+            }
             if (ready) std::cout << "Tileset created with " << tiles.size() << " tiletypes\n";
         }
         std::cout.flush();
@@ -134,8 +139,12 @@ void VantrelFrame::OpenTileset() {
     {
         wxBusyCursor busy;
         CoutToString capture;
-        read = ReadTilesetFile(PathBytes(tilesetPath), tiles) &&
-               ReadSeedFile(PathBytes(seedPath), tiles, seedTiles);
+        try {
+            read = ReadTilesetFile(PathBytes(tilesetPath), tiles) &&
+                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles);
+        } catch (const std::bad_alloc&) {
+            std::cout << "Out of memory while reading the tileset.\n";
+        }
         message = capture.Text();
     }
     AppendMessage(wxString::FromUTF8(message), false);
