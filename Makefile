@@ -2,9 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan package bench clean
+.PHONY: deps build run test test-release test-asan test-fuzz fuzz package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -17,8 +19,9 @@ build: deps
 run: build
 	@sh scripts/run.sh $(BUILD)
 
-# The whole suite in a Release build, then the core suite again under ASan and UBSan.
-test: test-release test-asan
+# The whole suite in a Release build, the core suite again under ASan and UBSan, then every
+# fuzz harness for 20 seconds as a smoke test.
+test: test-release test-asan test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -27,6 +30,16 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_GUI=OFF
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+test-fuzz:
+	$(MAKE) fuzz FUZZ_SECONDS=20
+
+# Builds the libFuzzer harnesses of tests/fuzz with Clang and runs each for FUZZ_SECONDS seconds.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	@sh scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The Debian package of the Release build: $(BUILD)/vantrel_VERSION_ARCH.deb.
 package: build
@@ -39,4 +52,4 @@ bench:
 	@sh scripts/bench.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

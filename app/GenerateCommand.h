@@ -1,21 +1,40 @@
 #ifndef VANTREL_APP_GENERATECOMMAND_H
 #define VANTREL_APP_GENERATECOMMAND_H
 
+#include <atomic>
 #include <functional>
 #include <string>
 
+#include "generator/TileBound.h"
 #include "model/PointSet.h"
 
 class TileSink;
 
 // What one run of the generation steps achieved.
 struct GenerationReport {
-    enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite };
+    enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite, Cancelled };
     Failure failure = None;    // the step that stopped the run; None when the tileset was written
     long long tileCount = -1;  // tile types generated; -1 when generation did not get that far
     bool tilesetWritten = false;
     bool seedWritten = false;  // false also when the seed path was empty or could not be written
+    // The steps' own line that says why the run failed, without its line end (empty when the
+    // generator's ERROR lines say it, and for None).
+    std::string reason;
 };
+
+// Lets another thread follow a generation and stop it. The generating thread sets total once
+// the tile types are counted and adds to done as they are built; cancel, set by the other
+// thread, stops the run at the next block of tiles with failure Cancelled, no file written.
+struct GenerationProgress {
+    std::atomic<long long> total{0};
+    std::atomic<long long> done{0};
+    std::atomic<bool> cancel{false};
+};
+
+// What both front ends say when a command runs out of memory (std::bad_alloc), which they catch
+// at the command's edge: the files being written are dropped as the command unwinds.
+const char* const outOfMemoryMessage =
+    "Out of memory: the command was stopped and no file was left half-written.";
 
 // True when a tileset of tileCount tile types deserves the large-tileset warning: above 7000.
 bool IsLargeTileset(long long tileCount);
@@ -25,12 +44,19 @@ bool IsLargeTileset(long long tileCount);
 // "Tileset generation completed successfully." (no line end); the editor clears its pane first.
 // points: the shape in grid order (rows bottom-up, each left to right); on return its ids equal
 // the indices and originIndex is set when the origin was found. quadrant: 0..3.
-// The tileset file is written while the tiles are built, once the shape is found valid.
+// Right after the origin line, a drawing whose TileTypeLowerBound already passes maxTileTypes is
+// refused with TileBoundMessage (failure IllegalFractal), before the generator builds anything.
+// The tileset file is written while the tiles are built, once the shape is found valid, and put
+// in place only when complete (see AtomicFile): a failed or cancelled run leaves any earlier
+// file as it was. The seed file is replaced the same way.
 // largeTileset is called with the count when IsLargeTileset holds, right after the count line
 // and before the outcome lines (the editor shows its warning box there; the CLI writes to stderr).
+// progress, when given, is kept up to date and can cancel the run (it then ends with
+// "Tileset generation cancelled\n").
 GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
-                                      const std::function<void(long long)>& largeTileset);
+                                      const std::function<void(long long)>& largeTileset,
+                                      GenerationProgress* progress = nullptr);
 
 // The same steps without the files, for checking a shape: prints the lines of
 // GenerateTilesetFiles from "Generating tileset...\n" to "Tileset created with N tiletypes\n"
@@ -46,5 +72,17 @@ GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
 // caller; the lines printed so far stay printed.
 GenerationReport GenerateTilesetSteps(PointSet& points, int quadrant, TileSink& tiles,
                                       const std::function<void(long long)>& largeTileset);
+
+// The early refusal of GenerateTilesetFiles for a front end that knows the drawing only by its
+// extent and whether it holds (0, 0), before collecting its points (collecting a huge drawing
+// alone costs seconds and memory). When GenerateTilesetFiles would refuse the drawing at its
+// tile bound, prints exactly the lines it would print (from "Generating tileset...\n" to
+// "Tileset generation failed\n") and returns the report it would return; otherwise prints
+// nothing and returns a report with failure None. tilesetNamed: whether a tileset path is given.
+GenerationReport RefuseBeforeCollecting(const DrawingExtent& extent, bool hasOrigin, bool tilesetNamed,
+                                        int quadrant);
+
+// The extent of the points (count 0 for an empty set).
+DrawingExtent ExtentOf(const PointSet& points);
 
 #endif

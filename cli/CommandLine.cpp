@@ -4,16 +4,25 @@
 
 #include "cli/CommandLine.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <iostream>
+#include <new>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "app/Version.h"
 #include "cli/ExportCommand.h"
+#include "cli/OptionReader.h"
 #include "cli/RenderCommand.h"
 #include "cli/SimulateCommand.h"
+#include "model/AtomicFile.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -34,7 +43,10 @@ static const char* const toolUsage =
     "      grow the tileset in the built-in aTAM simulator and check it\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
-    "the version.\n";
+    "the version.\n"
+    "\n"
+    "The messages go to standard output as the editor's message pane shows them; errors,\n"
+    "warnings and usage go to standard error (an error among the messages is repeated there).\n";
 
 static const char* const quadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
@@ -52,11 +64,15 @@ static const char* const generateUsage =
 static const char* const generateOptions =
     "  --tileset FILE   the tileset file (default: SHAPE.pts with the extension .tds)\n"
     "  --seed FILE      the seed file (default: SHAPE.pts with the extension .tdp)\n"
+    "                   A FILE that starts with '--' is given as --tileset=FILE. Each file is\n"
+    "                   replaced only once it is complete; the shape file is never written.\n"
     "  --help           show this help\n"
     "\n"
     "Exit status: 0 when both files were written; 1 when the shape is not a legal fractal\n"
     "definition, has no origin (0,0) or needs more tile types than can be generated; 2 for a\n"
-    "usage error or a file that could not be read or written.\n";
+    "usage error, a file that could not be read or written, a tileset or seed file that is the\n"
+    "shape file or each other, or messages that could not be written to standard output.\n"
+    "Errors go to standard error.\n";
 
 static const char* const validateUsage =
     "Usage: vantrel-cli validate SHAPE.pts [--quadrant N]\n"
@@ -70,7 +86,8 @@ static const char* const validateOptions =
     "  --help           show this help\n"
     "\n"
     "Exit status: 0 when the shape is a legal fractal definition; 1 when it is not; 2 for a\n"
-    "usage error or a shape file that could not be read.\n";
+    "usage error, a shape file that could not be read, or messages that could not be written\n"
+    "to standard output. Errors go to standard error.\n";
 
 enum class Command { None, Generate, Validate };
 
@@ -92,15 +109,108 @@ void WarnLargeTileset(long long count) {
                  "in the simulator.\n";
 }
 
-int RunCommandLine(int argc, char** argv) {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+namespace {
+
+// Stands between std::cout and its buffer while a command runs. Passes every byte on; notes
+// when the standard output fails (a closed pipe, a full disk, a closed descriptor) and from then
+// on drops the messages instead of failing the stream, so that the command still finishes its
+// files; and keeps the lines that start with "ERROR:", the core's error lines, so that they also
+// go to standard error.
+class MessageTee : public std::streambuf {
+public:
+    explicit MessageTee(std::streambuf* next) : next(next) {}
+
+    // Flushes what the next buffer holds; false when any write of the messages failed.
+    bool Finish() {
+        if (!failed && next->pubsync() == -1) failed = true;
+        return !failed;
+    }
+
+    // The error lines seen since the last call, without their line ends.
+    std::vector<std::string> TakeErrorLines() {
+        std::vector<std::string> lines;
+        lines.swap(errorLines);
+        return lines;
+    }
+
+protected:
+    int overflow(int ch) override {
+        if (ch == traits_type::eof()) return traits_type::not_eof(ch);
+        const char c = traits_type::to_char_type(ch);
+        xsputn(&c, 1);
+        return ch;
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize length) override {
+        if (!failed && next->sputn(text, length) != length) failed = true;
+        for (std::streamsize i = 0; i < length; ++i) Watch(text[i]);
+        return length;
+    }
+
+    int sync() override {
+        if (!failed && next->pubsync() == -1) failed = true;
+        return 0;
+    }
+
+private:
+    // Follows the lines to keep those that start with "ERROR:".
+    void Watch(char c) {
+        static const std::string marker = "ERROR:";
+        if (c == '\n') {
+            if (keeping) errorLines.push_back(line);
+            line.clear();
+            keeping = false;
+            watching = true;
+            return;
+        }
+        if (!watching) return;
+        line.push_back(c);
+        if (keeping || line.size() > marker.size()) return;
+        if (marker.compare(0, line.size(), line) != 0) {
+            watching = false;  // not an error line: the rest of it is not looked at
+            line.clear();
+        } else if (line.size() == marker.size()) {
+            keeping = true;
+        }
+    }
+
+    std::streambuf* next;
+    bool failed = false;
+    std::string line;      // the current line while it may be an error line
+    bool keeping = false;  // the current line starts with "ERROR:"
+    bool watching = true;  // the current line may still be an error line
+    std::vector<std::string> errorLines;
+};
+
+// The run of one command: where its error lines go.
+class CliRun {
+public:
+    explicit CliRun(MessageTee& tee) : tee(tee) {}
+
+    // Writes line to standard error, after the core's error lines printed before it.
+    void Error(const std::string& line) {
+        CopyErrorLines();
+        std::cerr << line << "\n";
+    }
+
+    // Copies the core's error lines printed so far to standard error.
+    void CopyErrorLines() {
+        std::cout.flush();
+        for (const std::string& line : tee.TakeErrorLines()) std::cerr << line << "\n";
+    }
+
+private:
+    MessageTee& tee;
+};
+
+// The commands themselves; run by RunCommandLine, which owns the streams.
+int RunCommand(const std::vector<std::string>& args, CliRun& run) {
     if (args.empty()) return UsageError(Command::None, "missing command");
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << toolUsage;
         return 0;
     }
-    if (name == "render") return RunRenderCommand(args);
     if (name == "--version") {
         std::cout << "vantrel-cli " VANTREL_VERSION "\n";
         return 0;
@@ -114,48 +224,35 @@ int RunCommandLine(int argc, char** argv) {
         return RunExportCommand(args);
     else if (name == "simulate")
         return RunSimulateCommand(args);
+    else if (name == "render")
+        return RunRenderCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else
         return UsageError(Command::None, "unknown command '" + name + "'");
 
+    std::vector<std::string> options = {"--quadrant"};
+    if (command == Command::Generate) options.insert(options.end(), {"--tileset", "--seed"});
     std::string shapePath, tilesetPath, seedPath;
     bool haveShape = false, haveTileset = false, haveSeed = false;
     int quadrant = -1;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    OptionReader reader(args, 1);
+    for (OptionReader::Kind kind; (kind = reader.Next(options)) != OptionReader::End;) {
+        if (kind == OptionReader::Help) {
             std::cout << CommandHelp(command);
             return 0;
         }
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            if (arg.size() > 1 && arg[0] == '-') return UsageError(command, "unknown option '" + arg + "'");
-            if (haveShape) return UsageError(command, "unexpected argument '" + arg + "'");
-            shapePath = arg;
+        if (kind == OptionReader::Invalid) return UsageError(command, reader.Error());
+        const std::string& value = reader.Value();
+        if (kind == OptionReader::Positional) {
+            if (haveShape) return UsageError(command, "unexpected argument '" + value + "'");
+            shapePath = value;
             haveShape = true;
-            continue;
-        }
-        // An option with its value in the same argument (--seed=FILE) or in the next one.
-        std::string option = arg, value;
-        bool inlineValue = false;
-        std::string::size_type equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-            inlineValue = true;
-        }
-        bool known = option == "--quadrant" ||
-                     (command == Command::Generate && (option == "--tileset" || option == "--seed"));
-        if (!known) return UsageError(command, "unknown option '" + option + "'");
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return UsageError(command, "missing value for " + option);
-            value = args[++i];
-        }
-        if (option == "--quadrant") {
+        } else if (reader.Name() == "--quadrant") {
             if (value.size() != 1 || value[0] < '1' || value[0] > '4')
                 return UsageError(command, "invalid quadrant '" + value + "': expected 1, 2, 3 or 4");
             quadrant = value[0] - '1';
-        } else if (option == "--tileset") {
+        } else if (reader.Name() == "--tileset") {
             tilesetPath = value;
             haveTileset = true;
         } else {
@@ -165,30 +262,122 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (!haveShape) return UsageError(command, "missing shape file");
 
+    if (command == Command::Generate) {
+        // Nothing is written over the shape, and the tileset and the seed do not share a file.
+        if (!haveTileset) tilesetPath = CompanionFileName(shapePath, "tds");
+        if (!haveSeed) seedPath = CompanionFileName(shapePath, "tdp");
+        const std::string conflict = OutputFileConflict(shapePath, tilesetPath, seedPath);
+        if (!conflict.empty()) {
+            run.Error("vantrel-cli: " + conflict);
+            return 2;
+        }
+    }
+
     PointSet read;
     if (!read.ReadFile(shapePath) || read.Size() == 0) {
-        std::cout.flush();
-        std::cerr << "Failed to read point set from input file '" << shapePath << "'\n";
+        run.Error("Failed to read point set from input file '" + shapePath + "'");
         return 2;
     }
     if (quadrant < 0) quadrant = QuadrantOfPoints(read);
+    // A drawing far beyond the cap is refused before it is even put in order.
+    const bool tilesetNamed = command == Command::Validate || !tilesetPath.empty();
+    if (RefuseBeforeCollecting(ExtentOf(read), read.IndexOf(0, 0) >= 0, tilesetNamed, quadrant).failure !=
+        GenerationReport::None) {
+        run.CopyErrorLines();
+        return 1;
+    }
     PointSet points = InGridOrder(read);
 
     if (command == Command::Validate) {
         GenerationReport report = ValidateTilesetSteps(points, quadrant, WarnLargeTileset);
-        std::cout.flush();
+        if (report.failure != GenerationReport::None) {
+            run.CopyErrorLines();
+            if (!report.reason.empty()) run.Error(report.reason);
+        }
         return report.failure == GenerationReport::None ? 0 : 1;
     }
 
-    if (!haveTileset) tilesetPath = CompanionFileName(shapePath, "tds");
-    if (!haveSeed) seedPath = CompanionFileName(shapePath, "tdp");
     GenerationReport report = GenerateTilesetFiles(points, quadrant, tilesetPath, seedPath, WarnLargeTileset);
     if (report.failure == GenerationReport::None) std::cout << "\n";
-    std::cout.flush();
+    run.CopyErrorLines();
+    if (!report.reason.empty()) run.Error(report.reason);
     switch (report.failure) {
-        case GenerationReport::None: return report.seedWritten ? 0 : 2;
+        case GenerationReport::None:
+            if (report.seedWritten) return 0;
+            run.Error("Failed to write seed definition file.");
+            return 2;
         case GenerationReport::NoOrigin:
         case GenerationReport::IllegalFractal: return 1;
         default: return 2;
     }
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    std::cout.flush();
+    MessageTee tee(std::cout.rdbuf());
+    std::streambuf* const saved = std::cout.rdbuf(&tee);
+    const std::ios_base::iostate savedState = std::cout.rdstate();
+    CliRun run(tee);
+    int status = 2;
+    try {
+        status = RunCommand(args, run);
+    } catch (const std::bad_alloc&) {
+        // Every file being written is dropped on the way out, so nothing is left half-written.
+        std::cout.clear();
+        run.Error(std::string("vantrel-cli: ") + outOfMemoryMessage);
+        status = 2;
+    }
+    std::cout.flush();
+    run.CopyErrorLines();
+    // A stream that went bad (an exception inside an output operation) dropped messages too.
+    const bool messagesWritten = tee.Finish() && !std::cout.bad();
+    std::cout.rdbuf(saved);
+    std::cout.clear(savedState);
+    if (!messagesWritten) {
+        std::cerr << "vantrel-cli: the messages could not be written to the standard output\n";
+        status = 2;
+    }
+    return status;
+}
+
+// Ends the process on a signal that stops it (Ctrl+C, kill, a closed terminal) as the signal
+// would, without leaving the temporary file of an output behind.
+extern "C" void RemoveTemporaryFilesAndStop(int signal) {
+    RemoveTemporaryFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+int RunCliProcess(int argc, char** argv) {
+    // A closed pipe is a failed write of the messages, reported at the end, and a file grown
+    // past the size limit a failed write of that file (as on a full disk): neither is a reason
+    // to die mid-file.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(stop, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            std::signal(stop, RemoveTemporaryFilesAndStop);
+    }
+    // A standard stream the caller closed (vantrel-cli ... >&-) gets /dev/null, so that no file
+    // opened later takes its descriptor and receives the messages.
+    bool stdoutClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == 1) stdoutClosed = true;
+        const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+    int status = RunCommandLine(argc, argv);
+    if (stdoutClosed) {
+        std::cerr << "vantrel-cli: the messages could not be written: the standard output is closed\n";
+        status = 2;
+    }
+    return status;
 }

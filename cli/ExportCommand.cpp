@@ -8,6 +8,7 @@
 #include "app/ExportCommand.h"
 #include "app/ShapeInput.h"
 #include "cli/CommandLine.h"
+#include "cli/OptionReader.h"
 
 static const char* const exportUsage =
     "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
@@ -52,38 +53,23 @@ int RunExportCommand(const std::vector<std::string>& args) {
     std::string input, output, seedPath, formatName, sizeText;
     bool haveInput = false;
     int quadrant = -1;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    OptionReader reader(args, 1);
+    const std::vector<std::string> options = {"--format", "--output", "-o", "--seed", "--quadrant", "--size"};
+    for (OptionReader::Kind kind; (kind = reader.Next(options)) != OptionReader::End;) {
+        if (kind == OptionReader::Help) {
             std::cout << exportUsage;
             return 0;
         }
-        if (arg.empty() || arg[0] != '-' || arg == "-") {
-            if (haveInput) return ExportUsageError("unexpected argument '" + arg + "'");
-            input = arg;
+        if (kind == OptionReader::Invalid) return ExportUsageError(reader.Error());
+        const std::string& value = reader.Value();
+        const std::string& option = reader.Name();
+        if (kind == OptionReader::Positional) {
+            if (haveInput) return ExportUsageError("unexpected argument '" + value + "'");
+            input = value;
             haveInput = true;
-            continue;
-        }
-        // An option with its value in the same argument (--format=xgrow) or in the next one.
-        std::string option = arg, value;
-        bool inlineValue = false;
-        const std::string::size_type equals = arg.find('=');
-        if (equals != std::string::npos && arg.compare(0, 2, "--") == 0) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-            inlineValue = true;
-        }
-        if (option == "-o") option = "--output";
-        if (option != "--format" && option != "--output" && option != "--seed" && option != "--quadrant" &&
-            option != "--size")
-            return ExportUsageError("unknown option '" + option + "'");
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return ExportUsageError("missing value for " + option);
-            value = args[++i];
-        }
-        if (option == "--format") {
+        } else if (option == "--format") {
             formatName = value;
-        } else if (option == "--output") {
+        } else if (option == "--output" || option == "-o") {
             output = value;
         } else if (option == "--seed") {
             seedPath = value;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ShapeInput.h"
+#include "cli/OptionReader.h"
 #include "editor/RenderCommand.h"
 
 static const char* const renderUsage =
@@ -54,40 +56,30 @@ bool ParseNumber(const std::string& value, long long min, long long max, long lo
 int RunRenderCommand(const std::vector<std::string>& args) {
     RenderRequest request;
     bool haveShape = false, haveStage = false, haveOutput = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    // --grid takes no value; the options with one go through the option reader.
+    std::vector<std::string> rest;
+    for (const std::string& arg : args) {
+        if (arg == "--grid")
+            request.gridLines = true;
+        else
+            rest.push_back(arg);
+    }
+    OptionReader reader(rest, 1);
+    for (OptionReader::Kind kind; (kind = reader.Next({"--stage", "--quadrant", "--cell-size", "--output",
+                                                       "-o"})) != OptionReader::End;) {
+        if (kind == OptionReader::Help) {
             std::cout << renderUsage;
             return 0;
         }
-        if (arg == "--grid") {
-            request.gridLines = true;
-            continue;
-        }
-        const bool shortOutput = arg == "-o";
-        if (!shortOutput && (arg.size() < 2 || arg.compare(0, 2, "--") != 0)) {
-            if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option '" + arg + "'");
-            if (haveShape) return UsageError("unexpected argument '" + arg + "'");
-            request.shapePath = arg;
+        if (kind == OptionReader::Invalid) return UsageError(reader.Error());
+        const std::string& value = reader.Value();
+        if (kind == OptionReader::Positional) {
+            if (haveShape) return UsageError("unexpected argument '" + value + "'");
+            request.shapePath = value;
             haveShape = true;
             continue;
         }
-        // An option with its value in the same argument (--stage=3) or in the next one, which may
-        // not start with "--": "-o --grid" is a forgotten file name, not a file called "--grid".
-        std::string option = shortOutput ? "--output" : arg, value;
-        const std::string::size_type equals = arg.find('=');
-        const bool inlineValue = !shortOutput && equals != std::string::npos;
-        if (inlineValue) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        if (option != "--stage" && option != "--quadrant" && option != "--cell-size" && option != "--output")
-            return UsageError("unknown option '" + option + "'");
-        if (!inlineValue) {
-            if (i + 1 >= args.size() || args[i + 1].compare(0, 2, "--") == 0)
-                return UsageError("missing value for " + (shortOutput ? std::string("-o") : option));
-            value = args[++i];
-        }
+        const std::string& option = reader.Name();
         long long number = 0;
         if (option == "--stage") {
             if (!ParseNumber(value, 1, kMaxRenderStage, number))
@@ -115,6 +107,13 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     if (!haveShape) return UsageError("missing shape file");
     if (!haveStage) return UsageError("missing --stage");
     if (!haveOutput) return UsageError("missing output file (-o OUT.png or -o OUT.svg)");
+    // The picture may not be written over the shape it draws.
+    const std::string conflict =
+        OutputsConflict({{"shape", request.shapePath}}, {{"picture", request.outputPath}});
+    if (!conflict.empty()) {
+        std::cerr << "vantrel-cli: " << conflict << "\n";
+        return 2;
+    }
     const int status = RenderShapeStage(request);
     std::cout.flush();
     return status;

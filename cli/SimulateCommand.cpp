@@ -2,12 +2,15 @@
 
 #include "cli/SimulateCommand.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 
+#include "app/ShapeInput.h"
 #include "app/SimulateCommand.h"
+#include "cli/OptionReader.h"
 
 const char* const simulateUsage =
     "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"
@@ -72,38 +75,25 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
     SimulateRequest request;
     bool haveInput = false;
     const long long maxInt = std::numeric_limits<int>::max(), maxLong = std::numeric_limits<long long>::max();
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
+    static const std::vector<std::string> known = {
+        "--quadrant",    "--stages",    "--seed",    "--temperature",    "--order",
+        "--random-seed", "--max-tiles", "--box",     "--compare-orders", "--events",
+        "--json",        "--positions", "--picture", "--picture-size"};
+    OptionReader reader(args, 1);
+    for (OptionReader::Kind kind; (kind = reader.Next(known)) != OptionReader::End;) {
+        if (kind == OptionReader::Help) {
             std::cout << simulateUsage;
             return 0;
         }
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option '" + arg + "'");
-            if (haveInput) return UsageError("unexpected argument '" + arg + "'");
-            request.input = arg;
+        if (kind == OptionReader::Invalid) return UsageError(reader.Error());
+        if (kind == OptionReader::Positional) {
+            if (haveInput) return UsageError("unexpected argument '" + reader.Value() + "'");
+            request.input = reader.Value();
             haveInput = true;
             continue;
         }
-        // An option with its value in the same argument (--box=5) or in the next one.
-        std::string option = arg, value;
-        const std::string::size_type equals = arg.find('=');
-        const bool inlineValue = equals != std::string::npos;
-        if (inlineValue) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        static const char* const known[] = {
-            "--quadrant",    "--stages",    "--seed",    "--temperature",    "--order",
-            "--random-seed", "--max-tiles", "--box",     "--compare-orders", "--events",
-            "--json",        "--positions", "--picture", "--picture-size"};
-        bool isKnown = false;
-        for (const char* k : known) isKnown |= option == k;
-        if (!isKnown) return UsageError("unknown option '" + option + "'");
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return UsageError("missing value for " + option);
-            value = args[++i];
-        }
+        const std::string& option = reader.Name();
+        const std::string& value = reader.Value();
         long long n = 0;
         auto invalid = [&](const std::string& expected) {
             return UsageError("invalid value '" + value + "' for " + option + ": expected " + expected);
@@ -156,6 +146,21 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
         }
     }
     if (!haveInput) return UsageError("missing shape or tileset file");
+    // No report, picture or list may be written over what the run reads, or over another one.
+    std::string seedRead = request.seedPath;
+    // A tileset (a name ending in .tds, in any case) reads its companion seed file by default.
+    std::string tail = request.input.size() >= 4 ? request.input.substr(request.input.size() - 4) : "";
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (seedRead.empty() && tail == ".tds") seedRead = CompanionFileName(request.input, "tdp");
+    const std::string conflict =
+        OutputsConflict({{"input", request.input}, {"seed", seedRead}}, {{"events", request.eventsPath},
+                                                                         {"json", request.jsonPath},
+                                                                         {"positions", request.positionsPath},
+                                                                         {"picture", request.picturePath}});
+    if (!conflict.empty()) {
+        std::cerr << "vantrel-cli: " << conflict << "\n";
+        return 2;
+    }
     request.progress = [](const std::string& line) { std::cerr << line << "\n"; };
 
     SimulationReport report;

@@ -1,3 +1,3 @@
 #include "cli/CommandLine.h"
 
-int main(int argc, char** argv) { return RunCommandLine(argc, argv); }
+int main(int argc, char** argv) { return RunCliProcess(argc, argv); }

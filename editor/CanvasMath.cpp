@@ -60,12 +60,17 @@ CellRange BandCells(const CellGrid& grid, int cellSize, int scrollX, int scrollY
     CellRange range;
     int x0 = 0, yTop = 0;
     if (!CellAtPixel(grid, cellSize, scrollX, scrollY, left, top, x0, yTop)) return range;
-    long long nx = width / cellSize;
-    long long ny = height / cellSize;
+    const long long nx = static_cast<long long>(width) / cellSize;
+    const long long ny = static_cast<long long>(height) / cellSize;
+    // A band of negative size covers no cell; the ends are cut to the grid before they are
+    // narrowed, so no size (INT_MIN included) gives a cell outside it.
+    const long long maxX = std::min<long long>(grid.maxX, x0 + nx);
+    const long long minY = std::max<long long>(grid.minY, yTop - ny);
+    if (maxX < x0 || minY > yTop) return range;
     range.minX = x0;
-    range.maxX = static_cast<int>(std::min<long long>(grid.maxX, x0 + nx));
+    range.maxX = static_cast<int>(maxX);
     range.maxY = yTop;
-    range.minY = static_cast<int>(std::max<long long>(grid.minY, yTop - ny));
+    range.minY = static_cast<int>(minY);
     return range;
 }
 

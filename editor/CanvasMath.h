@@ -49,7 +49,8 @@ std::vector<GridCell> LineCells(int x1, int y1, int x2, int y2);
 // The cells a rubber band at window pixels (left, top) of size width x height covers: from the
 // cell under its top-left corner, width div cellSize more columns to the right and height div
 // cellSize more rows downward. Cells beyond the grid are cut off. Returns an empty range when the
-// top-left corner lies over no cell.
+// top-left corner lies over no cell or the band has a negative width or height of a cell or
+// more; every cell of the range lies in the grid, whatever the sizes.
 CellRange BandCells(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int left, int top,
                     int width, int height);
 

@@ -15,6 +15,32 @@ void CollectGrid(const CellGrid& grid, PointSet& points) {
     }
 }
 
+DrawingExtent GridExtent(const CellGrid& grid) {
+    DrawingExtent extent;
+    const long long width = grid.Width(), height = grid.Height();
+    const unsigned char* cells = grid.cells.data();
+    long long minCol = width, maxCol = -1, minRow = height, maxRow = -1;
+    for (long long row = 0; row < height; ++row) {
+        const unsigned char* line = cells + row * width;
+        const unsigned char* end = line + width;
+        const unsigned char* first = std::find_if(line, end, [](unsigned char c) { return c != 0; });
+        if (first == end) continue;
+        const unsigned char* last = end - 1;
+        while (*last == 0) --last;
+        extent.count += (end - first) - std::count(first, end, static_cast<unsigned char>(0));
+        minCol = std::min<long long>(minCol, first - line);
+        maxCol = std::max<long long>(maxCol, last - line);
+        minRow = std::min(minRow, row);
+        maxRow = row;
+    }
+    if (extent.count == 0) return extent;
+    extent.minX = grid.minX + minCol;
+    extent.maxX = grid.minX + maxCol;
+    extent.minY = grid.minY + minRow;
+    extent.maxY = grid.minY + maxRow;
+    return extent;
+}
+
 bool BoundingBox(const PointSet& points, GridBounds& box) {
     if (points.Size() == 0) return false;
     GridBounds found;

@@ -5,6 +5,7 @@
 
 #include "editor/CellGrid.h"
 #include "editor/Preview.h"
+#include "generator/TileBound.h"
 #include "model/PointSet.h"
 
 // The wx-free decisions of the File menu, Set grid dimensions and Generate: collecting the grid
@@ -14,6 +15,11 @@
 // Empties points, sets originIndex to -1 and appends Point(x, y, -1) for every selected cell in
 // cell-index order: rows from the bottom up, each from left to right.
 void CollectGrid(const CellGrid& grid, PointSet& points);
+
+// The number of selected cells of grid and their box, found without collecting them: Generate
+// checks the tile bound on it before it builds a point set, which for a later growth stage can
+// hold millions of points.
+DrawingExtent GridExtent(const CellGrid& grid);
 
 // The smallest and largest x and y of the points. Returns false for an empty set and leaves box
 // alone.

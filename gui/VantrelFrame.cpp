@@ -4,6 +4,7 @@
 
 #include <wx/artprov.h>
 #include <wx/modalhook.h>
+#include <wx/progdlg.h>
 #include <wx/statline.h>
 #include <wx/stdpaths.h>
 #include <wx/stockitem.h>
@@ -24,6 +25,22 @@
 #include "resources/undo.xpm"
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
+
+namespace {
+
+// The toolkit's progress dialog behind VantrelProgress.
+class ToolkitProgress : public VantrelProgress {
+public:
+    ToolkitProgress(const wxString& title, const wxString& message, wxWindow* parent)
+        : dialog(title, message, 1000, parent,
+                 wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE) {}
+    bool Update(int value, const wxString& message) override { return dialog.Update(value, message); }
+
+private:
+    wxProgressDialog dialog;
+};
+
+}  // namespace
 
 // Every command of a menu, tool, button or choice goes to OnCommand; the close request to
 // OnClose, the recovery file's timer to OnRecoveryTimer.
@@ -51,6 +68,9 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
         if (dialog.ShowModal() != wxID_OK) return false;
         text = dialog.GetValue();
         return true;
+    };
+    d.progress = [frame](const wxString& title, const wxString& message) -> std::unique_ptr<VantrelProgress> {
+        return std::unique_ptr<VantrelProgress>(new ToolkitProgress(title, message, frame));
     };
     d.pictureOptions = [frame](PictureOptions& options) { return ShowPictureOptionsDialog(frame, options); };
     d.assemblyExport = [](AssemblyExport& settings) { return ShowAssemblyExportDialog(nullptr, settings); };

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -43,6 +44,7 @@ struct AssemblyExport;
 class VantrelAssemblyFrame;
 class VantrelCanvas;
 class VantrelCoutRedirect;
+struct GenerationReport;
 enum class Tool;
 
 // Window and command ids of the program's own controls. The menu commands use the toolkit's
@@ -74,6 +76,15 @@ enum VantrelId {
     ID_SIMULATE = 603          // "Simulate Assembly" button and Tools > Simulate Assembly
 };
 
+// A progress dialog shown while a long command runs; it closes when destroyed.
+class VantrelProgress {
+public:
+    virtual ~VantrelProgress() = default;
+    // Shows value (0 to 1000) and message and lets the window repaint. Returns false once the
+    // user has asked to cancel.
+    virtual bool Update(int value, const wxString& message) = 0;
+};
+
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
 // toolkit dialogs; a test replaces them with answers of its own.
 struct VantrelDialogs {
@@ -89,6 +100,9 @@ struct VantrelDialogs {
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
                        wxString& text)>
         enterText;
+    // Opens a progress dialog with title, message and a Cancel button, modal for the whole
+    // program, and returns it; the dialog closes when it is destroyed.
+    std::function<std::unique_ptr<VantrelProgress>(const wxString& title, const wxString& message)> progress;
     // The settings of File > Export Picture: cell size, grid lines, axis shading. Returns false on
     // cancel (options are then left alone).
     std::function<bool(PictureOptions& options)> pictureOptions;
@@ -211,7 +225,9 @@ public:
     // pane.
     void FlushMessages();
 
-    // Handles the event, then shows any unfinished line the command wrote to std::cout.
+    // Handles the event, then shows any unfinished line the command wrote to std::cout. A
+    // command that runs out of memory is stopped here with an "Out of memory" box instead of
+    // ending the program (the files it was writing are dropped as it unwinds).
     bool ProcessEvent(wxEvent& event) override;
 
     // Shows a menu item's or tool's help in the status bar while the pointer is over it, and
@@ -271,6 +287,12 @@ private:
 
     // Every menu item, tool, button and choice: one line per command id.
     void OnCommand(wxCommandEvent& event);
+
+    // Runs GenerateTilesetFiles on points on a worker thread and waits for it, moving its lines
+    // into the pane, showing the large-tileset warning and, after progressDelay milliseconds, a
+    // progress dialog whose Cancel stops the run (VantrelFrameGenerate.cpp).
+    GenerationReport GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
+                                      const std::string& seedPath);
     // Any close request destroys the frame at once; nothing asks about unsaved work. Unsaved
     // changes are written to the recovery file first; without them the file this session wrote
     // is removed.
@@ -333,6 +355,7 @@ private:
     wxTimer recoveryTimer;         // runs while there are unsaved changes
     bool recoveryOwned = false;    // the recovery file holds this session's drawing
     bool recoveryCurrent = false;  // ... and the drawing has not changed since it was written
+    int progressDelay = 500;       // milliseconds a generation runs before its progress dialog opens
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;

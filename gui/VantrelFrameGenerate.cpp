@@ -1,20 +1,168 @@
 // "Generate Tileset" and the two "Browse..." buttons. The generation steps themselves, with
 // every progress and failure line, are GenerateTilesetFiles, shared with vantrel-cli; the
-// handler adds what only the window has: the stage question, the cleared pane, the busy cursor
-// and the large-tileset warning box.
+// handler adds what only the window has: the stage question, the refusals made before the
+// drawing is collected (an output file that is the shape's own file or the other output, a
+// drawing whose tile bound already passes the cap), the cleared pane, and the run itself.
+//
+// The run goes on a worker thread, so the window keeps repainting and a long run can be
+// cancelled. While it runs std::cout points at a SharedTextBuffer: the generator's lines
+// collect there, and this thread moves them into the pane, the only thread that touches a
+// window. The busy cursor shows for the first progressDelay milliseconds; a run still going
+// then gets a progress dialog with a Cancel button (a cancelled run writes no file). The
+// large-tileset warning, asked for by the worker after the count line, is shown by this thread
+// while the worker waits for it, so the lines and the box come in the usual order.
 #include "gui/VantrelFrame.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/GenerateCommand.h"
+#include "app/ShapeInput.h"
 #include "editor/ShapeCommands.h"
+#include "editor/SharedTextBuffer.h"
+#include "generator/GenerateTileset.h"
+#include "gui/VantrelCoutRedirect.h"
 
 namespace {
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
+// What this thread and the worker share, under mutex.
+struct WorkerChannel {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
+    long long warning = -1;  // a tile count whose warning box the worker waits for
+};
+
+// Points std::cout at buffer until destroyed.
+class CoutToBuffer {
+public:
+    explicit CoutToBuffer(std::streambuf* buffer) : saved(std::cout.rdbuf(buffer)) {}
+    ~CoutToBuffer() { std::cout.rdbuf(saved); }
+    CoutToBuffer(const CoutToBuffer&) = delete;
+    CoutToBuffer& operator=(const CoutToBuffer&) = delete;
+
+private:
+    std::streambuf* saved;
+};
+
+// Appends text taken from the worker's lines to the pane.
+void AppendTaken(VantrelFrame& frame, const std::string& text) {
+    if (!text.empty()) frame.AppendMessage(FromEightBit(text.data(), text.size()), false);
+}
+
 }  // namespace
+
+// Runs GenerateTilesetFiles on points on a worker thread and waits for it here, moving its
+// lines into the pane, showing the warning box and, once the run has taken progressDelay
+// milliseconds, a progress dialog whose Cancel stops it. An exception of the run (running out
+// of memory) is thrown again here, after the pane has every line the run printed.
+GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
+                                                const std::string& seedPath) {
+    GenerationReport report;
+    GenerationProgress progress;
+    WorkerChannel channel;
+    std::exception_ptr failure;
+    SharedTextBuffer lines;
+    FlushMessages();
+    std::cout.flush();
+    {
+        CoutToBuffer redirect(&lines);
+        const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
+        std::thread worker([&] {
+            try {
+                report = GenerateTilesetFiles(
+                    points, drawnQuadrant, tilesetPath, seedPath,
+                    [&](long long count) {
+                        std::unique_lock<std::mutex> lock(channel.mutex);
+                        channel.warning = count;
+                        channel.changed.notify_all();
+                        channel.changed.wait(lock, [&] { return channel.warning < 0; });
+                    },
+                    &progress);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(channel.mutex);
+            channel.finished = true;
+            channel.changed.notify_all();
+        });
+
+        // Should this thread leave by an exception, the worker is stopped and joined first.
+        struct StopWorker {
+            std::thread& worker;
+            WorkerChannel& channel;
+            GenerationProgress& progress;
+            ~StopWorker() {
+                if (!worker.joinable()) return;
+                progress.cancel = true;
+                {
+                    std::lock_guard<std::mutex> lock(channel.mutex);
+                    channel.warning = -1;
+                }
+                channel.changed.notify_all();
+                worker.join();
+            }
+        } stopWorker{worker, channel, progress};
+
+        std::unique_ptr<wxBusyCursor> busy(new wxBusyCursor);
+        std::unique_ptr<VantrelProgress> dialog;
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            bool finished = false;
+            long long warning = -1;
+            {
+                std::unique_lock<std::mutex> lock(channel.mutex);
+                channel.changed.wait_for(lock, std::chrono::milliseconds(50),
+                                         [&] { return channel.finished || channel.warning >= 0; });
+                finished = channel.finished;
+                warning = channel.warning;
+            }
+            AppendTaken(*this, lines.TakeLines());
+            if (warning >= 0) {
+                {
+                    std::unique_ptr<wxBusyCursorSuspender> suspended;
+                    if (busy) suspended.reset(new wxBusyCursorSuspender);
+                    dialogs.messageBox(
+                        wxString::Format(
+                            "Warning:  The tileset you have created consists of %lld unique tiletypes.\n",
+                            warning) +
+                            "That is a very large number and may be very difficult to load in the simulator.",
+                        "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
+                }
+                std::lock_guard<std::mutex> lock(channel.mutex);
+                channel.warning = -1;
+                channel.changed.notify_all();
+                continue;
+            }
+            if (finished) break;
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            if (!dialog && elapsed >= std::chrono::milliseconds(progressDelay)) {
+                busy.reset();
+                dialog = dialogs.progress("Generating Tileset", "Building the tile types...");
+            }
+            if (dialog && !progress.cancel) {
+                const long long total = progress.total, done = progress.done;
+                // Kept below the end: a progress dialog at its end waits to be closed.
+                const int value = total > 0 ? static_cast<int>(std::min(999LL, 1000 * done / total)) : 0;
+                const wxString message = total > 0 ? wxString::Format("%lld of %lld tile types", done, total)
+                                                   : wxString("Checking the drawing...");
+                if (!dialog->Update(value, message)) progress.cancel = true;
+            }
+        }
+        worker.join();
+        AppendTaken(*this, lines.TakeAll());
+    }
+    if (failure) std::rethrow_exception(failure);
+    return report;
+}
 
 void VantrelFrame::Generate() {
     if (growth.stage > 1) {
@@ -27,25 +175,33 @@ void VantrelFrame::Generate() {
             return;
     }
 
-    AppendMessage("", true);
-    CollectGrid(grid, shapePoints);
     const std::string tilesetPath = PathBytes(tilesetText->GetValue());
     const std::string seedPath = PathBytes(seedText->GetValue());
-
-    GenerationReport report;
-    {
-        wxBusyCursor busy;
-        report = GenerateTilesetFiles(shapePoints, quadrant, tilesetPath, seedPath, [this](long long count) {
-            wxBusyCursorSuspender suspended;
-            std::cout.flush();  // the count line is in the pane before the box comes up
-            dialogs.messageBox(
-                wxString::Format(
-                    "Warning:  The tileset you have created consists of %lld unique tiletypes.\n", count) +
-                    "That is a very large number and may be very difficult to load in the simulator.",
-                "Large Tileset Warning", wxOK | wxICON_WARNING, nullptr);
-        });
-        std::cout.flush();
+    const std::string conflict =
+        OutputFileConflict(PathBytes(shapeFile.GetFullPath()), tilesetPath, seedPath);
+    if (!conflict.empty()) {
+        dialogs.messageBox(FromEightBit(conflict.data(), conflict.size()), "Error writing output files",
+                           wxOK | wxICON_ERROR, this);
+        return;
     }
+
+    AppendMessage("", true);
+    // A drawing far beyond the cap (a late growth stage holds millions of cells) is refused from
+    // its cell count and box, before its points are collected.
+    const DrawingExtent extent = GridExtent(grid);
+    if (RefuseBeforeCollecting(extent, grid.Get(0, 0) != 0, !tilesetPath.empty(), quadrant).failure !=
+        GenerationReport::None) {
+        FlushMessages();
+        dialogs.messageBox(
+            wxString(TileBoundMessage(TileTypeLowerBound(extent, quadrant))).Trim(false).Trim(true),
+            "Tileset Too Large", wxOK | wxICON_ERROR, this);
+        return;
+    }
+
+    PointSet points;
+    CollectGrid(grid, points);
+    const GenerationReport report = GenerateOnWorker(points, tilesetPath, seedPath);
+    shapePoints = std::move(points);
     if (report.tilesetWritten) tilesetFile = wxFileName(tilesetText->GetValue());
     if (report.seedWritten) seedFile = wxFileName(seedText->GetValue());
 }

@@ -1,7 +1,9 @@
 // The "Messages:" pane: appending text, std::cout's unfinished lines, and the pane's context
 // menu (Copy, Select All, Save Messages As..., Clear).
+#include <new>
 #include <string>
 
+#include "app/GenerateCommand.h"
 #include "gui/VantrelCoutRedirect.h"
 #include "gui/VantrelFrame.h"
 #include "model/AtomicFile.h"
@@ -11,7 +13,13 @@ void VantrelFrame::FlushMessages() {
 }
 
 bool VantrelFrame::ProcessEvent(wxEvent& event) {
-    const bool processed = wxFrame::ProcessEvent(event);
+    bool processed = true;
+    try {
+        processed = wxFrame::ProcessEvent(event);
+    } catch (const std::bad_alloc&) {
+        FlushMessages();
+        dialogs.messageBox(outOfMemoryMessage, "Out of memory", wxOK | wxICON_ERROR, this);
+    }
     FlushMessages();
     return processed;
 }

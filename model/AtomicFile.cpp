@@ -1,24 +1,99 @@
 #include "model/AtomicFile.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-AtomicFile::AtomicFile(const std::string& path) : target(path) {
+namespace {
+
+// The temporary files of the AtomicFiles alive, for RemoveTemporaryFiles: a fixed table of
+// pointers to copies of their paths, so that a signal handler reads it without locks or
+// allocation. A program holds a few output files at once; a path that finds no free slot is
+// only not removed on a signal.
+const int trackedSlots = 16;
+std::atomic<char*> tracked[trackedSlots];
+
+void Track(const std::string& path) {
+    char* copy = strdup(path.c_str());
+    if (!copy) return;
+    for (std::atomic<char*>& slot : tracked) {
+        char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, copy)) return;
+    }
+    std::free(copy);
+}
+
+void Untrack(const std::string& path) {
+    for (std::atomic<char*>& slot : tracked) {
+        char* held = slot.load();
+        if (held && path == held && slot.compare_exchange_strong(held, nullptr)) {
+            std::free(held);
+            return;
+        }
+    }
+}
+
+// The directory part of path with its final slash ("" for a bare name).
+std::string DirectoryOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string FollowLinks(std::string path) {
+    for (int step = 0; step < 40; ++step) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
+        const std::string link(buffer.data(), static_cast<std::size_t>(length));
+        path = link[0] == '/' ? link : DirectoryOf(path) + link;
+    }
+    return path;
+}
+
+AtomicFile::AtomicFile(const std::string& path) : target(FollowLinks(path)) {
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+        // A device or a pipe: renaming a file over it would replace the device node itself.
+        direct = true;
+        stream.open(target, std::ios::out | std::ios::trunc | std::ios::binary);
+        return;
+    }
+    const std::string dir = DirectoryOf(target);
+    const std::string name = target.substr(dir.size());
     std::string pattern = dir + "." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
+    // No signal may come between creating the file and tracking it, or a handler that removes
+    // the tracked files would miss it.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &saved);
     const int fd = mkstemp(buffer.data());
+    if (fd >= 0) Track(buffer.data());
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     if (fd < 0) return;
-    // mkstemp makes the file private (0600); give it what a newly created file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private (0600); give it the mode of the file it replaces, or what a
+    // newly created file would get.
+    mode_t mode = 0;
+    if (exists && S_ISREG(existing.st_mode)) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
     close(fd);
     temporary = buffer.data();
     stream.open(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
@@ -40,7 +115,9 @@ bool AtomicFile::Commit() {
     bool ok = static_cast<bool>(stream);
     stream.close();
     ok = ok && !stream.fail();
+    if (direct) return ok;
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
+        Untrack(temporary);
         temporary.clear();
         return true;
     }
@@ -51,8 +128,18 @@ bool AtomicFile::Commit() {
 void AtomicFile::Abandon() {
     done = true;
     if (stream.is_open()) stream.close();
-    if (!temporary.empty()) std::remove(temporary.c_str());
+    if (!temporary.empty()) {
+        std::remove(temporary.c_str());
+        Untrack(temporary);
+    }
     temporary.clear();
+}
+
+void RemoveTemporaryFiles() {
+    for (std::atomic<char*>& slot : tracked) {
+        const char* path = slot.load();
+        if (path) unlink(path);
+    }
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {

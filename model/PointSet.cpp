@@ -4,11 +4,18 @@
 
 #include "model/PointSet.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+#include <vector>
+
+#include "model/AtomicFile.h"
 
 #include "model/Side.h"
 
@@ -32,80 +39,201 @@ int PointSet::IndexOf(const Point& key) const { return IndexOf(key.x, key.y); }
 
 namespace {
 
-// Converts the integer that starts at text[pos] as strtol would, leaving pos after its digits.
-// Returns false when the digits do not fit in an int.
-bool ParseInt(const std::string& text, std::size_t& pos, int& value) {
-    std::size_t p = pos;
-    while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
-        negative = text[p] == '-';
-        ++p;
-    }
-    std::size_t digits = p;
-    long long magnitude = 0;
-    bool overflow = false;
-    while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
-        if (!overflow) {
-            magnitude = magnitude * 10 + (text[p] - '0');
-            if (magnitude > 2147483648LL) overflow = true;
+// Reads the shape text byte by byte in one pass, keeping only the tuple being read: the steps of
+// the scan are those of reading the whole text and searching it ("(" then the first integer, the
+// next "," then the second integer, the next ")"), so a file gives the same points however it is
+// split into blocks.
+class TupleScanner {
+public:
+    // Tuple: called for each complete tuple with its coordinates and whether each fitted an int.
+    // Returns false to stop the scan.
+    template <typename Tuple>
+    bool Feed(const char* data, std::size_t length, Tuple&& tuple) {
+        const char* const end = data + length;
+        while (data < end) {
+            // Between the numbers only one character matters: jump to it.
+            const char wanted = state == SeekOpen    ? '('
+                                : state == SeekComma ? ','
+                                : state == SeekClose ? ')'
+                                                     : 0;
+            if (wanted != 0) {
+                const void* found = std::memchr(data, wanted, static_cast<std::size_t>(end - data));
+                if (!found) return true;
+                data = static_cast<const char*>(found);
+            }
+            if (!Step(static_cast<unsigned char>(*data++), tuple)) return false;
         }
-        ++p;
-    }
-    if (p == digits) {  // no digits: the value is 0 and nothing is consumed
-        value = 0;
         return true;
     }
-    pos = p;
-    long long signedValue = negative ? -magnitude : magnitude;
-    if (overflow || signedValue > INT_MAX || signedValue < INT_MIN) return false;
-    value = static_cast<int>(signedValue);
-    return true;
+
+private:
+    // Where the scan stands: looking for "(", in the first integer, looking for ",", in the
+    // second integer, looking for ")".
+    enum State { SeekOpen, FirstNumber, SeekComma, SecondNumber, SeekClose };
+    // Where the integer being read stands: before its sign (blanks skipped), after the sign, in
+    // its digits.
+    enum NumberPart { Blanks, Sign, Digits };
+
+    template <typename Tuple>
+    bool Step(unsigned char c, Tuple& tuple) {
+        switch (state) {
+            case SeekOpen:
+                if (c == '(') StartNumber(FirstNumber);
+                return true;
+            case FirstNumber:
+            case SecondNumber:
+                if (TakeNumberCharacter(c)) return true;
+                // The integer ended before c; c itself is looked at by the search that follows.
+                FinishNumber();
+                state = state == FirstNumber ? SeekComma : SeekClose;
+                return Step(c, tuple);
+            case SeekComma:
+                if (c == ',') StartNumber(SecondNumber);
+                return true;
+            case SeekClose:
+                if (c != ')') return true;
+                state = SeekOpen;
+                return tuple(values[0], values[1], fits[0] && fits[1]);
+        }
+        return true;
+    }
+
+    void StartNumber(State which) {
+        state = which;
+        part = Blanks;
+        negative = false;
+        magnitude = 0;
+        overflow = false;
+    }
+
+    // Takes c into the integer being read (strtol's rules); false when c does not belong to it.
+    bool TakeNumberCharacter(unsigned char c) {
+        if (std::isdigit(c)) {
+            part = Digits;
+            if (!overflow) {
+                magnitude = magnitude * 10 + (c - '0');
+                if (magnitude > 2147483648LL) overflow = true;
+            }
+            return true;
+        }
+        if (part == Blanks && std::isspace(c)) return true;
+        if (part == Blanks && (c == '+' || c == '-')) {
+            part = Sign;
+            negative = c == '-';
+            return true;
+        }
+        return false;
+    }
+
+    // Stores the integer just read; no digits gives 0.
+    void FinishNumber() {
+        const int slot = state == FirstNumber ? 0 : 1;
+        const long long value = part != Digits ? 0 : (negative ? -magnitude : magnitude);
+        fits[slot] = !overflow && value >= INT_MIN && value <= INT_MAX;
+        values[slot] = fits[slot] ? static_cast<int>(value) : 0;
+    }
+
+    State state = SeekOpen;
+    NumberPart part = Blanks;
+    bool negative = false;
+    long long magnitude = 0;
+    bool overflow = false;
+    int values[2] = {0, 0};
+    bool fits[2] = {true, true};
+};
+
+// Reads the file at path in blocks and hands each block to consume, which returns false to
+// stop. Opening does not wait for a writer of a named pipe (a pipe without one reads as
+// empty). Returns Unreadable when the file can't be opened or read, TooLarge when it holds more
+// than maxShapeFileBytes (a regular file is refused by its size before any byte is read).
+enum class ReadOutcome { Done, Stopped, Unreadable, TooLarge };
+
+template <typename Consume>
+ReadOutcome ReadInBlocks(const std::string& path, Consume&& consume) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return ReadOutcome::Unreadable;
+    ReadOutcome outcome = ReadOutcome::Done;
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        outcome = ReadOutcome::Unreadable;
+    } else if (S_ISREG(info.st_mode) && info.st_size > maxShapeFileBytes) {
+        outcome = ReadOutcome::TooLarge;
+    } else {
+        // From here on a read waits for data, as it would for any file.
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::vector<char> block(65536);
+        long long total = 0;
+        for (;;) {
+            const ssize_t got = read(fd, block.data(), block.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                outcome = ReadOutcome::Unreadable;
+                break;
+            }
+            if (got == 0) break;
+            total += got;
+            if (total > maxShapeFileBytes) {
+                outcome = ReadOutcome::TooLarge;
+                break;
+            }
+            if (!consume(block.data(), static_cast<std::size_t>(got))) {
+                outcome = ReadOutcome::Stopped;
+                break;
+            }
+        }
+    }
+    close(fd);
+    return outcome;
 }
 
 }  // namespace
 
 bool PointSet::ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    const std::string text = whole.str();
-
     int nextId = 1;
-    std::size_t pos = 0;
-    while ((pos = text.find('(', pos)) != std::string::npos) {
-        std::size_t cursor = pos + 1;
-        int x = 0, y = 0;
-        bool xFits = ParseInt(text, cursor, x);
-        std::size_t comma = text.find(',', cursor);
-        if (comma == std::string::npos) break;  // incomplete last tuple: dropped
-        cursor = comma + 1;
-        bool yFits = ParseInt(text, cursor, y);
-        std::size_t close = text.find(')', cursor);
-        if (close == std::string::npos) break;
-        pos = close + 1;
-
-        int id = nextId++;
-        if (!xFits || !yFits) {
+    bool failed = false;
+    TupleScanner scanner;
+    auto addTuple = [&](int x, int y, bool fits) {
+        const int id = nextId++;
+        if (!fits) {
             std::cout << "\nERROR:  Coordinate out of range in point " << IntToString(id)
                       << ".  Aborting.\n\n";
+            failed = true;
             return false;
         }
         if (IndexOf(x, y) >= 0) {
             std::cout << "\nERROR:  Duplicate point (" << IntToString(x) << "," << IntToString(y)
                       << ") specified.  Aborting.\n\n";
+            failed = true;
             return false;
         }
         Add(Point(x, y, id));
+        return true;
+    };
+    const ReadOutcome outcome = ReadInBlocks(
+        path, [&](const char* data, std::size_t length) { return scanner.Feed(data, length, addTuple); });
+    if (outcome == ReadOutcome::TooLarge) {
+        std::cout << "\nERROR:  The shape file is larger than " << IntToString(maxShapeFileBytes >> 20)
+                  << " MiB, the most a shape file may hold.  Aborting.\n\n";
+        return false;
     }
-    return true;
+    return outcome != ReadOutcome::Unreadable && !failed;
 }
 
 bool PointSet::WriteFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out) return false;
-    for (const Point& p : points) out << '(' << IntToString(p.x) << ',' << IntToString(p.y) << ") ";
-    out.close();
-    return !out.fail();
+    AtomicFile file(path);
+    if (!file.IsOpen()) return false;
+    std::string text;
+    for (const Point& p : points) {
+        text += '(';
+        text += IntToString(p.x);
+        text += ',';
+        text += IntToString(p.y);
+        text += ") ";
+        if (text.size() >= 65536) {
+            file.Stream() << text;
+            text.clear();
+        }
+    }
+    file.Stream() << text;
+    return file.Commit();
 }

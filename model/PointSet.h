@@ -8,6 +8,11 @@
 
 #include "model/Point.h"
 
+// The largest shape file ReadFile reads: 256 MiB. A shape under the tile-type cap has at most a few
+// hundred points, a few kilobytes of text; the limit only stops a wrong file (a device, a huge
+// log) from filling the memory.
+const long long maxShapeFileBytes = 256LL << 20;
+
 // The ordered points of a shape. A point is named everywhere by its index in the set. A hash
 // of coordinates, kept in step by Add, makes IndexOf constant time while it keeps the meaning
 // of the lowest index with those coordinates.
@@ -38,14 +43,19 @@ public:
     int IndexOf(int x, int y) const;
 
     // Parses the shape file at path and appends its points, numbered 1, 2, 3... in file order.
-    // Returns false without a message when the file can't be opened; false after printing an
+    // The file is read once, block by block, holding only the points (not its text). Returns
+    // false without a message when the file can't be opened or read; false after printing an
     // ERROR line at the first duplicate point or coordinate outside the int range, with the
-    // points read before it kept. An incomplete last tuple is dropped without a message.
-    // Does not clear the set and does not touch originIndex.
+    // points read before it kept, or when the file holds more than maxShapeFileBytes (a regular
+    // file is refused by its size before it is read; anything else, such as a pipe or a device,
+    // is read up to the limit). A named pipe without a writer reads as empty instead of waiting.
+    // An incomplete last tuple is dropped without a message. Does not clear the set and does not
+    // touch originIndex.
     bool ReadFile(const std::string& path);
 
-    // Writes all points as "(x,y) " tuples, creating or truncating the file. Returns false when
-    // the file can't be opened or a write or the closing fails.
+    // Writes all points as "(x,y) " tuples, replacing the file only once it is complete (see
+    // AtomicFile). Returns false, leaving an existing file as it was, when the file can't be
+    // created or a write or the closing fails.
     bool WriteFile(const std::string& path) const;
 
     // Chooses every point's input from the origin outward and prints one "(x,y) grows from S"

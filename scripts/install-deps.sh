@@ -1,8 +1,11 @@
 #!/bin/sh
-# Installs the Debian packages Vantrel needs to build, run and test, skipping what is there.
+# Installs the Debian packages Vantrel needs to build, run and test (Clang and its runtime for the
+# fuzz harnesses of make test), skipping what is there.
 # Usage: sh scripts/install-deps.sh [bench]
 set -e
 PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+# The fuzz harnesses: Clang with libFuzzer and the sanitizers' runtime.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 # The Debian package and its checks: icons rendered from SVG, dependencies from dpkg-shlibdeps
 # (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
 # the package itself.

@@ -160,15 +160,18 @@ void WriteTileRecord(Tile& tile, std::ostream& stream) {
 }
 
 bool TilesetFileWriter::Open(const std::string& path) {
-    out.open(path, std::ios::out | std::ios::trunc);
-    opened = out.is_open();
+    file.reset(new AtomicFile(path));
+    opened = file->IsOpen();
+    if (!opened) file.reset();
     used = 0;
     return opened;
 }
 
 void TilesetFileWriter::Write(const Tileset& tiles) {
     const std::size_t chunk = std::size_t(1) << 20;
-    if (!opened || !out) return;
+    if (!opened) return;
+    std::ofstream& out = file->Stream();
+    if (!out) return;
     for (const Tile& tile : tiles) {
         const std::size_t bound = RecordBound(tile);
         if (used + bound > pending.size()) {
@@ -185,11 +188,19 @@ void TilesetFileWriter::Write(const Tileset& tiles) {
 
 bool TilesetFileWriter::Close() {
     if (!opened) return false;
+    std::ofstream& out = file->Stream();
     if (out) out.write(pending.data(), static_cast<std::streamsize>(used));
     used = 0;
     opened = false;
-    out.close();
-    return !out.fail();
+    const bool committed = file->Commit();
+    file.reset();
+    return committed;
+}
+
+void TilesetFileWriter::Abandon() {
+    used = 0;
+    opened = false;
+    file.reset();
 }
 
 bool WriteTileset(Tileset& tileset, const std::string& path) {

@@ -1,11 +1,12 @@
 #ifndef VANTREL_TILES_TILESETWRITER_H
 #define VANTREL_TILES_TILESETWRITER_H
 
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "model/AtomicFile.h"
 #include "tiles/Tile.h"
 
 // If the tile's name is empty, sets it to its four bare side labels joined by "|" in the order
@@ -26,29 +27,36 @@ void WriteTileRecord(Tile& tile, std::ostream& stream);
 
 // Writes tile records to a tileset file piece by piece, so that a generator can hand its tiles
 // over as it builds them instead of holding the whole tileset: the tiles of a large tileset take
-// several times the room of their text.
+// several times the room of their text. The records go to a temporary file that replaces the
+// file at path only when Close succeeds (see AtomicFile): a failed or abandoned tileset never
+// leaves a truncated file in place of the previous one.
 class TilesetFileWriter {
 public:
-    // Creates or truncates the file at path; false when it can't be opened.
+    // Starts the file that will replace the one at path; false when it can't be created.
     bool Open(const std::string& path);
     // Appends the records of the tiles, each followed by an empty line. A tile with an empty name
     // is written under the name BuildDefaultName would give it, but is left unchanged (the
     // default name is not kept). Does nothing when the file is not open or a write has failed.
     void Write(const Tileset& tiles);
-    // Writes what is pending and closes the file; true when it was open and every write and the
-    // closing succeeded.
+    // Writes what is pending, closes the file and puts it in place; true when it was open and
+    // every write, the closing and the replacing succeeded. Otherwise the file at path is left
+    // as it was.
     bool Close();
+    // Drops the file being written, leaving the file at path as it was (also done when the
+    // writer is destroyed before Close).
+    void Abandon();
 
 private:
-    std::ofstream out;
+    std::unique_ptr<AtomicFile> file;
     std::vector<char> pending;  // records not yet handed to the stream: the first `used` bytes
     std::size_t used = 0;
     bool opened = false;
 };
 
-// Creates or truncates the file at path and writes every tile in order, each record followed by
-// an empty line; every tile is named first with BuildDefaultName, so it keeps the name it was
-// written under. Returns false when the file can't be opened or a write or the closing fails.
+// Writes every tile in order to the file at path, each record followed by an empty line,
+// replacing the file once it is complete; every tile is named first with BuildDefaultName, so it
+// keeps the name it was written under. Returns false, leaving an existing file as it was, when
+// the file can't be created or a write or the closing fails.
 bool WriteTileset(Tileset& tileset, const std::string& path);
 
 #endif

@@ -37,3 +37,31 @@ TEST(AtomicFile, FailsWithoutLeavingATemporaryFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
 }
+
+TEST(AtomicFile, FollowsLinksKeepsTheModeAndWritesDevicesInPlace) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir / "real.txt", "old\n"));
+    std::filesystem::permissions(dir / "real.txt",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("real.txt", dir / "link.txt");
+    std::filesystem::create_symlink("link.txt", dir / "link2.txt");
+    ASSERT_TRUE(WriteFileAtomically(dir / "link2.txt", "new\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link2.txt"));
+    EXPECT_EQ(ReadWholeFile(dir / "real.txt"), "new\n");
+    EXPECT_EQ(std::filesystem::status(dir / "real.txt").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A link to a file that does not exist yet creates that file.
+    std::filesystem::create_symlink("later.txt", dir / "dangling.txt");
+    ASSERT_TRUE(WriteFileAtomically(dir / "dangling.txt", "made\n"));
+    EXPECT_EQ(ReadWholeFile(dir / "later.txt"), "made\n");
+    EXPECT_EQ(FollowLinks(dir / "link2.txt"), dir / "real.txt");
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"dangling.txt", "later.txt", "link.txt", "link2.txt", "real.txt"}));
+
+    // A device is written in place, never replaced by a file (as root a rename would succeed).
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", "nothing\n"));
+    EXPECT_FALSE(WriteFileAtomically("/dev/full", "no room\n"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}

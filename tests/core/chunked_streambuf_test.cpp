@@ -2,9 +2,11 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/ChunkedStreamBuf.h"
+#include "editor/SharedTextBuffer.h"
 
 // Collects the chunks a ChunkedStreamBuf hands on, through a unitbuf stream like the editor's.
 struct ChunkRecorder {
@@ -55,4 +57,31 @@ TEST(ChunkedStreamBuf, LongUnfinishedLinesAndDestruction) {
     }
     EXPECT_EQ(received, "abcdabcdabcdabcdabcdabcdabcdabcdabcdabcd\nrest");
     EXPECT_EQ(sizes, (std::vector<std::size_t>{32, 9, 4}));
+}
+
+// The worker's buffer: whole lines are taken while it writes, the rest at the end, and text
+// written from several threads at once is neither lost nor torn within one write.
+TEST(SharedTextBuffer, TakesLinesWhileAnotherThreadWrites) {
+    SharedTextBuffer buffer;
+    std::ostream out(&buffer);
+    out << "one\ntw";
+    EXPECT_EQ(buffer.TakeLines(), "one\n");
+    EXPECT_EQ(buffer.TakeLines(), "");
+    out << 'o';
+    EXPECT_EQ(buffer.TakeAll(), "two");
+
+    const std::string line(40, 'x');
+    std::thread writers[2];
+    for (std::thread& writer : writers)
+        writer = std::thread([&buffer, &line] {
+            std::ostream stream(&buffer);
+            for (int i = 0; i < 2000; ++i) stream << line + "\n";
+        });
+    std::string taken;
+    for (int i = 0; i < 100; ++i) taken += buffer.TakeLines();
+    for (std::thread& writer : writers) writer.join();
+    taken += buffer.TakeAll();
+    EXPECT_EQ(taken.size(), 4000 * (line.size() + 1));
+    for (std::size_t at = 0; at < taken.size(); at += line.size() + 1)
+        ASSERT_EQ(taken.compare(at, line.size() + 1, line + "\n"), 0);
 }

@@ -8,38 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
 #include "TestUtil.h"
 #include "app/ShapeInput.h"
 #include "app/Version.h"
 #include "cli/CommandLine.h"
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "vantrel-cli");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-    std::ostringstream err;
-    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-    CoutCapture out;
-    CliRun run;
-    run.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
-    std::cerr.rdbuf(savedErr);
-    run.out = out.Text();
-    run.err = err.str();
-    return run;
-}
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // A shape file with its companion output names, all removed at the end.
 struct ShapeFile {
@@ -126,7 +101,9 @@ TEST(CommandLine, UnreadableShapeFiles) {
             CliRun run = RunCli({command, c.path});
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, c.out);
-            EXPECT_EQ(run.err, "Failed to read point set from input file '" + c.path + "'\n");
+            // The reader's ERROR line, if any, is repeated where errors go.
+            const std::string error = c.out.empty() ? "" : c.out.substr(1, c.out.size() - 2);
+            EXPECT_EQ(run.err, error + "Failed to read point set from input file '" + c.path + "'\n");
         }
     }
 }

@@ -287,6 +287,7 @@ TEST(RenderCommand, Refusals) {
     TempDir dir;
     TempFile noOrigin("(1,0) (1,1) (0,1)", ".pts");
     TempFile empty("", ".pts");
+    TempFile pngShape("(0,0) (1,0) (0,1)", ".png");  // a shape file that has a picture's name
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -325,6 +326,9 @@ TEST(RenderCommand, Refusals) {
         {{"render", Example("carpet.pts"), "--stage", "1", "-o", "--grid"},
          2,
          "vantrel-cli: missing value for -o"},
+        {{"render", pngShape.Path(), "--stage", "2", "-o", pngShape.Path()},
+         2,
+         "vantrel-cli: The picture file '"},
         {{"render", Example("carpet.pts"), "--stage", "1", "--colour", "red", "-o", out},
          2,
          "vantrel-cli: unknown option '--colour'"},
@@ -337,6 +341,7 @@ TEST(RenderCommand, Refusals) {
         EXPECT_EQ(text.rfind(c.out, 0), 0u) << text;
     }
     EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_EQ(ReadWholeFile(pngShape.Path()), "(0,0) (1,0) (0,1)");
     // The drawing itself needs no origin.
     EXPECT_EQ(RunCli({"render", noOrigin.Path(), "--stage", "1", "-o", out}).status, 0);
 }

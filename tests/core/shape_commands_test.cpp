@@ -27,6 +27,20 @@ TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
     EXPECT_EQ(points.Size(), 0u);
 }
 
+TEST(CollectGrid, ExtentCountsTheCellsWithoutCollectingThem) {
+    CellGrid grid(-2, 3, -1, 2);
+    DrawingExtent empty = GridExtent(grid);
+    EXPECT_EQ(empty.count, 0);
+    for (auto c : std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {0, 1}, {-2, 2}, {3, -1}, {2, 2}})
+        grid.Set(c.first, c.second, 1);
+    const DrawingExtent extent = GridExtent(grid);
+    EXPECT_EQ(extent.count, 6);
+    EXPECT_EQ(extent.minX, -2);
+    EXPECT_EQ(extent.maxX, 3);
+    EXPECT_EQ(extent.minY, -1);
+    EXPECT_EQ(extent.maxY, 2);
+}
+
 TEST(OpenShape, QuadrantAndGridFromTheBoundingBox) {
     struct Case {
         const char* name;

@@ -88,10 +88,29 @@ TEST(ShapeFile, DuplicateOfAPointAlreadyInTheSetFails) {
     EXPECT_EQ(out.Text(), "\nERROR:  Duplicate point (0,0) specified.  Aborting.\n\n");
 }
 
+// The file is read in blocks of 64 KiB; a tuple, a number or a blank run across a block's end
+// reads as in one piece.
+TEST(ShapeFile, TuplesAcrossBlockEndsReadWhole) {
+    for (std::size_t padding : {65536u - 3, 65536u - 6, 65536u - 8, 65536u - 9, 65536u - 12}) {
+        SCOPED_TRACE(padding);
+        const std::string text = std::string(padding, ' ') + "( -123 , 4567 )(1,2";
+        TempFile file(text, ".pts");
+        PointSet set;
+        EXPECT_TRUE(set.ReadFile(file.Path()));
+        EXPECT_EQ(Coordinates(set), (std::vector<std::pair<int, int>>{{-123, 4567}}));
+    }
+    TempFile overflow(std::string(65534, 'x') + "(2147483648,0)", ".pts");
+    PointSet set;
+    CoutCapture out;
+    EXPECT_FALSE(set.ReadFile(overflow.Path()));
+    EXPECT_EQ(out.Text(), "\nERROR:  Coordinate out of range in point 1.  Aborting.\n\n");
+}
+
 TEST(ShapeFile, FailuresToOpenAreSilent) {
     PointSet set;
     CoutCapture out;
     EXPECT_FALSE(set.ReadFile("/nonexistent/dir/shape.pts"));
+    EXPECT_FALSE(set.ReadFile("/tmp"));  // a directory can't be read
     EXPECT_FALSE(set.WriteFile("/nonexistent/dir/shape.pts"));
     EXPECT_EQ(out.Text(), "");
 }

@@ -1,3 +1,5 @@
+// fuzz-seeds: tests/fuzz/corpus/tileset_reader
+//
 // Fuzzes the tileset and seed readers. Any text the tileset reader accepts is written back with
 // the writer and read again, and must give the same tiles; the seed reader, run on the same text
 // against those tiles (or a small fixed tileset), may only give seeds that name their tile type

@@ -140,6 +140,7 @@ protected:
     EditHistory& History() const { return frame->history; }
     wxFileHistory& FileHistory() const { return frame->fileHistory; }
     wxTimer& RecoveryTimer() const { return frame->recoveryTimer; }
+    int& ProgressDelay() const { return frame->progressDelay; }
     wxHtmlHelpController* HelpController() const { return frame->helpController.get(); }
     // Its controls.
     wxSplitterWindow* Splitter() const { return frame->splitter; }

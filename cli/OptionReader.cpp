@@ -1,0 +1,42 @@
+#include "cli/OptionReader.h"
+
+#include <algorithm>
+#include <utility>
+
+OptionReader::OptionReader(std::vector<std::string> args, std::size_t first)
+    : args(std::move(args)), next(first) {}
+
+OptionReader::Kind OptionReader::Fail(const std::string& message) {
+    error = message;
+    return Invalid;
+}
+
+OptionReader::Kind OptionReader::Next(const std::vector<std::string>& options) {
+    name.clear();
+    value.clear();
+    error.clear();
+    if (next >= args.size()) return End;
+    const std::string arg = args[next++];
+    if (arg == "--help" || arg == "-h") return Help;
+    if (arg.size() < 2 || arg[0] != '-') {
+        value = arg;
+        return Positional;
+    }
+    // An option with its value in the same argument (--seed=FILE) or in the next one.
+    const std::string::size_type equals = arg[1] == '-' ? arg.find('=') : std::string::npos;
+    name = arg.substr(0, equals);
+    if (std::find(options.begin(), options.end(), name) == options.end())
+        return Fail("unknown option '" + name + "'");
+    if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+        return Option;
+    }
+    if (next >= args.size()) return Fail("missing value for " + name);
+    if (args[next].compare(0, 2, "--") == 0) {
+        if (name[1] != '-') return Fail("missing value for " + name);
+        return Fail("missing value for " + name + " (a value that starts with '--' is given as " + name +
+                    "=VALUE)");
+    }
+    value = args[next++];
+    return Option;
+}

@@ -1,0 +1,48 @@
+#ifndef VANTREL_CLI_OPTIONREADER_H
+#define VANTREL_CLI_OPTIONREADER_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Reads the arguments of one vantrel-cli command after its name, one at a time: positional
+// arguments, --help (or -h), and options that take a value, given inline (--name=VALUE) or as
+// the next argument (--name VALUE; a one-letter option such as -o only so). A value in the next
+// argument may not start with "--": in "--tileset --seed" the user forgot the file name, and
+// taking "--seed" as one would write a file of that name; a value that really starts with "--"
+// is given inline, --tileset=--seed (or with the long form of a one-letter option).
+//
+//     OptionReader reader(args, 1);
+//     for (;;) switch (reader.Next({"--quadrant", "--tileset"})) { ... }
+class OptionReader {
+public:
+    enum Kind {
+        End,         // no arguments left
+        Positional,  // Value() is the argument
+        Option,      // Name() is the option ("--tileset"), Value() its value
+        Help,        // --help or -h
+        Invalid      // Error() is the usage error, without "vantrel-cli: "
+    };
+
+    // Reads args from index first on.
+    OptionReader(std::vector<std::string> args, std::size_t first);
+
+    // Reads the next argument. options: the options the command takes, with their dashes ("--name"
+    // or "-o"); any other argument starting with "-" (except a lone "-") is an unknown option.
+    Kind Next(const std::vector<std::string>& options);
+
+    const std::string& Name() const { return name; }
+    const std::string& Value() const { return value; }
+    const std::string& Error() const { return error; }
+
+private:
+    Kind Fail(const std::string& message);
+
+    std::vector<std::string> args;
+    std::size_t next;
+    std::string name;
+    std::string value;
+    std::string error;
+};
+
+#endif

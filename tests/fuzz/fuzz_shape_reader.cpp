@@ -1,0 +1,46 @@
+// fuzz-seeds: examples
+// fuzz-dict: shape.dict
+//
+// The shape reader on any bytes: it never reads past its input, keeps distinct points numbered
+// 1, 2, 3... in file order, and what it reads is written and read back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "FuzzUtil.h"
+#include "model/PointSet.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> Coordinates(const PointSet& set) {
+    std::vector<std::pair<int, int>> result;
+    for (const Point& p : set.Points()) result.push_back({p.x, p.y});
+    return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input = Scratch("input.pts"), copy = Scratch("copy.pts");
+    WriteBytes(input, data, size);
+    CoutCapture quiet;
+    PointSet set;
+    const bool ok = set.ReadFile(input);
+    for (std::size_t i = 0; i < set.Size(); ++i) {
+        FUZZ_CHECK(set.At(i).id == static_cast<int>(i) + 1);
+        FUZZ_CHECK(set.IndexOf(set.At(i)) == static_cast<int>(i));  // no duplicate kept
+    }
+    if (!ok) return 0;
+    FUZZ_CHECK(quiet.Text().empty());  // success prints nothing
+
+    FUZZ_CHECK(set.WriteFile(copy));
+    PointSet again;
+    FUZZ_CHECK(again.ReadFile(copy));
+    FUZZ_CHECK(Coordinates(again) == Coordinates(set));
+    PointSet twice;
+    FUZZ_CHECK(again.WriteFile(copy) && twice.ReadFile(copy));
+    FUZZ_CHECK(ReadBytes(copy).size() == 0 || ReadBytes(copy).back() == ' ');
+    FUZZ_CHECK(Coordinates(twice) == Coordinates(set));
+    return 0;
+}
