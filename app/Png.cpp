@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <iostream>
+#include <new>
 
 #include "model/AtomicFile.h"
 
@@ -27,8 +29,10 @@ void OnPngWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 void OnPngFlush(png_structp png) { static_cast<std::ofstream*>(png_get_io_ptr(png))->flush(); }
 
-// Encodes into stream; false with the library's message in error.
-bool Encode(std::ofstream& stream, int width, int height, const std::vector<uint8_t>& rgb,
+// Encodes into stream, asking source for each row into buffer (width * 3 bytes); false with the
+// library's message in error. Nothing with a destructor lives in this frame, since the library's
+// errors return to the setjmp below.
+bool Encode(std::ofstream& stream, int width, int height, const PngRowSource& source, uint8_t* buffer,
             std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
     if (!png) {
@@ -50,9 +54,22 @@ bool Encode(std::ofstream& stream, int width, int height, const std::vector<uint
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    for (int row = 0; row < height; ++row)
-        png_write_row(png, const_cast<png_bytep>(rgb.data() + stride * static_cast<std::size_t>(row)));
+    for (int row = 0; row < height; ++row) {
+        // The row is made outside the library's calls, so nothing thrown by the source (such as
+        // std::bad_alloc) unwinds through its C frames.
+        bool made = true;
+        try {
+            source(row, buffer);
+        } catch (...) {
+            made = false;
+        }
+        if (!made) {
+            png_destroy_write_struct(&png, &info);
+            error = "out of memory";
+            return false;
+        }
+        png_write_row(png, buffer);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -66,9 +83,30 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         std::cout << "Cannot write picture '" << path << "': the picture has no pixels or the wrong size.\n";
         return false;
     }
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    return WritePngRows(path, width, height, [&rgb, stride](int row, uint8_t* out) {
+        std::copy(rgb.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(row)),
+                  rgb.begin() + static_cast<std::ptrdiff_t>(stride * (static_cast<std::size_t>(row) + 1)),
+                  out);
+    });
+}
+
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row) {
+    if (width <= 0 || height <= 0) {
+        std::cout << "Cannot write picture '" << path << "': the picture has no pixels or the wrong size.\n";
+        return false;
+    }
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.resize(static_cast<std::size_t>(width) * 3);
+    } catch (const std::bad_alloc&) {
+        std::cout << "Cannot write picture '" << path << "': out of memory.\n";
+        return false;
+    }
     AtomicFile file(path);
     std::string error;
-    if (!file.IsOpen() || !Encode(file.Stream(), width, height, rgb, error) || !file.Commit()) {
+    if (!file.IsOpen() || !Encode(file.Stream(), width, height, row, buffer.data(), error) ||
+        !file.Commit()) {
         std::cout << "Cannot write picture '" << path << "'" << (error.empty() ? "" : ": " + error) << ".\n";
         return false;
     }

@@ -2,6 +2,7 @@
 #define VANTREL_APP_PNG_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,5 +11,13 @@
 // place when complete. Returns false after one message line when the size is not positive or
 // does not match rgb, or the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+
+// Fills one row of a picture: row counts from the top, rgb has room for width * 3 bytes.
+typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
+
+// The same for a picture made row by row, so that a large picture is never held whole: row is
+// called once for each row, from the top. Returns false after one message line when the size is
+// not positive or the file cannot be written.
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row);
 
 #endif

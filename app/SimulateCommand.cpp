@@ -189,9 +189,6 @@ int ChooseBounds(const SimulateRequest& request, const Input& input, SimulationO
         const long long area = stageBox.Width() * stageBox.Height();
         if (!request.maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
     }
-    report.bounded = options.bounded;
-    report.bounds = options.box;
-    report.maxTiles = options.maxTiles;
     return 0;
 }
 
@@ -277,9 +274,6 @@ int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report)
     options.keepProblems = kReportedProblems;
     options.checks = true;
     if (ChooseBounds(request, input, options, report) != 0) return 2;
-    report.temperature = options.temperature;
-    report.order = options.order == GrowthOrder::Fifo ? "fifo" : "random";
-    report.randomSeed = options.randomSeed;
 
     std::unique_ptr<AtomicFile> events;
     if (!request.eventsPath.empty()) {
@@ -300,30 +294,7 @@ int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report)
     simulator.FinishChecks();
     simulator.SetListener(nullptr);
 
-    const ProblemLog& log = simulator.Problems();
-    report.tilesPlaced = simulator.TilesPlaced();
-    report.seedTiles = simulator.SeedTiles();
-    report.attachments = simulator.Attachments();
-    report.attachmentsPerSecond = report.seconds > 0 ? report.attachments / report.seconds : 0;
-    report.boundingBox = simulator.BoundingBox();
-    report.frontier = simulator.FrontierSize();
-    report.attachableOutside = simulator.AttachableOutside();
-    report.terminal = simulator.IsTerminal();
-    if (simulator.ReachedTileLimit())
-        report.cutOffBy = "tile_limit";
-    else if (simulator.AttachableOutside() > 0)
-        report.cutOffBy = "bounds";
-    report.competitions = log.Count(ProblemKind::Competition);
-    report.inputStrengthFailures = log.Count(ProblemKind::InputStrength);
-    report.rivalFailures = log.Count(ProblemKind::RivalBinds);
-    report.localDeterminism = report.inputStrengthFailures == 0 && report.rivalFailures == 0;
-    report.glueFacingNoGlue = log.glueFacingNoGlueByStrength;
-    report.differentGlues = log.Count(ProblemKind::DifferentGlues);
-    report.unequalStrengths = log.Count(ProblemKind::UnequalStrengths);
-    report.stuckSites = log.Count(ProblemKind::StuckSite);
-    report.stuckByStrength = log.stuckByStrength;
-    for (int k = 0; k < kProblemKinds; ++k)
-        for (const Problem& p : log.first[k]) report.problems[k].push_back(Reported(p, types));
+    FillRunReport(simulator, report);
 
     // The same tileset grown in other orders, each compared tile for tile with the main run.
     report.comparedOrders = request.compareOrders;
@@ -424,6 +395,40 @@ nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
 
 }  // namespace
 
+void FillRunReport(const Simulator& simulator, SimulationReport& report) {
+    const SimulationOptions& options = simulator.Options();
+    report.temperature = options.temperature;
+    report.order = options.order == GrowthOrder::Fifo ? "fifo" : "random";
+    report.randomSeed = options.randomSeed;
+    report.maxTiles = options.maxTiles;
+    report.bounded = options.bounded;
+    report.bounds = options.box;
+    const ProblemLog& log = simulator.Problems();
+    report.tilesPlaced = simulator.TilesPlaced();
+    report.seedTiles = simulator.SeedTiles();
+    report.attachments = simulator.Attachments();
+    report.attachmentsPerSecond = report.seconds > 0 ? report.attachments / report.seconds : 0;
+    report.boundingBox = simulator.BoundingBox();
+    report.frontier = simulator.FrontierSize();
+    report.attachableOutside = simulator.AttachableOutside();
+    report.terminal = simulator.IsTerminal();
+    report.cutOffBy = simulator.ReachedTileLimit()        ? "tile_limit"
+                      : simulator.AttachableOutside() > 0 ? "bounds"
+                                                          : "";
+    report.competitions = log.Count(ProblemKind::Competition);
+    report.inputStrengthFailures = log.Count(ProblemKind::InputStrength);
+    report.rivalFailures = log.Count(ProblemKind::RivalBinds);
+    report.localDeterminism = report.inputStrengthFailures == 0 && report.rivalFailures == 0;
+    report.glueFacingNoGlue = log.glueFacingNoGlueByStrength;
+    report.differentGlues = log.Count(ProblemKind::DifferentGlues);
+    report.unequalStrengths = log.Count(ProblemKind::UnequalStrengths);
+    report.stuckSites = log.Count(ProblemKind::StuckSite);
+    report.stuckByStrength = log.stuckByStrength;
+    for (int k = 0; k < kProblemKinds; ++k) report.problems[k].clear();
+    for (int k = 0; k < kProblemKinds; ++k)
+        for (const Problem& p : log.first[k]) report.problems[k].push_back(Reported(p, simulator.Types()));
+}
+
 int RunSimulation(const SimulateRequest& request, SimulationReport& report) {
     report = SimulationReport();
     try {
@@ -487,7 +492,8 @@ std::string ReportText(const SimulationReport& r) {
     std::ostringstream text;
     text << "Simulation of " << r.input;
     if (r.fromShape)
-        text << " (quadrant " << r.quadrant + 1 << ", stage " << r.stage << ")";
+        text << " (quadrant " << r.quadrant + 1 << (r.stage >= 0 ? ", stage " + std::to_string(r.stage) : "")
+             << ")";
     else
         text << " with seed file " << r.seedFile;
     text << "\n";

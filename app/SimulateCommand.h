@@ -47,7 +47,8 @@ struct SimulationReport {
     std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
     bool fromShape = false;           // "from_shape"
     int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset
-    int stage = -1;                   // "stage": the stage grown and checked, null for a tileset
+    int stage = -1;                   // "stage": the stage grown and checked, null for a tileset (-1:
+                                      // none, for a drawing grown without the fractal check)
     long long tileTypes = 0;          // "tile_types"
     long long glueLabels = 0;         // "glue_labels"
     int temperature = 2;              // "temperature"
@@ -106,6 +107,12 @@ const int kReportedProblems = 5;
 // the fractal check passed; 1 when it found one of them or the shape is not a legal fractal
 // definition; 2 for an option it cannot use or a file that could not be read or written.
 int RunSimulation(const SimulateRequest& request, SimulationReport& report);
+
+// Fills the fields of report that describe simulator's run as it stands: its options (temperature,
+// order, tile limit, bounds), the tiles, the bounding box, how growth ended, the frontier, the
+// counts of the findings and the first few of each kind. The time (seconds) is the caller's;
+// attachmentsPerSecond follows from it. Shared by the command and the editor's assembly window.
+void FillRunReport(const Simulator& simulator, SimulationReport& report);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);

@@ -28,7 +28,7 @@ uint32_t ChunkGrid::IndexOrMake(int32_t cx, int32_t cy) {
     if ((chunks.size() + 1) * 2 > tableKeys.size()) Grow();
     // Zeroed memory is kEmpty everywhere, and fresh pages come zeroed from the system.
     std::unique_ptr<int32_t, FreeChunk> chunk(
-        static_cast<int32_t*>(std::calloc(kChunkCells, sizeof(int32_t))));
+        static_cast<int32_t*>(std::calloc(kChunkCells + 1, sizeof(int32_t))));  // the cells and the version
     if (!chunk) throw std::bad_alloc();
     if (chunks.size() == chunks.capacity()) {
         // Room first in all three lists, so that running out of memory leaves them in step.
@@ -79,7 +79,7 @@ void ChunkGrid::Clear() {
 }
 
 std::size_t ChunkGrid::MemoryBytes() const {
-    return chunks.size() * (kChunkCells * sizeof(int32_t) + sizeof(chunks[0]) + 2 * sizeof(int32_t)) +
+    return chunks.size() * ((kChunkCells + 1) * sizeof(int32_t) + sizeof(chunks[0]) + 2 * sizeof(int32_t)) +
            tableKeys.size() * (sizeof(uint64_t) + sizeof(uint32_t));
 }
 

@@ -11,7 +11,8 @@
 // found through an open-addressing hash of their chunk coordinates (with the last chunk looked
 // up kept at hand, since neighbouring sites mostly share a chunk). A cell holds a tile (a
 // non-negative number) or one of the marks below. Coordinates are 32-bit; the simulator keeps
-// its sites within +-2^30 of its origin.
+// its sites within +-2^30 of its origin. Each chunk also counts the tiles placed in it (its
+// version, kept after its cells), so that a picture made from a chunk knows when it is stale.
 class ChunkGrid {
 public:
     static const int kChunkBits = 6;
@@ -44,6 +45,13 @@ public:
 
     static int32_t Offset(int32_t x, int32_t y) {
         return ((y & (kChunkSide - 1)) << kChunkBits) | (x & (kChunkSide - 1));
+    }
+
+    // The version of a chunk: how many times Touch was called on it since it was made.
+    static uint32_t Version(const int32_t* chunk) { return static_cast<uint32_t>(chunk[kChunkCells]); }
+    // Marks a change of the chunk's cells (a tile placed).
+    static void Touch(int32_t* chunk) {
+        chunk[kChunkCells] = static_cast<int32_t>(static_cast<uint32_t>(chunk[kChunkCells]) + 1);
     }
 
     // Drops every chunk.

@@ -20,7 +20,7 @@ namespace {
 
 const int32_t kDx[4] = {0, 1, 0, -1};
 const int32_t kDy[4] = {1, 0, -1, 0};
-const int kTypeBits = 27;
+const int kTypeBits = Simulator::kCellTypeBits;
 const int32_t kTypeMask = (1 << kTypeBits) - 1;
 // Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks, negative and with no
 // type bits, so that every cell can index the table of faces by its type bits.
@@ -137,6 +137,7 @@ bool Simulator::PlaceSeeds() {
         Site site;
         GatherSite(x, y, site);
         Place(x, y, cell, s.type, 0, 0, site, true);
+        ChunkGrid::Touch(grid.FindOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits));
     }
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
@@ -412,6 +413,7 @@ long long Simulator::Run(long long attachments) {
             }
         }
         Place(x, y, cell, found.first, found.inputs, found.inputStrength, site, false);
+        ChunkGrid::Touch(chunk);
         LookAround(x, y, found.first, chunk, index);
         ++made;
     }

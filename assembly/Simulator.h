@@ -142,6 +142,17 @@ public:
     void ForEachTile(const std::function<void(long long, long long, int)>& visit) const;
     // The smallest box holding every tile.
     SiteBox BoundingBox() const;
+    // The grid itself, for pictures that read many positions: position (x, y) is the cell
+    // (x - OriginX(), y - OriginY()) of Grid(), read with TileOfCell; each chunk's version counts
+    // the tiles placed in it.
+    const ChunkGrid& Grid() const { return grid; }
+    long long OriginX() const { return originX; }
+    long long OriginY() const { return originY; }
+    // A grid cell holds the tile type plus one in its low kCellTypeBits bits (the sides the tile
+    // bound through above them), or zero or a negative mark where there is no tile.
+    static const int kCellTypeBits = 27;
+    // The tile type a grid cell holds, or -1 when it holds none.
+    static int TileOfCell(int32_t cell) { return cell > 0 ? (cell & ((1 << kCellTypeBits) - 1)) - 1 : -1; }
 
     long long TilesPlaced() const { return placed; }
     long long SeedTiles() const { return static_cast<long long>(seeds.size()); }

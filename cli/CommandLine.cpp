@@ -20,6 +20,7 @@
 #include "app/Version.h"
 #include "cli/ExportCommand.h"
 #include "cli/OptionReader.h"
+#include "cli/RenderCommand.h"
 #include "cli/SimulateCommand.h"
 #include "model/AtomicFile.h"
 
@@ -34,6 +35,8 @@ static const char* const kToolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
+    "  render SHAPE.pts --stage N [OPTIONS] -o OUT.png|OUT.svg\n"
+    "      draw a growth stage of the fractal as a PNG picture or an SVG drawing\n"
     "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
@@ -219,6 +222,8 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
         return RunExportCommand(args);
     else if (name == "simulate")
         return RunSimulateCommand(args);
+    else if (name == "render")
+        return RunRenderCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else

@@ -11,6 +11,7 @@
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelCoutRedirect.h"
+#include "gui/VantrelPictureDialogs.h"
 #include "resources/fit.xpm"
 #include "resources/info.xpm"
 #include "resources/mondrian.xpm"
@@ -78,6 +79,8 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
         type = dialog.GetFilterIndex();
         return dialog.GetPath();
     };
+    d.pictureOptions = [frame](PictureOptions& options) { return ShowPictureOptionsDialog(frame, options); };
+    d.assemblyExport = [](AssemblyExport& settings) { return ShowAssemblyExportDialog(nullptr, settings); };
     return d;
 }
 
@@ -173,11 +176,15 @@ void VantrelFrame::BuildMenus() {
     fileMenu->Append(wxID_NEW, StockMenuLabel(wxID_NEW, "Ctrl+N"), "Start a new shape");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_OPEN, StockMenuLabel(wxID_OPEN, "Ctrl+O"), "Open an existing shape defintion");
+    fileMenu->Append(ID_OPEN_TILESET, "Open &Tileset...\tCtrl+Shift+O",
+                     "Open a tileset file and its seed file in the assembly window");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_SAVE, StockMenuLabel(wxID_SAVE, "Ctrl+S"), "Save shape definition");
     fileMenu->Append(wxID_SAVEAS, StockMenuLabel(wxID_SAVEAS), "Save shape definition as..");
     fileMenu->Append(ID_EXPORT_TILESET, "&Export Tileset As...",
                      "Export the drawing's tileset for another simulator (xgrow or stxg)");
+    fileMenu->Append(ID_EXPORT_PICTURE, "Export &Picture...\tCtrl+E",
+                     "Save the grid as a PNG picture or an SVG drawing");
     fileMenu->AppendSeparator();
     recentMenu = new wxMenu;
     fileMenu->Append(ID_RECENT_FILES, "Recent &Files", recentMenu,
@@ -201,6 +208,10 @@ void VantrelFrame::BuildMenus() {
     viewMenu->Append(ID_FIT_DRAWING, "&Fit Drawing\tCtrl+D", kFitDrawingHelp);
     viewMenu->Append(ID_GO_TO_ORIGIN, "&Go to Origin\tCtrl+G", kGoToOriginHelp);
 
+    wxMenu* toolsMenu = new wxMenu(wxMENU_TEAROFF);
+    toolsMenu->Append(ID_SIMULATE, "&Simulate Assembly\tF5",
+                      "Grow the tileset of the drawing in the assembly window");
+
     wxMenu* helpMenu = new wxMenu(wxMENU_TEAROFF);
     helpMenu->Append(wxID_ABOUT, "&About\tCtrl-A", "Show about dialog");
     helpMenu->AppendSeparator();
@@ -210,6 +221,7 @@ void VantrelFrame::BuildMenus() {
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(editMenu, "&Edit");
     menuBar->Append(viewMenu, "&View");
+    menuBar->Append(toolsMenu, "&Tools");
     menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
 }
@@ -366,7 +378,12 @@ void VantrelFrame::BuildLayout() {
     controlSizer->Add(fileGrid);
 
     generateButton = MakeButton(controlPanel, ID_GENERATE, "Generate Tileset");
-    controlSizer->Add(generateButton, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+    simulateButton = MakeButton(controlPanel, ID_SIMULATE, "Simulate Assembly");
+    simulateButton->SetToolTip("Grow the tileset of the drawing in the assembly window (F5)");
+    wxBoxSizer* generateRow = new wxBoxSizer(wxHORIZONTAL);
+    generateRow->Add(generateButton, 0, wxRIGHT, 8);
+    generateRow->Add(simulateButton);
+    controlSizer->Add(generateRow, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
     wxStaticBoxSizer* messageBox = new wxStaticBoxSizer(wxVERTICAL, controlPanel, "Messages:");
     messagePane = new wxTextCtrl(messageBox->GetStaticBox(), ID_MESSAGE_PANE, wxEmptyString,
@@ -423,6 +440,9 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_EXPORT_TILESET: ExportTilesetAs(); break;
         case ID_SAVE_MESSAGES: SaveMessagesAs(); break;
         case ID_CLEAR_MESSAGES: ClearMessages(); break;
+        case ID_EXPORT_PICTURE: ExportPicture(); break;
+        case ID_OPEN_TILESET: OpenTileset(); break;
+        case ID_SIMULATE: SimulateAssembly(); break;
         case wxID_ABOUT: ShowAbout(); break;
         case wxID_HELP: ShowHelp(); break;
         default: event.Skip(); break;

@@ -19,6 +19,8 @@
 //                             there are unsaved changes, offered back at the next start
 //   VantrelFrameRecent.cpp    Recent Files, dropped files and the shape named on the command line
 //   VantrelFrameExport.cpp    File > Export Tileset As... (for other simulators)
+//   VantrelFramePicture.cpp   Export Picture, Simulate Assembly and Open Tileset (the assembly
+//                             window itself is VantrelAssemblyFrame)
 // Every dialog goes through `dialogs`, so tests can answer them without a modal loop.
 
 #include <functional>
@@ -30,13 +32,17 @@
 #include <wx/html/helpctrl.h>
 #include <wx/splitter.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/wx.h>
 
 #include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
+#include "editor/Picture.h"
 #include "editor/Preview.h"
 #include "model/PointSet.h"
 
+struct AssemblyExport;
+class VantrelAssemblyFrame;
 class VantrelCanvas;
 class VantrelCoutRedirect;
 struct GenerationProgress;
@@ -67,7 +73,10 @@ enum VantrelId {
     ID_CLEAR_MESSAGES = 518,   // "Clear" in the message pane's context menu
     ID_EXPORT_TILESET = 519,   // File > Export Tileset As...
     ID_RECENT_FILES = 530,     // File > Recent Files, the submenu
-    ID_RECOVERY_TIMER = 531    // the timer that keeps the recovery file up to date
+    ID_RECOVERY_TIMER = 531,   // the timer that keeps the recovery file up to date
+    ID_EXPORT_PICTURE = 601,   // File > Export Picture...
+    ID_OPEN_TILESET = 602,     // File > Open Tileset...
+    ID_SIMULATE = 603          // "Simulate Assembly" button and Tools > Simulate Assembly
 };
 
 // A progress dialog shown while a long command runs; it closes when destroyed.
@@ -103,6 +112,12 @@ struct VantrelDialogs {
     // Opens a progress dialog with title, message and a Cancel button, modal for the whole
     // program, and returns it; the dialog closes when it is destroyed.
     std::function<std::unique_ptr<VantrelProgress>(const wxString& title, const wxString& message)> progress;
+    // The settings of File > Export Picture: cell size, grid lines, axis shading. Returns false on
+    // cancel (options are then left alone).
+    std::function<bool(PictureOptions& options)> pictureOptions;
+    // The settings of the assembly window's export: the whole assembly at a scale, or the area in
+    // view. Returns false on cancel (settings are then left alone).
+    std::function<bool(AssemblyExport& settings)> assemblyExport;
 };
 
 class VantrelFrame : public wxFrame {
@@ -182,6 +197,21 @@ public:
     // progress dialog and large-tileset box) and writes it for xgrow or stxg as the file
     // dialog's type list (or the name's extension) says.
     void ExportTilesetAs();
+    // Pictures and the assembly window (VantrelFramePicture.cpp).
+    // Asks for the picture settings and a .png or .svg file, then writes the picture of the whole
+    // grid as it is now (the drawing or the previewed stage). A name without extension gets
+    // ".png"; a failure is a box with the reason.
+    void ExportPicture();
+    // Generates the tileset of the drawing in memory (the stage-1 drawing while a later stage is
+    // previewed) and shows its assembly in the assembly window, opened or brought to the front.
+    // An illegal drawing leaves the window alone; the generation lines go to the message pane.
+    void SimulateAssembly();
+    // Asks for a .tds tileset file (and for its seed file when the .tdp beside it is missing),
+    // reads both and shows their assembly in the assembly window. A file that cannot be read is
+    // a box; the reader's line is in the message pane.
+    void OpenTileset();
+    // The assembly window, or null when it is not open.
+    VantrelAssemblyFrame* AssemblyWindow() const;
 
     // Help menu (VantrelFrameHelp.cpp).
     // Shows the About box through dialogs.messageBox.
@@ -337,17 +367,19 @@ private:
     void RemoveRecovery();
 
     std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
-    CellGrid grid;              // the shape being edited; a selected cell is a point of the shape
-    CellGrid previewBase;       // the stage-1 drawing kept while later growth stages are shown
-    PointSet shapePoints;       // rebuilt from grid by Save and Generate, filled by Open
-    GrowthState growth;         // the stage shown in stageText and the extents the preview reached
-    int quadrant = 0;           // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
-    wxFileName shapeFile;       // the .pts file last opened or saved as; empty when none
-    wxFileName tilesetFile;     // the .tds file last chosen or written
-    wxFileName seedFile;        // the .tdp file last chosen or written
-    VantrelDialogs dialogs;     // every dialog the frame shows
-    EditHistory history;        // undo and redo of the drawing, and whether it is saved
-    wxFileHistory fileHistory;  // File > Recent Files
+    CellGrid grid;                     // the shape being edited; a selected cell is a point of the shape
+    CellGrid previewBase;              // the stage-1 drawing kept while later growth stages are shown
+    PointSet shapePoints;              // rebuilt from grid by Save and Generate, filled by Open
+    GrowthState growth;                // the stage shown in stageText and the extents the preview reached
+    int quadrant = 0;                  // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
+    wxFileName shapeFile;              // the .pts file last opened or saved as; empty when none
+    wxFileName tilesetFile;            // the .tds file last chosen or written
+    wxFileName seedFile;               // the .tdp file last chosen or written
+    VantrelDialogs dialogs;            // every dialog the frame shows
+    PictureOptions pictureOptions;     // the settings of the last Export Picture
+    wxWeakRef<wxFrame> assemblyFrame;  // the assembly window; null once it is closed
+    EditHistory history;               // undo and redo of the drawing, and whether it is saved
+    wxFileHistory fileHistory;         // File > Recent Files
     wxMenu* recentMenu = nullptr;
     wxString recoveryFile;         // where the unsaved drawing is kept; empty for nowhere
     wxTimer recoveryTimer;         // runs while there are unsaved changes
@@ -369,6 +401,7 @@ private:
     wxTextCtrl* seedText = nullptr;
     wxButton* browseSeedButton = nullptr;
     wxButton* generateButton = nullptr;
+    wxButton* simulateButton = nullptr;
     wxTextCtrl* messagePane = nullptr;
     wxToolBar* toolBar = nullptr;
     wxMenu* editMenu = nullptr;

@@ -1,13 +1,16 @@
 # bash completion for vantrel-cli: its commands, the options of each command, the quadrant
 # numbers, the export formats, the growth orders and file names (shape files for the shape
 # argument, .tds and .tdp files for the outputs, shape and tileset files for an export's or a
-# simulation's input, .png for a simulation's picture).
+# simulation's input, .png for a simulation's picture, .png and .svg for a rendered stage).
 # Installed as share/bash-completion/completions/vantrel-cli.
 
-# Completes the current word as a folder or a file name ending in ".$1".
+# Completes the current word as a folder or a file name ending in ".$1" (or ".$2" ...).
 _vantrel_cli_files() {
-    local IFS=$'\n'
-    COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.$1" -- "$cur"))
+    local IFS=$'\n' extension
+    COMPREPLY=($(compgen -d -- "$cur"))
+    for extension in "$@"; do
+        COMPREPLY+=($(compgen -f -X "!*.$extension" -- "$cur"))
+    done
     compopt -o filenames 2>/dev/null
 }
 
@@ -22,7 +25,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate | export | simulate)
+            generate | validate | export | simulate | render)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -57,10 +60,21 @@ _vantrel_cli() {
             _vantrel_cli_files png
             return
             ;;
-        --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size)
+        --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size | \
+            --stage | --cell-size)
             return
             ;;
-        -o | --output | --events | --json | --positions)
+        -o | --output)
+            if [[ $command == render ]]; then
+                _vantrel_cli_files png svg
+            else
+                local IFS=$'\n'
+                COMPREPLY=($(compgen -f -- "$cur"))
+                compopt -o filenames 2>/dev/null
+            fi
+            return
+            ;;
+        --events | --json | --positions)
             local IFS=$'\n'
             COMPREPLY=($(compgen -f -- "$cur"))
             compopt -o filenames 2>/dev/null
@@ -68,7 +82,7 @@ _vantrel_cli() {
             ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate export simulate --help --version" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "generate validate export simulate render --help --version" -- "$cur")) ;;
         export | simulate)
             if [[ $cur == -* ]]; then
                 local options="--format --output -o --seed --quadrant --size --help"
@@ -82,10 +96,11 @@ _vantrel_cli() {
                 compopt -o filenames 2>/dev/null
             fi
             ;;
-        generate | validate)
+        generate | validate | render)
             if [[ $cur == -* ]]; then
                 local options="--quadrant --help"
                 [[ $command == generate ]] && options="--quadrant --tileset --seed --help"
+                [[ $command == render ]] && options="--stage --quadrant --cell-size --grid --output -o --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 _vantrel_cli_files pts

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the direction of the layers: a source file may include headers of its own folder and of
 # the folders before it, never of a later one.
-#   model -> tiles -> generator -> app -> editor -> gui;  app -> cli
+#   model -> tiles -> generator -> assembly -> app -> editor -> gui;  editor -> cli (the wx-free
+#   editor layer: vantrel-cli render draws growth stages with the editor's preview arithmetic)
 # Usage: sh tests/layers.sh SOURCE_DIR
 cd "${1:-.}" || exit 2
 allowed() {
@@ -12,7 +13,7 @@ allowed() {
         assembly) echo "model tiles generator assembly" ;;
         app) echo "model tiles generator assembly app" ;;
         editor) echo "model tiles generator assembly app editor" ;;
-        cli) echo "model tiles generator assembly app cli" ;;
+        cli) echo "model tiles generator assembly app editor cli" ;;
         gui) echo "model tiles generator assembly app editor gui resources" ;;
     esac
 }

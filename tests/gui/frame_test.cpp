@@ -41,11 +41,12 @@ TEST_F(FrameTest, StartUpState) {
 
 TEST_F(FrameTest, MenusToolbarAndControls) {
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
     EXPECT_EQ(bar->GetMenuLabel(2), "&View");
-    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Tools");
+    EXPECT_EQ(bar->GetMenuLabel(4), "&Help");
     struct Item {
         int id;
         const char* label;
@@ -56,6 +57,10 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         {wxID_OPEN, "\tCtrl+O", "Open an existing shape defintion"},
         {wxID_SAVE, "\tCtrl+S", "Save shape definition"},
         {wxID_SAVEAS, "", "Save shape definition as.."},
+        {ID_OPEN_TILESET, "Open &Tileset...\tCtrl+Shift+O",
+         "Open a tileset file and its seed file in the assembly window"},
+        {ID_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", "Save the grid as a PNG picture or an SVG drawing"},
+        {ID_SIMULATE, "&Simulate Assembly\tF5", "Grow the tileset of the drawing in the assembly window"},
         {wxID_EXIT, "", nullptr},  // no help of its own: the toolkit shows its stock help
         {wxID_UNDO, "\tCtrl+Z", "Undo the last change of the drawing"},
         {wxID_REDO, "\tCtrl+Shift+Z", "Redo the change last undone"},
@@ -98,11 +103,9 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         int id;
         const char* label;
     };
-    const Control controls[] = {{ID_FORWARD, "Forward"},
-                                {ID_RESET, "Reset"},
-                                {ID_BROWSE_TILESET, "Browse..."},
-                                {ID_BROWSE_SEED, "Browse..."},
-                                {ID_GENERATE, "Generate Tileset"}};
+    const Control controls[] = {{ID_FORWARD, "Forward"},           {ID_RESET, "Reset"},
+                                {ID_BROWSE_TILESET, "Browse..."},  {ID_BROWSE_SEED, "Browse..."},
+                                {ID_GENERATE, "Generate Tileset"}, {ID_SIMULATE, "Simulate Assembly"}};
     for (const Control& c : controls) {
         SCOPED_TRACE(c.label);
         wxWindow* w = frame->FindWindow(c.id);

@@ -1,0 +1,223 @@
+// Figures for the assembly window, in a real frame under a display (scripts/bench.sh uses
+// xvfb-run):
+// - BM_AssemblyPaint: one paint of the view (the picture of the area in view and its bitmap) of
+//   the carpet's assembly grown inside a box of 100 x 100 and of 4,000 x 4,000 positions, at the
+//   same zoom, centred on the assembly; the ratio of the 4,000 to the 100 is printed at the end
+//   for each zoom (target: at most 1.5), from the least processor time of 7 repetitions. Below zoom 0 the first paint makes the summaries of the
+//   chunks in view; the timed paints are the repaints after it. BM_AssemblyWindowRepaint: the same through the toolkit
+//   (Refresh and Update of the window).
+// - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles, frame after
+//   frame (each frame grows for 40 ms or more, then paints the view at once) with the view
+//   following the growth, and the toolkit's events handled between frames;
+//   attachments_per_second is the attachments shown per second of wall time, paint included
+//   (target: at least 1 million), attachments_per_cpu_second the same per second of the
+//   process's processor time (the machine may be shared; the load average is printed at the
+//   end), growth_share the part of the wall time spent growing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include <wx/dcmemory.h>
+#include <wx/wx.h>
+
+#include "EditorBench.h"
+#include "editor/AssemblyView.h"
+#include "gui/VantrelAssemblyFrame.h"
+#include "gui/VantrelFrame.h"
+
+// The assembly window's state, which the benchmark sets up directly (the window's friend).
+struct AssemblyBench {
+    static Simulator& Sim(VantrelAssemblyFrame* w) { return w->simulator; }
+    static const TileTypes& Types(VantrelAssemblyFrame* w) { return w->types; }
+    static const std::vector<SeedPlacement>& Seeds(VantrelAssemblyFrame* w) { return w->seeds; }
+    static VantrelAssemblyCanvas* Canvas(VantrelAssemblyFrame* w) { return w->canvas; }
+    static void FullSpeed(VantrelAssemblyFrame* w) { w->speed = 0; }
+    static double GrowthSeconds(VantrelAssemblyFrame* w) { return w->growthSeconds; }
+    static AssemblySummaries& Summaries(VantrelAssemblyFrame* w) { return w->summaries; }
+    static void StopFollowing(VantrelAssemblyFrame* w) { w->followGrowth = false; }
+    static void MaxTiles(VantrelAssemblyFrame* w, long long tiles) {
+        w->maxTiles = tiles;
+        w->StartRun();
+    }
+};
+
+namespace {
+
+VantrelFrame* frame = nullptr;
+
+// The assembly window with the carpet (examples/carpet.pts) drawn and simulated, as the
+// Simulate Assembly button opens it.
+VantrelAssemblyFrame* CarpetWindow() {
+    if (frame->AssemblyWindow()) return frame->AssemblyWindow();
+    CellGrid& grid = EditorBench::Grid(frame);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            if (x != 1 || y != 1) grid.Set(x, y, 1);
+    frame->SimulateAssembly();
+    Pump(20);
+    return frame->AssemblyWindow();
+}
+
+// The carpet grown to the end inside a box of side x side positions, from 20 positions south and
+// west of the seed (where the transition blocks reach), the view at zoom and centred on the
+// assembly.
+void GrowInBox(long long side, int zoom) {
+    VantrelAssemblyFrame* window = CarpetWindow();
+    Simulator& simulator = AssemblyBench::Sim(window);
+    static long long grown = -1;
+    if (grown != side) {
+        SimulationOptions options;
+        options.maxTiles = 1LL << 40;
+        options.checks = false;
+        options.bounded = true;
+        options.box = {7 - 20, 7 - 20, 7 - 20 + side - 1, 7 - 20 + side - 1};
+        simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options);
+        simulator.Run(1LL << 40);
+        AssemblyBench::Summaries(window).Clear();
+        grown = side;
+    }
+    AssemblyViewport& view = AssemblyBench::Canvas(window)->View();
+    view.zoom = zoom;
+    const SiteBox box = simulator.BoundingBox();
+    CentreOn(view, (box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2);
+    AssemblyBench::StopFollowing(window);
+    AssemblyBench::Canvas(window)->ViewChanged();
+    Pump(3);
+}
+
+// The least of the repetitions: on a shared machine the others only add time.
+double Least(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+// One paint of the view into a bitmap of the window's size.
+void BM_AssemblyPaint(benchmark::State& state) {
+    GrowInBox(state.range(0), static_cast<int>(state.range(1)));
+    VantrelAssemblyCanvas* canvas = AssemblyBench::Canvas(CarpetWindow());
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    for (auto _ : state) canvas->PaintView(dc);
+    const Simulator& simulator = AssemblyBench::Sim(CarpetWindow());
+    state.counters["tiles"] = static_cast<double>(simulator.TilesPlaced());
+    state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y) + " window, box " +
+                   std::to_string(simulator.BoundingBox().Width()) + "x" +
+                   std::to_string(simulator.BoundingBox().Height()));
+}
+BENCHMARK(BM_AssemblyPaint)
+    ->Args({100, 0})
+    ->Args({4000, 0})
+    ->Args({100, 3})
+    ->Args({4000, 3})
+    ->Args({100, -3})
+    ->Args({4000, -3})
+    ->Args({100, -6})
+    ->Args({4000, -6})
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// A real repaint of the view: invalidate it and let the toolkit paint it at once.
+void BM_AssemblyWindowRepaint(benchmark::State& state) {
+    GrowInBox(state.range(0), static_cast<int>(state.range(1)));
+    VantrelAssemblyCanvas* canvas = AssemblyBench::Canvas(CarpetWindow());
+    for (auto _ : state) {
+        canvas->Refresh(false);
+        canvas->Update();
+    }
+}
+BENCHMARK(BM_AssemblyWindowRepaint)
+    ->Args({100, 0})
+    ->Args({4000, 0})
+    ->Repetitions(7)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// Playing the carpet at full speed from the seed to 20 million tiles, the events of the toolkit
+// handled between frames as the timer leaves them room to be.
+void BM_PlayCarpet(benchmark::State& state) {
+    VantrelAssemblyFrame* window = CarpetWindow();
+    long long attachments = 0, frames = 0;
+    double seconds = 0, cpuSeconds = 0, growthSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AssemblyBench::MaxTiles(window, 20000000);
+        AssemblyBench::FullSpeed(window);
+        window->FitAssembly();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        const long long before = AssemblyBench::Sim(window).Attachments();
+        while (!AssemblyBench::Sim(window).Finished()) {
+            window->AdvanceFrame();
+            wxYield();
+            ++frames;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        growthSeconds += AssemblyBench::GrowthSeconds(window);
+        attachments += AssemblyBench::Sim(window).Attachments() - before;
+    }
+    state.counters["attachments_per_second"] = attachments / seconds;
+    state.counters["attachments_per_cpu_second"] = attachments / cpuSeconds;
+    state.counters["growth_share"] = growthSeconds / seconds;
+    state.counters["frames_per_second"] = frames / seconds;
+    state.counters["tiles"] = static_cast<double>(AssemblyBench::Sim(window).TilesPlaced());
+}
+BENCHMARK(BM_PlayCarpet)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+// Prints the usual table and keeps the least processor time of the repeated runs for the ratios
+// (a paint is work of this process alone; on a shared machine its wall time mostly measures the
+// others, and single runs vary).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                std::string name = run.run_name.str();
+                name = name.substr(0, name.find("/repeats:"));
+                times[name] = run.GetAdjustedCPUTime();
+            }
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    frame = StartEditor(argc, argv);
+    if (!frame) return 1;
+
+    // The benchmark library prints to std::cout, which the frame sends to its pane (and the run's
+    // report goes there too): report to the real standard error instead.
+    RatioReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const char* pairs[][3] = {
+        {"BM_AssemblyPaint/100/0", "BM_AssemblyPaint/4000/0", "paint at 1 pixel a tile"},
+        {"BM_AssemblyPaint/100/3", "BM_AssemblyPaint/4000/3", "paint at 8 pixels a tile"},
+        {"BM_AssemblyPaint/100/-3", "BM_AssemblyPaint/4000/-3", "paint at 8 x 8 tiles a pixel"},
+        {"BM_AssemblyPaint/100/-6", "BM_AssemblyPaint/4000/-6", "paint at 64 x 64 tiles a pixel"},
+        {"BM_AssemblyWindowRepaint/100/0", "BM_AssemblyWindowRepaint/4000/0", "window repaint"}};
+    for (auto& pair : pairs) {
+        if (reporter.times.count(pair[0]) && reporter.times.count(pair[1]) && reporter.times[pair[0]] > 0)
+            std::cerr << "Ratio of the " << pair[2] << " processor time, 4,000 x 4,000 box to 100 x 100 box: "
+                      << reporter.times[pair[1]] / reporter.times[pair[0]] << "\n";
+    }
+    std::ifstream load("/proc/loadavg");
+    std::string average;
+    std::getline(load, average);
+    std::cerr << "Load average (1, 5, 15 minutes ...): " << average << "\n";
+    StopEditor(frame);
+    return 0;
+}

@@ -1,0 +1,54 @@
+#ifndef VANTREL_EDITOR_PICTURE_H
+#define VANTREL_EDITOR_PICTURE_H
+
+#include <cstdint>
+#include <string>
+
+#include "editor/CellGrid.h"
+#include "editor/Preview.h"
+
+// Pictures of a rectangle of the editor's grid, north up: a PNG raster or an SVG drawing.
+// Selected cells are black and clear ones white; clear cells on the axes x = 0 and y = 0 may be
+// shaded pale green and the cells separated by light grey grid lines, the colours of the grid
+// canvas. Each cell is cellSize x cellSize pixels of its own colour; grid lines add one pixel
+// between neighbouring cells and around the whole picture, so that a picture of w x h cells is
+// w * cellSize + w + 1 pixels wide with them and w * cellSize without. The SVG drawing has the
+// same pixel geometry: one rectangle for each run of black cells in a row (and for each run of
+// shaded axis cells), the grid lines as one path over them.
+
+struct PictureOptions {
+    int cellSize = 1;          // pixels along each edge of a cell's own square: 1 upward
+    bool gridLines = false;    // light grey lines between the cells and around the picture
+    bool axisShading = false;  // clear cells on the axes in pale green
+};
+
+enum class PictureFormat { Png, Svg };
+
+// The largest picture a PNG may hold: at most kMaxPictureSide pixels a side and
+// kMaxPicturePixels pixels in all (about 800 MB of raw colour, a few seconds of compression).
+// SVG drawings are bounded by kMaxPictureSide alone, since their size follows the runs drawn.
+const long long kMaxPictureSide = 1000000;
+const long long kMaxPicturePixels = 1LL << 28;
+
+// The format named by the extension of path: ".png" or ".svg", in any case. False for any other.
+bool PictureFormatOf(const std::string& path, PictureFormat& format);
+
+// Width and height in pixels of the picture of cells (inclusive bounds, not empty) with options.
+void PictureSize(const GridBounds& cells, const PictureOptions& options, long long& width, long long& height);
+
+// Fills pixel row `row` (0 at the top) of the picture of the cells of grid within cells (which
+// must lie inside the grid): width * 3 bytes of red, green and blue.
+void PictureRow(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options, long long row,
+                uint8_t* rgb);
+
+// Writes the picture of the cells of grid within cells (inside the grid) to path, in the format
+// its extension names, through a temporary file renamed into place when complete. Returns false
+// after one message line when the extension names no format, the cell size is below 1, the
+// picture exceeds the limits above or the file cannot be written; nothing at path changes then.
+bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options,
+                      const std::string& path);
+
+// The whole grid's bounds.
+GridBounds WholeGrid(const CellGrid& grid);
+
+#endif

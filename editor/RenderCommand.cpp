@@ -1,0 +1,74 @@
+#include "editor/RenderCommand.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/ShapeInput.h"
+#include "editor/ShapeCommands.h"
+
+StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid) {
+    StageResult result;
+    QuadrantLayout layout;
+    if (!QuadrantLayoutOf(quadrant, layout)) QuadrantLayoutOf(0, layout);
+    GridBounds box, bounds = layout.bounds;
+    bool grows = false;
+    if (BoundingBox(points, box) && !GridBoundsForBox(layout.bounds, box, bounds, grows)) {
+        result.status = StageResult::TooLarge;
+        result.neededSide = std::max(static_cast<long long>(box.maxX) - box.minX,
+                                     static_cast<long long>(box.maxY) - box.minY) +
+                            41;
+        return result;
+    }
+    grid = CellGrid(bounds.minX, bounds.maxX, bounds.minY, bounds.maxY);
+    for (const Point& p : points.Points()) grid.Set(p.x, p.y, 1);
+
+    CellGrid generator;
+    GrowthState state;
+    while (state.stage < stage) {
+        const ForwardResult forward = AdvanceStage(grid, generator, quadrant, state);
+        if (forward.status == ForwardResult::NoOrigin) {
+            result.status = StageResult::NoOrigin;
+            return result;
+        }
+        if (forward.status == ForwardResult::TooLarge) {
+            result.status = StageResult::TooLarge;
+            result.neededSide = forward.neededSide;
+            return result;
+        }
+    }
+    return result;
+}
+
+int RenderShapeStage(const RenderRequest& request) {
+    PointSet points;
+    if (!points.ReadFile(request.shapePath) || points.Size() == 0) {
+        std::cout << "Failed to read point set from input file '" << request.shapePath << "'\n";
+        return 2;
+    }
+    const int quadrant = request.quadrant >= 0 ? request.quadrant : QuadrantOfPoints(points);
+    CellGrid grid;
+    const StageResult stage = GrowShapeStage(points, quadrant, request.stage, grid);
+    if (stage.status == StageResult::NoOrigin) {
+        std::cout << "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.\n";
+        return 1;
+    }
+    if (stage.status == StageResult::TooLarge) {
+        std::cout << "Stage " << request.stage << " of this fractal is too large to render: it needs "
+                  << stage.neededSide << " columns or rows, and the grid holds at most " << kMaxGridSide
+                  << ".\n";
+        return 2;
+    }
+    GridBounds cells;
+    SelectedBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected
+    PictureOptions options;
+    options.cellSize = request.cellSize;
+    options.gridLines = request.gridLines;
+    if (!WriteGridPicture(grid, cells, options, request.outputPath)) return 2;
+    long long width = 0, height = 0;
+    PictureSize(cells, options, width, height);
+    std::cout << "Stage " << request.stage << " of " << request.shapePath << ": "
+              << static_cast<long long>(cells.maxX) - cells.minX + 1 << " x "
+              << static_cast<long long>(cells.maxY) - cells.minY + 1 << " cells, written to '"
+              << request.outputPath << "' (" << width << " x " << height << " pixels)\n";
+    return 0;
+}

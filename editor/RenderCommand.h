@@ -1,0 +1,47 @@
+#ifndef VANTREL_EDITOR_RENDERCOMMAND_H
+#define VANTREL_EDITOR_RENDERCOMMAND_H
+
+#include <string>
+
+#include "editor/CellGrid.h"
+#include "editor/Picture.h"
+#include "editor/Preview.h"
+#include "model/PointSet.h"
+
+// vantrel-cli render: the picture of one growth stage of a shape, made as the editor shows it.
+// The shape is loaded like the editor's Open loads it (the quadrant's grid, grown when the points
+// need more) and advanced stage by stage with the growth preview's AdvanceStage, so the stages,
+// their limits and their refusals are those of the Forward button.
+
+// What a growth stage came to.
+struct StageResult {
+    enum Status { Done, NoOrigin, TooLarge };
+    Status status = Done;
+    long long neededSide = 0;  // TooLarge: the columns or rows the grid would need
+};
+
+// Puts growth stage `stage` (1 is the drawing itself) of the shape drawn by points in quadrant
+// 0..3 into grid. NoOrigin when a stage after the first is asked for and (0, 0) is not a point;
+// TooLarge when the points or a stage need more than MaxGridSide columns or rows. Prints nothing.
+StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid);
+
+// The most stages the command grows: enough for any generator whose stages fit the grid.
+const int kMaxRenderStage = 10000;
+
+struct RenderRequest {
+    std::string shapePath;
+    int stage = 1;      // 1 .. kMaxRenderStage
+    int quadrant = -1;  // 0..3; -1 chooses it from the points as Open does
+    int cellSize = 1;   // pixels along each edge of a cell
+    bool gridLines = false;
+    std::string outputPath;  // .png or .svg
+};
+
+// Reads the shape, grows the stage and writes its picture, cropped to the stage's selected
+// cells, black on white, north up. Prints "Stage N of SHAPE: W x H cells, written to 'OUT' (P x Q
+// pixels)" when done, or the reason it stopped. Returns the exit status: 0 written; 1 when the
+// origin (0, 0) is not selected (a shape whose stages cannot grow); 2 when the shape file cannot
+// be read, the stage is too large for the grid or the picture cannot be written.
+int RenderShapeStage(const RenderRequest& request);
+
+#endif

@@ -1,0 +1,206 @@
+#ifndef VANTREL_GUI_VANTRELASSEMBLYFRAME_H
+#define VANTREL_GUI_VANTRELASSEMBLYFRAME_H
+
+// The assembly window: a separate, resizable frame that grows a tileset with the core simulator
+// and shows the assembly as it grows. The growth runs in batches from a one-shot timer: each
+// frame makes at most the chosen number of attachments (or, at full speed, as many as fit in
+// kFrameMillis of work), repaints the view at once and only then arms the timer again, so input
+// and paint events get their turn between frames and the window stays responsive. At full speed
+// a frame grows for longer when the paint is slow (three times the last paint, at most
+// kMaxFrameMillis), so the growth keeps at least three quarters of the time.
+//
+// The view (VantrelAssemblyCanvas) draws the area in view only, from the wx-free
+// RenderAssemblyRows of editor/AssemblyView.h (below zoom 0 from colour summaries of the
+// simulator's chunks, kept by the window for its run), into an image of the window's size: its
+// cost follows the window, not the assembly. While the view follows the growth (after opening and
+// after Fit) every frame fits the whole assembly in; scrolling, zooming or picking a problem stops
+// that until the next Fit.
+//
+// When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
+// and its report goes to std::cout, which the editor shows in its message pane; the first
+// problems of each kind are listed beside the view, and picking one centres the view on it.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/wx.h>
+
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
+#include "editor/AssemblyView.h"
+#include "tiles/Tile.h"
+
+struct VantrelDialogs;
+class VantrelAssemblyFrame;
+
+// Where a tileset comes from, for the title and the run's report.
+struct AssemblySource {
+    wxString name;         // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;  // a tileset file's seed file
+};
+
+// Ids of the assembly window's commands and controls.
+enum AssemblyId {
+    ID_ASSEMBLY_PLAY = 701,      // "Play" button, Run > Play
+    ID_ASSEMBLY_PAUSE = 702,     // "Pause" button, Run > Pause
+    ID_ASSEMBLY_STEP = 703,      // "Step" button, Run > Step
+    ID_ASSEMBLY_RESET = 704,     // "Reset" button, Run > Reset
+    ID_ASSEMBLY_SPEED = 705,     // attachments per frame choice
+    ID_ASSEMBLY_TILES = 706,     // "Stop at tiles:" field
+    ID_ASSEMBLY_BOX = 707,       // "Box radius:" field
+    ID_ASSEMBLY_FIT = 708,       // View > Fit, "Fit" button
+    ID_ASSEMBLY_EXPORT = 709,    // File > Export View as PNG...
+    ID_ASSEMBLY_PROBLEMS = 710,  // the list of problems
+    ID_ASSEMBLY_CANVAS = 711,    // the view
+    ID_ASSEMBLY_APPLY = 712      // "Apply" button of the stop bounds
+};
+
+// The view of the assembly: two scroll bars beside it, zoom around the pointer with Ctrl and the
+// wheel, panning with the left button held, the tile under the pointer described to the owner.
+class VantrelAssemblyCanvas : public wxWindow {
+public:
+    VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner);
+
+    AssemblyViewport& View() { return view; }
+    // The scroll bars beside the view, which it sets and listens to.
+    void SetScrollBars(wxScrollBar* across, wxScrollBar* down);
+    // Sets the scrollbars from the view and the assembly's box, and asks for a repaint.
+    void ViewChanged();
+    // Draws the view into dc as the paint does.
+    void PaintView(wxDC& dc);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScroll(wxScrollEvent& event);
+    void OnMouse(wxMouseEvent& event);
+
+    VantrelAssemblyFrame& owner;
+    AssemblyViewport view;
+    ScrollbarState horizontal, vertical;
+    wxScrollBar* acrossBar = nullptr;
+    wxScrollBar* downBar = nullptr;
+    bool dragging = false;
+    wxPoint dragFrom;
+    std::vector<unsigned char> pixels;  // the last picture, view.width * view.height * 3 bytes
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+class VantrelAssemblyFrame : public wxFrame {
+public:
+    // A frame without a tileset, 1000 x 700 pixels. dialogs (the editor's) must outlive it.
+    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs);
+    ~VantrelAssemblyFrame() override;
+
+    // Starts a paused run of tiles from seeds (positions of the seed file) with the stop bounds
+    // of the window, the source's name in the title. False after one message line on std::cout
+    // when the tileset cannot be simulated (the window keeps what it showed) or the seeds cannot
+    // be placed (the window is left empty).
+    bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const AssemblySource& source);
+
+    // --- Commands (menu items, buttons, fields), dispatched by OnCommand ---
+    void Play();
+    void Pause();
+    // One frame of growth while paused.
+    void Step();
+    // Back to the seed, with the stop bounds of the fields; paused.
+    void ResetRun();
+    // Reads the speed choice.
+    void ApplySpeed();
+    // Reads the stop bound fields; a bad value is a box and changes nothing. New bounds restart
+    // the run (ResetRun).
+    void ApplyStopBounds();
+    void ZoomIn();
+    void ZoomOut();
+    // Fits the whole assembly into the view and follows the growth again.
+    void FitAssembly();
+    // Asks for the export settings and a .png file and writes the picture.
+    void ExportView();
+    // Centres the view on problem `index` of the problem list, at 8 pixels a tile or more.
+    void ShowProblem(int index);
+
+    // One frame: at most the chosen attachments (or, at full speed, kFrameMillis of growth or
+    // three times the last paint, at most kMaxFrameMillis), the status line and the view; stops
+    // the run when it is finished. Called by the timer while playing and by Step.
+    void AdvanceFrame();
+
+    bool IsPlaying() const { return playing; }
+    bool IsLoaded() const { return loaded; }
+    const Simulator& GetSimulator() const { return simulator; }
+    const std::vector<Rgb>& Palette() const { return palette; }
+    const std::vector<SeedPlacement>& Seeds() const { return seeds; }
+    // The colour summaries of this run's chunks, for the view below zoom 0.
+    AssemblySummaries& Summaries() { return summaries; }
+    // Shows text in the status bar's second field (the tile under the pointer).
+    void ShowPointerText(const wxString& text);
+    // The user moved the view: frames no longer fit the assembly in until the next Fit.
+    void StopFollowing() { followGrowth = false; }
+
+    // Attachments per frame of each item of the speed choice; 0 is full speed.
+    static const long long kSpeeds[8];
+    // Work per frame at full speed.
+    static const int kFrameMillis = 40;
+    static const int kMaxFrameMillis = 150;
+
+private:
+    // The GUI tests' fixture and the editor's benchmarks reach the controls and state below.
+    friend class AssemblyTest;
+    friend struct AssemblyBench;
+
+    void BuildMenus();
+    void BuildLayout();
+    void OnCommand(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
+    // Starts the simulator with the stored tiles, seeds and bounds.
+    bool StartRun();
+    // The run is over: pause, run the checks, print the report, list the problems.
+    void StopRun();
+    void FillProblemList();
+    void UpdateStatus();
+    void UpdateControls();
+
+    const VantrelDialogs& dialogs;
+    TileTypes types;
+    std::vector<Rgb> palette;
+    AssemblySummaries summaries;  // of the current run, cleared when it starts again
+    std::vector<SeedPlacement> seeds;
+    Simulator simulator;
+    AssemblySource source;          // shown in the title and the report
+    double growthSeconds = 0;       // time spent growing this run, for the report
+    AssemblyExport exportSettings;  // the last choice of Export View, offered again
+    bool loaded = false;            // a tileset was loaded
+    bool playing = false;           // the timer drives the growth
+    bool stopped = false;           // the run is over and its report was printed
+    bool broken = false;            // the run ran out of memory; only Reset helps
+    bool followGrowth = true;       // every frame fits the assembly into the view
+    long long speed = 1000;         // attachments per frame, 0 for full speed
+    long long maxTiles = 1000000;
+    long long boxRadius = -1;       // -1: no box
+    std::vector<Problem> problems;  // the entries of problemList
+
+    // The attachments per second shown: measured over the last second of frames, paint included.
+    std::chrono::steady_clock::time_point rateStart;
+    long long rateStartAttachments = 0;
+    double attachmentsPerSecond = 0;
+    double lastPaintMillis = 0;  // the paint of the last frame
+
+    wxTimer timer;
+    VantrelAssemblyCanvas* canvas = nullptr;
+    wxButton* playButton = nullptr;
+    wxButton* pauseButton = nullptr;
+    wxButton* stepButton = nullptr;
+    wxButton* resetButton = nullptr;
+    wxChoice* speedChoice = nullptr;
+    wxTextCtrl* tilesText = nullptr;
+    wxTextCtrl* boxText = nullptr;
+    wxListBox* problemList = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,165 @@
+// File > Export Picture, File > Open Tileset and Simulate Assembly. The pictures are the wx-free
+// WriteGridPicture of editor/Picture.h; the tileset of the drawing is made in memory by
+// TilesetOfDrawing (editor/AssemblyView.h) and grown in the assembly window.
+#include "gui/VantrelFrame.h"
+
+#include <iostream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "app/ShapeInput.h"
+#include "editor/AssemblyView.h"
+#include "editor/ShapeCommands.h"
+#include "gui/VantrelAssemblyFrame.h"
+#include "tiles/TilesetReader.h"
+
+namespace {
+
+std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
+
+// Sends std::cout to a string while it lives, so that a failing step's line can go to a box too.
+class CoutToString {
+public:
+    CoutToString() : saved(std::cout.rdbuf(text.rdbuf())) {}
+    ~CoutToString() { std::cout.rdbuf(saved); }
+    std::string Text() const { return text.str(); }
+
+private:
+    std::ostringstream text;
+    std::streambuf* saved;
+};
+
+}  // namespace
+
+void VantrelFrame::ExportPicture() {
+    PictureOptions options = pictureOptions;
+    if (!dialogs.pictureOptions(options)) return;
+    wxString path =
+        dialogs.chooseFile("Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
+                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty()) return;
+    pictureOptions = options;
+    if (wxFileName(path).GetExt().empty()) path += ".png";
+
+    bool written = false;
+    std::string message;
+    {
+        wxBusyCursor busy;
+        CoutToString capture;
+        written = WriteGridPicture(grid, WholeGrid(grid), options, PathBytes(path));
+        message = capture.Text();
+    }
+    if (!written) {
+        AppendMessage(wxString::FromUTF8(message), false);
+        dialogs.messageBox(wxString::FromUTF8(message), "Error exporting picture", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    long long width = 0, height = 0;
+    PictureSize(WholeGrid(grid), options, width, height);
+    AppendMessage(
+        wxString::Format("Picture of the grid written to '%s' (%lld x %lld pixels)\n", path, width, height),
+        false);
+}
+
+VantrelAssemblyFrame* VantrelFrame::AssemblyWindow() const {
+    return static_cast<VantrelAssemblyFrame*>(assemblyFrame.get());
+}
+
+// Opens the assembly window, or brings it to the front, and loads the tileset into it. False,
+// with the window as it was, when the tileset cannot be simulated.
+static bool ShowInAssemblyWindow(VantrelFrame* frame, wxWeakRef<wxFrame>& window,
+                                 const VantrelDialogs& dialogs, const Tileset& tiles,
+                                 const std::vector<SeedPlacement>& seeds, const AssemblySource& source) {
+    VantrelAssemblyFrame* shown = static_cast<VantrelAssemblyFrame*>(window.get());
+    const bool opened = shown == nullptr;
+    if (opened) shown = new VantrelAssemblyFrame(frame, dialogs);
+    if (!shown->Load(tiles, seeds, source)) {
+        if (opened) shown->Destroy();
+        return false;
+    }
+    window = shown;
+    shown->Show();
+    shown->Raise();
+    return true;
+}
+
+void VantrelFrame::SimulateAssembly() {
+    AppendMessage("", true);
+    // While a later stage is previewed the drawing is the stage-1 picture kept in previewBase.
+    CollectGrid(growth.stage > 1 ? previewBase : grid, shapePoints);
+    Tileset tiles;
+    std::vector<SeedPlacement> seeds;
+    bool ready = false;
+    {
+        wxBusyCursor busy;
+        if (shapePoints.Size() == 0) {
+            std::cout << "No points have been selected.  Please select a set of connected points.\n";
+        } else {
+            try {
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds);
+            } catch (const std::bad_alloc&) {
+                std::cout << "Out of memory while generating the tileset.\n";
+            }
+            if (ready) std::cout << "Tileset created with " << tiles.size() << " tiletypes\n";
+        }
+        std::cout.flush();
+    }
+    if (!ready) {
+        dialogs.messageBox(
+            "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
+            "The messages say why.",
+            "Simulate Assembly", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    AssemblySource source;
+    source.name = shapeFile.GetFullPath().empty() ? wxString("the drawing") : shapeFile.GetFullName();
+    source.quadrant = quadrant;
+    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
+}
+
+void VantrelFrame::OpenTileset() {
+    const wxString tilesetPath =
+        dialogs.chooseFile("Choose a tileset file to open", "Tileset files (*.tds)|*.tds|All files (*.*)|*.*",
+                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (tilesetPath.empty()) return;
+    wxString seedPath = wxString::FromUTF8(CompanionFileName(PathBytes(tilesetPath), "tdp"));
+    if (!wxFileName::FileExists(seedPath)) {
+        seedPath = dialogs.chooseFile("Choose the seed file of the tileset",
+                                      "Seed files (*.tdp)|*.tdp|All files (*.*)|*.*",
+                                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (seedPath.empty()) return;
+    }
+
+    AppendMessage("", true);
+    Tileset tiles;
+    std::vector<SeedTile> seedTiles;
+    bool read = false;
+    std::string message;
+    {
+        wxBusyCursor busy;
+        CoutToString capture;
+        try {
+            read = ReadTilesetFile(PathBytes(tilesetPath), tiles) &&
+                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles);
+        } catch (const std::bad_alloc&) {
+            std::cout << "Out of memory while reading the tileset.\n";
+        }
+        message = capture.Text();
+    }
+    AppendMessage(wxString::FromUTF8(message), false);
+    if (!read) {
+        dialogs.messageBox(wxString::Format("Failed to read the tileset '%s' with its seed file '%s':\n%s",
+                                            tilesetPath, seedPath, wxString::FromUTF8(message)),
+                           "Error reading tileset", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    std::vector<SeedPlacement> seeds;
+    for (const SeedTile& s : seedTiles) seeds.push_back({s.type, s.x, s.y});
+    std::cout << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
+              << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
+    AssemblySource source;
+    source.name = wxFileName(tilesetPath).GetFullName();
+    source.seedFile = PathBytes(seedPath);
+    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
+}

@@ -1,0 +1,446 @@
+// Export Picture, Simulate Assembly, Open Tileset and the commands of the assembly window, driven
+// through the event tables with every dialog answered by the fixture.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/dcmemory.h>
+#include <wx/wx.h>
+
+#include "GuiFixture.h"
+#include "TestUtil.h"
+#include "app/SimulateCommand.h"
+#include "gui/VantrelAssemblyFrame.h"
+
+// Answers the two picture dialogs from the settings below and reaches the assembly window.
+class AssemblyTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+        Dialogs().pictureOptions = [this](PictureOptions& options) {
+            ++pictureRequests;
+            if (!answerPicture) return false;
+            options = pictureAnswer;
+            return true;
+        };
+        Dialogs().assemblyExport = [this](AssemblyExport& settings) {
+            ++exportRequests;
+            settings = exportAnswer;
+            return true;
+        };
+    }
+
+    void Draw(const std::vector<std::pair<int, int>>& cells) {
+        for (const auto& c : cells) Grid().Set(c.first, c.second, 1);
+    }
+
+    VantrelAssemblyFrame* Window() const { return frame->AssemblyWindow(); }
+    const Simulator& Sim() const { return Window()->GetSimulator(); }
+    wxString Pane() const { return MessagePane()->GetValue(); }
+    wxString WindowStatus(int field) const { return Window()->GetStatusBar()->GetStatusText(field); }
+
+    // Sends a command of the assembly window, as its menus and buttons do.
+    void WindowCommand(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Window());
+        Window()->ProcessWindowEvent(event);
+    }
+
+    // Sets the stop bound fields and presses Apply.
+    void StopAt(const wxString& tiles, const wxString& radius) {
+        Window()->tilesText->ChangeValue(tiles);
+        Window()->boxText->ChangeValue(radius);
+        WindowCommand(ID_ASSEMBLY_APPLY);
+    }
+
+    void FullSpeed() {
+        Window()->speedChoice->SetSelection(7);
+        WindowCommand(ID_ASSEMBLY_SPEED);
+    }
+
+    // Plays until the run stops by itself, at most 30 seconds.
+    void PlayToTheEnd() {
+        WindowCommand(ID_ASSEMBLY_PLAY);
+        const auto start = std::chrono::steady_clock::now();
+        while (Window()->IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+            Pump(1);
+        EXPECT_FALSE(Window()->IsPlaying());
+    }
+
+    VantrelAssemblyCanvas* View() const { return Window()->canvas; }
+    wxTextCtrl* TilesField() const { return Window()->tilesText; }
+    bool PlayEnabled() const { return Window()->playButton->IsEnabled(); }
+    bool StepEnabled() const { return Window()->stepButton->IsEnabled(); }
+    wxListBox* Problems() const { return Window()->problemList; }
+
+    // The view painted into a bitmap of the canvas's size.
+    wxImage Painted() {
+        const wxSize size = View()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            View()->PaintView(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // Writes a .tds with the given records and a seed file beside it.
+    std::string WriteTileset(const TempDir& dir, const std::string& name, const std::string& records,
+                             const std::string& seed) {
+        std::ofstream(dir / (name + ".tds")) << records;
+        if (!seed.empty()) std::ofstream(dir / (name + ".tdp")) << seed;
+        return dir / (name + ".tds");
+    }
+
+    int pictureRequests = 0;
+    bool answerPicture = true;
+    PictureOptions pictureAnswer;
+    int exportRequests = 0;
+    AssemblyExport exportAnswer;
+};
+
+namespace {
+
+const std::vector<std::pair<int, int>> kSierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
+
+std::string PixelText(const wxImage& image, int x, int y) {
+    return std::to_string(image.GetRed(x, y)) + "," + std::to_string(image.GetGreen(x, y)) + "," +
+           std::to_string(image.GetBlue(x, y));
+}
+
+// A seed S whose east glue a can take two tile types, A and B: a competition at (1, 0).
+const char* const kCompetition =
+    "TILENAME S\nEASTBIND 2\nEASTLABEL a\nCREATE\n"
+    "TILENAME A\nWESTBIND 2\nWESTLABEL a\nTILECOLOR RGB(0,0,255)\nCREATE\n"
+    "TILENAME B\nWESTBIND 2\nWESTLABEL a\nCREATE\n";
+
+}  // namespace
+
+// ---------------------------------------------------------------- Export Picture
+
+TEST_F(AssemblyTest, ExportPictureWritesTheGrid) {
+    TempDir dir;
+    Draw(kSierpinskiL);
+    pictureAnswer.cellSize = 2;
+    pictureAnswer.gridLines = true;
+    filePaths.push_back(dir / "grid");  // no extension: a PNG
+    Command(ID_EXPORT_PICTURE);
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].caption, "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg");
+    EXPECT_EQ(fileRequests[0].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxImage picture(wxString(dir / "grid.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(picture.IsOk());
+    // The grid 0..100 x 0..100: 101 cells of 2 pixels and 102 lines a side.
+    EXPECT_EQ(picture.GetWidth(), 101 * 3 + 1);
+    EXPECT_EQ(picture.GetHeight(), 101 * 3 + 1);
+    EXPECT_EQ(PixelText(picture, 1, 100 * 3 + 1), "0,0,0");       // (0, 0)
+    EXPECT_EQ(PixelText(picture, 4, 100 * 3 + 1), "0,0,0");       // (1, 0)
+    EXPECT_EQ(PixelText(picture, 4, 99 * 3 + 1), "255,255,255");  // (1, 1)
+    EXPECT_EQ(PixelText(picture, 0, 0), "192,192,192");           // a grid line
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Pane(), "Picture of the grid written to '" + dir / "grid.png" + "' (304 x 304 pixels)\n");
+
+    // The previewed stage, as an SVG with its settings remembered.
+    Button(ID_FORWARD);
+    pictureAnswer.gridLines = false;
+    filePaths.push_back(dir / "stage.svg");
+    Command(ID_EXPORT_PICTURE);
+    const std::string svg = ReadWholeFile(dir / "stage.svg");
+    // Stage 2 of the L in the grid of 101 x 101 cells of 2 pixels: its top row (y = 3) is one
+    // cell, its bottom row (y = 0) one run of four.
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"194\" width=\"2\" height=\"2\"/>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"200\" width=\"8\" height=\"2\"/>"), std::string::npos) << svg;
+
+    // Cancelled settings ask for no file; a failure is a box with the reason.
+    answerPicture = false;
+    Command(ID_EXPORT_PICTURE);
+    EXPECT_EQ(fileRequests.size(), 2u);
+    answerPicture = true;
+    filePaths.push_back(dir / "no/such/dir/x.png");
+    Command(ID_EXPORT_PICTURE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error exporting picture");
+    EXPECT_TRUE(boxes[0].text.StartsWith("Cannot write picture '" + dir / "no/such/dir/x.png" + "'"));
+    filePaths.push_back(dir / "x.gif");
+    Command(ID_EXPORT_PICTURE);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].text.Find("give it the extension .png or .svg"), wxNOT_FOUND);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"grid.png", "stage.svg"}));
+}
+
+// ---------------------------------------------------------------- Simulate Assembly
+
+TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
+    Draw(kSierpinskiL);
+    ASSERT_NE(frame->FindWindow(ID_SIMULATE), nullptr);
+    Button(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(Window()->GetTitle(), "the drawing - Assembly - Vantrel");
+    EXPECT_EQ(Sim().TilesPlaced(), 1);
+    EXPECT_EQ(Sim().Types().Count(), 333);
+    EXPECT_EQ(Pane(), "Tileset created with 333 tiletypes\n");
+
+    // One step is one frame of the chosen speed, 1,000 attachments.
+    WindowCommand(ID_ASSEMBLY_STEP);
+    EXPECT_EQ(Sim().Attachments(), 1000);
+    EXPECT_TRUE(WindowStatus(0).StartsWith("Tiles: 1,001   Attachments per second: ")) << WindowStatus(0);
+
+    StopAt("10,000", "");
+    EXPECT_EQ(Sim().TilesPlaced(), 1);  // new bounds start again
+    FullSpeed();
+    PlayToTheEnd();
+    EXPECT_EQ(Sim().TilesPlaced(), 10000);
+    EXPECT_TRUE(WindowStatus(0).StartsWith("Tiles: 10,000   ")) << WindowStatus(0);
+    EXPECT_TRUE(WindowStatus(0).EndsWith("   Frontier: " + GroupThousands(Sim().FrontierSize())));
+    // The report of the run in the message pane. The L's tileset is deterministic; cut off, it
+    // leaves stuck sites (positions facing a single glue of strength 1), the only problems listed.
+    EXPECT_NE(Pane().Find("Tiles placed: 10000 (1 seed tile, 9999 attachments)"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Growth: cut off by the tile limit"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Competitions: 0"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Local determinism: holds"), wxNOT_FOUND) << Pane();
+    ASSERT_GT(Problems()->GetCount(), 0u);
+    EXPECT_LE(Problems()->GetCount(), static_cast<unsigned>(kReportedProblems));
+    for (unsigned i = 0; i < Problems()->GetCount(); ++i)
+        EXPECT_TRUE(Problems()->GetString(i).StartsWith("stuck site at (")) << Problems()->GetString(i);
+    EXPECT_FALSE(PlayEnabled());
+    EXPECT_FALSE(StepEnabled());
+
+    // Simulate again: the same window, a new run.
+    VantrelAssemblyFrame* first = Window();
+    Command(ID_SIMULATE);
+    EXPECT_EQ(Window(), first);
+    EXPECT_EQ(Sim().TilesPlaced(), 1);
+    EXPECT_TRUE(PlayEnabled());
+
+    // Closed, the frame forgets it.
+    Window()->Close(true);
+    wxTheApp->ProcessIdle();
+    Pump(3);
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(AssemblyTest, SimulateAssemblyOfAPreviewedStageGrowsTheDrawing) {
+    Draw(kSierpinskiL);
+    Button(ID_FORWARD);
+    Button(ID_FORWARD);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Sim().Types().Count(), 333);
+}
+
+TEST_F(AssemblyTest, SimulateAssemblyRefusesAnIllegalDrawing) {
+    struct Case {
+        std::vector<std::pair<int, int>> cells;
+        const char* pane;
+    };
+    const Case cases[] = {
+        {{}, "No points have been selected."},
+        {{{1, 0}, {0, 1}}, "The origin point (0, 0) must be selected"},
+        {{{0, 0}, {1, 0}, {3, 3}}, "ERROR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane);
+        Grid().Clear();
+        Draw(c.cells);
+        boxes.clear();
+        Command(ID_SIMULATE);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Simulate Assembly");
+        EXPECT_NE(Pane().Find(c.pane), wxNOT_FOUND) << Pane();
+        EXPECT_EQ(Window(), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- Open Tileset
+
+TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
+    TempDir dir;
+    const std::string golden = ReadWholeFile(std::string(VANTREL_TEST_DATA) + "/golden/sierpinski_q1.tds");
+    filePaths.push_back(WriteTileset(dir, "l", golden, "SEED 7 7\n"));
+    Command(ID_OPEN_TILESET);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->GetTitle(), "l.tds - Assembly - Vantrel");
+    EXPECT_EQ(Sim().Types().Count(), 333);
+    EXPECT_EQ(Sim().TileAt(7, 7), Window()->Seeds()[0].type);
+    EXPECT_EQ(Pane(), "Tileset read with 333 tiletypes and 1 seed tile\n");
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].caption, "Tileset files (*.tds)|*.tds|All files (*.*)|*.*");
+
+    // Without a seed file beside it the seed file is asked for; cancelled, nothing happens.
+    const std::string lonely = WriteTileset(dir, "lonely", golden, "");
+    filePaths.push_back(lonely);
+    Command(ID_OPEN_TILESET);
+    ASSERT_EQ(fileRequests.size(), 3u);
+    EXPECT_EQ(fileRequests[2].text, "Choose the seed file of the tileset");
+    EXPECT_EQ(Window()->GetTitle(), "l.tds - Assembly - Vantrel");
+    filePaths.push_back(lonely);
+    filePaths.push_back(dir / "l.tdp");
+    Command(ID_OPEN_TILESET);
+    EXPECT_EQ(Window()->GetTitle(), "lonely.tds - Assembly - Vantrel");
+
+    // A file the reader refuses: a box with its line, the window as it was.
+    filePaths.push_back(WriteTileset(dir, "bad", "TILENAME X\nNORTHBIND two\nCREATE\n", "X 0 0\n"));
+    Command(ID_OPEN_TILESET);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error reading tileset");
+    EXPECT_NE(boxes[0].text.Find(dir / "bad.tds:2:"), wxNOT_FOUND) << boxes[0].text;
+    EXPECT_NE(Pane().Find(dir / "bad.tds:2:"), wxNOT_FOUND) << Pane();
+    EXPECT_EQ(Window()->GetTitle(), "lonely.tds - Assembly - Vantrel");
+}
+
+// ---------------------------------------------------------------- The assembly window
+
+TEST_F(AssemblyTest, ProblemsAreListedAndShown) {
+    TempDir dir;
+    filePaths.push_back(WriteTileset(dir, "c", kCompetition, "S 0 0\n"));
+    Command(ID_OPEN_TILESET);
+    ASSERT_NE(Window(), nullptr);
+    PlayToTheEnd();
+    EXPECT_EQ(Sim().TilesPlaced(), 2);
+    EXPECT_NE(Pane().Find("Competitions: 1"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Growth: terminal"), wxNOT_FOUND) << Pane();
+    ASSERT_GE(Problems()->GetCount(), 1u);
+    EXPECT_TRUE(Problems()->GetString(0).Contains("(1, 0)")) << Problems()->GetString(0);
+
+    // Picking the problem centres the view on it at 8 pixels a tile or more.
+    WindowCommand(wxID_ZOOM_OUT);
+    WindowCommand(wxID_ZOOM_OUT);
+    WindowCommand(wxID_ZOOM_OUT);
+    Problems()->SetSelection(0);
+    wxCommandEvent pick(wxEVT_LISTBOX, ID_ASSEMBLY_PROBLEMS);
+    pick.SetEventObject(Problems());
+    pick.SetInt(0);
+    Problems()->ProcessWindowEvent(pick);
+    const AssemblyViewport& view = View()->View();
+    EXPECT_GE(view.zoom, kTileLinesZoom);
+    long long x = 0, y = 0;
+    PositionAtPixel(view, view.width / 2, view.height / 2, x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(WindowStatus(1), Problems()->GetString(0));
+
+    // The tile under the pointer: its name and four glues.
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(view.width / 2, view.height / 2));
+    motion.SetEventObject(View());
+    View()->ProcessWindowEvent(motion);
+    EXPECT_EQ(WindowStatus(1), "Tile (1, 0): A   N: -99 (0)   E: -99 (0)   S: -99 (0)   W: a (2)");
+
+    // Painted: A in its colour at the middle; the seed red one tile to the west.
+    const wxImage painted = Painted();
+    const int cell = 1 << view.zoom;
+    EXPECT_EQ(PixelText(painted, view.width / 2, view.height / 2), "0,0,255");
+    EXPECT_EQ(PixelText(painted, view.width / 2 - cell, view.height / 2), "255,0,0");
+    EXPECT_EQ(PixelText(painted, view.width / 2 + cell, view.height / 2), "255,255,255");
+}
+
+TEST_F(AssemblyTest, ZoomFitBoundsAndReset) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    const int zoom = View()->View().zoom;
+    WindowCommand(wxID_ZOOM_OUT);
+    EXPECT_EQ(View()->View().zoom, zoom - 1);
+    WindowCommand(wxID_ZOOM_IN);
+    WindowCommand(wxID_ZOOM_IN);
+    EXPECT_EQ(View()->View().zoom, std::min(zoom + 1, kMaxAssemblyZoom));
+
+    // Bad bounds are refused with a box and change nothing.
+    for (const char* tiles : {"0", "many", "-5"}) {
+        boxes.clear();
+        StopAt(tiles, "");
+        ASSERT_EQ(boxes.size(), 1u) << tiles;
+        EXPECT_EQ(boxes[0].caption, "Invalid stop bound");
+    }
+    boxes.clear();
+    StopAt("1000000", "x");
+    EXPECT_EQ(boxes.size(), 1u);
+
+    // A box of radius 6 around the seed: the run stops inside it, cut off by the bounds.
+    boxes.clear();
+    StopAt("1000000", "6");
+    EXPECT_TRUE(boxes.empty());
+    FullSpeed();
+    PlayToTheEnd();
+    const SiteBox box = Sim().BoundingBox();
+    EXPECT_GE(box.minX, 1);
+    EXPECT_LE(box.maxX, 13);
+    EXPECT_GE(box.minY, 1);
+    EXPECT_LE(box.maxY, 13);
+    EXPECT_NE(Pane().Find("Growth: cut off by the bounds"), wxNOT_FOUND) << Pane();
+
+    // Fit shows it all; Reset goes back to the seed.
+    WindowCommand(ID_ASSEMBLY_FIT);
+    const AssemblyViewport& view = View()->View();
+    long long x = 0, y = 0;
+    PositionAtPixel(view, 0, view.height - 1, x, y);
+    EXPECT_LE(x, box.minX);
+    EXPECT_LE(y, box.minY);
+    WindowCommand(ID_ASSEMBLY_RESET);
+    EXPECT_EQ(Sim().TilesPlaced(), 1);
+    EXPECT_TRUE(PlayEnabled());
+}
+
+TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
+    TempDir dir;
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    WindowCommand(ID_ASSEMBLY_STEP);
+    const SiteBox box = Sim().BoundingBox();
+
+    exportAnswer.wholeAssembly = true;
+    exportAnswer.zoom = 1;
+    filePaths.push_back(dir / "whole");
+    WindowCommand(ID_ASSEMBLY_EXPORT);
+    EXPECT_EQ(exportRequests, 1);
+    wxImage whole(wxString(dir / "whole.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(whole.IsOk());
+    EXPECT_EQ(whole.GetWidth(), box.Width() * 2);
+    EXPECT_EQ(whole.GetHeight(), box.Height() * 2);
+    // The seed at (7, 7), north up.
+    EXPECT_EQ(PixelText(whole, static_cast<int>(7 - box.minX) * 2, static_cast<int>(box.maxY - 7) * 2),
+              "255,0,0");
+    EXPECT_NE(Pane().Find("Picture of the assembly written to '" + dir / "whole.png" + "'"), wxNOT_FOUND);
+
+    exportAnswer.wholeAssembly = false;
+    filePaths.push_back(dir / "view.png");
+    WindowCommand(ID_ASSEMBLY_EXPORT);
+    wxImage shown(wxString(dir / "view.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_EQ(shown.GetSize(), View()->GetClientSize());
+
+    filePaths.push_back(dir / "view.jpg");
+    WindowCommand(ID_ASSEMBLY_EXPORT);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Please give the picture the extension .png.");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"view.png", "whole.png"}));
+}
+
+// Where the end-to-end script tests/e2e/assembly_flow.sh clicks in the assembly window: its
+// "Stop at tiles:" field, in view. With VANTREL_LAYOUT_FILE set the position, relative to the
+// window's top-left corner, is written there.
+TEST_F(AssemblyTest, EndToEndLayout) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
+    Pump(20);
+    wxTextCtrl* field = TilesField();
+    const wxSize size = field->GetClientSize();
+    const wxPoint centre =
+        field->ClientToScreen(wxPoint(size.x / 2, size.y / 2)) - Window()->GetScreenPosition();
+    EXPECT_TRUE(field->IsShownOnScreen());
+    EXPECT_TRUE(wxRect(Window()->GetSize()).Contains(centre));
+    const char* out = std::getenv("VANTREL_LAYOUT_FILE");
+    if (out == nullptr) return;
+    std::ofstream file(out);
+    file << "TILES_X=" << centre.x << "\nTILES_Y=" << centre.y << "\n";
+    EXPECT_TRUE(file.good());
+}
