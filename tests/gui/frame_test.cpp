@@ -59,7 +59,9 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         {wxID_SAVEAS, "", "Save shape definition as.."},
         {ID_OPEN_TILESET, "Open &Tileset...\tCtrl+Shift+O",
          "Open a tileset file and its seed file in the assembly window"},
-        {ID_EXPORT_PICTURE, "&Export Picture...\tCtrl+E", "Save the grid as a PNG picture or an SVG drawing"},
+        {ID_EXPORT_TILESET, "&Export Tileset As...",
+         "Export the drawing's tileset for another simulator (xgrow or stxg)"},
+        {ID_EXPORT_PICTURE, "Export &Picture...\tCtrl+E", "Save the grid as a PNG picture or an SVG drawing"},
         {ID_SIMULATE, "&Simulate Assembly\tF5", "Grow the tileset of the drawing in the assembly window"},
         {wxID_EXIT, "", nullptr},  // no help of its own: the toolkit shows its stock help
         {wxID_UNDO, "\tCtrl+Z", "Undo the last change of the drawing"},
