@@ -28,15 +28,18 @@ namespace {
 
 // Counts the generated tiles and, when a path is given, writes them to that tileset file as
 // they come: holding the tiles of a large tileset costs more than writing them.
+// When another sink is given, the tiles go on to it after they are written.
 class FileSink : public TileSink {
 public:
-    explicit FileSink(const std::string* path) : path(path) {}
-    void Begin(long long) override {
+    FileSink(const std::string* path, TileSink* next) : path(path), next(next) {}
+    void Begin(long long total) override {
         if (path) opened = writer.Open(*path);
+        if (next) next->Begin(total);
     }
     void Take(Tileset& batch) override {
         count += static_cast<long long>(batch.size());
         if (opened) writer.Write(batch);
+        if (next) next->Take(batch);
     }
     // True when the file was opened and every write and the closing succeeded.
     bool Finish() { return opened && writer.Close(); }
@@ -45,6 +48,7 @@ public:
 
 private:
     const std::string* path;
+    TileSink* next;
     TilesetFileWriter writer;
     bool opened = false;
 };
@@ -52,9 +56,9 @@ private:
 }  // namespace
 
 // The steps shared by generation and validation; tilesetPath null means no file is asked for
-// or written.
+// or written, and tiles, when given, receives the tiles as they are built.
 static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const std::string* tilesetPath,
-                                           const std::string& seedPath,
+                                           const std::string& seedPath, TileSink* tiles,
                                            const std::function<void(long long)>& largeTileset) {
     GenerationReport report;
     std::cout << "Generating tileset...\n";
@@ -82,7 +86,7 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
 
     // The file is written while the tiles are built (it is opened only once the definition is
     // valid); the count and the outcome are reported after, in the usual order.
-    FileSink sink(tilesetPath);
+    FileSink sink(tilesetPath, tiles);
     if (!GenerateTileset(points, sink, quadrant)) {
         Failed(report, GenerationReport::IllegalFractal, "");
         return report;
@@ -113,10 +117,15 @@ static GenerationReport RunGenerationSteps(PointSet& points, int quadrant, const
 GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset) {
-    return RunGenerationSteps(points, quadrant, &tilesetPath, seedPath, largeTileset);
+    return RunGenerationSteps(points, quadrant, &tilesetPath, seedPath, nullptr, largeTileset);
 }
 
 GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset) {
-    return RunGenerationSteps(points, quadrant, nullptr, std::string(), largeTileset);
+    return RunGenerationSteps(points, quadrant, nullptr, std::string(), nullptr, largeTileset);
+}
+
+GenerationReport GenerateTilesetSteps(PointSet& points, int quadrant, TileSink& tiles,
+                                      const std::function<void(long long)>& largeTileset) {
+    return RunGenerationSteps(points, quadrant, nullptr, std::string(), &tiles, largeTileset);
 }

@@ -6,6 +6,8 @@
 
 #include "model/PointSet.h"
 
+class TileSink;
+
 // What one run of the generation steps achieved.
 struct GenerationReport {
     enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite };
@@ -36,6 +38,13 @@ GenerationReport GenerateTilesetFiles(PointSet& points, int quadrant, const std:
 // failure's own lines, and calls largeTileset likewise. Writes no file; failure is None,
 // NoPoints, NoOrigin or IllegalFractal.
 GenerationReport ValidateTilesetSteps(PointSet& points, int quadrant,
+                                      const std::function<void(long long)>& largeTileset);
+
+// The steps and lines of ValidateTilesetSteps, with the tiles handed to tiles as they are built
+// (Begin with the exact count, then the batches in file order and turn), for callers that keep
+// the tileset in memory. An exception thrown by the sink ends the steps and passes on to the
+// caller; the lines printed so far stay printed.
+GenerationReport GenerateTilesetSteps(PointSet& points, int quadrant, TileSink& tiles,
                                       const std::function<void(long long)>& largeTileset);
 
 #endif

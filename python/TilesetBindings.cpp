@@ -1,0 +1,301 @@
+// vantrel.validate, vantrel.generate and the vantrel.Tileset they give: the steps of
+// vantrel-cli's validate and generate on a shape, with the lines they print collected into a
+// list, and the generated tile types kept in memory for iteration and writing.
+
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GenerateCommand.h"
+#include "app/ShapeInput.h"
+#include "generator/GenerateTileset.h"
+#include "model/AtomicFile.h"
+#include "python/Bindings.h"
+#include "python/MessageCapture.h"
+#include "python/PythonArgs.h"
+#include "tiles/Tile.h"
+#include "tiles/TilesetWriter.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// One tile of a seed file: the tile's name and its place.
+struct SeedPlacement {
+    std::string name;
+    long long x = 0, y = 0;
+};
+
+struct PyTileset {
+    Tileset tiles;  // in file order; an empty name stands for the default name
+    std::vector<SeedPlacement> seeds;
+    std::vector<std::string> messages;
+    int quadrant = -1;  // 0..3 when generated from a shape, -1 when read
+};
+
+// A tile type as the tileset file shows it, for Python.
+struct PyTileType {
+    std::string name, label, color;
+    std::array<std::pair<std::optional<std::string>, int>, 4> glues;  // N, E, S, W; no glue: nullopt
+};
+
+bool IsNoGlue(const std::string& label) { return label == "-99"; }
+
+PyTileType TileTypeOf(const Tile& tile) {
+    PyTileType type;
+    std::string name = tile.name;
+    if (name.empty()) {
+        name = tile.sides[0].label;
+        for (int s = 1; s < 4; ++s) name += "|" + tile.sides[s].label;
+    }
+    type.name = tile.prefix + name + tile.suffix;
+    type.label = tile.prefix + tile.label + tile.suffix;
+    type.color = tile.color;
+    for (int s = 0; s < 4; ++s) {
+        const TileSide& side = tile.sides[s];
+        if (IsNoGlue(side.label))
+            type.glues[s] = {std::nullopt, side.strength};
+        else
+            type.glues[s] = {(side.prefixed ? tile.prefix : std::string()) + side.label + tile.suffix,
+                             side.strength};
+    }
+    return type;
+}
+
+py::tuple GluesTuple(const PyTileType& type) {
+    py::tuple glues(4);
+    for (int s = 0; s < 4; ++s) {
+        py::object label =
+            type.glues[s].first ? py::object(py::str(*type.glues[s].first)) : py::object(py::none());
+        glues[s] = py::make_tuple(label, type.glues[s].second);
+    }
+    return glues;
+}
+
+// Collects the generated tiles, checking for Ctrl+C between batches.
+class CollectingSink : public TileSink {
+public:
+    explicit CollectingSink(Tileset& tiles) : tiles(tiles) {}
+    void Begin(long long count) override {
+        interrupt.CheckNow();
+        ReserveTiles(tiles, static_cast<std::size_t>(count));
+    }
+    void Take(Tileset& batch) override {
+        interrupt.Check();
+        for (Tile& tile : batch) tiles.push_back(std::move(tile));
+    }
+
+private:
+    Tileset& tiles;
+    InterruptCheck interrupt;
+};
+
+// Counts the generated tiles without keeping them.
+class CountingSink : public TileSink {
+public:
+    void Begin(long long) override { interrupt.CheckNow(); }
+    void Take(Tileset& batch) override {
+        interrupt.Check();
+        count += static_cast<long long>(batch.size());
+    }
+    long long count = 0;
+
+private:
+    InterruptCheck interrupt;
+};
+
+struct StepsOutcome {
+    GenerationReport report;
+    std::vector<std::string> lines;
+    int quadrant = 0;
+    long long largeCount = 0;  // the count when the large-tileset warning is due, else 0
+};
+
+// The generation steps of vantrel-cli on shape: its points in grid order, the quadrant given or
+// chosen from the points. Raises InvalidFractal on failure and issues the large-tileset warning.
+StepsOutcome RunSteps(const PyShape& shape, py::handle quadrantArg, TileSink& sink) {
+    StepsOutcome outcome;
+    outcome.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    PointSet points = InGridOrder(shape.points);
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        outcome.report = GenerateTilesetSteps(points, outcome.quadrant, sink,
+                                              [&](long long count) { outcome.largeCount = count; });
+        text = capture.Text();
+    }
+    outcome.lines = SplitLines(text);
+    if (outcome.report.failure != GenerationReport::None)
+        RaiseInvalidFractal(FailureLine(outcome.lines), outcome.lines);
+    if (outcome.largeCount > 0) WarnLargeTileset(outcome.largeCount);
+    return outcome;
+}
+
+struct PyValidation {
+    long long tileCount = 0;
+    int quadrant = 1;
+    std::vector<std::string> messages;
+};
+
+PyValidation Validate(py::handle shapeArg, py::handle quadrant) {
+    const PyShape shape = ShapeArg(shapeArg);
+    CountingSink sink;
+    StepsOutcome outcome = RunSteps(shape, quadrant, sink);
+    return {outcome.report.tileCount, outcome.quadrant + 1, std::move(outcome.lines)};
+}
+
+PyTileset Generate(py::handle shapeArg, py::handle quadrant) {
+    const PyShape shape = ShapeArg(shapeArg);
+    PyTileset result;
+    CollectingSink sink(result.tiles);
+    StepsOutcome outcome = RunSteps(shape, quadrant, sink);
+    result.messages = std::move(outcome.lines);
+    result.quadrant = outcome.quadrant;
+    result.seeds.push_back({"SEED", 7, 7});
+    return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
+    const std::string tds = PathArg(tdsArg);
+    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
+    if (SameFile(tds, tdp))
+        throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
+    std::string seedText;
+    for (const SeedPlacement& seed : tileset.seeds)
+        seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
+    bool tilesWritten = false, seedWritten = false;
+    {
+        py::gil_scoped_release release;
+        TilesetFileWriter writer;
+        if (writer.Open(tds)) {
+            writer.Write(tileset.tiles);
+            tilesWritten = writer.Close();
+        }
+        if (tilesWritten) seedWritten = WriteFileAtomically(tdp, seedText);
+    }
+    if (!tilesWritten)
+        throw py::module_::import("builtins")
+            .attr("OSError")("Failed to write tiletype definitions to output file '" + tds + "'");
+    if (!seedWritten)
+        throw py::module_::import("builtins")
+            .attr("OSError")("Failed to write seed definition file '" + tdp + "'");
+}
+
+}  // namespace
+
+void BindTileset(py::module_& module) {
+    py::class_<PyTileType>(module, "TileType", R"doc(
+One tile type of a tileset, as its record in the .tds file shows it.
+
+name, label: the TILENAME and LABEL texts; color: the TILECOLOR text such as
+"RGB(255,0,0)", or "" when the record has none; glues: the four sides north,
+east, south, west as (label, strength) pairs, label None for a side without
+glue ("-99" in the file).
+)doc")
+        .def_readonly("name", &PyTileType::name)
+        .def_readonly("label", &PyTileType::label)
+        .def_readonly("color", &PyTileType::color)
+        .def_property_readonly("glues", &GluesTuple,
+                               "(north, east, south, west), each (label or None, strength).")
+        .def("__eq__",
+             [](const PyTileType& a, py::handle b) {
+                 if (!py::isinstance<PyTileType>(b)) return false;
+                 const PyTileType& t = b.cast<const PyTileType&>();
+                 return a.name == t.name && a.label == t.label && a.color == t.color && a.glues == t.glues;
+             })
+        .def("__repr__", [](const PyTileType& t) {
+            return "<vantrel.TileType " + py::repr(py::str(t.name)).cast<std::string>() +
+                   " glues=" + py::repr(GluesTuple(t)).cast<std::string>() + ">";
+        });
+
+    py::class_<PyTileset>(module, "Tileset", R"doc(
+The tile types of a tileset in file order, with its seed tiles.
+
+len(tileset) is the number of tile types; tileset[i] and iteration give
+TileType objects. seeds lists the seed file's tiles as (name, x, y);
+messages holds the lines the generation printed; quadrant is the quadrant
+1..4 the tileset was generated for (None for a tileset read from files).
+)doc")
+        .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
+        .def("__getitem__",
+             [](const PyTileset& t, long long i) {
+                 const long long n = static_cast<long long>(t.tiles.size());
+                 if (i < 0) i += n;
+                 if (i < 0 || i >= n) throw py::index_error("tile type index out of range");
+                 return TileTypeOf(t.tiles[static_cast<std::size_t>(i)]);
+             })
+        .def_property_readonly(
+            "seeds",
+            [](const PyTileset& t) {
+                py::list seeds;
+                for (const SeedPlacement& s : t.seeds) seeds.append(py::make_tuple(s.name, s.x, s.y));
+                return seeds;
+            },
+            "The seed tiles as (name, x, y): [(\"SEED\", 7, 7)] for a generated tileset.")
+        .def_property_readonly(
+            "messages", [](const PyTileset& t) { return LinesToList(t.messages); },
+            "The lines the generation printed, as vantrel-cli validate prints them.")
+        .def_property_readonly(
+            "quadrant",
+            [](const PyTileset& t) -> py::object {
+                return t.quadrant < 0 ? py::object(py::none()) : py::object(py::int_(t.quadrant + 1));
+            },
+            "The quadrant 1..4 the tileset was generated for; None for a tileset read from files.")
+        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(), R"doc(
+Writes the tileset file (.tds) and the seed file (.tdp, by default the
+tileset file's name with the extension .tdp), byte for byte as vantrel-cli
+generate writes them. Raises ValueError when both name the same file and
+OSError when a file cannot be written.
+)doc")
+        .def("__repr__", [](const PyTileset& t) {
+            std::string text = "<vantrel.Tileset of " + std::to_string(t.tiles.size()) + " tile types";
+            if (t.quadrant >= 0) text += ", quadrant " + std::to_string(t.quadrant + 1);
+            return text + ">";
+        });
+
+    py::class_<PyValidation>(module, "Validation", R"doc(
+What validate found for a legal fractal definition: tile_count, the number of
+tile types its tileset has; quadrant, the quadrant 1..4 it was checked in;
+messages, the lines vantrel-cli validate prints.
+)doc")
+        .def_readonly("tile_count", &PyValidation::tileCount)
+        .def_readonly("quadrant", &PyValidation::quadrant)
+        .def_property_readonly("messages", [](const PyValidation& v) { return LinesToList(v.messages); })
+        .def("__repr__", [](const PyValidation& v) {
+            return "<vantrel.Validation: " + std::to_string(v.tileCount) + " tile types, quadrant " +
+                   std::to_string(v.quadrant) + ">";
+        });
+
+    module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(), R"doc(
+Checks that shape is a legal fractal definition and counts the tile types of
+its tileset, as `vantrel-cli validate` does, without writing anything.
+
+shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
+one the points are drawn in. Returns a Validation; raises InvalidFractal with
+the failure's message (and every line in its messages attribute) when the
+shape has no points, no origin or is not a legal definition. The GIL is
+released while it runs, and Ctrl+C interrupts it.
+)doc");
+    module.def("generate", &Generate, py::arg("shape"), py::arg("quadrant") = py::none(), R"doc(
+Generates the tileset of shape, as `vantrel-cli generate` does, and keeps it
+in memory: the returned Tileset can be iterated, written with
+Tileset.write(tds_path, tdp_path) or simulated.
+
+shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
+one the points are drawn in. Raises InvalidFractal as validate does, and
+issues a LargeTilesetWarning above 7000 tile types. The GIL is released
+while it runs, and Ctrl+C interrupts it.
+)doc");
+}

@@ -1,0 +1,91 @@
+"""Type stubs of the vantrel extension module (Vantrel's core from Python)."""
+
+import os
+from typing import Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+Point = Tuple[int, int]
+Glue = Tuple[Optional[str], int]
+
+class InvalidFractal(ValueError):
+    """The shape is not a legal fractal definition (or has no points or no origin)."""
+
+    messages: List[str]
+
+class LargeTilesetWarning(UserWarning):
+    """The generated tileset has more than 7000 tile types."""
+
+class Shape:
+    """A drawn generator: a set of grid points (x, y) with 32-bit integer coordinates."""
+
+    def __init__(self, points: Iterable[Sequence[SupportsIndex]] = ()) -> None: ...
+    @staticmethod
+    def read(path: PathLike) -> Shape:
+        """Reads a .pts shape file."""
+    def write(self, path: PathLike) -> None:
+        """Writes the points to a .pts shape file."""
+    @property
+    def points(self) -> List[Point]:
+        """The points as (x, y) tuples, in their order."""
+    @property
+    def quadrant(self) -> int:
+        """The quadrant 1..4 the points are drawn in (the editor's default rule)."""
+    def stage(self, n: int, quadrant: Optional[int] = None) -> npt.NDArray[np.bool_]:
+        """Stage n of the growth preview as a bool array a[y - y0, x - x0]."""
+    def __len__(self) -> int: ...
+    def __iter__(self) -> Iterator[Point]: ...
+    def __contains__(self, point: object) -> bool: ...
+    def __eq__(self, other: object) -> bool: ...
+
+ShapeArg = Union[Shape, PathLike]
+
+class TileType:
+    """One tile type as its .tds record shows it."""
+
+    @property
+    def name(self) -> str: ...
+    @property
+    def label(self) -> str: ...
+    @property
+    def color(self) -> str:
+        """The TILECOLOR text, or "" when the record has none."""
+    @property
+    def glues(self) -> Tuple[Glue, Glue, Glue, Glue]:
+        """North, east, south, west as (label or None, strength)."""
+    def __eq__(self, other: object) -> bool: ...
+
+class Tileset:
+    """The tile types of a tileset in file order, with its seed tiles."""
+
+    @property
+    def seeds(self) -> List[Tuple[str, int, int]]: ...
+    @property
+    def messages(self) -> List[str]: ...
+    @property
+    def quadrant(self) -> Optional[int]: ...
+    def write(self, tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> None:
+        """Writes the .tds tileset file and the .tdp seed file."""
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int) -> TileType: ...
+    def __iter__(self) -> Iterator[TileType]: ...
+
+class Validation:
+    """What validate found for a legal fractal definition."""
+
+    @property
+    def tile_count(self) -> int: ...
+    @property
+    def quadrant(self) -> int: ...
+    @property
+    def messages(self) -> List[str]: ...
+
+def validate(shape: ShapeArg, quadrant: Optional[int] = None) -> Validation:
+    """Checks the shape and counts its tile types, as `vantrel-cli validate` does."""
+
+def generate(shape: ShapeArg, quadrant: Optional[int] = None) -> Tileset:
+    """Generates the shape's tileset in memory, as `vantrel-cli generate` does."""
