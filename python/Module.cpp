@@ -7,6 +7,8 @@
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 
+namespace py = pybind11;
+
 PYBIND11_MODULE(vantrel, module) {
     module.doc() = R"doc(Vantrel: generators of discrete self-similar fractals and their aTAM tilesets.
 
@@ -21,6 +23,10 @@ and messages.
     >>> vantrel.generate(L).write("L.tds", "L.tdp")
 )doc";
     module.attr("__version__") = VANTREL_MODULE_VERSION;
+    // Each docstring starts with its own signature in Python's types: pybind11's would show the
+    // C++ types that arguments taking several kinds of value are read with.
+    py::options options;
+    options.disable_function_signatures();
     DefineErrors(module);
     BindShape(module);
     BindTileset(module);

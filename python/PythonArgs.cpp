@@ -70,3 +70,10 @@ void WarnLargeTileset(long long count) {
         "in the simulator.";
     if (PyErr_WarnEx(largeTilesetWarning, text.c_str(), 2) != 0) throw py::error_already_set();
 }
+
+void RaiseOSError(int err, const std::string& message, const std::string& path) {
+    py::object type = py::module_::import("builtins").attr("OSError");
+    py::object error = err != 0 ? type(err, message, py::str(path)) : type(message + ": '" + path + "'");
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+    throw py::error_already_set();
+}

@@ -30,6 +30,10 @@ void DefineErrors(pybind11::module_& module);
 // Throws error_already_set when the warning filters turn it into an error.
 void WarnLargeTileset(long long count);
 
+// Raises OSError(err, message, path), which Python turns into the subclass err stands for
+// (FileNotFoundError for ENOENT, ...); err 0 gives a plain OSError(message, path).
+[[noreturn]] void RaiseOSError(int err, const std::string& message, const std::string& path);
+
 // Python list of message lines.
 pybind11::list LinesToList(const std::vector<std::string>& lines);
 

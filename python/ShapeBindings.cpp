@@ -69,13 +69,6 @@ py::list PointList(const PointSet& points) {
     return list;
 }
 
-// Raises OSError (a subclass such as FileNotFoundError chosen by err) for path.
-[[noreturn]] void RaiseOSError(int err, const std::string& message, const std::string& path) {
-    py::object error = py::module_::import("builtins").attr("OSError")(err, message, py::str(path));
-    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
-    throw py::error_already_set();
-}
-
 PyShape ReadShape(py::handle pathArg) {
     const std::string path = PathArg(pathArg);
     PyShape shape;
@@ -222,15 +215,18 @@ equal when they hold the same points.
 )doc")
         .def(py::init([](py::handle points) { return ShapeFromPoints(points); }),
              py::arg("points") = py::tuple(),
+             "Shape(points: Iterable[tuple[int, int]] = ()) -> Shape\n\n"
              "Makes a shape of the (x, y) pairs of points. Raises TypeError for anything that is not a pair\n"
              "of integers, ValueError for a duplicate point or a coordinate outside the 32-bit range.")
         .def_static("read", &ReadShape, py::arg("path"),
+                    "read(path: str | os.PathLike) -> Shape\n\n"
                     "Reads a .pts shape file, as vantrel-cli and the editor's Open read it.\n\n"
                     "Raises OSError when the file cannot be opened and ValueError when it holds no\n"
                     "points or a bad one (duplicate, coordinate out of range); the message is the\n"
                     "command line's \"Failed to read point set from input file '...'\" with the reason.")
         .def(
             "write", &WriteShape, py::arg("path"),
+            "write(path: str | os.PathLike) -> None\n\n"
             "Writes the points to a .pts shape file as \"(x,y) \" tuples in their order; OSError on failure.")
         .def_property_readonly(
             "points", [](const PyShape& s) { return PointList(s.points); },
@@ -240,7 +236,9 @@ equal when they hold the same points.
             "The quadrant 1..4 the points are drawn in, chosen as the editor's Open and vantrel-cli\n"
             "choose it: 3 when some x and some y are negative, 4 when only some x, 2 when only\n"
             "some y, otherwise 1.")
-        .def("stage", &Stage, py::arg("n"), py::arg("quadrant") = py::none(), R"doc(
+        .def("stage", &Stage, py::arg("n"), py::arg("quadrant") = py::none(),
+             R"doc(stage(n: int, quadrant: int | None = None) -> numpy.ndarray[bool]
+
 Stage n of the fractal's growth, as the editor's growth preview draws it:
 stage 1 is the drawing, and each further stage places a copy of the current
 picture at every generator point scaled by the picture's size.

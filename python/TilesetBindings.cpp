@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -176,21 +177,20 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
     for (const SeedPlacement& seed : tileset.seeds)
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
     bool tilesWritten = false, seedWritten = false;
+    int err = 0;
     {
         py::gil_scoped_release release;
         TilesetFileWriter writer;
+        errno = 0;
         if (writer.Open(tds)) {
             writer.Write(tileset.tiles);
             tilesWritten = writer.Close();
         }
         if (tilesWritten) seedWritten = WriteFileAtomically(tdp, seedText);
+        err = errno;
     }
-    if (!tilesWritten)
-        throw py::module_::import("builtins")
-            .attr("OSError")("Failed to write tiletype definitions to output file '" + tds + "'");
-    if (!seedWritten)
-        throw py::module_::import("builtins")
-            .attr("OSError")("Failed to write seed definition file '" + tdp + "'");
+    if (!tilesWritten) RaiseOSError(err, "Failed to write tiletype definitions to output file", tds);
+    if (!seedWritten) RaiseOSError(err, "Failed to write seed definition file", tdp);
 }
 
 }  // namespace
@@ -253,7 +253,9 @@ messages holds the lines the generation printed; quadrant is the quadrant
                 return t.quadrant < 0 ? py::object(py::none()) : py::object(py::int_(t.quadrant + 1));
             },
             "The quadrant 1..4 the tileset was generated for; None for a tileset read from files.")
-        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(), R"doc(
+        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+             R"doc(write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
+
 Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
 generate writes them. Raises ValueError when both name the same file and
@@ -278,7 +280,9 @@ messages, the lines vantrel-cli validate prints.
                    std::to_string(v.quadrant) + ">";
         });
 
-    module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(), R"doc(
+    module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(),
+               R"doc(validate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Validation
+
 Checks that shape is a legal fractal definition and counts the tile types of
 its tileset, as `vantrel-cli validate` does, without writing anything.
 
@@ -288,7 +292,9 @@ the failure's message (and every line in its messages attribute) when the
 shape has no points, no origin or is not a legal definition. The GIL is
 released while it runs, and Ctrl+C interrupts it.
 )doc");
-    module.def("generate", &Generate, py::arg("shape"), py::arg("quadrant") = py::none(), R"doc(
+    module.def("generate", &Generate, py::arg("shape"), py::arg("quadrant") = py::none(),
+               R"doc(generate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Tileset
+
 Generates the tileset of shape, as `vantrel-cli generate` does, and keeps it
 in memory: the returned Tileset can be iterated, written with
 Tileset.write(tds_path, tdp_path) or simulated.

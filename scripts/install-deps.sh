@@ -3,6 +3,8 @@
 # Usage: sh scripts/install-deps.sh [bench]
 set -e
 PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+# The Python module: Debian's interpreter, its headers, pybind11, NumPy and pytest.
+PACKAGES="$PACKAGES python3 python3-dev pybind11-dev python3-numpy python3-pytest"
 if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
 
 missing=""

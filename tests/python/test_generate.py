@@ -1,0 +1,103 @@
+"""generate and validate against vantrel-cli: the golden tilesets byte for byte, the messages
+line for line, and the tile types as the .tds records show them."""
+
+import pathlib
+
+import pytest
+
+import vantrel
+from conftest import write_points
+
+# The golden tilesets of tests/golden with their shapes and quadrants (as golden_test.cpp).
+GOLDEN = [
+    ("square2_q1", [(0, 0), (1, 0), (0, 1), (1, 1)], 1),
+    ("sierpinski_q1", [(0, 0), (1, 0), (0, 1)], 1),
+    ("sierpinski_q2", [(0, 0), (0, -1), (1, 0)], 2),
+    ("lshape_q3", [(0, 0), (-1, 0), (-2, 0), (0, -1), (0, -2)], 3),
+    ("backward_q4", [(0, 0), (0, 1), (0, 2), (0, 3), (-1, 0), (-1, 3), (-2, 0), (-2, 2), (-2, 3), (-3, 0)], 4),
+]
+
+
+def read_records(path):
+    """The records of a .tds file as dicts of their keys, in file order."""
+    records, record = [], {}
+    for line in pathlib.Path(path).read_text().splitlines():
+        if line == "CREATE":
+            records.append(record)
+            record = {}
+        elif line:
+            key, _, value = line.partition(" ")
+            record[key] = value
+    return records
+
+
+@pytest.mark.parametrize("name,points,quadrant", GOLDEN, ids=[g[0] for g in GOLDEN])
+def test_golden_tilesets_are_written_as_the_command_line_writes_them(tmp_path, cli, source_dir, name, points, quadrant):
+    shape_file = write_points(tmp_path / "shape.pts", points)
+    result = cli("generate", shape_file, "--quadrant", quadrant, "--tileset", tmp_path / "cli.tds", "--seed",
+                 tmp_path / "cli.tdp")
+    assert result.returncode == 0, result.stderr
+
+    tileset = vantrel.generate(vantrel.Shape(points), quadrant)
+    tileset.write(tmp_path / "py.tds", str(tmp_path / "py.tdp"))
+    written = (tmp_path / "py.tds").read_bytes()
+    assert written == (tmp_path / "cli.tds").read_bytes()
+    assert written == (source_dir / "tests" / "golden" / f"{name}.tds").read_bytes()
+    assert (tmp_path / "py.tdp").read_bytes() == (tmp_path / "cli.tdp").read_bytes() == b"SEED 7 7\n"
+    assert tileset.quadrant == quadrant and tileset.seeds == [("SEED", 7, 7)]
+
+    # The tile types are the records of the file, field for field.
+    records = read_records(tmp_path / "py.tds")
+    assert len(tileset) == len(records)
+    for tile, record in zip(tileset, records):
+        assert tile.name == record["TILENAME"]
+        assert tile.label == record["LABEL"]
+        assert tile.color == record.get("TILECOLOR", "")
+        for (label, strength), side in zip(tile.glues, ("NORTH", "EAST", "SOUTH", "WEST")):
+            assert strength == int(record[side + "BIND"])
+            assert (label if label is not None else "-99") == record[side + "LABEL"]
+    assert tileset[-1] == tileset[len(tileset) - 1] and tileset[0] != tileset[1]
+    with pytest.raises(IndexError):
+        tileset[len(tileset)]
+
+
+@pytest.mark.parametrize("example", ["sierpinski", "carpet", "backward", "lshape-q3"])
+def test_messages_and_counts_equal_the_command_line(cli, source_dir, example):
+    path = source_dir / "examples" / f"{example}.pts"
+    result = cli("validate", path)
+    assert result.returncode == 0
+    validation = vantrel.validate(path)
+    assert "\n".join(validation.messages) + "\n" == result.stdout
+    assert f"Tileset created with {validation.tile_count} tiletypes\n" in result.stdout
+    assert validation.quadrant == vantrel.Shape.read(path).quadrant
+
+    tileset = vantrel.generate(vantrel.Shape.read(path))
+    assert len(tileset) == validation.tile_count
+    assert tileset.messages == validation.messages
+
+
+def test_the_quadrant_argument_overrides_the_points(cli, tmp_path):
+    # Drawn on the x axis only: the points alone choose quadrant 1.
+    points = [(0, 0), (1, 0), (0, -1), (1, -1)]
+    path = write_points(tmp_path / "sq.pts", points)
+    for quadrant in (2, 3):
+        result = cli("validate", path, "--quadrant", quadrant)
+        try:
+            messages = vantrel.validate(path, quadrant=quadrant).messages
+            assert result.returncode == 0
+        except vantrel.InvalidFractal as error:
+            messages = error.messages
+            assert result.returncode == 1
+        assert "\n".join(messages) + "\n" == result.stdout
+
+
+def test_large_tilesets_warn_as_the_command_line_does(recwarn):
+    square = vantrel.Shape([(x, y) for x in range(8) for y in range(8)])
+    count = vantrel.validate(square).tile_count
+    assert count > 7000
+    warning = recwarn.pop(vantrel.LargeTilesetWarning)
+    assert str(warning.message) == (
+        f"Warning:  The tileset you have created consists of {count} unique tiletypes.\n"
+        "That is a very large number and may be very difficult to load in the simulator.")
+    vantrel.validate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]))
+    assert not recwarn.list
