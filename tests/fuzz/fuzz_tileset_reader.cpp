@@ -1,0 +1,84 @@
+// Fuzzes the tileset and seed readers. Any text the tileset reader accepts is written back with
+// the writer and read again, and must give the same tiles; the seed reader, run on the same text
+// against those tiles (or a small fixed tileset), may only give seeds that name their tile type
+// and sit at distinct places. The readers' messages are thrown away.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tiles/TilesetReader.h"
+#include "tiles/TilesetWriter.h"
+
+namespace {
+
+bool SameTile(const Tile& a, const Tile& b) {
+    if (a.name != b.name || a.label != b.label || a.color != b.color || a.prefix != b.prefix ||
+        a.suffix != b.suffix)
+        return false;
+    for (int s = 0; s < 4; ++s) {
+        if (a.sides[s].label != b.sides[s].label || a.sides[s].strength != b.sides[s].strength ||
+            a.sides[s].prefixed != b.sides[s].prefixed)
+            return false;
+    }
+    return true;
+}
+
+void CheckSeeds(const std::vector<SeedTile>& seeds, const Tileset& tiles) {
+    std::set<std::pair<long long, long long>> places;
+    for (const SeedTile& seed : seeds) {
+        if (seed.type < 0 || static_cast<std::size_t>(seed.type) >= tiles.size()) std::abort();
+        if (tiles[seed.type].name != seed.name) std::abort();
+        if (!places.insert(std::make_pair(seed.x, seed.y)).second) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::ostringstream* sink = [] {
+        auto* stream = new std::ostringstream;
+        std::cout.rdbuf(stream->rdbuf());
+        return stream;
+    }();
+    sink->str("");
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Tileset tiles;
+    const bool read = ReadTilesetText(text, "fuzz.tds", tiles);
+    if (read) {
+        if (tiles.empty()) std::abort();
+        std::ostringstream written;
+        Tileset copy = tiles;
+        for (Tile& tile : copy) {
+            WriteTileRecord(tile, written);
+            written << "\n";
+        }
+        Tileset again;
+        if (!ReadTilesetText(written.str(), "again.tds", again)) std::abort();
+        if (again.size() != tiles.size()) std::abort();
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            if (!SameTile(tiles[i], again[i])) std::abort();
+    } else if (!tiles.empty()) {
+        std::abort();  // a failed read leaves the list as it was
+    }
+
+    if (!read) {
+        tiles.assign(2, Tile("SEED"));
+        tiles[1].name = "a b";
+    }
+    std::vector<SeedTile> seeds;
+    if (ReadSeedText(text, "fuzz.tdp", tiles, seeds)) {
+        if (seeds.empty()) std::abort();
+        CheckSeeds(seeds, tiles);
+    } else if (!seeds.empty()) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#ifndef VANTREL_TILES_TILESETREADER_H
+#define VANTREL_TILES_TILESETREADER_H
+
+#include <string>
+#include <vector>
+
+#include "tiles/Tile.h"
+
+// The largest tileset or seed file the readers accept: 256 MiB. A larger file is refused before
+// anything is read, so that reading takes memory in proportion to a bounded input.
+const long long maxTilesetFileBytes = 256LL << 20;
+
+// Reads a .tds tileset file: records of KEY VALUE lines (TILENAME, TILECOLOR, LABEL, NORTHBIND,
+// EASTBIND, SOUTHBIND, WESTBIND, NORTHLABEL, EASTLABEL, SOUTHLABEL, WESTLABEL) ended by CREATE,
+// keys in any order within a record, TILECOLOR optional, blank lines skipped, unknown keys
+// skipped with a warning line, Windows line ends accepted. Appends the tiles in file order:
+// name = TILENAME, label = LABEL, color = TILECOLOR ("" when absent), sides[0..3] = N,E,S,W with
+// label = the label text as written and strength = the BIND value, prefix/suffix empty,
+// prefixed = false. A side without a label, or labelled "-99", has no glue.
+// On an error prints one line "<path>:<line>: <what is wrong>" on std::cout and returns false.
+//
+// Details: a key is the first word of its line and its value the rest of the line, blanks and
+// carriage returns around it removed. A record needs a TILENAME with a name; a missing BIND is
+// 0 and a missing LABEL is empty; an empty side label is no glue. A key given twice in one
+// record, a BIND that is not a whole number in the range of int, a CREATE with text after it or
+// with no record before it, and a file without any record are errors. At most 5 unknown-key
+// warnings are printed, then one line with the number of the others. A file larger than
+// maxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
+// On an error tiles is left as it was.
+bool ReadTilesetFile(const std::string& path, Tileset& tiles);
+// The same on text already in memory (name is used in messages), for tests and fuzzing.
+bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles);
+
+// One tile of a seed file: "NAME X Y" per line.
+struct SeedTile {
+    std::string name;
+    long long x = 0, y = 0;
+    int type = -1;  // index into the tileset
+};
+
+// Reads a .tdp seed file against tiles: every tile named must exist, two tiles at one place are
+// an error. Errors as above.
+//
+// Details: the last two words of a line are X and Y (whole numbers in the range of long long)
+// and the text before them, blanks around it removed, the tile's name, so that a name with
+// blanks in it can be seeded. Blank lines are skipped and Windows line ends accepted; a file
+// without any seed tile is an error. A name that several tile types share is the first of them
+// in file order, with a warning line. On an error seeds is left as it was.
+bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds);
+bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
+                  std::vector<SeedTile>& seeds);
+
+#endif
