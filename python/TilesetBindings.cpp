@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,21 +21,16 @@
 #include "python/MessageCapture.h"
 #include "python/PythonArgs.h"
 #include "tiles/Tile.h"
+#include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
 namespace py = pybind11;
 
 namespace {
 
-// One tile of a seed file: the tile's name and its place.
-struct SeedPlacement {
-    std::string name;
-    long long x = 0, y = 0;
-};
-
 struct PyTileset {
     Tileset tiles;  // in file order; an empty name stands for the default name
-    std::vector<SeedPlacement> seeds;
+    std::vector<SeedTile> seeds;
     std::vector<std::string> messages;
     int quadrant = -1;  // 0..3 when generated from a shape, -1 when read
 };
@@ -158,7 +154,13 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrant) {
     StepsOutcome outcome = RunSteps(shape, quadrant, sink);
     result.messages = std::move(outcome.lines);
     result.quadrant = outcome.quadrant;
-    result.seeds.push_back({"SEED", 7, 7});
+    SeedTile seed;
+    seed.name = "SEED";
+    seed.x = seed.y = 7;
+    for (std::size_t i = 0; i < result.tiles.size() && seed.type < 0; ++i) {
+        if (result.tiles[i].name == "SEED") seed.type = static_cast<int>(i);
+    }
+    result.seeds.push_back(seed);
     return result;
 }
 
@@ -168,13 +170,42 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error);
 }
 
+// Refuses a file that cannot be opened for reading with OSError before the reader sees it, so
+// that a missing file and a file with bad content raise different exceptions.
+void CheckReadable(const std::string& path, const char* what) {
+    errno = 0;
+    std::ifstream probe(path);
+    if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
+}
+
+PyTileset ReadTilesetFiles(py::handle tdsArg, py::handle tdpArg) {
+    const std::string tds = PathArg(tdsArg);
+    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
+    CheckReadable(tds, "tileset file");
+    CheckReadable(tdp, "seed file");
+    PyTileset result;
+    bool ok = false;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        ok = ReadTilesetFile(tds, result.tiles) && ReadSeedFile(tdp, result.tiles, result.seeds);
+        text = capture.Text();
+    }
+    result.messages = SplitLines(text);
+    if (!ok)
+        throw py::value_error(result.messages.empty() ? "Failed to read '" + tds + "'"
+                                                      : result.messages.back());
+    return result;
+}
+
 void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
     const std::string tds = PathArg(tdsArg);
     const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
     if (SameFile(tds, tdp))
         throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
     std::string seedText;
-    for (const SeedPlacement& seed : tileset.seeds)
+    for (const SeedTile& seed : tileset.seeds)
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
     bool tilesWritten = false, seedWritten = false;
     int err = 0;
@@ -225,7 +256,7 @@ The tile types of a tileset in file order, with its seed tiles.
 
 len(tileset) is the number of tile types; tileset[i] and iteration give
 TileType objects. seeds lists the seed file's tiles as (name, x, y);
-messages holds the lines the generation printed; quadrant is the quadrant
+messages holds the lines the generation (or the reader) printed; quadrant is the quadrant
 1..4 the tileset was generated for (None for a tileset read from files).
 )doc")
         .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
@@ -240,19 +271,30 @@ messages holds the lines the generation printed; quadrant is the quadrant
             "seeds",
             [](const PyTileset& t) {
                 py::list seeds;
-                for (const SeedPlacement& s : t.seeds) seeds.append(py::make_tuple(s.name, s.x, s.y));
+                for (const SeedTile& s : t.seeds) seeds.append(py::make_tuple(s.name, s.x, s.y));
                 return seeds;
             },
             "The seed tiles as (name, x, y): [(\"SEED\", 7, 7)] for a generated tileset.")
         .def_property_readonly(
             "messages", [](const PyTileset& t) { return LinesToList(t.messages); },
-            "The lines the generation printed, as vantrel-cli validate prints them.")
+            "The lines the generation printed (as vantrel-cli validate prints them), or the reader's warnings.")
         .def_property_readonly(
             "quadrant",
             [](const PyTileset& t) -> py::object {
                 return t.quadrant < 0 ? py::object(py::none()) : py::object(py::int_(t.quadrant + 1));
             },
             "The quadrant 1..4 the tileset was generated for; None for a tileset read from files.")
+        .def_static(
+            "read", &ReadTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+            R"doc(read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
+
+Reads a .tds tileset file and its .tdp seed file (by default the tileset
+file's name with the extension .tdp): records with their keys in any order,
+TILECOLOR optional, Windows line ends; unknown keys are skipped with a
+warning line, kept in messages. Raises OSError when a file cannot be opened
+and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
+bad content. Written back with write(), a tileset gives the same bytes.
+)doc")
         .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
              R"doc(write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
 

@@ -62,6 +62,9 @@ class TileType:
 class Tileset:
     """The tile types of a tileset in file order, with its seed tiles."""
 
+    @staticmethod
+    def read(tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> Tileset:
+        """Reads a .tds tileset file and its .tdp seed file."""
     @property
     def seeds(self) -> List[Tuple[str, int, int]]: ...
     @property

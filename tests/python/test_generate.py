@@ -101,3 +101,38 @@ def test_large_tilesets_warn_as_the_command_line_does(recwarn):
         "That is a very large number and may be very difficult to load in the simulator.")
     vantrel.validate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]))
     assert not recwarn.list
+
+
+@pytest.mark.parametrize("name", [g[0] for g in GOLDEN])
+def test_golden_tilesets_read_back_and_write_the_same_bytes(tmp_path, source_dir, name):
+    golden = source_dir / "tests" / "golden" / f"{name}.tds"
+    (tmp_path / "g.tdp").write_text("SEED 7 7\n")
+    tileset = vantrel.Tileset.read(golden, tmp_path / "g.tdp")
+    assert tileset.quadrant is None and tileset.seeds == [("SEED", 7, 7)] and tileset.messages == []
+    points, quadrant = next((p, q) for n, p, q in GOLDEN if n == name)
+    assert list(tileset) == list(vantrel.generate(vantrel.Shape(points), quadrant))
+    tileset.write(tmp_path / "out.tds")
+    assert (tmp_path / "out.tds").read_bytes() == golden.read_bytes()
+    assert (tmp_path / "out.tdp").read_text() == "SEED 7 7\n"
+
+
+def test_tilesets_that_cannot_be_read(tmp_path):
+    good = "TILENAME A\nLABEL A\nNORTHBIND 2\nNORTHLABEL x\nCREATE\n"
+    (tmp_path / "t.tds").write_text(good)
+    (tmp_path / "t.tdp").write_text("A 0 0\n")
+    tileset = vantrel.Tileset.read(tmp_path / "t.tds")  # the seed file is the companion .tdp
+    assert tileset[0].glues == (("x", 2), (None, 0), (None, 0), (None, 0)) and tileset.seeds == [("A", 0, 0)]
+
+    (tmp_path / "w.tds").write_text("COLOUR red\n" + good)
+    assert vantrel.Tileset.read(tmp_path / "w.tds", tmp_path / "t.tdp").messages[0].startswith(str(tmp_path / "w.tds"))
+
+    with pytest.raises(FileNotFoundError):
+        vantrel.Tileset.read(tmp_path / "missing.tds", tmp_path / "t.tdp")
+    with pytest.raises(FileNotFoundError):
+        vantrel.Tileset.read(tmp_path / "t.tds", tmp_path / "missing.tdp")
+    (tmp_path / "bad.tds").write_text("TILENAME A\nNORTHBIND two\nCREATE\n")
+    with pytest.raises(ValueError, match=r"bad\.tds:2: "):
+        vantrel.Tileset.read(tmp_path / "bad.tds", tmp_path / "t.tdp")
+    (tmp_path / "bad.tdp").write_text("B 0 0\n")
+    with pytest.raises(ValueError, match=r"bad\.tdp:1: "):
+        vantrel.Tileset.read(tmp_path / "t.tds", tmp_path / "bad.tdp")
