@@ -8,7 +8,19 @@
 
 #include <wx/wx.h>
 
+#include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+
+// The frame's private state, which the benchmarks set up directly (the frame's friend).
+struct EditorBench {
+    static CellGrid& Grid(VantrelFrame* frame) { return frame->grid; }
+    static CellGrid& PreviewBase(VantrelFrame* frame) { return frame->previewBase; }
+    static GrowthState& Growth(VantrelFrame* frame) { return frame->growth; }
+    static VantrelCanvas* Canvas(VantrelFrame* frame) { return frame->canvas; }
+    static wxTextCtrl* MessagePane(VantrelFrame* frame) { return frame->messagePane; }
+    static wxButton* ForwardButton(VantrelFrame* frame) { return frame->forwardButton; }
+    static wxChoice* QuadrantChoice(VantrelFrame* frame) { return frame->quadrantChoice; }
+};
 
 // Lets the toolkit handle what is pending, rounds times, 5 ms apart.
 inline void Pump(int rounds) {

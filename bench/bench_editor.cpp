@@ -22,12 +22,12 @@ static VantrelFrame* frame = nullptr;
 // An n x n grid with a Sierpinski pattern selected (a cell is on when x AND y is 0: about n^1.58
 // cells spread over the whole grid), cell size 16, scrolled to the bottom-left like at start-up.
 static void ShowGrid(int n) {
-    frame->grid = CellGrid(0, n - 1, 0, n - 1);
+    EditorBench::Grid(frame) = CellGrid(0, n - 1, 0, n - 1);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            if ((x & y) == 0) frame->grid.Set(x, y, 1);
-    frame->canvas->SetCellSize(16);
-    frame->canvas->Scroll(0, 10000000);
+            if ((x & y) == 0) EditorBench::Grid(frame).Set(x, y, 1);
+    EditorBench::Canvas(frame)->SetCellSize(16);
+    EditorBench::Canvas(frame)->Scroll(0, 10000000);
     Pump(3);
 }
 
@@ -35,14 +35,14 @@ static void ShowGrid(int n) {
 static void BM_Paint(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     ShowGrid(n);
-    VantrelCanvas* canvas = frame->canvas;
+    VantrelCanvas* canvas = EditorBench::Canvas(frame);
     const wxSize client = canvas->GetClientSize();
     wxBitmap bitmap(client.x, client.y, 24);
     wxMemoryDC dc(bitmap);
     canvas->DoPrepareDC(dc);
     const wxRect area(canvas->CalcUnscrolledPosition(wxPoint(0, 0)), client);
     for (auto _ : state) canvas->PaintArea(dc, area);
-    state.counters["cells"] = static_cast<double>(frame->grid.CellCount());
+    state.counters["cells"] = static_cast<double>(EditorBench::Grid(frame).CellCount());
     state.SetLabel(std::to_string(client.x) + "x" + std::to_string(client.y) + " window");
 }
 BENCHMARK(BM_Paint)->Arg(101)->Arg(4001)->Unit(benchmark::kMicrosecond);
@@ -51,8 +51,8 @@ BENCHMARK(BM_Paint)->Arg(101)->Arg(4001)->Unit(benchmark::kMicrosecond);
 static void BM_WindowRepaint(benchmark::State& state) {
     ShowGrid(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        frame->canvas->Refresh(false);
-        frame->canvas->Update();
+        EditorBench::Canvas(frame)->Refresh(false);
+        EditorBench::Canvas(frame)->Update();
     }
 }
 BENCHMARK(BM_WindowRepaint)->Arg(101)->Arg(4001)->Unit(benchmark::kMicrosecond);
@@ -63,10 +63,10 @@ static void BM_CoutToPane(benchmark::State& state) {
     long long length = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        frame->messagePane->Clear();
+        EditorBench::MessagePane(frame)->Clear();
         state.ResumeTiming();
         for (int i = 0; i < 10000; ++i) std::cout << line << '\n';
-        length = frame->messagePane->GetLastPosition();
+        length = EditorBench::MessagePane(frame)->GetLastPosition();
     }
     state.counters["pane_chars"] = static_cast<double>(length);
 }
@@ -77,13 +77,13 @@ BENCHMARK(BM_CoutToPane)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_LongLineToPane(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        frame->messagePane->Clear();
+        EditorBench::MessagePane(frame)->Clear();
         state.ResumeTiming();
         std::cout << "PointSet: ";
         for (int i = 0; i < 10000; ++i) std::cout << "(" << i << "," << i << ")";
         std::cout << "\n";
     }
-    state.counters["pane_chars"] = static_cast<double>(frame->messagePane->GetLastPosition());
+    state.counters["pane_chars"] = static_cast<double>(EditorBench::MessagePane(frame)->GetLastPosition());
 }
 BENCHMARK(BM_LongLineToPane)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -16,39 +16,35 @@ static VantrelFrame* frame = nullptr;
 
 static void PressForward() {
     wxCommandEvent event(wxEVT_BUTTON, ID_FORWARD);
-    event.SetEventObject(frame->forwardButton);
-    frame->forwardButton->ProcessWindowEvent(event);
+    event.SetEventObject(EditorBench::ForwardButton(frame));
+    EditorBench::ForwardButton(frame)->ProcessWindowEvent(event);
 }
 
 // The start-up grid with the carpet drawn, advanced to stage.
 static void CarpetAtStage(int stage) {
-    frame->quadrantChoice->SetSelection(0);
-    frame->OnQuadrantChanged();
-    frame->grid.Clear();
+    EditorBench::QuadrantChoice(frame)->SetSelection(0);
+    frame->ApplyQuadrant();
+    EditorBench::Grid(frame).Clear();
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
-            if (x != 1 || y != 1) frame->grid.Set(x, y, 1);
-    while (frame->stage < stage) PressForward();
+            if (x != 1 || y != 1) EditorBench::Grid(frame).Set(x, y, 1);
+    while (EditorBench::Growth(frame).stage < stage) PressForward();
 }
 
 // Restores the frame's preview state saved by Save.
 struct PreviewSnapshot {
     CellGrid grid, base;
-    int stage = 1, extentX = 0, extentY = 0;
+    GrowthState growth;
     void Save() {
-        grid = frame->grid;
-        base = frame->previewBase;
-        stage = frame->stage;
-        extentX = frame->extentX;
-        extentY = frame->extentY;
+        grid = EditorBench::Grid(frame);
+        base = EditorBench::PreviewBase(frame);
+        growth = EditorBench::Growth(frame);
     }
     void Restore() const {
-        frame->grid = grid;
-        frame->previewBase = base;
-        frame->stage = stage;
-        frame->extentX = extentX;
-        frame->extentY = extentY;
-        frame->canvas->UpdateVirtualSize();
+        EditorBench::Grid(frame) = grid;
+        EditorBench::PreviewBase(frame) = base;
+        EditorBench::Growth(frame) = growth;
+        EditorBench::Canvas(frame)->UpdateVirtualSize();
     }
 };
 
@@ -64,7 +60,7 @@ static void BM_ForwardButton(benchmark::State& state) {
         PressForward();
     }
     state.counters["stage"] = from + 1;
-    state.counters["grid_side"] = static_cast<double>(frame->grid.Width());
+    state.counters["grid_side"] = static_cast<double>(EditorBench::Grid(frame).Width());
 }
 BENCHMARK(BM_ForwardButton)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
@@ -74,8 +70,8 @@ static void BM_RepaintAfterForward(benchmark::State& state) {
     CarpetAtStage(to);
     Pump(3);
     for (auto _ : state) {
-        frame->canvas->Refresh(false);
-        frame->canvas->Update();
+        EditorBench::Canvas(frame)->Refresh(false);
+        EditorBench::Canvas(frame)->Update();
     }
     state.counters["stage"] = to;
 }

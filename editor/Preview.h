@@ -5,7 +5,7 @@
 
 // The arithmetic of the growth preview, kept free of wx so it is unit-tested without a window:
 // the quadrant table, the generator extremes and the next stage of the fractal on the editor's
-// two grids. The frame's OnQuadrantChanged, OnForward and OnReset are glue over these.
+// two grids. The frame's ApplyQuadrant, Forward and Reset are glue over these.
 //
 // Every grid of the editor stays within MaxGridSide columns and rows. Forward, Open and the
 // grid dimensions command compute the size they need in 64-bit first and refuse, changing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <wx/graphics.h>
@@ -25,21 +26,26 @@ static int ClampToInt(long long v) {
     return static_cast<int>(std::min<long long>(std::max<long long>(v, INT_MIN), INT_MAX));
 }
 
-wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow) EVT_PAINT(VantrelCanvas::OnPaint)
-    EVT_SIZE(VantrelCanvas::OnSize) EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
-        EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse) EVT_SCROLLWIN(VantrelCanvas::OnScrollWin) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(VantrelCanvas, wxScrolledWindow)
+    EVT_PAINT(VantrelCanvas::OnPaint)
+    EVT_SIZE(VantrelCanvas::OnSize)
+    EVT_ERASE_BACKGROUND(VantrelCanvas::OnEraseBackground)
+    EVT_MOUSE_EVENTS(VantrelCanvas::OnMouse)
+    EVT_SCROLLWIN(VantrelCanvas::OnScrollWin)
+wxEND_EVENT_TABLE()
 
-            VantrelCanvas::VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid)
+VantrelCanvas::VantrelCanvas(wxWindow* parent, CellGrid& grid)
     : wxScrolledWindow(parent, ID_CANVAS, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE),
-      frame(frame),
       grid(grid),
+      cellPen(*wxBLACK, 1, wxPENSTYLE_SOLID),
+      cellBrush(*wxBLACK, wxBRUSHSTYLE_SOLID),
       axisPen(kAxisGreen, 1, wxPENSTYLE_SOLID),
       axisBrush(kAxisGreen, wxBRUSHSTYLE_SOLID) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(kLightGrey);
     UpdateVirtualSize();
-    SelectTool(0);
+    SelectTool(Tool::Pencil);
     SetScrollRate(5, 5);
     ScrollToUnits(0, 10000);
 }
@@ -51,10 +57,14 @@ void VantrelCanvas::UpdateVirtualSize() {
     Refresh(false);
 }
 
-void VantrelCanvas::SelectTool(int t) {
-    frame.tool = t;
+void VantrelCanvas::SetStatusHandler(std::function<void(const wxString&)> handler) {
+    statusHandler = std::move(handler);
+}
+
+void VantrelCanvas::SelectTool(Tool t) {
+    tool = t;
     ClearRubberBand();
-    SetCursor(wxCursor(t == 0 ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
+    SetCursor(wxCursor(t == Tool::Pencil ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
 }
 
 void VantrelCanvas::SetCellSize(int n) {
@@ -162,8 +172,8 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
         const int y0 = static_cast<int>(grid.maxY - span.lastRow);
         const int y1 = static_cast<int>(grid.maxY - span.firstRow);
 
-        dc.SetPen(frame.cellPen);
-        dc.SetBrush(frame.cellBrush);
+        dc.SetPen(cellPen);
+        dc.SetBrush(cellBrush);
         for (int y = y0; y <= y1; ++y) {
             const unsigned char* row = &grid.cells[grid.Index(x0, y)];
             for (int x = x0; x <= x1; ++x)
@@ -197,8 +207,8 @@ void VantrelCanvas::DrawCellNow(int x, int y) {
     DoPrepareDC(dc);
     UseCrispPixels(dc);
     if (grid.Get(x, y)) {
-        dc.SetPen(frame.cellPen);
-        dc.SetBrush(frame.cellBrush);
+        dc.SetPen(cellPen);
+        dc.SetBrush(cellBrush);
     } else if (x == 0 || y == 0) {
         dc.SetPen(axisPen);
         dc.SetBrush(axisBrush);
@@ -218,7 +228,9 @@ void VantrelCanvas::RefreshBandOutline(const RubberBand& b) {
     RefreshRect(wxRect(b.left + b.width - 1, b.top - 1, 3, b.height + 3), false);
 }
 
-void VantrelCanvas::SetStatus(const wxString& text) { frame.SetStatusText(text, 0); }
+void VantrelCanvas::SetStatus(const wxString& text) {
+    if (statusHandler) statusHandler(text);
+}
 
 // For each mouse event: leaving the window clears the status text and any rubber band. Otherwise
 // the status text names the cell under the pointer; a press starts a pencil stroke or a rectangle
@@ -248,7 +260,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     CalcUnscrolledPosition(0, 0, &sx, &sy);
     int x = 0, y = 0;
     const bool overCell = CellAtPixel(grid, cellSize, sx, sy, event.GetX(), event.GetY(), x, y);
-    const bool rectangle = frame.tool == 1;
+    const bool rectangle = tool == Tool::Rectangle;
     if (overCell) {
         SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
     } else {
@@ -271,7 +283,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
 
     const bool held = press || event.LeftIsDown() || event.RightIsDown();
     if (release || !held) {
-        dragMode = 0;
+        dragMode = DragMode::None;
         return;
     }
 
@@ -283,7 +295,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
             anchor = event.GetPosition();
         } else {
             const bool erase = event.RightDown() || event.RightIsDown();
-            dragMode = erase ? 2 : 1;
+            dragMode = erase ? DragMode::Erasing : DragMode::Drawing;
             grid.Set(x, y, erase ? 0 : 1);
             DrawCellNow(x, y);
         }
@@ -307,8 +319,8 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
         }
         return;
     }
-    if (dragMode == 0) return;
-    const unsigned char value = dragMode == 1 ? 1 : 0;
+    if (dragMode == DragMode::None) return;
+    const unsigned char value = dragMode == DragMode::Drawing ? 1 : 0;
     for (const GridCell& cell : LineCells(lastCell.x, lastCell.y, x, y)) {
         grid.Set(cell.x, cell.y, value);
         DrawCellNow(cell.x, cell.y);

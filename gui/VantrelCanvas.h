@@ -1,12 +1,18 @@
 #ifndef VANTREL_GUI_VANTRELCANVAS_H
 #define VANTREL_GUI_VANTRELCANVAS_H
 
+#include <functional>
+
 #include <wx/wx.h>
 
 #include "editor/CanvasMath.h"
 #include "editor/CellGrid.h"
 
-class VantrelFrame;
+// The drawing tools of the toolbar's radio group.
+enum class Tool { Pencil, Rectangle };
+
+// A pencil stroke in progress: none, selecting cells (left button) or clearing them (right).
+enum class DragMode { None, Drawing, Erasing };
 
 // The outline shown while a rectangle is dragged, in window pixels; all 0 when none is shown.
 struct RubberBand {
@@ -19,8 +25,8 @@ struct RubberBand {
 
 // The grid view in the upper pane: draws the frame's grid with row numbers growing upward,
 // the axes through the origin in pale green, and lets the pencil and rectangle tools switch cells
-// on (left button) and off (right button). Field 0 of the frame's status bar shows the cell under
-// the pointer.
+// on (left button) and off (right button). It owns its tool and its pens; the cell under the
+// pointer goes to the status handler its owner sets (the frame shows it in its status bar).
 //
 // Painting: every repaint draws only the cells, grid lines and axis cells inside the area being
 // repainted (widened by one cell), so its cost follows the window and not the grid; the pixels are
@@ -30,18 +36,27 @@ class VantrelCanvas : public wxScrolledWindow {
 public:
     // Creates the canvas (id 507) showing grid at cell size 16 with the pencil tool, scrolled to
     // the bottom-left corner.
-    VantrelCanvas(wxWindow* parent, VantrelFrame& frame, CellGrid& grid);
+    VantrelCanvas(wxWindow* parent, CellGrid& grid);
+
+    // Sets the function that shows the status text ("Cell: (x, y)" or empty); without one the
+    // text goes nowhere.
+    void SetStatusHandler(std::function<void(const wxString&)> handler);
 
     // Sets the virtual size to the grid's pixel size (at least the client size) and asks for a
     // repaint. Call after every change of the grid's bounds or of cellSize.
     void UpdateVirtualSize();
 
-    // Makes t (0 pencil, 1 rectangle) the frame's tool, forgets any rubber band and sets the
-    // pencil or cross cursor.
-    void SelectTool(int t);
+    // Makes t the active tool, forgets any rubber band and sets the pencil or cross cursor.
+    void SelectTool(Tool t);
+    Tool GetTool() const { return tool; }
 
     // Sets cellSize to n and updates the virtual size.
     void SetCellSize(int n);
+    int GetCellSize() const { return cellSize; }
+
+    // The pencil stroke in progress and the rectangle tool's outline (empty when none).
+    DragMode GetDragMode() const { return dragMode; }
+    const RubberBand& GetBand() const { return band; }
 
     // Forgets the rubber band: band empty and no anchor.
     void ClearRubberBand();
@@ -60,22 +75,10 @@ public:
     // for the scroll position: background, grid lines, selected cells, axis cells, rubber band.
     void PaintArea(wxDC& dc, const wxRect& area);
 
-    // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
-    void OnMouse(wxMouseEvent& event);
-
-    VantrelFrame& frame;  // source of tool, cellPen, cellBrush and the status bar
-    CellGrid& grid;       // the cells shown and edited
-    int cellSize = 16;    // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
-    int dragMode = 0;     // pencil drag: 0 none, 1 drawing, 2 erasing
-    bool hasLastCell = false;
-    GridCell lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
-    bool hasAnchor = false;
-    wxPoint anchor;   // rectangle tool: window pixel where the button went down
-    RubberBand band;  // outline shown while a rectangle is dragged
-    wxPen axisPen;    // clear cells on an axis: pale green (200, 245, 220)
-    wxBrush axisBrush;
-
 private:
+    // The GUI tests' fixture sets a rubber band directly to compare paints.
+    friend class FrameTest;
+
     // Sets the cell size to n (a zoom step); false when it already is n.
     bool ZoomTo(int n);
     // Draws cell (x, y) as it is now, on a client device context, outside a paint.
@@ -84,15 +87,32 @@ private:
     void DrawCellShape(wxDC& dc, int x, int y);
     // Asks for a repaint of the strips under the outline of b (window pixels).
     void RefreshBandOutline(const RubberBand& b);
-    // Sets field 0 of the frame's status bar.
+    // Hands the status text to the status handler.
     void SetStatus(const wxString& text);
     // Drops a remembered scroll request: the user has taken over the view.
     void ForgetPendingScroll();
 
+    // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
+    void OnMouse(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
+
+    CellGrid& grid;            // the cells shown and edited, owned by the frame
+    Tool tool = Tool::Pencil;  // the active drawing tool
+    int cellSize = 16;         // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
+    DragMode dragMode = DragMode::None;
+    bool hasLastCell = false;
+    GridCell lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
+    bool hasAnchor = false;
+    wxPoint anchor;   // rectangle tool: window pixel where the button went down
+    RubberBand band;  // outline shown while a rectangle is dragged
+    wxPen cellPen;    // selected cells: black
+    wxBrush cellBrush;
+    wxPen axisPen;  // clear cells on an axis: pale green (200, 245, 220)
+    wxBrush axisBrush;
+    std::function<void(const wxString&)> statusHandler;  // shows the status text
 
     bool hasPendingScroll = false;
     wxPoint pendingScroll;  // scroll units repeated at size changes until the user takes over

@@ -18,27 +18,17 @@
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
 
-// New, Quit, About, Help and the two tools share OnCommand; every other command has its own
-// handler.
-wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame) EVT_MENU(wxID_NEW, VantrelFrame::OnCommand)
-    EVT_MENU(wxID_EXIT, VantrelFrame::OnCommand) EVT_MENU(wxID_ABOUT, VantrelFrame::OnCommand)
-        EVT_MENU(wxID_HELP, VantrelFrame::OnCommand) EVT_MENU(ID_PENCIL_TOOL, VantrelFrame::OnCommand)
-            EVT_MENU(ID_RECTANGLE_TOOL, VantrelFrame::OnCommand)
-                EVT_MENU(wxID_ZOOM_IN, VantrelFrame::OnZoomIn) EVT_MENU(wxID_ZOOM_OUT,
-                                                                        VantrelFrame::OnZoomOut)
-                    EVT_CHOICE(ID_QUADRANT_CHOICE, VantrelFrame::OnQuadrantChanged)
-                        EVT_MENU(wxID_OPEN, VantrelFrame::OnOpen) EVT_MENU(wxID_SAVE, VantrelFrame::OnSave)
-                            EVT_MENU(wxID_SAVEAS, VantrelFrame::OnSaveAs)
-                                EVT_MENU(ID_GRID_DIMENSIONS, VantrelFrame::OnSetGridDimensions)
-                                    EVT_BUTTON(ID_FORWARD, VantrelFrame::OnForward)
-                                        EVT_BUTTON(ID_RESET, VantrelFrame::OnReset)
-                                            EVT_BUTTON(ID_GENERATE, VantrelFrame::OnGenerate)
-                                                EVT_BUTTON(ID_BROWSE_TILESET, VantrelFrame::OnBrowseTileset)
-                                                    EVT_BUTTON(ID_BROWSE_SEED, VantrelFrame::OnBrowseSeed)
-                                                        EVT_CLOSE(VantrelFrame::OnClose) wxEND_EVENT_TABLE()
+// Every command of a menu, tool, button or choice goes to OnCommand; the close request to
+// OnClose.
+wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
+    EVT_MENU(wxID_ANY, VantrelFrame::OnCommand)
+    EVT_BUTTON(wxID_ANY, VantrelFrame::OnCommand)
+    EVT_CHOICE(wxID_ANY, VantrelFrame::OnCommand)
+    EVT_CLOSE(VantrelFrame::OnClose)
+wxEND_EVENT_TABLE()
 
-    // The real dialogs behind the frame's dialog seam.
-    static VantrelDialogs RealDialogs(wxWindow* frame) {
+// The real dialogs behind the frame's dialog seam.
+static VantrelDialogs RealDialogs(wxWindow* frame) {
     VantrelDialogs d;
     d.messageBox = [](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
         return wxMessageBox(text, caption, style, parent);
@@ -61,9 +51,7 @@ VantrelFrame::VantrelFrame()
     : wxFrame(nullptr, wxID_ANY, "Vantrel"),
       helpController(new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this)),
       grid(0, 100, 0, 100),
-      previewBase(0, 100, 0, 100),
-      cellPen(*wxBLACK, 1, wxPENSTYLE_SOLID),
-      cellBrush(*wxBLACK, wxBRUSHSTYLE_SOLID) {
+      previewBase(0, 100, 0, 100) {
     dialogs = RealDialogs(this);
     LoadHelpBook();
     SetIcon(wxIcon(mondrian_xpm));
@@ -181,7 +169,8 @@ void VantrelFrame::BuildLayout() {
     canvasSizer->Add(
         new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
         wxEXPAND);
-    canvas = new VantrelCanvas(canvasPanel, *this, grid);
+    canvas = new VantrelCanvas(canvasPanel, grid);
+    canvas->SetStatusHandler([this](const wxString& text) { SetStatusText(text, 0); });
     canvasSizer->Add(canvas, 1, wxEXPAND);
     canvasSizer->Add(
         new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
@@ -283,34 +272,32 @@ void VantrelFrame::UpdateFileFields() {
     seedText->ChangeValue(seedFile.GetFullPath());
 }
 
-void VantrelFrame::UpdateZoomControls() {
-    const bool canIn = CanZoomIn(canvas->cellSize);
-    const bool canOut = CanZoomOut(canvas->cellSize);
-    GetMenuBar()->Enable(wxID_ZOOM_IN, canIn);
-    GetMenuBar()->Enable(wxID_ZOOM_OUT, canOut);
-    toolBar->EnableTool(wxID_ZOOM_IN, canIn);
-    toolBar->EnableTool(wxID_ZOOM_OUT, canOut);
-}
-
+// One line per command id; ids that are not commands of the frame go on to the toolkit.
 void VantrelFrame::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case wxID_NEW: OnNew(event); break;
-        case wxID_EXIT: Close(true); break;
+        case wxID_NEW: NewShape(); break;
+        case wxID_OPEN: OpenShape(); break;
+        case wxID_SAVE: SaveShape(); break;
+        case wxID_SAVEAS: SaveShapeAs(); break;
+        case wxID_EXIT: Quit(); break;
+        case wxID_ZOOM_IN: ZoomIn(); break;
+        case wxID_ZOOM_OUT: ZoomOut(); break;
+        case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
+        case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
+        case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
+        case ID_QUADRANT_CHOICE: ApplyQuadrant(); break;
+        case ID_FORWARD: Forward(); break;
+        case ID_RESET: Reset(); break;
+        case ID_GENERATE: Generate(); break;
+        case ID_BROWSE_TILESET: BrowseTilesetFile(); break;
+        case ID_BROWSE_SEED: BrowseSeedFile(); break;
         case wxID_ABOUT: ShowAbout(); break;
         case wxID_HELP: ShowHelp(); break;
-        case ID_PENCIL_TOOL: canvas->SelectTool(0); break;
-        case ID_RECTANGLE_TOOL: canvas->SelectTool(1); break;
         default: event.Skip(); break;
     }
 }
 
-void VantrelFrame::OnZoomIn(wxCommandEvent&) {
-    if (canvas->ZoomIn()) UpdateZoomControls();
-}
-
-void VantrelFrame::OnZoomOut(wxCommandEvent&) {
-    if (canvas->ZoomOut()) UpdateZoomControls();
-}
+void VantrelFrame::Quit() { Close(true); }
 
 void VantrelFrame::OnClose(wxCloseEvent&) {
     if (helpController && helpController->GetFrame()) helpController->GetFrame()->Close(true);

@@ -1,9 +1,12 @@
 #ifndef VANTREL_GUI_VANTRELFRAME_H
 #define VANTREL_GUI_VANTRELFRAME_H
 
-// The main window. Its code is split by command family:
+// The main window. Every command is a verb of the frame (NewShape(), OpenShape(), ...). Menu
+// items, tools, buttons and the quadrant choice all arrive at one handler, OnCommand, which
+// switches on the command id, one line per id. The code is split by command family:
 //   VantrelFrame.cpp          construction, menus, toolbar, status bar, layout, dispatch,
-//                             AppendMessage, UpdateFileFields, zoom and tool commands
+//                             AppendMessage, UpdateFileFields
+//   VantrelFrameView.cpp      zoom and the drawing tools
 //   VantrelFrameHelp.cpp      the help book, Help and About
 //   VantrelFramePreview.cpp   the quadrant choice and the growth preview (Forward, Reset)
 //   VantrelFrameFile.cpp      New, Open, Save, Save As, Set grid dimensions
@@ -19,10 +22,12 @@
 #include <wx/wx.h>
 
 #include "editor/CellGrid.h"
+#include "editor/Preview.h"
 #include "model/PointSet.h"
 
 class VantrelCanvas;
 class VantrelCoutRedirect;
+enum class Tool;
 
 // Window and command ids of the program's own controls. The menu commands use the toolkit's
 // standard ids (wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_ZOOM_IN,
@@ -70,6 +75,48 @@ public:
     // Removes the std::cout redirection before the message pane goes.
     ~VantrelFrame() override;
 
+    // --- Commands, one per menu item, tool, button or choice (OnCommand dispatches them) ---
+
+    // File menu and View > Set grid dimensions (VantrelFrameFile.cpp).
+    void NewShape();
+    void OpenShape();
+    void SaveShape();
+    void SaveShapeAs();
+    void SetGridDimensions();
+    // Ends the program at once, without a question about unsaved work.
+    void Quit();
+
+    // View menu and the drawing tools (VantrelFrameView.cpp). Zooming keeps the scroll position
+    // in scroll units and updates which zoom commands are enabled.
+    void ZoomIn();
+    void ZoomOut();
+    void SelectTool(Tool tool);
+
+    // The quadrant choice and the growth preview (VantrelFramePreview.cpp).
+    // Applies the selected item of the quadrant choice: quadrant, stage 1, the quadrant's grid
+    // bounds and scroll position, then repaints. An index outside 0..3 changes only stage and
+    // quadrant.
+    void ApplyQuadrant();
+    // The next growth stage; a box when the origin is clear or the stage would be too large.
+    void Forward();
+    // Back to the stage-1 drawing; at stage 1 the drawing becomes the generator.
+    void Reset();
+
+    // Generate Tileset and the two Browse buttons (VantrelFrameGenerate.cpp).
+    void Generate();
+    void BrowseTilesetFile();
+    void BrowseSeedFile();
+
+    // Help menu (VantrelFrameHelp.cpp).
+    // Shows the About box through dialogs.messageBox.
+    void ShowAbout();
+    // Opens the help viewer on the contents of the help book.
+    void ShowHelp();
+    // The text of the About box.
+    static wxString AboutText();
+
+    // --- Helpers shared by the command families ---
+
     // Empties the message pane first when clearFirst is true, then appends text at its end.
     // Adds no line end of its own. Text already written to std::cout goes in first.
     void AppendMessage(const wxString& text, bool clearFirst);
@@ -87,56 +134,40 @@ public:
     // name gives an empty field).
     void UpdateFileFields();
 
-    // Enables the growth controls, selects item `quadrant` of quadrantChoice and runs
-    // OnQuadrantChanged as if the user had picked it: stage 1, the quadrant's grid bounds and the
-    // canvas scrolled to the origin corner.
+    // Enables the growth controls, selects item `quadrant` of quadrantChoice and applies it as
+    // if the user had picked it: stage 1, the quadrant's grid bounds and the canvas scrolled to
+    // the origin corner.
     void EnableGrowthControls();
-
-    // Applies the selected item of quadrantChoice: quadrant, stage 1, the quadrant's grid bounds
-    // and scroll position, then repaints. An index outside 0..3 changes only stage and quadrant.
-    void OnQuadrantChanged();
-    void OnQuadrantChanged(wxCommandEvent& event);
 
     // Enables Zoom In and Zoom Out, in the View menu and the toolbar, as the canvas's cell size
     // allows.
     void UpdateZoomControls();
 
-    // Commands of the File menu, the grid dimensions dialog, the growth preview and tileset
-    // generation, in VantrelFrameFile.cpp, VantrelFramePreview.cpp and VantrelFrameGenerate.cpp.
-    // New arrives through OnCommand; the others have their own event-table entries.
-    void OnNew(wxCommandEvent& event);
-    void OnOpen(wxCommandEvent& event);
-    void OnSave(wxCommandEvent& event);
-    void OnSaveAs(wxCommandEvent& event);
-    void OnSetGridDimensions(wxCommandEvent& event);
-    void OnForward(wxCommandEvent& event);
-    void OnReset(wxCommandEvent& event);
-    void OnGenerate(wxCommandEvent& event);
-    void OnBrowseTileset(wxCommandEvent& event);
-    void OnBrowseSeed(wxCommandEvent& event);
+private:
+    // The GUI tests' fixture and the editor's benchmarks reach the state below directly.
+    friend class FrameTest;
+    friend struct EditorBench;
 
-    // Shows the About box through dialogs.messageBox.
-    void ShowAbout();
-    // Opens the help viewer on the contents of the help book.
-    void ShowHelp();
-    // The text of the About box.
-    static wxString AboutText();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildLayout();
+    // Registers the zip handler and loads "VantrelHelp.zip" from the working directory.
+    void LoadHelpBook();
 
-    // --- State (public so the command files and the tests reach it directly) ---
+    // Every menu item, tool, button and choice: one line per command id.
+    void OnCommand(wxCommandEvent& event);
+    // Any close request destroys the frame at once; nothing asks about unsaved work.
+    void OnClose(wxCloseEvent& event);
+
     std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
     CellGrid grid;           // the shape being edited; a selected cell is a point of the shape
     CellGrid previewBase;    // the stage-1 drawing kept while later growth stages are shown
     PointSet shapePoints;    // rebuilt from grid by Save and Generate, filled by Open
-    int tool = 0;            // active drawing tool: 0 pencil, 1 rectangle
-    int stage = 1;           // growth-preview stage shown in stageText, 1 = the drawing itself
+    GrowthState growth;      // the stage shown in stageText and the extents the preview reached
     int quadrant = 0;        // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
-    int extentX = 0;         // outermost column reached by the growth preview
-    int extentY = 0;         // outermost row reached by the growth preview
     wxFileName shapeFile;    // the .pts file last opened or saved as; empty when none
     wxFileName tilesetFile;  // the .tds file last chosen or written
     wxFileName seedFile;     // the .tdp file last chosen or written
-    wxPen cellPen;           // drawing colour of selected cells: black
-    wxBrush cellBrush;
     VantrelDialogs dialogs;  // every dialog the frame shows
 
     // Windows and controls, owned by their parents.
@@ -158,20 +189,6 @@ public:
 
     // Sends std::cout into messagePane while the pane exists.
     std::unique_ptr<VantrelCoutRedirect> coutRedirect;
-
-private:
-    void BuildMenus();
-    void BuildToolBar();
-    void BuildLayout();
-    // Registers the zip handler and loads "VantrelHelp.zip" from the working directory.
-    void LoadHelpBook();
-
-    // New, Quit, About, Help and the two drawing tools, switched on the command id.
-    void OnCommand(wxCommandEvent& event);
-    void OnZoomIn(wxCommandEvent& event);
-    void OnZoomOut(wxCommandEvent& event);
-    // Any close request destroys the frame at once; nothing asks about unsaved work.
-    void OnClose(wxCloseEvent& event);
 
     wxDECLARE_EVENT_TABLE();
 };

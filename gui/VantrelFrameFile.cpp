@@ -19,7 +19,7 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 
 }  // namespace
 
-void VantrelFrame::OnNew(wxCommandEvent&) {
+void VantrelFrame::NewShape() {
     grid.Clear();
     shapeFile.Clear();
     tilesetFile.Clear();
@@ -29,7 +29,7 @@ void VantrelFrame::OnNew(wxCommandEvent&) {
     Refresh();
 }
 
-void VantrelFrame::OnOpen(wxCommandEvent&) {
+void VantrelFrame::OpenShape() {
     const wxString path =
         dialogs.chooseFile("Choose a file to open", PointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) return;
@@ -82,7 +82,7 @@ void VantrelFrame::OnOpen(wxCommandEvent&) {
     canvas->Refresh();
 }
 
-void VantrelFrame::OnSave(wxCommandEvent&) {
+void VantrelFrame::SaveShape() {
     if (shapeFile.GetFullPath().empty()) {
         dialogs.messageBox("Please select 'Save As..' to specify a file name.", "No file name specified",
                            wxOK | wxICON_ERROR, nullptr);
@@ -95,18 +95,18 @@ void VantrelFrame::OnSave(wxCommandEvent&) {
     }
 }
 
-void VantrelFrame::OnSaveAs(wxCommandEvent& event) {
+void VantrelFrame::SaveShapeAs() {
     const wxString path = dialogs.chooseFile("Enter an output file name", PointSetWildcard, wxFD_SAVE);
     if (path.empty()) return;
     shapeFile = wxFileName(path);
-    OnSave(event);
+    SaveShape();
     if (tilesetFile.GetFullPath().empty())
         tilesetFile = wxFileName(CompanionFileName(PathBytes(path), "tds"));
     if (seedFile.GetFullPath().empty()) seedFile = wxFileName(CompanionFileName(PathBytes(path), "tdp"));
     UpdateFileFields();
 }
 
-void VantrelFrame::OnSetGridDimensions(wxCommandEvent&) {
+void VantrelFrame::SetGridDimensions() {
     wxString text;
     if (!dialogs.enterText("Enter a positive integer for the\nnumber of rows and columns:",
                            "Set grid dimensions", wxString::Format("%lld", grid.Width()), text)) {

@@ -16,8 +16,8 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 
 }  // namespace
 
-void VantrelFrame::OnGenerate(wxCommandEvent&) {
-    if (stage > 1) {
+void VantrelFrame::Generate() {
+    if (growth.stage > 1) {
         const wxString question = wxString("The fractal is not in stage 1.  To generate a tileset ") +
                                   "from the first stage, press 'Cancel' and then the 'Reset' " +
                                   "button before generating.  Otherwise, to continue using the " +
@@ -50,14 +50,14 @@ void VantrelFrame::OnGenerate(wxCommandEvent&) {
     if (report.seedWritten) seedFile = wxFileName(seedText->GetValue());
 }
 
-void VantrelFrame::OnBrowseTileset(wxCommandEvent&) {
+void VantrelFrame::BrowseTilesetFile() {
     const wxString path = dialogs.chooseFile("Tileset file", "TDS files (*.tds)|*.tds", wxFD_OPEN);
     if (path.empty()) return;
     tilesetFile = wxFileName(path);
     tilesetText->ChangeValue(tilesetFile.GetFullPath());
 }
 
-void VantrelFrame::OnBrowseSeed(wxCommandEvent&) {
+void VantrelFrame::BrowseSeedFile() {
     const wxString path = dialogs.chooseFile("Seed file", "TDP files (*.tdp)|*.tdp", wxFD_OPEN);
     if (path.empty()) return;
     seedFile = wxFileName(path);

@@ -1,6 +1,6 @@
 // The quadrant choice and the growth preview. The quadrant table and the next stage are the
-// wx-free QuadrantLayoutOf and AdvanceStage of Preview.h; these handlers apply them to the
-// frame's fields and controls and show the boxes.
+// wx-free QuadrantLayoutOf and AdvanceStage of Preview.h; these commands apply them to the
+// frame's grids, its GrowthState and its controls and show the boxes.
 #include "gui/VantrelFrame.h"
 
 #include "editor/Preview.h"
@@ -12,14 +12,12 @@ void VantrelFrame::EnableGrowthControls() {
     stageText->Enable();
     quadrantChoice->Enable();
     quadrantChoice->SetSelection(quadrant);
-    OnQuadrantChanged();
+    ApplyQuadrant();
 }
 
-void VantrelFrame::OnQuadrantChanged(wxCommandEvent&) { OnQuadrantChanged(); }
-
-void VantrelFrame::OnQuadrantChanged() {
+void VantrelFrame::ApplyQuadrant() {
     quadrant = quadrantChoice->GetSelection();
-    stage = 1;
+    growth.stage = 1;
     stageText->ChangeValue("1");
     QuadrantLayout layout;
     if (QuadrantLayoutOf(quadrant, layout)) {
@@ -31,15 +29,11 @@ void VantrelFrame::OnQuadrantChanged() {
     Refresh();
 }
 
-void VantrelFrame::OnForward(wxCommandEvent&) {
-    GrowthState state;
-    state.stage = stage;
-    state.extentX = extentX;
-    state.extentY = extentY;
+void VantrelFrame::Forward() {
     ForwardResult result;
     {
         wxBusyCursor busy;
-        result = AdvanceStage(grid, previewBase, quadrant, state);
+        result = AdvanceStage(grid, previewBase, quadrant, growth);
     }
     if (result.status == ForwardResult::NoOrigin) {
         dialogs.messageBox(
@@ -54,22 +48,19 @@ void VantrelFrame::OnForward(wxCommandEvent&) {
                            "Invalid Fractal", wxOK | wxICON_ERROR, this);
         return;
     }
-    stage = state.stage;
-    extentX = state.extentX;
-    extentY = state.extentY;
     if (result.enlarged) canvas->UpdateVirtualSize();
-    stageText->ChangeValue(wxString::Format("%d", stage));
+    stageText->ChangeValue(wxString::Format("%d", growth.stage));
     Refresh();
 }
 
-void VantrelFrame::OnReset(wxCommandEvent&) {
-    if (stage == 1) {
+void VantrelFrame::Reset() {
+    if (growth.stage == 1) {
         previewBase = grid;
         return;
     }
     grid = previewBase;
     canvas->UpdateVirtualSize();
-    stage = 1;
+    growth.stage = 1;
     stageText->ChangeValue("1");
     Refresh();
 }

@@ -23,7 +23,13 @@ struct ShownBox {
 // A shown start-up frame whose dialogs answer from queues instead of opening: message boxes
 // return boxAnswer (wxOK unless a test changes it), file choosers pop filePaths (empty = cancel),
 // text entries pop textAnswers (none left = cancel). Every box and request is recorded.
+// The fixture is a friend of the frame and the canvas; the tests reach their private state
+// through its accessors.
 class FrameTest : public ::testing::Test {
+public:
+    // The state of any frame, for tests that make a frame of their own.
+    static wxHtmlHelpController* HelpControllerOf(VantrelFrame* f) { return f->helpController.get(); }
+
 protected:
     void SetUp() override {
         frame = new VantrelFrame;
@@ -86,12 +92,11 @@ protected:
 
     // The window pixel at the centre of cell (x, y), or at (dx, dy) from its top-left corner.
     wxPoint PixelOf(int x, int y, int dx = -1, int dy = -1) const {
-        const int cs = canvas->cellSize;
+        const int cs = canvas->GetCellSize();
         if (dx < 0) dx = cs / 2;
         if (dy < 0) dy = cs / 2;
         wxPoint scrolled = canvas->CalcUnscrolledPosition(wxPoint(0, 0));
-        return wxPoint((x - frame->grid.minX) * cs + dx - scrolled.x,
-                       (frame->grid.maxY - y) * cs + dy - scrolled.y);
+        return wxPoint((x - Grid().minX) * cs + dx - scrolled.x, (Grid().maxY - y) * cs + dy - scrolled.y);
     }
 
     // Sends a mouse event to the canvas at window pixel p with the given buttons held.
@@ -107,11 +112,35 @@ protected:
 
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
 
+    // The frame's state.
+    CellGrid& Grid() const { return frame->grid; }
+    CellGrid& PreviewBase() const { return frame->previewBase; }
+    GrowthState& Growth() const { return frame->growth; }
+    int Quadrant() const { return frame->quadrant; }
+    PointSet& ShapePoints() const { return frame->shapePoints; }
+    wxFileName& ShapeFile() const { return frame->shapeFile; }
+    wxFileName& TilesetFile() const { return frame->tilesetFile; }
+    wxFileName& SeedFile() const { return frame->seedFile; }
+    VantrelDialogs& Dialogs() const { return frame->dialogs; }
+    wxHtmlHelpController* HelpController() const { return frame->helpController.get(); }
+    // Its controls.
+    wxSplitterWindow* Splitter() const { return frame->splitter; }
+    wxTextCtrl* StageText() const { return frame->stageText; }
+    wxChoice* QuadrantChoice() const { return frame->quadrantChoice; }
+    wxTextCtrl* TilesetText() const { return frame->tilesetText; }
+    wxTextCtrl* SeedText() const { return frame->seedText; }
+    wxTextCtrl* MessagePane() const { return frame->messagePane; }
+    wxButton* ForwardButton() const { return frame->forwardButton; }
+    wxButton* GenerateButton() const { return frame->generateButton; }
+    wxToolBar* ToolBar() const { return frame->toolBar; }
+    // The canvas's rubber band, which a test may set directly.
+    RubberBand& Band() const { return canvas->band; }
+
     // The selected cells of the grid in index order.
     std::vector<GridCell> Selected() const {
         std::vector<GridCell> cells;
-        for (long long i = 0; i < frame->grid.CellCount(); ++i)
-            if (frame->grid.cells[i]) cells.push_back({frame->grid.XOf(i), frame->grid.YOf(i)});
+        for (long long i = 0; i < Grid().CellCount(); ++i)
+            if (Grid().cells[i]) cells.push_back({Grid().XOf(i), Grid().YOf(i)});
         return cells;
     }
 

@@ -9,7 +9,7 @@ TEST_F(FrameTest, StatusTextFollowsThePointer) {
     // Pixel (5, 5) lies in column 0 of the row shown at the top of the bottom-scrolled view.
     int x = -1, y = -1;
     wxPoint scrolled = canvas->CalcUnscrolledPosition(wxPoint(0, 0));
-    ASSERT_TRUE(CellAtPixel(frame->grid, 16, scrolled.x, scrolled.y, 5, 5, x, y));
+    ASSERT_TRUE(CellAtPixel(Grid(), 16, scrolled.x, scrolled.y, 5, 5, x, y));
     EXPECT_EQ(x, 0);
     Mouse(wxEVT_MOTION, wxPoint(5, 5));
     EXPECT_EQ(Status(), wxString::Format("Cell: (0, %d)", y));
@@ -30,12 +30,12 @@ TEST_F(FrameTest, StatusTextFollowsThePointer) {
 
 TEST_F(FrameTest, PencilStrokeFollowsBresenham) {
     Mouse(wxEVT_LEFT_DOWN, PixelOf(0, 0), true);
-    EXPECT_EQ(canvas->dragMode, 1);
-    EXPECT_EQ(frame->grid.Get(0, 0), 1);
+    EXPECT_EQ(canvas->GetDragMode(), DragMode::Drawing);
+    EXPECT_EQ(Grid().Get(0, 0), 1);
     EXPECT_EQ(Status(), "Cell: (0, 0)");
     Mouse(wxEVT_MOTION, PixelOf(10, 3), true);  // a fast drag: one event for the whole line
     Mouse(wxEVT_LEFT_UP, PixelOf(10, 3));
-    EXPECT_EQ(canvas->dragMode, 0);
+    EXPECT_EQ(canvas->GetDragMode(), DragMode::None);
     const std::vector<GridCell> line = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2},
                                         {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
     std::vector<GridCell> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2},
@@ -45,9 +45,9 @@ TEST_F(FrameTest, PencilStrokeFollowsBresenham) {
     // Motion without a button paints nothing; the same stroke with the right button erases.
     Mouse(wxEVT_MOTION, PixelOf(20, 20));
     EXPECT_EQ(Selected().size(), line.size());
-    frame->grid.Set(30, 30, 1);
+    Grid().Set(30, 30, 1);
     Mouse(wxEVT_RIGHT_DOWN, PixelOf(0, 0), false, true);
-    EXPECT_EQ(canvas->dragMode, 2);
+    EXPECT_EQ(canvas->GetDragMode(), DragMode::Erasing);
     Mouse(wxEVT_MOTION, PixelOf(10, 3), false, true);
     Mouse(wxEVT_RIGHT_UP, PixelOf(10, 3));
     EXPECT_EQ(Selected(), std::vector<GridCell>({{30, 30}}));
@@ -56,7 +56,7 @@ TEST_F(FrameTest, PencilStrokeFollowsBresenham) {
 TEST_F(FrameTest, PencilIgnoresEventsOverNoCell) {
     canvas->SetCellSize(2);  // the grid is 202 pixels wide, the window wider
     Mouse(wxEVT_LEFT_DOWN, wxPoint(300, 5), true);
-    EXPECT_EQ(canvas->dragMode, 0);
+    EXPECT_EQ(canvas->GetDragMode(), DragMode::None);
     Mouse(wxEVT_LEFT_DOWN, PixelOf(100, 100), true);
     Mouse(wxEVT_MOTION, wxPoint(300, 5), true);    // dragged off the grid: nothing
     Mouse(wxEVT_MOTION, PixelOf(100, 100), true);  // back on the same cell: nothing new
@@ -66,7 +66,7 @@ TEST_F(FrameTest, PencilIgnoresEventsOverNoCell) {
 
 TEST_F(FrameTest, RectangleToolFillsAndClears) {
     Command(ID_RECTANGLE_TOOL);
-    ASSERT_EQ(frame->tool, 1);
+    ASSERT_EQ(canvas->GetTool(), Tool::Rectangle);
     // Press on (2, 5), drag 3.5 cells right and 2.5 cells down, release.
     const wxPoint start = PixelOf(2, 5);
     const wxPoint end = start + wxPoint(56, 40);
@@ -74,18 +74,18 @@ TEST_F(FrameTest, RectangleToolFillsAndClears) {
     EXPECT_TRUE(Selected().empty());
     Mouse(wxEVT_MOTION, start + wxPoint(20, 20), true);
     Mouse(wxEVT_MOTION, end, true);
-    EXPECT_EQ(canvas->band.left, start.x);
-    EXPECT_EQ(canvas->band.width, 56);
-    EXPECT_EQ(canvas->band.height, 40);
+    EXPECT_EQ(canvas->GetBand().left, start.x);
+    EXPECT_EQ(canvas->GetBand().width, 56);
+    EXPECT_EQ(canvas->GetBand().height, 40);
     Mouse(wxEVT_LEFT_UP, end);
-    EXPECT_TRUE(canvas->band.Empty());
+    EXPECT_TRUE(canvas->GetBand().Empty());
     std::vector<GridCell> block;
     for (int y = 3; y <= 5; ++y)
         for (int x = 2; x <= 5; ++x) block.push_back({x, y});
     EXPECT_EQ(Selected(), block);
 
     // The same drag with the right button clears the block again.
-    frame->grid.Set(6, 5, 1);
+    Grid().Set(6, 5, 1);
     Mouse(wxEVT_RIGHT_DOWN, start, false, true);
     Mouse(wxEVT_MOTION, end, false, true);
     Mouse(wxEVT_RIGHT_UP, end);
@@ -100,7 +100,7 @@ TEST_F(FrameTest, RectangleToolFillsAndClears) {
 TEST_F(FrameTest, RectanglePastTheEdgeAndLeavingTheWindow) {
     canvas->SetCellSize(4);  // the whole grid (404 pixels) fits the window's width
     Command(ID_RECTANGLE_TOOL);
-    frame->grid.Set(6, 5, 0);
+    Grid().Set(6, 5, 0);
     // From (97, 2) to beyond the right edge: the release over no cell still fills, inside only.
     const wxPoint start = PixelOf(97, 2);
     Mouse(wxEVT_LEFT_DOWN, start, true);
@@ -115,9 +115,9 @@ TEST_F(FrameTest, RectanglePastTheEdgeAndLeavingTheWindow) {
     // Leaving the window drops the band: the release afterwards changes nothing.
     Mouse(wxEVT_LEFT_DOWN, PixelOf(10, 10), true);
     Mouse(wxEVT_MOTION, PixelOf(12, 8), true);
-    EXPECT_FALSE(canvas->band.Empty());
+    EXPECT_FALSE(canvas->GetBand().Empty());
     Mouse(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1), true);
-    EXPECT_TRUE(canvas->band.Empty());
+    EXPECT_TRUE(canvas->GetBand().Empty());
     Mouse(wxEVT_LEFT_UP, PixelOf(12, 8));
     EXPECT_EQ(Selected(), expected);
 
@@ -125,8 +125,8 @@ TEST_F(FrameTest, RectanglePastTheEdgeAndLeavingTheWindow) {
     Mouse(wxEVT_LEFT_DOWN, PixelOf(10, 10), true);
     Mouse(wxEVT_MOTION, PixelOf(12, 8), true);
     Command(ID_PENCIL_TOOL);
-    EXPECT_EQ(frame->tool, 0);
-    EXPECT_TRUE(canvas->band.Empty());
+    EXPECT_EQ(canvas->GetTool(), Tool::Pencil);
+    EXPECT_TRUE(canvas->GetBand().Empty());
 }
 
 // Renders the canvas's view into a bitmap of the window's size: the whole grid when area is empty,
@@ -152,8 +152,8 @@ static wxImage Render(VantrelCanvas* canvas, const wxRect& area) {
 // every cell size, with selected cells, axis cells and a rubber band in view.
 TEST_F(FrameTest, ClippedPaintMatchesFullPaint) {
     for (int x = 0; x <= 100; x += 3)
-        for (int y = 0; y <= 100; y += 7) frame->grid.Set(x, y, 1);
-    canvas->band = RubberBand{30, 40, 70, 50};
+        for (int y = 0; y <= 100; y += 7) Grid().Set(x, y, 1);
+    Band() = RubberBand{30, 40, 70, 50};
     for (int size : {1, 2, 4, 16, 32}) {
         SCOPED_TRACE(size);
         canvas->SetCellSize(size);
@@ -184,8 +184,8 @@ TEST_F(FrameTest, ClippedPaintMatchesFullPaint) {
 // The colours of the board: a selected cell is black, a clear axis cell pale green, any other
 // clear cell white, the grid lines light grey; at cell sizes 1 and 2 there are no grid lines.
 TEST_F(FrameTest, PaintColours) {
-    frame->grid.Set(3, 7, 1);
-    frame->grid.Set(0, 9, 1);
+    Grid().Set(3, 7, 1);
+    Grid().Set(0, 9, 1);
     struct Case {
         int size;
         int x, y;

@@ -35,7 +35,7 @@ bool FileExists(const std::string& path) { return wxFileExists(path); }
 class CommandsTest : public FrameTest {
 protected:
     void Draw(const CellList& cells) {
-        for (const auto& c : cells) frame->grid.Set(c.first, c.second, 1);
+        for (const auto& c : cells) Grid().Set(c.first, c.second, 1);
     }
 
     CellList Cells() const {
@@ -45,22 +45,22 @@ protected:
     }
 
     void ExpectBounds(int minX, int maxX, int minY, int maxY) const {
-        EXPECT_EQ(frame->grid.minX, minX);
-        EXPECT_EQ(frame->grid.maxX, maxX);
-        EXPECT_EQ(frame->grid.minY, minY);
-        EXPECT_EQ(frame->grid.maxY, maxY);
+        EXPECT_EQ(Grid().minX, minX);
+        EXPECT_EQ(Grid().maxX, maxX);
+        EXPECT_EQ(Grid().minY, minY);
+        EXPECT_EQ(Grid().maxY, maxY);
     }
 
     void ChooseQuadrant(int item) {
-        frame->quadrantChoice->SetSelection(item);
+        QuadrantChoice()->SetSelection(item);
         wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
-        event.SetEventObject(frame->quadrantChoice);
+        event.SetEventObject(QuadrantChoice());
         event.SetInt(item);
-        frame->quadrantChoice->ProcessWindowEvent(event);
+        QuadrantChoice()->ProcessWindowEvent(event);
     }
 
-    wxString Pane() const { return frame->messagePane->GetValue(); }
-    wxString Stage() const { return frame->stageText->GetValue(); }
+    wxString Pane() const { return MessagePane()->GetValue(); }
+    wxString Stage() const { return StageText()->GetValue(); }
 };
 
 const CellList SierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
@@ -68,22 +68,22 @@ const CellList SierpinskiL = {{0, 0}, {1, 0}, {0, 1}};
 // ---------------------------------------------------------------- New
 
 TEST_F(CommandsTest, NewClearsCellsAndNamesButKeepsBoundsAndZoom) {
-    frame->grid.Resize(0, 30, 0, 30);
+    Grid().Resize(0, 30, 0, 30);
     Draw(SierpinskiL);
-    frame->tilesetFile = wxFileName("/tmp/a.tds");
-    frame->seedFile = wxFileName("/tmp/a.tdp");
-    frame->shapeFile = wxFileName("/tmp/a.pts");
+    TilesetFile() = wxFileName("/tmp/a.tds");
+    SeedFile() = wxFileName("/tmp/a.tdp");
+    ShapeFile() = wxFileName("/tmp/a.pts");
     frame->UpdateFileFields();
     Command(wxID_ZOOM_IN);
     Command(wxID_NEW);
     EXPECT_TRUE(Cells().empty());
     ExpectBounds(0, 30, 0, 30);
-    EXPECT_EQ(canvas->cellSize, 32);
-    EXPECT_TRUE(frame->shapeFile.GetFullPath().empty());
-    EXPECT_TRUE(frame->tilesetFile.GetFullPath().empty());
-    EXPECT_TRUE(frame->seedFile.GetFullPath().empty());
-    EXPECT_EQ(frame->tilesetText->GetValue(), "");
-    EXPECT_EQ(frame->seedText->GetValue(), "");
+    EXPECT_EQ(canvas->GetCellSize(), 32);
+    EXPECT_TRUE(ShapeFile().GetFullPath().empty());
+    EXPECT_TRUE(TilesetFile().GetFullPath().empty());
+    EXPECT_TRUE(SeedFile().GetFullPath().empty());
+    EXPECT_EQ(TilesetText()->GetValue(), "");
+    EXPECT_EQ(SeedText()->GetValue(), "");
 }
 
 // ---------------------------------------------------------------- Open
@@ -109,16 +109,16 @@ TEST_F(CommandsTest, OpenChoosesTheQuadrantFromThePoints) {
         filePaths.push_back(file.Path());
         Command(wxID_OPEN);
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(frame->quadrantChoice->GetSelection(), c.item);
-        EXPECT_EQ(frame->quadrant, c.item);
+        EXPECT_EQ(QuadrantChoice()->GetSelection(), c.item);
+        EXPECT_EQ(Quadrant(), c.item);
         EXPECT_EQ(Stage(), "1");
         ExpectBounds(c.minX, c.maxX, c.minY, c.maxY);
         EXPECT_EQ(Cells().size(), 2u);
-        EXPECT_EQ(frame->shapePoints.Size(), 2u);
+        EXPECT_EQ(ShapePoints().Size(), 2u);
         const std::string base = file.Path().substr(0, file.Path().size() - 4);
-        EXPECT_EQ(frame->shapeFile.GetFullPath(), file.Path());
-        EXPECT_EQ(frame->tilesetText->GetValue(), base + ".tds");
-        EXPECT_EQ(frame->seedText->GetValue(), base + ".tdp");
+        EXPECT_EQ(ShapeFile().GetFullPath(), file.Path());
+        EXPECT_EQ(TilesetText()->GetValue(), base + ".tds");
+        EXPECT_EQ(SeedText()->GetValue(), base + ".tdp");
         EXPECT_EQ(Pane(), "");
         boxes.clear();
     }
@@ -137,12 +137,12 @@ TEST_F(CommandsTest, OpenGrowsTheGridToFitAndSaysSo) {
     EXPECT_EQ(Cells(), (CellList{{0, 0}, {150, 0}}));
     EXPECT_EQ(Pane(), "Automatically growing grid size to (-20, -20) - (170, 20) to fit point set\n");
     // The canvas's virtual area follows the grown grid.
-    EXPECT_GE(canvas->GetVirtualSize().x, 191 * canvas->cellSize);
+    EXPECT_GE(canvas->GetVirtualSize().x, 191 * canvas->GetCellSize());
 }
 
 TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
     Draw(SierpinskiL);
-    frame->tilesetFile = wxFileName("/tmp/kept.tds");
+    TilesetFile() = wxFileName("/tmp/kept.tds");
     frame->UpdateFileFields();
     frame->AppendMessage("old text\n", false);
     TempFile empty("", ".pts");
@@ -176,9 +176,9 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
         }
         EXPECT_EQ(Cells(), SierpinskiL);
         ExpectBounds(0, 100, 0, 100);
-        EXPECT_EQ(frame->quadrant, 0);
-        EXPECT_EQ(frame->tilesetText->GetValue(), "/tmp/kept.tds");
-        EXPECT_TRUE(frame->shapeFile.GetFullPath().empty());
+        EXPECT_EQ(Quadrant(), 0);
+        EXPECT_EQ(TilesetText()->GetValue(), "/tmp/kept.tds");
+        EXPECT_TRUE(ShapeFile().GetFullPath().empty());
         // The pane was emptied; it holds only what the reader printed.
         if (c.pane.empty()) {
             EXPECT_EQ(Pane(), "");
@@ -216,9 +216,9 @@ TEST_F(CommandsTest, SaveAsWritesTheGridAndFillsEmptyOutputNames) {
     Command(wxID_SAVEAS);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(ReadWholeFile(dir.File("sq.pts")), "(0,0) (1,0) (0,1) (2,2) ");
-    EXPECT_EQ(frame->shapeFile.GetFullPath(), dir.File("sq.pts"));
-    EXPECT_EQ(frame->tilesetText->GetValue(), dir.File("sq.tds"));
-    EXPECT_EQ(frame->seedText->GetValue(), dir.File("sq.tdp"));
+    EXPECT_EQ(ShapeFile().GetFullPath(), dir.File("sq.pts"));
+    EXPECT_EQ(TilesetText()->GetValue(), dir.File("sq.tds"));
+    EXPECT_EQ(SeedText()->GetValue(), dir.File("sq.tdp"));
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].text, "Enter an output file name");
     EXPECT_EQ(fileRequests[0].caption, "Point sets (*.pts)|*.pts|All files (*.*)|*.*");
@@ -226,25 +226,25 @@ TEST_F(CommandsTest, SaveAsWritesTheGridAndFillsEmptyOutputNames) {
 
     // Save then writes the same file with the grid as it is now; a second Save As to another
     // name keeps the output names already set.
-    frame->grid.Set(2, 2, 0);
+    Grid().Set(2, 2, 0);
     Command(wxID_SAVE);
     EXPECT_EQ(ReadWholeFile(dir.File("sq.pts")), "(0,0) (1,0) (0,1) ");
     filePaths.push_back(dir.File("other"));
     Command(wxID_SAVEAS);
     EXPECT_EQ(ReadWholeFile(dir.File("other")), "(0,0) (1,0) (0,1) ");
-    EXPECT_EQ(frame->tilesetText->GetValue(), dir.File("sq.tds"));
-    EXPECT_EQ(frame->seedText->GetValue(), dir.File("sq.tdp"));
+    EXPECT_EQ(TilesetText()->GetValue(), dir.File("sq.tds"));
+    EXPECT_EQ(SeedText()->GetValue(), dir.File("sq.tdp"));
 }
 
 TEST_F(CommandsTest, SaveAsWithOneNameSetFillsOnlyTheOther) {
     TempDir dir;
-    frame->seedFile = wxFileName(dir.File("chosen.tdp"));
+    SeedFile() = wxFileName(dir.File("chosen.tdp"));
     frame->UpdateFileFields();
     filePaths.push_back(dir.File("shape"));
     Command(wxID_SAVEAS);
     EXPECT_EQ(ReadWholeFile(dir.File("shape")), "");  // an empty grid gives an empty file
-    EXPECT_EQ(frame->tilesetText->GetValue(), dir.File("shape.tds"));
-    EXPECT_EQ(frame->seedText->GetValue(), dir.File("chosen.tdp"));
+    EXPECT_EQ(TilesetText()->GetValue(), dir.File("shape.tds"));
+    EXPECT_EQ(SeedText()->GetValue(), dir.File("chosen.tdp"));
 }
 
 TEST_F(CommandsTest, SaveThatCannotWriteShowsTheBox) {
@@ -295,8 +295,8 @@ TEST_F(CommandsTest, SetGridDimensions) {
     textAnswers.push_back(std::to_string(MaxGridSide - 1));
     Command(ID_GRID_DIMENSIONS);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(frame->grid.Width(), MaxGridSide);
-    EXPECT_GE(canvas->GetVirtualSize().y, MaxGridSide * canvas->cellSize);
+    EXPECT_EQ(Grid().Width(), MaxGridSide);
+    EXPECT_GE(canvas->GetVirtualSize().y, MaxGridSide * canvas->GetCellSize());
 }
 
 // ---------------------------------------------------------------- Forward, Reset, quadrants
@@ -306,22 +306,22 @@ TEST_F(CommandsTest, ForwardAndReset) {
     Button(ID_FORWARD);
     EXPECT_EQ(Stage(), "2");
     EXPECT_EQ(Cells().size(), 9u);
-    EXPECT_EQ(frame->extentX, 3);
-    EXPECT_EQ(frame->extentY, 3);
+    EXPECT_EQ(Growth().extentX, 3);
+    EXPECT_EQ(Growth().extentY, 3);
     Button(ID_FORWARD);
     EXPECT_EQ(Stage(), "3");
     EXPECT_EQ(Cells().size(), 27u);
-    EXPECT_EQ(frame->extentX, 7);
+    EXPECT_EQ(Growth().extentX, 7);
     EXPECT_TRUE(boxes.empty());
 
     Button(ID_RESET);
     EXPECT_EQ(Stage(), "1");
-    EXPECT_EQ(frame->stage, 1);
+    EXPECT_EQ(Growth().stage, 1);
     EXPECT_EQ(Cells(), SierpinskiL);
     ExpectBounds(0, 100, 0, 100);
 
     // Reset at stage 1 after an edit takes the edited drawing as the generator.
-    frame->grid.Set(1, 1, 1);
+    Grid().Set(1, 1, 1);
     Button(ID_RESET);
     EXPECT_EQ(Cells().size(), 4u);
     Button(ID_FORWARD);
@@ -335,7 +335,7 @@ TEST_F(CommandsTest, ResetAfterAnEnlargementRestoresTheBounds) {
     for (int i = 0; i < 3; ++i) Button(ID_FORWARD);
     ExpectBounds(0, 65, 0, 65);
     EXPECT_EQ(Cells().size(), 81u);
-    EXPECT_GE(canvas->GetVirtualSize().x, 66 * canvas->cellSize);
+    EXPECT_GE(canvas->GetVirtualSize().x, 66 * canvas->GetCellSize());
     Button(ID_RESET);
     ExpectBounds(0, 10, 0, 10);
     EXPECT_EQ(Cells(), SierpinskiL);
@@ -357,23 +357,23 @@ TEST_F(CommandsTest, ForwardBeyondTheLimitShowsTheBoxAndChangesNothing) {
     // The carpet reaches stage 8 (6,561 cells a side); stage 9 would need 19,733.
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
-            if (x != 1 || y != 1) frame->grid.Set(x, y, 1);
+            if (x != 1 || y != 1) Grid().Set(x, y, 1);
     for (int i = 0; i < 7; ++i) Button(ID_FORWARD);
     ASSERT_TRUE(boxes.empty());
     EXPECT_EQ(Stage(), "8");
-    const CellGrid before = frame->grid;
-    const CellGrid baseBefore = frame->previewBase;
+    const CellGrid before = Grid();
+    const CellGrid baseBefore = PreviewBase();
     Button(ID_FORWARD);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Invalid Fractal");
     EXPECT_NE(boxes[0].text.Find(std::to_string(MaxGridSide)), wxNOT_FOUND) << boxes[0].text;
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(Stage(), "8");
-    EXPECT_EQ(frame->stage, 8);
-    EXPECT_EQ(frame->extentX, 6560);
-    EXPECT_EQ(frame->grid.maxX, before.maxX);
-    EXPECT_TRUE(frame->grid.cells == before.cells);
-    EXPECT_TRUE(frame->previewBase.cells == baseBefore.cells);
+    EXPECT_EQ(Growth().stage, 8);
+    EXPECT_EQ(Growth().extentX, 6560);
+    EXPECT_EQ(Grid().maxX, before.maxX);
+    EXPECT_TRUE(Grid().cells == before.cells);
+    EXPECT_TRUE(PreviewBase().cells == baseBefore.cells);
 }
 
 TEST_F(CommandsTest, QuadrantChangeAtALaterStageStartsOverFromWhatIsLeft) {
@@ -384,18 +384,18 @@ TEST_F(CommandsTest, QuadrantChangeAtALaterStageStartsOverFromWhatIsLeft) {
     EXPECT_EQ(Stage(), "1");
     ExpectBounds(0, 100, -100, 0);
     EXPECT_EQ(Cells(), (CellList{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}));
-    frame->grid.Set(0, -1, 1);
+    Grid().Set(0, -1, 1);
     Button(ID_FORWARD);
     // Generator (0..7, 0) and (0, -1): sizes 8 and 2.
-    EXPECT_EQ(frame->extentX, 63);
-    EXPECT_EQ(frame->extentY, -3);
+    EXPECT_EQ(Growth().extentX, 63);
+    EXPECT_EQ(Growth().extentY, -3);
 }
 
 // ---------------------------------------------------------------- Generate and Browse
 
 TEST_F(CommandsTest, GenerateWithAnEmptyGrid) {
     frame->AppendMessage("old text\n", false);
-    frame->tilesetText->ChangeValue("/tmp/vantrel_never.tds");
+    TilesetText()->ChangeValue("/tmp/vantrel_never.tds");
     Button(ID_GENERATE);
     EXPECT_EQ(
         Pane(),
@@ -408,8 +408,8 @@ TEST_F(CommandsTest, GenerateWithAnEmptyGrid) {
 TEST_F(CommandsTest, GenerateWithoutTheOriginOrWithoutATilesetName) {
     TempDir dir;
     Draw({{1, 0}, {1, 1}});
-    frame->tilesetText->ChangeValue(dir.File("t.tds"));
-    frame->seedText->ChangeValue(dir.File("t.tdp"));
+    TilesetText()->ChangeValue(dir.File("t.tds"));
+    SeedText()->ChangeValue(dir.File("t.tdp"));
     Button(ID_GENERATE);
     EXPECT_EQ(Pane(),
               "Generating tileset...\n2 points selected\n"
@@ -418,7 +418,7 @@ TEST_F(CommandsTest, GenerateWithoutTheOriginOrWithoutATilesetName) {
     EXPECT_FALSE(FileExists(dir.File("t.tds")));
     EXPECT_FALSE(FileExists(dir.File("t.tdp")));
 
-    frame->tilesetText->ChangeValue("");
+    TilesetText()->ChangeValue("");
     Button(ID_GENERATE);
     EXPECT_EQ(Pane(),
               "Generating tileset...\n2 points selected\n"
@@ -428,8 +428,8 @@ TEST_F(CommandsTest, GenerateWithoutTheOriginOrWithoutATilesetName) {
 TEST_F(CommandsTest, GenerateWritesBothFilesAndTakesTheirNames) {
     TempDir dir;
     Draw({{1, 0}, {0, 0}, {0, 1}});
-    frame->tilesetText->ChangeValue(dir.File("l.tds"));
-    frame->seedText->ChangeValue(dir.File("l.tdp"));
+    TilesetText()->ChangeValue(dir.File("l.tds"));
+    SeedText()->ChangeValue(dir.File("l.tdp"));
     Button(ID_GENERATE);
     const wxString pane = Pane();
     EXPECT_TRUE(pane.StartsWith("Generating tileset...\n3 points selected\nPoint (0, 0) used as origin\n"))
@@ -440,36 +440,36 @@ TEST_F(CommandsTest, GenerateWritesBothFilesAndTakesTheirNames) {
         << pane;
     EXPECT_EQ(ReadWholeFile(dir.File("l.tdp")), "SEED 7 7\n");
     EXPECT_FALSE(ReadWholeFile(dir.File("l.tds")).empty());
-    EXPECT_EQ(frame->tilesetFile.GetFullPath(), dir.File("l.tds"));
-    EXPECT_EQ(frame->seedFile.GetFullPath(), dir.File("l.tdp"));
+    EXPECT_EQ(TilesetFile().GetFullPath(), dir.File("l.tds"));
+    EXPECT_EQ(SeedFile().GetFullPath(), dir.File("l.tdp"));
     // The points went to the generator in grid order with the origin first.
-    ASSERT_EQ(frame->shapePoints.Size(), 3u);
-    EXPECT_EQ(frame->shapePoints.At(1).x, 1);
-    EXPECT_EQ(frame->shapePoints.originIndex, 0);
-    EXPECT_EQ(frame->stage, 1);
+    ASSERT_EQ(ShapePoints().Size(), 3u);
+    EXPECT_EQ(ShapePoints().At(1).x, 1);
+    EXPECT_EQ(ShapePoints().originIndex, 0);
+    EXPECT_EQ(Growth().stage, 1);
 }
 
 TEST_F(CommandsTest, GenerateWithAnEmptySeedFieldStillFinishes) {
     TempDir dir;
     Draw(SierpinskiL);
-    frame->seedFile = wxFileName("/tmp/earlier.tdp");
-    frame->tilesetText->ChangeValue(dir.File("l.tds"));
-    frame->seedText->ChangeValue("");
+    SeedFile() = wxFileName("/tmp/earlier.tdp");
+    TilesetText()->ChangeValue(dir.File("l.tds"));
+    SeedText()->ChangeValue("");
     Button(ID_GENERATE);
     EXPECT_TRUE(Pane().EndsWith("Tileset successfully written to output file '" + dir.File("l.tds") + "'\n" +
                                 "Failed to write seed definition file.\nSeed file generation failed\n" +
                                 "Tileset generation completed successfully."))
         << Pane();
     EXPECT_TRUE(FileExists(dir.File("l.tds")));
-    EXPECT_EQ(frame->tilesetFile.GetFullPath(), dir.File("l.tds"));
-    EXPECT_EQ(frame->seedFile.GetFullPath(), "/tmp/earlier.tdp");
+    EXPECT_EQ(TilesetFile().GetFullPath(), dir.File("l.tds"));
+    EXPECT_EQ(SeedFile().GetFullPath(), "/tmp/earlier.tdp");
 }
 
 TEST_F(CommandsTest, GenerateAtALaterStageAsksFirst) {
     TempDir dir;
     Draw(SierpinskiL);
     Button(ID_FORWARD);
-    frame->tilesetText->ChangeValue(dir.File("s2.tds"));
+    TilesetText()->ChangeValue(dir.File("s2.tds"));
     frame->AppendMessage("old text\n", true);
 
     boxAnswer = wxCANCEL;
@@ -499,8 +499,7 @@ TEST_F(CommandsTest, GenerateAtALaterStageAsksFirst) {
 TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
     TempDir dir;
     wxString paneAtBox;
-    frame->dialogs.messageBox = [&](const wxString& text, const wxString& caption, long style,
-                                    wxWindow* parent) {
+    Dialogs().messageBox = [&](const wxString& text, const wxString& caption, long style, wxWindow* parent) {
         boxes.push_back({text, caption, style, parent});
         paneAtBox = Pane();
         return wxOK;
@@ -509,16 +508,16 @@ TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
     auto drawShape = [&](int interior) {
         Command(wxID_NEW);
         for (int i = 0; i < 5; ++i) Draw({{i, 0}, {0, i}});
-        for (int k = 0; k < interior; ++k) frame->grid.Set(1 + k % 4, 1 + k / 4, 1);
+        for (int k = 0; k < interior; ++k) Grid().Set(1 + k % 4, 1 + k / 4, 1);
     };
     drawShape(9);  // 18 points
-    frame->tilesetText->ChangeValue(dir.File("big.tds"));
+    TilesetText()->ChangeValue(dir.File("big.tds"));
     Button(ID_GENERATE);
     EXPECT_NE(Pane().Find("Tileset created with 6758 tiletypes\n"), wxNOT_FOUND) << Pane();
     EXPECT_TRUE(boxes.empty());
 
     drawShape(10);  // 19 points
-    frame->tilesetText->ChangeValue(dir.File("big.tds"));
+    TilesetText()->ChangeValue(dir.File("big.tds"));
     Button(ID_GENERATE);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Large Tileset Warning");
@@ -533,18 +532,18 @@ TEST_F(CommandsTest, LargeTilesetWarningAboveSevenThousand) {
 }
 
 TEST_F(CommandsTest, BrowseButtonsFillTheirFields) {
-    frame->seedText->ChangeValue("typed.tdp");
+    SeedText()->ChangeValue("typed.tdp");
     filePaths.push_back("/tmp/chosen.tds");
     Button(ID_BROWSE_TILESET);
-    EXPECT_EQ(frame->tilesetText->GetValue(), "/tmp/chosen.tds");
-    EXPECT_EQ(frame->tilesetFile.GetFullPath(), "/tmp/chosen.tds");
-    EXPECT_EQ(frame->seedText->GetValue(), "typed.tdp");
+    EXPECT_EQ(TilesetText()->GetValue(), "/tmp/chosen.tds");
+    EXPECT_EQ(TilesetFile().GetFullPath(), "/tmp/chosen.tds");
+    EXPECT_EQ(SeedText()->GetValue(), "typed.tdp");
     filePaths.push_back("/tmp/chosen.tdp");
     Button(ID_BROWSE_SEED);
-    EXPECT_EQ(frame->seedText->GetValue(), "/tmp/chosen.tdp");
-    EXPECT_EQ(frame->seedFile.GetFullPath(), "/tmp/chosen.tdp");
+    EXPECT_EQ(SeedText()->GetValue(), "/tmp/chosen.tdp");
+    EXPECT_EQ(SeedFile().GetFullPath(), "/tmp/chosen.tdp");
     Button(ID_BROWSE_SEED);  // cancelled
-    EXPECT_EQ(frame->seedText->GetValue(), "/tmp/chosen.tdp");
+    EXPECT_EQ(SeedText()->GetValue(), "/tmp/chosen.tdp");
 
     ASSERT_EQ(fileRequests.size(), 3u);
     EXPECT_EQ(fileRequests[0].text, "Tileset file");

@@ -26,10 +26,10 @@ protected:
 };
 
 TEST_F(EndToEndLayout, ControlsAndOriginCellInView) {
-    const wxPoint tileset = CentreOf(frame->tilesetText);
-    const wxPoint seed = CentreOf(frame->seedText);
-    const wxPoint generate = CentreOf(frame->generateButton);
-    const wxPoint forward = CentreOf(frame->forwardButton);
+    const wxPoint tileset = CentreOf(TilesetText());
+    const wxPoint seed = CentreOf(SeedText());
+    const wxPoint generate = CentreOf(GenerateButton());
+    const wxPoint forward = CentreOf(ForwardButton());
 
     // Cell (0, 0) and the cells up to (7, 7) lie inside the canvas's client area.
     const wxRect canvasRect(canvas->GetScreenPosition(), canvas->GetClientSize());
@@ -46,7 +46,7 @@ TEST_F(EndToEndLayout, ControlsAndOriginCellInView) {
          << "SEED_X=" << seed.x << "\nSEED_Y=" << seed.y << "\n"
          << "GENERATE_X=" << generate.x << "\nGENERATE_Y=" << generate.y << "\n"
          << "FORWARD_X=" << forward.x << "\nFORWARD_Y=" << forward.y << "\n"
-         << "CELL_X=" << cell.x << "\nCELL_Y=" << cell.y << "\nCELL_SIZE=" << canvas->cellSize << "\n";
+         << "CELL_X=" << cell.x << "\nCELL_Y=" << cell.y << "\nCELL_SIZE=" << canvas->GetCellSize() << "\n";
     EXPECT_TRUE(file.good());
 }
 

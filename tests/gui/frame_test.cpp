@@ -9,23 +9,23 @@
 TEST_F(FrameTest, StartUpState) {
     EXPECT_EQ(frame->GetTitle(), "Vantrel");
     EXPECT_EQ(frame->GetSize(), wxSize(800, 800));
-    EXPECT_EQ(frame->splitter->GetSashPosition(), 400);
-    EXPECT_EQ(frame->stageText->GetValue(), "1");
-    EXPECT_EQ(frame->quadrantChoice->GetStringSelection(), "1");
-    EXPECT_EQ(frame->tilesetText->GetValue(), "");
-    EXPECT_EQ(frame->seedText->GetValue(), "");
-    EXPECT_EQ(frame->messagePane->GetValue(), "");
+    EXPECT_EQ(Splitter()->GetSashPosition(), 400);
+    EXPECT_EQ(StageText()->GetValue(), "1");
+    EXPECT_EQ(QuadrantChoice()->GetStringSelection(), "1");
+    EXPECT_EQ(TilesetText()->GetValue(), "");
+    EXPECT_EQ(SeedText()->GetValue(), "");
+    EXPECT_EQ(MessagePane()->GetValue(), "");
     EXPECT_EQ(Status(), "");
-    EXPECT_EQ(frame->tool, 0);
-    EXPECT_EQ(frame->stage, 1);
-    EXPECT_EQ(frame->quadrant, 0);
-    EXPECT_TRUE(frame->toolBar->GetToolState(ID_PENCIL_TOOL));
-    EXPECT_FALSE(frame->toolBar->GetToolState(ID_RECTANGLE_TOOL));
-    EXPECT_EQ(frame->grid.minX, 0);
-    EXPECT_EQ(frame->grid.maxX, 100);
-    EXPECT_EQ(frame->grid.minY, 0);
-    EXPECT_EQ(frame->grid.maxY, 100);
-    EXPECT_EQ(canvas->cellSize, 16);
+    EXPECT_EQ(canvas->GetTool(), Tool::Pencil);
+    EXPECT_EQ(Growth().stage, 1);
+    EXPECT_EQ(Quadrant(), 0);
+    EXPECT_TRUE(ToolBar()->GetToolState(ID_PENCIL_TOOL));
+    EXPECT_FALSE(ToolBar()->GetToolState(ID_RECTANGLE_TOOL));
+    EXPECT_EQ(Grid().minX, 0);
+    EXPECT_EQ(Grid().maxX, 100);
+    EXPECT_EQ(Grid().minY, 0);
+    EXPECT_EQ(Grid().maxY, 100);
+    EXPECT_EQ(canvas->GetCellSize(), 16);
     EXPECT_EQ(canvas->GetId(), ID_CANVAS);
 
     // The bottom-left corner, cell (0, 0), is really in view once the window has its size.
@@ -78,17 +78,17 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
     int previous = -1;
     for (int id : toolOrder) {
         SCOPED_TRACE(id);
-        int pos = frame->toolBar->GetToolPos(id);
+        int pos = ToolBar()->GetToolPos(id);
         EXPECT_GT(pos, previous);
         previous = pos;
     }
-    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ABOUT), "About Vantrel");
-    EXPECT_EQ(frame->toolBar->GetToolLongHelp(wxID_ABOUT), "Display Vantrel information");
-    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_NEW), "New");
-    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_OPEN), "Open");
-    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ZOOM_IN), "Zoom In");
-    EXPECT_EQ(frame->toolBar->GetToolShortHelp(wxID_ZOOM_OUT), "Zoom Out");
-    EXPECT_EQ(frame->toolBar->GetToolShortHelp(ID_RECTANGLE_TOOL), "Draw/erase rectangular region");
+    EXPECT_EQ(ToolBar()->GetToolShortHelp(wxID_ABOUT), "About Vantrel");
+    EXPECT_EQ(ToolBar()->GetToolLongHelp(wxID_ABOUT), "Display Vantrel information");
+    EXPECT_EQ(ToolBar()->GetToolShortHelp(wxID_NEW), "New");
+    EXPECT_EQ(ToolBar()->GetToolShortHelp(wxID_OPEN), "Open");
+    EXPECT_EQ(ToolBar()->GetToolShortHelp(wxID_ZOOM_IN), "Zoom In");
+    EXPECT_EQ(ToolBar()->GetToolShortHelp(wxID_ZOOM_OUT), "Zoom Out");
+    EXPECT_EQ(ToolBar()->GetToolShortHelp(ID_RECTANGLE_TOOL), "Draw/erase rectangular region");
 
     struct Control {
         int id;
@@ -106,34 +106,34 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         EXPECT_EQ(w->GetLabel(), c.label);
         EXPECT_TRUE(w->IsEnabled());
     }
-    EXPECT_EQ(frame->quadrantChoice->GetCount(), 4u);
-    EXPECT_EQ(frame->quadrantChoice->GetString(3), "4");
-    EXPECT_EQ(frame->FindWindow(ID_MESSAGE_PANE), frame->messagePane);
-    EXPECT_FALSE(frame->messagePane->IsEditable());
-    EXPECT_FALSE(frame->stageText->IsEditable());
+    EXPECT_EQ(QuadrantChoice()->GetCount(), 4u);
+    EXPECT_EQ(QuadrantChoice()->GetString(3), "4");
+    EXPECT_EQ(frame->FindWindow(ID_MESSAGE_PANE), MessagePane());
+    EXPECT_FALSE(MessagePane()->IsEditable());
+    EXPECT_FALSE(StageText()->IsEditable());
 }
 
 TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
     std::cout << "first line\n";
     std::cout << "Point " << 3 << ", " << -4 << '\n';
-    EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\n");
+    EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\n");
     // An unfinished line shows once the event loop runs, or at once through FlushMessages.
     std::cout << "no line end";
     Pump(2);
-    EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\nno line end");
+    EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\nno line end");
     std::cout << ", continued";
     frame->FlushMessages();
-    EXPECT_EQ(frame->messagePane->GetValue(), "first line\nPoint 3, -4\nno line end, continued");
+    EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\nno line end, continued");
 
     // The clear-first flag empties the pane before appending; without it text is appended.
     frame->AppendMessage("a\n", true);
-    EXPECT_EQ(frame->messagePane->GetValue(), "a\n");
+    EXPECT_EQ(MessagePane()->GetValue(), "a\n");
     frame->AppendMessage("b", false);
-    EXPECT_EQ(frame->messagePane->GetValue(), "a\nb");
+    EXPECT_EQ(MessagePane()->GetValue(), "a\nb");
     // Output and AppendMessage keep their order.
     std::cout << "!";
     frame->AppendMessage("?\n", false);
-    EXPECT_EQ(frame->messagePane->GetValue(), "a\nb!?\n");
+    EXPECT_EQ(MessagePane()->GetValue(), "a\nb!?\n");
 }
 
 // What a command writes without a final line end shows when its event has been handled, and a
@@ -149,7 +149,7 @@ TEST_F(FrameTest, CommandOutputShowsWhenTheCommandEnds) {
         },
         ID_GRID_DIMENSIONS);
     Command(ID_GRID_DIMENSIONS);
-    const wxString pane = frame->messagePane->GetValue();
+    const wxString pane = MessagePane()->GetValue();
     EXPECT_TRUE(pane.StartsWith("PointSet: (0,0)(1,0)(2,0)"));
     EXPECT_NE(pane.Find("(4999,0)\n\n"), wxNOT_FOUND);
     EXPECT_TRUE(pane.EndsWith("\nTileset generation completed successfully."));
@@ -168,34 +168,34 @@ TEST(FrameLifetime, DestroyRestoresStandardOutput) {
 
 TEST_F(FrameTest, ZoomLimitsAndEnabling) {
     wxMenuBar* bar = frame->GetMenuBar();
-    auto enabled = [&](int id) { return bar->IsEnabled(id) && frame->toolBar->GetToolEnabled(id); };
-    auto disabled = [&](int id) { return !bar->IsEnabled(id) && !frame->toolBar->GetToolEnabled(id); };
+    auto enabled = [&](int id) { return bar->IsEnabled(id) && ToolBar()->GetToolEnabled(id); };
+    auto disabled = [&](int id) { return !bar->IsEnabled(id) && !ToolBar()->GetToolEnabled(id); };
     EXPECT_TRUE(enabled(wxID_ZOOM_IN));
     EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
 
     Command(wxID_ZOOM_IN);
-    EXPECT_EQ(canvas->cellSize, 32);
+    EXPECT_EQ(canvas->GetCellSize(), 32);
     EXPECT_EQ(canvas->GetVirtualSize().y, 101 * 32);
     EXPECT_TRUE(disabled(wxID_ZOOM_IN));
     EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
     Command(wxID_ZOOM_IN);  // at the limit: nothing happens
-    EXPECT_EQ(canvas->cellSize, 32);
+    EXPECT_EQ(canvas->GetCellSize(), 32);
 
     const int expected[] = {16, 8, 4, 2, 1, 1};
     for (int size : expected) {
         Command(wxID_ZOOM_OUT);
-        EXPECT_EQ(canvas->cellSize, size);
+        EXPECT_EQ(canvas->GetCellSize(), size);
     }
     EXPECT_TRUE(enabled(wxID_ZOOM_IN));
     EXPECT_TRUE(disabled(wxID_ZOOM_OUT));
     EXPECT_EQ(canvas->GetVirtualSize().x, std::max(101, canvas->GetClientSize().x));
     Command(wxID_ZOOM_IN);
-    EXPECT_EQ(canvas->cellSize, 2);
+    EXPECT_EQ(canvas->GetCellSize(), 2);
     EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
 }
 
 TEST_F(FrameTest, AboutBox) {
-    frame->grid.Set(3, 4, 1);
+    Grid().Set(3, 4, 1);
     Command(wxID_ABOUT);  // Help > About, Ctrl+A and the toolbar's About tool share this id
     ASSERT_EQ(boxes.size(), 1u);
     const ShownBox& box = boxes[0];
@@ -215,8 +215,8 @@ TEST_F(FrameTest, AboutBox) {
     EXPECT_TRUE(box.text.EndsWith(".\n\n\n"));
     // Two paragraphs, then two empty lines.
     EXPECT_EQ(box.text.Freq('\n'), 5);
-    EXPECT_EQ(frame->grid.Get(3, 4), 1);
-    EXPECT_EQ(frame->messagePane->GetValue(), "");
+    EXPECT_EQ(Grid().Get(3, 4), 1);
+    EXPECT_EQ(MessagePane()->GetValue(), "");
 }
 
 TEST_F(FrameTest, AcceleratorsOfAboutAndHelp) {
@@ -244,27 +244,27 @@ TEST_F(FrameTest, QuadrantChoiceSetsBoundsAndScrollsToTheOrigin) {
         {3, -100, 0, 0, 100, true, true},
         {0, 0, 100, 0, 100, false, true},
     };
-    frame->stage = 3;
+    Growth().stage = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        frame->quadrantChoice->SetSelection(c.item);
+        QuadrantChoice()->SetSelection(c.item);
         wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
         event.SetInt(c.item);
-        event.SetEventObject(frame->quadrantChoice);
-        frame->quadrantChoice->ProcessWindowEvent(event);
+        event.SetEventObject(QuadrantChoice());
+        QuadrantChoice()->ProcessWindowEvent(event);
         Pump(3);
-        EXPECT_EQ(frame->quadrant, c.item);
-        EXPECT_EQ(frame->stage, 1);
-        EXPECT_EQ(frame->stageText->GetValue(), "1");
-        EXPECT_EQ(frame->grid.minX, c.minX);
-        EXPECT_EQ(frame->grid.maxX, c.maxX);
-        EXPECT_EQ(frame->grid.minY, c.minY);
-        EXPECT_EQ(frame->grid.maxY, c.maxY);
+        EXPECT_EQ(Quadrant(), c.item);
+        EXPECT_EQ(Growth().stage, 1);
+        EXPECT_EQ(StageText()->GetValue(), "1");
+        EXPECT_EQ(Grid().minX, c.minX);
+        EXPECT_EQ(Grid().maxX, c.maxX);
+        EXPECT_EQ(Grid().minY, c.minY);
+        EXPECT_EQ(Grid().maxY, c.maxY);
         // The origin's cell lies inside the window.
         wxPoint origin = PixelOf(0, 0);
         wxSize client = canvas->GetClientSize();
         EXPECT_TRUE(origin.x >= 0 && origin.x < client.x) << origin.x;
         EXPECT_TRUE(origin.y >= 0 && origin.y < client.y) << origin.y;
-        frame->stage = 2;
+        Growth().stage = 2;
     }
 }

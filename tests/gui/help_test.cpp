@@ -6,7 +6,7 @@
 
 // Started in a directory without the book: no error, and nothing is loaded.
 TEST_F(FrameTest, NoHelpBookIsSilent) {
-    EXPECT_EQ(frame->helpController->GetHelpData()->GetBookRecArray().size(), 0u);
+    EXPECT_EQ(HelpController()->GetHelpData()->GetBookRecArray().size(), 0u);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -19,7 +19,7 @@ TEST(HelpBook, LoadsFromTheWorkingDirectoryAndOpens) {
     VantrelFrame* frame = new VantrelFrame;
     wxSetWorkingDirectory(previous);
 
-    wxHtmlHelpData* data = frame->helpController->GetHelpData();
+    wxHtmlHelpData* data = FrameTest::HelpControllerOf(frame)->GetHelpData();
     ASSERT_EQ(data->GetBookRecArray().size(), 1u);
     EXPECT_EQ(data->GetBookRecArray()[0].GetTitle(), "Vantrel Help");
     wxArrayString topics;
@@ -31,8 +31,8 @@ TEST(HelpBook, LoadsFromTheWorkingDirectoryAndOpens) {
 
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);
     frame->ProcessWindowEvent(help);
-    ASSERT_NE(frame->helpController->GetFrame(), nullptr);
-    EXPECT_TRUE(frame->helpController->GetFrame()->IsShown());
+    ASSERT_NE(FrameTest::HelpControllerOf(frame)->GetFrame(), nullptr);
+    EXPECT_TRUE(FrameTest::HelpControllerOf(frame)->GetFrame()->IsShown());
 
     frame->Close(true);  // closes the viewer too
     wxTheApp->ProcessIdle();

@@ -1,0 +1,76 @@
+#include "app/Png.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <iostream>
+
+#include "model/AtomicFile.h"
+
+namespace {
+
+// libpng reports through these; errors unwind to the setjmp in WritePng.
+void OnPngError(png_structp png, png_const_charp message) {
+    std::string* text = static_cast<std::string*>(png_get_error_ptr(png));
+    try {
+        if (text) *text = message;
+    } catch (...) {  // nothing may unwind through the library's C frames
+    }
+    png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void OnPngWrite(png_structp png, png_bytep data, png_size_t length) {
+    std::ofstream* out = static_cast<std::ofstream*>(png_get_io_ptr(png));
+    out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length));
+    if (!*out) png_error(png, "write failed");
+}
+void OnPngFlush(png_structp png) { static_cast<std::ofstream*>(png_get_io_ptr(png))->flush(); }
+
+// Encodes into stream; false with the library's message in error.
+bool Encode(std::ofstream& stream, int width, int height, const std::vector<uint8_t>& rgb,
+            std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+    if (!png) {
+        error = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &stream, OnPngWrite, OnPngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    for (int row = 0; row < height; ++row)
+        png_write_row(png, const_cast<png_bytep>(rgb.data() + stride * static_cast<std::size_t>(row)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+    if (width <= 0 || height <= 0 ||
+        rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+        std::cout << "Cannot write picture '" << path << "': the picture has no pixels or the wrong size.\n";
+        return false;
+    }
+    AtomicFile file(path);
+    std::string error;
+    if (!file.IsOpen() || !Encode(file.Stream(), width, height, rgb, error) || !file.Commit()) {
+        std::cout << "Cannot write picture '" << path << "'" << (error.empty() ? "" : ": " + error) << ".\n";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,557 @@
+// The simulator's inner loop: take a position from the frontier, look up the glues its four
+// neighbours present, find the tile types that bind there through the (side, glue) index, place
+// the first, and queue the empty neighbours the new tile makes attachable. A grid cell holds
+// the tile type in its low 27 bits and, above them, the sides through which the tile bound when
+// it attached (its input sides, which the local determinism test needs); seed tiles have none.
+
+#include "assembly/Simulator.h"
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+
+namespace {
+
+const int32_t dx[4] = {0, 1, 0, -1};
+const int32_t dy[4] = {1, 0, -1, 0};
+// Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks.
+const int32_t kQueued = -1;   // attachable and waiting in the frontier
+const int32_t kOutside = -2;  // attachable but outside the bounds
+const int kTypeBits = 27;
+const int32_t kTypeMask = (1 << kTypeBits) - 1;
+const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
+const uint32_t kNoMemo = 0xFFFFFFFFu;
+const int kMemoBits = 14;
+
+inline int Opposite(int s) { return (s + 2) & 3; }
+inline bool HasTile(int32_t cell) { return cell > 0; }
+inline int TypeOf(int32_t cell) { return (cell & kTypeMask) - 1; }
+inline int InputsOf(int32_t cell) { return (cell >> kTypeBits) & 15; }
+inline int32_t TileCell(int type, int inputs) { return (type + 1) | (inputs << kTypeBits); }
+
+inline uint64_t Pack(int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+inline int32_t UnpackX(uint64_t p) { return static_cast<int32_t>(static_cast<uint32_t>(p >> 32)); }
+inline int32_t UnpackY(uint64_t p) { return static_cast<int32_t>(static_cast<uint32_t>(p)); }
+
+int32_t ClampReach(long long v) { return static_cast<int32_t>(std::max(-kReach, std::min(kReach, v))); }
+
+}  // namespace
+
+bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
+                      const SimulationOptions& runOptions) {
+    if (runOptions.temperature < 1) {
+        std::cout << "The temperature must be at least 1.\n";
+        return false;
+    }
+    if (runOptions.maxTiles < 1) {
+        std::cout << "The tile limit must be at least 1.\n";
+        return false;
+    }
+    if (seedTiles.empty()) {
+        std::cout << "The seed has no tiles.\n";
+        return false;
+    }
+    for (const SeedPlacement& s : seedTiles) {
+        if (s.type < 0 || s.type >= tileTypes.Count()) {
+            std::cout << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
+            return false;
+        }
+        // Written so that no difference can overflow.
+        const long long x0 = seedTiles[0].x, y0 = seedTiles[0].y;
+        if ((s.x > x0 ? s.x - x0 > kReach / 2 : x0 - s.x > kReach / 2) ||
+            (s.y > y0 ? s.y - y0 > kReach / 2 : y0 - s.y > kReach / 2)) {
+            std::cout << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
+            return false;
+        }
+    }
+    types = &tileTypes;
+    seeds = seedTiles;
+    options = runOptions;
+    originX = seeds[0].x;
+    originY = seeds[0].y;
+    // The bounds relative to the origin, within reach of it, computed without overflow.
+    auto relative = [](long long v, long long origin) {
+        if (origin > 0 && v < std::numeric_limits<long long>::min() + origin) return -kReach;
+        if (origin < 0 && v > std::numeric_limits<long long>::max() + origin) return kReach;
+        return v - origin;
+    };
+    boundMinX = boundMinY = static_cast<int32_t>(-kReach);
+    boundMaxX = boundMaxY = static_cast<int32_t>(kReach);
+    if (options.bounded) {
+        boundMinX = ClampReach(relative(options.box.minX, originX));
+        boundMaxX = ClampReach(relative(options.box.maxX, originX));
+        boundMinY = ClampReach(relative(options.box.minY, originY));
+        boundMaxY = ClampReach(relative(options.box.maxY, originY));
+    }
+    listener = nullptr;
+    reference = nullptr;
+    return PlaceSeeds();
+}
+
+void Simulator::Reset() {
+    if (types) PlaceSeeds();
+}
+
+void Simulator::Clear() {
+    grid.Clear();
+    MemoEntry unused;
+    unused.face[0] = kNoMemo;
+    memo.assign(std::size_t(1) << kMemoBits, unused);
+    frontier.assign(1024, 0);
+    head = count = 0;
+    random.seed(options.randomSeed);
+    placed = outside = 0;
+    minX = minY = 0;
+    maxX = maxY = -1;
+    log = ProblemLog();
+    diverged = false;
+    checksDone = false;
+}
+
+bool Simulator::PlaceSeeds() {
+    Clear();
+    for (const SeedPlacement& s : seeds) {
+        const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
+        int32_t& cell = grid.At(x, y);
+        if (HasTile(cell)) {
+            std::cout << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
+            Clear();
+            return false;
+        }
+        Site site;
+        GatherSite(x, y, site);
+        Place(x, y, cell, s.type, site, true);
+    }
+    for (const SeedPlacement& s : seeds) {
+        const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
+        for (int side = 0; side < 4; ++side) {
+            const int32_t nx = x + dx[side], ny = y + dy[side];
+            int32_t& cell = grid.At(nx, ny);
+            if (cell != ChunkGrid::kEmpty) continue;
+            Site site;
+            GatherSite(nx, ny, site);
+            if (Attachable(site).count == 0) continue;
+            if (InBounds(nx, ny)) {
+                cell = kQueued;
+                PushFrontier(nx, ny);
+            } else {
+                cell = kOutside;
+                ++outside;
+            }
+        }
+    }
+    return true;
+}
+
+void Simulator::SetReference(const Simulator* other, int number) {
+    reference = other;
+    orderNumber = number;
+}
+
+// True when the four neighbours of (x, y) lie in its own chunk.
+static inline bool InsideChunk(int32_t x, int32_t y) {
+    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
+    return innerX > 0 && innerX < ChunkGrid::kChunkSide - 1 && innerY > 0 &&
+           innerY < ChunkGrid::kChunkSide - 1;
+}
+
+// The site at offset at of chunk, for a position whose neighbours all lie in that chunk.
+inline void Simulator::GatherInside(const int32_t* chunk, int32_t at, Site& site) const {
+    const uint32_t* faces = types->faces.data();
+    site.cell[0] = chunk[at + ChunkGrid::kChunkSide];
+    site.cell[1] = chunk[at + 1];
+    site.cell[2] = chunk[at - ChunkGrid::kChunkSide];
+    site.cell[3] = chunk[at - 1];
+    for (int s = 0; s < 4; ++s)
+        site.face[s] = HasTile(site.cell[s]) ? faces[TypeOf(site.cell[s]) * 4 + Opposite(s)] : 0;
+}
+
+void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
+    if (InsideChunk(x, y)) {
+        GatherInside(grid.Find(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits),
+                     ChunkGrid::Offset(x, y), site);
+        return;
+    }
+    const uint32_t* faces = types->faces.data();
+    for (int s = 0; s < 4; ++s) site.cell[s] = grid.Get(x + dx[s], y + dy[s]);
+    for (int s = 0; s < 4; ++s)
+        site.face[s] = HasTile(site.cell[s]) ? faces[TypeOf(site.cell[s]) * 4 + Opposite(s)] : 0;
+}
+
+inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
+    int total = 0;
+    for (int s = 0; s < 4; ++s) {
+        const uint32_t face = site.face[s];
+        if (face != 0 && tile.glue[s] == types->faceGlue[face])
+            total += std::min(tile.strength[s], types->faceStrength[face]);
+    }
+    return total;
+}
+
+Simulator::Found Simulator::FindAttachable(const Site& site) const {
+    Found found = {-1, 0, -1, 0};
+    const TileGlues* glues = types->glues.data();
+    int32_t glue[4], strength[4];
+    for (int s = 0; s < 4; ++s) {
+        glue[s] = types->faceGlue[site.face[s]];
+        strength[s] = types->faceStrength[site.face[s]];
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (glue[s] == kNoGlue || strength[s] <= 0) continue;
+        for (const int32_t *t = types->CandidatesBegin(s, glue[s]), *end = types->CandidatesEnd(s, glue[s]);
+             t != end; ++t) {
+            const TileGlues& tile = glues[*t];
+            // A type that also binds through an earlier side was weighed with that side's list.
+            bool seen = false;
+            for (int e = 0; e < s; ++e)
+                if (glue[e] != kNoGlue && strength[e] > 0 && tile.glue[e] == glue[e] && tile.strength[e] > 0)
+                    seen = true;
+            if (seen) continue;
+            const int total = BondStrength(tile, site);
+            if (total < options.temperature) continue;
+            ++found.count;
+            if (found.first < 0 || *t < found.first) {
+                if (found.first >= 0) found.other = found.first;
+                found.first = *t;
+                found.strength = total;
+            } else if (found.other < 0 || *t < found.other) {
+                found.other = *t;
+            }
+        }
+    }
+    return found;
+}
+
+inline const Simulator::Found& Simulator::Attachable(const Site& site) {
+    const uint64_t low = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 32);
+    const uint64_t high = site.face[2] | (static_cast<uint64_t>(site.face[3]) << 32);
+    const uint64_t hash = (low * 0x9E3779B97F4A7C15ULL) ^ (high * 0xC2B2AE3D27D4EB4FULL);
+    MemoEntry& entry = memo[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
+    if (entry.face[0] != site.face[0] || entry.face[1] != site.face[1] || entry.face[2] != site.face[2] ||
+        entry.face[3] != site.face[3]) {
+        for (int s = 0; s < 4; ++s) entry.face[s] = site.face[s];
+        entry.found = FindAttachable(site);
+    }
+    return entry.found;
+}
+
+void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, const Site& site, bool seed) {
+    const TileGlues& tile = types->glues[type];
+    int inputs = 0, inputStrength = 0;
+    if (!seed) {
+        for (int s = 0; s < 4; ++s) {
+            const uint32_t face = site.face[s];
+            if (face == 0 || tile.glue[s] != types->faceGlue[face]) continue;
+            const int bond = std::min(tile.strength[s], types->faceStrength[face]);
+            if (bond > 0) {
+                inputs |= 1 << s;
+                inputStrength += bond;
+            }
+        }
+    }
+    cell = TileCell(type, inputs);
+    ++placed;
+    if (maxX < minX) {
+        minX = maxX = x;
+        minY = maxY = y;
+    } else {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (!options.checks) return;
+    if (!seed && inputStrength != options.temperature) {
+        Problem p;
+        p.kind = ProblemKind::InputStrength;
+        p.x = originX + x;
+        p.y = originY + y;
+        p.tile = type;
+        p.side = inputs;
+        p.value = inputStrength;
+        Report(p);
+    }
+    // Every pair of abutting tiles is looked at once, when the second of them is placed.
+    for (int s = 0; s < 4; ++s) {
+        if (!HasTile(site.cell[s])) continue;
+        const int32_t g = tile.glue[s], facing = types->faceGlue[site.face[s]];
+        const int32_t facingStrength = types->faceStrength[site.face[s]];
+        if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
+        Problem p;
+        p.x = originX + x;
+        p.y = originY + y;
+        p.tile = type;
+        p.other = TypeOf(site.cell[s]);
+        p.side = s;
+        if (g == kNoGlue || facing == kNoGlue) {
+            p.kind = ProblemKind::GlueFacingNoGlue;
+            p.value = g == kNoGlue ? facingStrength : tile.strength[s];
+            ++log.glueFacingNoGlueByStrength[static_cast<int>(p.value)];
+        } else {
+            p.kind = g != facing ? ProblemKind::DifferentGlues : ProblemKind::UnequalStrengths;
+            p.value = tile.strength[s];
+        }
+        Report(p);
+    }
+}
+
+inline void Simulator::LookAround(int32_t x, int32_t y, int type) {
+    const TileGlues& tile = types->glues[type];
+    for (int s = 0; s < 4; ++s) {
+        if (tile.glue[s] == kNoGlue || tile.strength[s] <= 0) continue;
+        const int32_t nx = x + dx[s], ny = y + dy[s];
+        Site site;
+        int32_t* cellAt;
+        if (InsideChunk(nx, ny)) {
+            int32_t* chunk =
+                const_cast<int32_t*>(grid.Find(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits));
+            const int32_t at = ChunkGrid::Offset(nx, ny);
+            if (chunk[at] != ChunkGrid::kEmpty) continue;
+            GatherInside(chunk, at, site);
+            cellAt = chunk + at;
+        } else {
+            cellAt = &grid.At(nx, ny);
+            if (*cellAt != ChunkGrid::kEmpty) continue;
+            GatherSite(nx, ny, site);
+        }
+        int32_t& cell = *cellAt;
+        if (Attachable(site).count == 0) continue;
+        if (InBounds(nx, ny)) {
+            cell = kQueued;
+            PushFrontier(nx, ny);
+        } else {
+            cell = kOutside;
+            ++outside;
+        }
+    }
+}
+
+void Simulator::PushFrontier(int32_t x, int32_t y) {
+    if (count == frontier.size()) {
+        // Full: unroll the ring into a list twice the size.
+        std::vector<uint64_t> larger(frontier.size() * 2);
+        for (std::size_t i = 0; i < count; ++i) larger[i] = frontier[(head + i) & (frontier.size() - 1)];
+        frontier.swap(larger);
+        head = 0;
+    }
+    frontier[(head + count) & (frontier.size() - 1)] = Pack(x, y);
+    ++count;
+}
+
+bool Simulator::PopFrontier(int32_t& x, int32_t& y) {
+    if (count == 0) return false;
+    uint64_t p;
+    if (options.order == GrowthOrder::Fifo) {
+        p = frontier[head];
+        head = (head + 1) & (frontier.size() - 1);
+    } else {
+        // head stays 0 in random order: the list is frontier[0, count).
+        const std::size_t pick = static_cast<std::size_t>(random() % count);
+        p = frontier[pick];
+        frontier[pick] = frontier[count - 1];
+    }
+    --count;
+    x = UnpackX(p);
+    y = UnpackY(p);
+    return true;
+}
+
+long long Simulator::Run(long long attachments) {
+    if (!types) return 0;
+    long long made = 0;
+    int32_t x, y;
+    while (made < attachments && !diverged && placed < options.maxTiles && PopFrontier(x, y)) {
+        int32_t* chunk = grid.FindOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+        const int32_t at = ChunkGrid::Offset(x, y);
+        Site site;
+        if (InsideChunk(x, y))
+            GatherInside(chunk, at, site);
+        else
+            GatherSite(x, y, site);
+        int32_t& cell = chunk[at];
+        const Found found = Attachable(site);
+        if (found.count > 1) {
+            Problem p;
+            p.kind = ProblemKind::Competition;
+            p.x = originX + x;
+            p.y = originY + y;
+            p.tile = found.first;
+            p.other = found.other;
+            p.value = found.count;
+            Report(p);
+        }
+        if (reference) {
+            const int theirs = reference->TileAt(originX + x, originY + y);
+            if (theirs != found.first && (theirs >= 0 || !reference->ReachedTileLimit())) {
+                Problem p;
+                p.kind = ProblemKind::OrderDifference;
+                p.x = originX + x;
+                p.y = originY + y;
+                p.tile = theirs;
+                p.other = found.first;
+                p.value = orderNumber;
+                Report(p);
+                diverged = true;
+            }
+        }
+        Place(x, y, cell, found.first, site, false);
+        LookAround(x, y, found.first);
+        ++made;
+    }
+    return made;
+}
+
+bool Simulator::Finished() const { return !types || diverged || count == 0 || placed >= options.maxTiles; }
+
+long long Simulator::FrontierSize() const { return static_cast<long long>(count); }
+
+void Simulator::Report(const Problem& problem) {
+    const int kind = static_cast<int>(problem.kind);
+    ++log.counts[kind];
+    if (static_cast<int>(log.first[kind].size()) < options.keepProblems) log.first[kind].push_back(problem);
+    if (listener) listener(problem);
+}
+
+int Simulator::TileAt(long long x, long long y) const {
+    if (!types) return -1;
+    const long long rx = x - originX, ry = y - originY;
+    if (rx < -kReach || rx > kReach || ry < -kReach || ry > kReach) return -1;
+    const int32_t cell = grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry));
+    return HasTile(cell) ? TypeOf(cell) : -1;
+}
+
+void Simulator::ForEachTile(const std::function<void(long long, long long, int)>& visit) const {
+    // Rows of chunks, and within a row of chunks each row of cells across all its chunks.
+    std::vector<std::pair<int32_t, const int32_t*>> row;
+    int32_t rowY = 0;
+    auto flush = [&]() {
+        for (int32_t iy = 0; iy < ChunkGrid::kChunkSide; ++iy)
+            for (const auto& chunk : row)
+                for (int32_t ix = 0; ix < ChunkGrid::kChunkSide; ++ix) {
+                    const int32_t cell = chunk.second[(iy << ChunkGrid::kChunkBits) | ix];
+                    if (HasTile(cell))
+                        visit(originX + chunk.first * ChunkGrid::kChunkSide + ix,
+                              originY + rowY * ChunkGrid::kChunkSide + iy, TypeOf(cell));
+                }
+        row.clear();
+    };
+    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+        if (!row.empty() && cy != rowY) flush();
+        rowY = cy;
+        row.emplace_back(cx, cells);
+    });
+    if (!row.empty()) flush();
+}
+
+SiteBox Simulator::BoundingBox() const {
+    SiteBox box;
+    if (maxX < minX) return box;
+    box.minX = originX + minX;
+    box.maxX = originX + maxX;
+    box.minY = originY + minY;
+    box.maxY = originY + maxY;
+    return box;
+}
+
+std::size_t Simulator::MemoryBytes() const {
+    return grid.MemoryBytes() + frontier.capacity() * sizeof(uint64_t);
+}
+
+void Simulator::FinishChecks() {
+    if (checksDone || !types || !Finished()) return;
+    checksDone = true;
+    if (options.checks) {
+        CheckLocalDeterminism();
+        FindStuckSites();
+    }
+    if (reference && !diverged) FindMissingFromReference();
+}
+
+// Soloveichik and Winfree's local determinism, given the order this run attached the tiles in:
+// every attached tile bound with exactly tau through its input sides (checked as it was placed),
+// and no other tile type binds with tau or more at its position through the sides that are not
+// its outputs (the sides through which a later tile bound to it as its input).
+void Simulator::CheckLocalDeterminism() {
+    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+        for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
+            const int32_t cell = cells[i];
+            if (!HasTile(cell) || InputsOf(cell) == 0) continue;  // empty or a seed tile
+            const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
+            const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
+            const int type = TypeOf(cell);
+            const TileGlues& tile = types->glues[type];
+            Site site;
+            GatherSite(x, y, site);
+            for (int s = 0; s < 4; ++s) {
+                // An output side: a later tile bound to this one through it. Left out.
+                if (HasTile(site.cell[s]) && (InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
+                    tile.glue[s] == types->faceGlue[site.face[s]] &&
+                    std::min(tile.strength[s], types->faceStrength[site.face[s]]) > 0)
+                    site.face[s] = 0;
+            }
+            const Found found = Attachable(site);
+            const int rival = found.first == type ? found.other : found.first;
+            if (rival < 0) continue;
+            Problem p;
+            p.kind = ProblemKind::RivalBinds;
+            p.x = originX + x;
+            p.y = originY + y;
+            p.tile = type;
+            p.other = rival;
+            p.value = BondStrength(types->glues[rival], site);
+            Report(p);
+        }
+    });
+}
+
+// Empty positions inside the bounds next to a glue of positive strength: none of them can take a
+// tile (it would be queued otherwise). Each is reported once, from the first of its sides, in
+// side order, that faces such a glue.
+void Simulator::FindStuckSites() {
+    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+        for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
+            const int32_t cell = cells[i];
+            if (cell != ChunkGrid::kEmpty) continue;
+            const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
+            const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
+            if (!InBounds(x, y)) continue;
+            Site site;
+            GatherSite(x, y, site);
+            for (int s = 0; s < 4; ++s) {
+                if (site.face[s] == 0 || types->faceStrength[site.face[s]] <= 0) continue;
+                Problem p;
+                p.kind = ProblemKind::StuckSite;
+                p.x = originX + x;
+                p.y = originY + y;
+                p.other = TypeOf(site.cell[s]);
+                p.side = s;
+                p.value = types->faceStrength[site.face[s]];
+                Report(p);
+                break;
+            }
+        }
+    });
+}
+
+// After a compared run that met no difference while it grew: a tile the reference has where this
+// run left the position empty. Only when neither run was cut off by the tile limit.
+void Simulator::FindMissingFromReference() {
+    if (ReachedTileLimit() || reference->ReachedTileLimit()) return;
+    if (reference->TilesPlaced() == placed) return;
+    bool found = false;
+    reference->ForEachTile([&](long long x, long long y, int type) {
+        if (found || TileAt(x, y) >= 0) return;
+        found = true;
+        Problem p;
+        p.kind = ProblemKind::OrderDifference;
+        p.x = x;
+        p.y = y;
+        p.tile = type;
+        p.other = -1;
+        p.value = orderNumber;
+        Report(p);
+        diverged = true;
+    });
+}
