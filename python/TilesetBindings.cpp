@@ -15,6 +15,7 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "assembly/TileTypes.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "python/Bindings.h"
@@ -41,25 +42,18 @@ struct PyTileType {
     std::array<std::pair<std::optional<std::string>, int>, 4> glues;  // N, E, S, W; no glue: nullopt
 };
 
-bool IsNoGlue(const std::string& label) { return label == "-99"; }
-
 PyTileType TileTypeOf(const Tile& tile) {
     PyTileType type;
-    std::string name = tile.name;
-    if (name.empty()) {
-        name = tile.sides[0].label;
-        for (int s = 1; s < 4; ++s) name += "|" + tile.sides[s].label;
-    }
-    type.name = tile.prefix + name + tile.suffix;
+    type.name = WrittenName(tile);
     type.label = tile.prefix + tile.label + tile.suffix;
     type.color = tile.color;
     for (int s = 0; s < 4; ++s) {
         const TileSide& side = tile.sides[s];
-        if (IsNoGlue(side.label))
+        std::string label = WrittenLabel(tile, side);
+        if (label == "-99")
             type.glues[s] = {std::nullopt, side.strength};
         else
-            type.glues[s] = {(side.prefixed ? tile.prefix : std::string()) + side.label + tile.suffix,
-                             side.strength};
+            type.glues[s] = {std::move(label), side.strength};
     }
     return type;
 }
