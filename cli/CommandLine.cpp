@@ -10,6 +10,7 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
+#include "app/Version.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -23,7 +24,8 @@ static const char* const toolUsage =
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
     "\n"
-    "Run 'vantrel-cli COMMAND --help' for the options of a command.\n";
+    "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
+    "the version.\n";
 
 static const char* const quadrantHelp =
     "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
@@ -87,6 +89,10 @@ int RunCommandLine(int argc, char** argv) {
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << toolUsage;
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "vantrel-cli " VANTREL_VERSION "\n";
         return 0;
     }
     Command command = Command::None;

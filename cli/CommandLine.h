@@ -6,6 +6,7 @@
 // Runs vantrel-cli with its arguments (argv[0] is the program name):
 //   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
 //   validate SHAPE.pts [--quadrant N]
+//   --version (prints "vantrel-cli VERSION")
 // and --help for the tool and each command. The generation lines go to std::cout exactly as the
 // editor's message pane shows them, plus a final line feed; errors, usage and the large-tileset
 // warning go to std::cerr. Returns the exit status: 0 when the files were written (generate) or

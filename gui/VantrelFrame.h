@@ -151,7 +151,8 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildLayout();
-    // Registers the zip handler and loads "VantrelHelp.zip" from the working directory.
+    // Registers the zip handler and loads "VantrelHelp.zip" from the first of HelpBookPlaces
+    // that holds it.
     void LoadHelpBook();
 
     // Every menu item, tool, button and choice: one line per command id.

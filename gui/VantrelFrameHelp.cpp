@@ -2,16 +2,24 @@
 
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
+#include <wx/stdpaths.h>
+
+#include "app/Version.h"
+#include "editor/HelpBookPlaces.h"
 
 void VantrelFrame::LoadHelpBook() {
     // The book is a zip archive read through the virtual file system. It is looked for in the
-    // working directory only ("VantrelHelp" with .zip, .htb or .hhp); a missing book is silent.
+    // working directory ("VantrelHelp" with .zip, .htb or .hhp), then beside the executable and in
+    // the installed data folder (HelpBookPlaces); the first found is loaded, a missing book is
+    // silent. VANTREL_DATA_FROM_BIN is the data folder seen from the installed executable's.
     static bool zipHandlerAdded = false;
     if (!zipHandlerAdded) {
         wxFileSystem::AddHandler(new wxZipFSHandler);
         zipHandlerAdded = true;
     }
-    helpController->Initialize("VantrelHelp.zip");
+    const std::string executable = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    for (const std::string& place : HelpBookPlaces(executable, VANTREL_DATA_FROM_BIN))
+        if (helpController->Initialize(wxString::FromUTF8(place))) return;
 }
 
 void VantrelFrame::ShowHelp() { helpController->DisplayContents(); }
@@ -24,7 +32,7 @@ wxString VantrelFrame::AboutText() {
            "Vantrel is written and maintained by the Vantrel developers; the project's README "
            "tells how to reach them. The construction of the tilesets comes from the research "
            "literature on the self-assembly of discrete self-similar fractals in the abstract Tile "
-           "Assembly Model.\n\n\n";
+           "Assembly Model. This is Vantrel version " VANTREL_VERSION ".\n\n\n";
 }
 
 void VantrelFrame::ShowAbout() { dialogs.messageBox(AboutText(), "About Vantrel", wxOK | wxICON_NONE, this); }

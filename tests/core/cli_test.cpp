@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "TestUtil.h"
 #include "app/ShapeInput.h"
+#include "app/Version.h"
 #include "cli/CommandLine.h"
 
 namespace {
@@ -93,6 +95,17 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
         EXPECT_EQ(run.err, "");
     }
     EXPECT_NE(RunCli({"generate", "--help"}).out.find("--tileset FILE"), std::string::npos);
+}
+
+TEST(CommandLine, VersionFromTheBuild) {
+    CliRun run = RunCli({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("vantrel-cli ") + VANTREL_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+    // CMake's project version: three numbers, as the package and the About box show it.
+    EXPECT_TRUE(std::regex_match(std::string(VANTREL_VERSION), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
+        << VANTREL_VERSION;
+    EXPECT_NE(RunCli({"--help"}).out.find("vantrel-cli --version"), std::string::npos);
 }
 
 TEST(CommandLine, UnreadableShapeFiles) {

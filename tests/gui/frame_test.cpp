@@ -5,6 +5,7 @@
 #include <wx/stockitem.h>
 
 #include "GuiFixture.h"
+#include "app/Version.h"
 
 TEST_F(FrameTest, StartUpState) {
     EXPECT_EQ(frame->GetTitle(), "Vantrel");
@@ -212,7 +213,8 @@ TEST_F(FrameTest, AboutBox) {
     EXPECT_NE(box.text.Find("self-assembly of discrete self-similar fractals in the abstract Tile "
                             "Assembly Model"),
               wxNOT_FOUND);
-    EXPECT_TRUE(box.text.EndsWith(".\n\n\n"));
+    // The second paragraph ends with the version CMake's project() gives.
+    EXPECT_TRUE(box.text.EndsWith(" This is Vantrel version " VANTREL_VERSION ".\n\n\n"));
     // Two paragraphs, then two empty lines.
     EXPECT_EQ(box.text.Freq('\n'), 5);
     EXPECT_EQ(Grid().Get(3, 4), 1);

@@ -1,0 +1,57 @@
+# bash completion for vantrel-cli: its commands, the options of each command, the quadrant
+# numbers and file names (shape files for the shape argument, .tds and .tdp files for the outputs).
+# Installed as share/bash-completion/completions/vantrel-cli.
+
+# Completes the current word as a folder or a file name ending in ".$1".
+_vantrel_cli_files() {
+    local IFS=$'\n'
+    COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.$1" -- "$cur"))
+    compopt -o filenames 2>/dev/null
+}
+
+_vantrel_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} command="" i
+    COMPREPLY=()
+    # "--seed=FILE" arrives as three words, "--seed", "=" and "FILE", since "=" breaks words.
+    if [[ $cur == "=" ]]; then
+        cur=""
+    elif [[ $prev == "=" && $COMP_CWORD -ge 2 ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+            generate | validate)
+                command=${COMP_WORDS[i]}
+                break
+                ;;
+        esac
+    done
+    case $prev in
+        --quadrant)
+            COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
+            return
+            ;;
+        --tileset)
+            _vantrel_cli_files tds
+            return
+            ;;
+        --seed)
+            _vantrel_cli_files tdp
+            return
+            ;;
+    esac
+    case $command in
+        "") COMPREPLY=($(compgen -W "generate validate --help --version" -- "$cur")) ;;
+        generate | validate)
+            if [[ $cur == -* ]]; then
+                local options="--quadrant --help"
+                [[ $command == generate ]] && options="--quadrant --tileset --seed --help"
+                COMPREPLY=($(compgen -W "$options" -- "$cur"))
+            else
+                _vantrel_cli_files pts
+            fi
+            ;;
+    esac
+}
+
+complete -F _vantrel_cli vantrel-cli
