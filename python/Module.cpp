@@ -4,6 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "app/Version.h"
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 
@@ -22,7 +23,7 @@ and messages.
     >>> vantrel.validate(L).tile_count
     >>> vantrel.generate(L).write("L.tds", "L.tdp")
 )doc";
-    module.attr("__version__") = VANTREL_MODULE_VERSION;
+    module.attr("__version__") = VANTREL_VERSION;
     // Each docstring starts with its own signature in Python's types: pybind11's would show the
     // C++ types that arguments taking several kinds of value are read with.
     py::options options;
