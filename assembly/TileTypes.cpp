@@ -14,17 +14,6 @@ std::string WrittenLabel(const Tile& tile, const TileSide& side) {
     return (side.prefixed ? tile.prefix : std::string()) + side.label + tile.suffix;
 }
 
-std::string WrittenName(const Tile& tile) {
-    std::string name = tile.prefix;
-    if (tile.name.empty()) {
-        name += tile.sides[0].label;
-        for (int s = 1; s < 4; ++s) name += "|" + tile.sides[s].label;
-    } else {
-        name += tile.name;
-    }
-    return name + tile.suffix;
-}
-
 bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
     if (tiles.empty()) {
         std::cout << "The tileset has no tile types.\n";

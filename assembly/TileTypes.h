@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tiles/Tile.h"
+#include "tiles/TilesetWriter.h"  // WrittenName, the name a tile is written under
 
 // A tileset made ready for the simulator: glue labels interned to small numbers, each tile
 // type's four glues and strengths side by side, and an index from (side, glue) to the tile
@@ -55,10 +56,6 @@ struct TileTypes {
 // The label a side carries as the tileset file shows it: the tile's prefix in front when the
 // side is prefixed, the suffix after; "-99" for a side without glue.
 std::string WrittenLabel(const Tile& tile, const TileSide& side);
-
-// The name a tile is written under: prefix, name (or the default name built from its bare side
-// labels when empty) and suffix.
-std::string WrittenName(const Tile& tile);
 
 // Builds types from tiles. Two sides carry the same glue when their written labels are equal.
 // Returns false after one message line when the tileset is empty or has more than

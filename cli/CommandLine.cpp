@@ -11,6 +11,7 @@
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "app/Version.h"
+#include "cli/ExportCommand.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -23,6 +24,8 @@ static const char* const toolUsage =
     "      write the tileset (.tds) and seed (.tdp) files\n"
     "  validate SHAPE.pts [--quadrant N]\n"
     "      check the shape and count its tile types; writes no file\n"
+    "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
+    "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n";
@@ -76,7 +79,7 @@ static int UsageError(Command command, const std::string& message) {
     return 2;
 }
 
-static void WarnLargeTileset(long long count) {
+void WarnLargeTileset(long long count) {
     std::cout.flush();  // so that a log of both streams shows the warning after the count line
     std::cerr << "Warning:  The tileset you have created consists of " << count
               << " unique tiletypes.\nThat is a very large number and may be very difficult to load "
@@ -100,6 +103,8 @@ int RunCommandLine(int argc, char** argv) {
         command = Command::Generate;
     else if (name == "validate")
         command = Command::Validate;
+    else if (name == "export")
+        return RunExportCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else

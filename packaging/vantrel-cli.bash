@@ -1,5 +1,6 @@
 # bash completion for vantrel-cli: its commands, the options of each command, the quadrant
-# numbers and file names (shape files for the shape argument, .tds and .tdp files for the outputs).
+# numbers, the export formats and file names (shape files for the shape argument, .tds and .tdp
+# files for the outputs, shape and tileset files for an export's input).
 # Installed as share/bash-completion/completions/vantrel-cli.
 
 # Completes the current word as a folder or a file name ending in ".$1".
@@ -20,7 +21,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate)
+            generate | validate | export)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -39,9 +40,32 @@ _vantrel_cli() {
             _vantrel_cli_files tdp
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W "xgrow stxg" -- "$cur"))
+            return
+            ;;
+        --size)
+            COMPREPLY=($(compgen -W "256 512 1024 2048 4096" -- "$cur"))
+            return
+            ;;
+        -o | --output)
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -f -- "$cur"))
+            compopt -o filenames 2>/dev/null
+            return
+            ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate --help --version" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "generate validate export --help --version" -- "$cur")) ;;
+        export)
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--format --output -o --seed --quadrant --size --help" -- "$cur"))
+            else
+                local IFS=$'\n'
+                COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.pts" -- "$cur") $(compgen -f -X "!*.tds" -- "$cur"))
+                compopt -o filenames 2>/dev/null
+            fi
+            ;;
         generate | validate)
             if [[ $cur == -* ]]; then
                 local options="--quadrant --help"

@@ -2,13 +2,15 @@
 # Installs the Debian packages Vantrel needs to build, run and test, skipping what is there.
 # Usage: sh scripts/install-deps.sh [bench]
 set -e
-PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
+PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
 # The Python module: Debian's interpreter, its headers, pybind11, NumPy and pytest.
 PACKAGES="$PACKAGES python3 python3-dev pybind11-dev python3-numpy python3-pytest"
 # The Debian package and its checks: icons rendered from SVG, dependencies from dpkg-shlibdeps
 # (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
 # the package itself.
 PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
+# The simulator's JSON report and PNG pictures.
+PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
 if [ "${1:-}" = bench ]; then PACKAGES="$PACKAGES libbenchmark-dev"; fi
 
 missing=""

@@ -135,6 +135,23 @@ char* PutRecord(char* at, const Tile& tile) {
 
 }  // namespace
 
+std::string WrittenName(const Tile& tile) {
+    std::string name = tile.prefix;
+    if (!tile.name.empty()) {
+        name += tile.name;
+    } else {
+        name += tile.sides[0].label;
+        for (int s = 1; s < 4; ++s) name += "|" + tile.sides[s].label;
+    }
+    return name + tile.suffix;
+}
+
+std::string WrittenSideLabel(const Tile& tile, int side) {
+    const TileSide& glue = tile.sides[side];
+    if (IsNoGlue(glue.label)) return "-99";
+    return (glue.prefixed ? tile.prefix : std::string()) + glue.label + tile.suffix;
+}
+
 void WriteTileRecord(Tile& tile, std::ostream& stream) {
     BuildDefaultName(tile);
     std::vector<char> record(RecordBound(tile));

@@ -12,6 +12,14 @@
 // N, E, S, W. A non-empty name is left alone.
 void BuildDefaultName(Tile& tile);
 
+// The tile's name as its record shows it: the prefix, the name (or, when it is empty, the name
+// BuildDefaultName would give it) and the suffix.
+std::string WrittenName(const Tile& tile);
+
+// The label of the tile's side (0 N, 1 E, 2 S, 3 W) as its record shows it: "-99" for no glue,
+// otherwise the prefix when the side is prefixed, the label and the suffix.
+std::string WrittenSideLabel(const Tile& tile, int side);
+
 // Writes one TILENAME ... CREATE record of the tile to the stream, naming it first with
 // BuildDefaultName (so the tile keeps the filled name).
 void WriteTileRecord(Tile& tile, std::ostream& stream);

@@ -25,8 +25,9 @@ TEST(HelpBook, LoadsFromTheWorkingDirectoryAndOpens) {
     wxArrayString topics;
     const wxHtmlHelpDataItems& contents = data->GetContentsArray();
     for (size_t i = 0; i < contents.size(); ++i) topics.push_back(contents[i].name);
-    for (const char* topic : {"What Vantrel is", "Drawing a generator", "Quadrants", "The growth preview",
-                              "Generating a tileset", "File formats", "The command-line tool"})
+    for (const char* topic :
+         {"What Vantrel is", "Drawing a generator", "Quadrants", "The growth preview", "Generating a tileset",
+          "File formats", "Other simulators", "The command-line tool"})
         EXPECT_NE(topics.Index(topic), wxNOT_FOUND) << topic;
 
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);

@@ -1,0 +1,104 @@
+// The stxg YAML export. It is emitted with yaml-cpp, which quotes whatever needs quoting. Glue
+// labels and tile names are not fit for the readers (xgrow uses bond names as identifiers and
+// ends a tile name at the first ">"), so bonds are named g1, g2, ... after their xgrow glue
+// numbers and tiles get safe names; the original labels and names follow them as comments.
+
+#include <ostream>
+#include <string>
+#include <unordered_set>
+
+#include <yaml-cpp/yaml.h>
+
+#include "tiles/SimulatorExport.h"
+#include "tiles/TilesetWriter.h"
+
+namespace {
+
+std::string BondName(int number) { return "g" + std::to_string(number); }
+
+// The safe names of the tiles, made unique with "_2", "_3", ... where two would be equal.
+std::vector<std::string> SafeTileNames(const Tileset& tiles) {
+    std::vector<std::string> names;
+    names.reserve(tiles.size());
+    std::unordered_set<std::string> taken;
+    taken.reserve(tiles.size());
+    for (const Tile& tile : tiles) {
+        const std::string safe = SafeName(WrittenName(tile));
+        std::string name = safe;
+        for (long long k = 2; !taken.insert(name).second; ++k) name = safe + "_" + std::to_string(k);
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
+    const Tileset& tiles = *plan.tiles;
+    const GlueTable& glues = plan.glues;
+    const SimulatorField& field = plan.field;
+
+    YAML::Emitter yaml(out);
+    yaml << YAML::Comment("stxg tileset written by Vantrel from " + plan.source) << YAML::Newline;
+    yaml << YAML::Comment("Irreversible aTAM at temperature 2: threshold mode with T=2, Gse=8 and Gmc=17.")
+         << YAML::Newline;
+    if (field.stages >= 0)
+        yaml << YAML::Comment("The field holds stage " + std::to_string(field.stages) +
+                              " of the fractal whole.")
+             << YAML::Newline;
+    yaml << YAML::Comment("Bond gN is glue number N; its label in the tileset file follows its strength.")
+         << YAML::Newline;
+    yaml << YAML::Comment("Each tile's name in the tileset file follows its safe name.");
+
+    yaml << YAML::BeginMap;
+    yaml << YAML::Key << "bonds" << YAML::Value << YAML::BeginSeq;
+    for (std::size_t n = 0; n < glues.glues.size(); ++n) {
+        yaml << YAML::BeginMap;
+        yaml << YAML::Key << "name" << YAML::Value << BondName(static_cast<int>(n + 1));
+        yaml << YAML::Key << "strength" << YAML::Value << glues.glues[n].strength
+             << YAML::Comment(glues.glues[n].label);
+        yaml << YAML::EndMap;
+    }
+    yaml << YAML::EndSeq;
+
+    const std::vector<std::string> names = SafeTileNames(tiles);
+    yaml << YAML::Key << "tiles" << YAML::Value << YAML::BeginSeq;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        yaml << YAML::BeginMap;
+        yaml << YAML::Key << "name" << YAML::Value << names[t] << YAML::Comment(WrittenName(tiles[t]));
+        yaml << YAML::Key << "edges" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+        for (int side = 0; side < 4; ++side) {
+            const int number = glues.edges[t][side];
+            if (number == 0)
+                yaml << 0;
+            else
+                yaml << BondName(number);
+        }
+        yaml << YAML::EndSeq;
+        bool understood;
+        const std::string color = SimulatorColor(tiles[t].color, understood);
+        if (!color.empty()) yaml << YAML::Key << "color" << YAML::Value << color;
+        yaml << YAML::EndMap;
+    }
+    yaml << YAML::EndSeq;
+
+    if (!glues.crossBindings.empty()) {
+        yaml << YAML::Key << "glues" << YAML::Value << YAML::BeginSeq;
+        for (const CrossBinding& cross : glues.crossBindings)
+            yaml << YAML::Flow << YAML::BeginSeq << BondName(cross.a) << BondName(cross.b) << cross.strength
+                 << YAML::EndSeq;
+        yaml << YAML::EndSeq;
+    }
+
+    yaml << YAML::Key << "xgrowargs" << YAML::Value << YAML::BeginMap;
+    yaml << YAML::Key << "size" << YAML::Value << field.size;
+    yaml << YAML::Key << "seed" << YAML::Value << YAML::DoubleQuoted
+         << std::to_string(field.seedRow) + "," + std::to_string(field.seedColumn) + "," +
+                std::to_string(plan.seedType + 1);
+    yaml << YAML::Key << "T" << YAML::Value << 2;
+    yaml << YAML::Key << "Gse" << YAML::Value << 8;
+    yaml << YAML::Key << "Gmc" << YAML::Value << 17;
+    yaml << YAML::EndMap;
+    yaml << YAML::EndMap;
+    out << "\n";
+}
