@@ -31,4 +31,5 @@ and messages.
     DefineErrors(module);
     BindShape(module);
     BindTileset(module);
+    BindExport(module);
 }

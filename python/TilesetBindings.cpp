@@ -4,8 +4,10 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -28,13 +30,6 @@
 namespace py = pybind11;
 
 namespace {
-
-struct PyTileset {
-    Tileset tiles;  // in file order; an empty name stands for the default name
-    std::vector<SeedTile> seeds;
-    std::vector<std::string> messages;
-    int quadrant = -1;  // 0..3 when generated from a shape, -1 when read
-};
 
 // A tile type as the tileset file shows it, for Python.
 struct PyTileType {
@@ -148,6 +143,8 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrant) {
     StepsOutcome outcome = RunSteps(shape, quadrant, sink);
     result.messages = std::move(outcome.lines);
     result.quadrant = outcome.quadrant;
+    for (const Point& p : shape.points.Points())
+        result.base = std::max({result.base, std::abs(p.x) + 1, std::abs(p.y) + 1});
     SeedTile seed;
     seed.name = "SEED";
     seed.x = seed.y = 7;
@@ -187,6 +184,7 @@ PyTileset ReadTilesetFiles(py::handle tdsArg, py::handle tdpArg) {
         text = capture.Text();
     }
     result.messages = SplitLines(text);
+    result.files = {tds, tdp};
     if (!ok)
         throw py::value_error(result.messages.empty() ? "Failed to read '" + tds + "'"
                                                       : result.messages.back());

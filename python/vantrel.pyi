@@ -92,3 +92,7 @@ def validate(shape: ShapeArg, quadrant: Optional[int] = None) -> Validation:
 
 def generate(shape: ShapeArg, quadrant: Optional[int] = None) -> Tileset:
     """Generates the shape's tileset in memory, as `vantrel-cli generate` does."""
+
+def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
+           quadrant: Optional[int] = None) -> List[str]:
+    """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""

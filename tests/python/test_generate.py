@@ -136,3 +136,41 @@ def test_tilesets_that_cannot_be_read(tmp_path):
     (tmp_path / "bad.tdp").write_text("B 0 0\n")
     with pytest.raises(ValueError, match=r"bad\.tdp:1: "):
         vantrel.Tileset.read(tmp_path / "t.tds", tmp_path / "bad.tdp")
+
+
+@pytest.mark.parametrize("example", ["sierpinski", "backward", "lshape-q3"])
+@pytest.mark.parametrize("form", ["xgrow", "stxg"])
+def test_exports_equal_the_command_lines(tmp_path, cli, source_dir, example, form):
+    shape_file = tmp_path / f"{example}.pts"
+    shape_file.write_bytes((source_dir / "examples" / f"{example}.pts").read_bytes())
+    assert cli("export", shape_file, "--format", form, "-o", tmp_path / "cli.out").returncode == 0
+    lines = vantrel.export(shape_file, form, tmp_path / "py.out")
+    assert (tmp_path / "py.out").read_bytes() == (tmp_path / "cli.out").read_bytes()
+    assert lines[-1].startswith(f"Exported {len(vantrel.generate(shape_file))} tile types")
+
+    # From a tileset read back, the same as the command line's export of the files.
+    assert cli("generate", shape_file).returncode == 0
+    tileset = vantrel.Tileset.read(tmp_path / f"{example}.tds")
+    vantrel.export(tileset, form, tmp_path / "py2.out", field_size=512)
+    assert cli("export", tmp_path / f"{example}.tds", "--format", form, "-o", tmp_path / "cli2.out", "--size",
+               512).returncode == 0
+    assert (tmp_path / "py2.out").read_bytes() == (tmp_path / "cli2.out").read_bytes()
+
+
+def test_export_refusals(tmp_path):
+    L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    with pytest.raises(ValueError, match="xgrow"):
+        vantrel.export(L, "tiles", tmp_path / "x")
+    with pytest.raises(ValueError, match="power of two"):
+        vantrel.export(L, "xgrow", tmp_path / "x", field_size=100)
+    with pytest.raises(vantrel.InvalidFractal, match="square"):
+        vantrel.export(vantrel.Shape([(0, 0), (2, 0)]), "xgrow", tmp_path / "x")
+    with pytest.raises(OSError):
+        vantrel.export(L, "xgrow", tmp_path / "no" / "x")
+    (tmp_path / "t.tds").write_text("TILENAME A\nNORTHBIND 2\nNORTHLABEL g\nEASTBIND 2\nEASTLABEL h\nCREATE\n")
+    (tmp_path / "t.tdp").write_text("A 0 0\n")
+    tileset = vantrel.Tileset.read(tmp_path / "t.tds")
+    with pytest.raises(OSError):
+        vantrel.export(tileset, "xgrow", tmp_path / "t.tdp")  # never over its own input
+    assert (tmp_path / "t.tdp").read_text() == "A 0 0\n"
+    assert not list(tmp_path.glob("x*"))
