@@ -83,3 +83,99 @@ ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, lo
 int ZoomedInSize(int cellSize) { return CanZoomIn(cellSize) ? cellSize * 2 : cellSize; }
 
 int ZoomedOutSize(int cellSize) { return CanZoomOut(cellSize) ? cellSize / 2 : cellSize; }
+
+namespace {
+
+// Division rounding toward plus infinity, for b > 0.
+long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+
+// The scroll unit nearest to ideal / rate (ideal in pixels) among the units whose pixel
+// position lies in [lowest, highest]; when no unit does, the unit nearest to ideal / rate.
+// Never below 0.
+long long NearestUnitIn(long long ideal, long long lowest, long long highest, int rate) {
+    long long unit = FloorDiv(2 * ideal + rate, 2LL * rate);
+    const long long low = std::max(0LL, CeilDiv(lowest, rate));
+    const long long high = FloorDiv(highest, rate);
+    if (low <= high) unit = std::min(std::max(unit, low), high);
+    return std::max(0LL, unit);
+}
+
+// The scroll unit nearest to ideal that keeps the pixels [first, last) inside the `visible`
+// uncovered pixels of the window: first >= start and last <= start + visible.
+long long UnitShowing(long long ideal, long long first, long long last, long long visible, int rate) {
+    return NearestUnitIn(ideal, last - visible, first, rate);
+}
+
+// The uncovered pixels of the window along one axis.
+long long Visible(int client, int margin) { return std::max(1, client - margin); }
+
+}  // namespace
+
+CanvasView FitView(const CellGrid& grid, const GridBounds& cells, const Viewport& port) {
+    const int rate = std::max(1, port.scrollRate);
+    const long long visibleX = Visible(port.clientWidth, port.margin);
+    const long long visibleY = Visible(port.clientHeight, port.margin);
+    // Screen columns and rows of the cells: column 0 is minX, row 0 is maxY.
+    const long long firstCol = static_cast<long long>(cells.minX) - grid.minX;
+    const long long lastCol = static_cast<long long>(cells.maxX) - grid.minX;
+    const long long firstRow = static_cast<long long>(grid.maxY) - cells.maxY;
+    const long long lastRow = static_cast<long long>(grid.maxY) - cells.minY;
+    const long long columns = lastCol - firstCol + 1;
+    const long long rows = lastRow - firstRow + 1;
+
+    // A size fits when the cells leave rate - 1 pixels of play on both axes, so that some
+    // scroll position in whole units shows all of them.
+    CanvasView view;
+    view.cellSize = kMinCellSize;
+    for (int size = kMaxCellSize; size >= kMinCellSize; size /= 2) {
+        if (columns * size <= visibleX - (rate - 1) && rows * size <= visibleY - (rate - 1)) {
+            view.cellSize = size;
+            break;
+        }
+    }
+    const long long cs = view.cellSize;
+    const long long left = firstCol * cs, right = (lastCol + 1) * cs;
+    const long long top = firstRow * cs, bottom = (lastRow + 1) * cs;
+    view.unitsX = UnitShowing(FloorDiv(left + right - visibleX, 2), left, right, visibleX, rate);
+    view.unitsY = UnitShowing(FloorDiv(top + bottom - visibleY, 2), top, bottom, visibleY, rate);
+    return view;
+}
+
+CanvasView OriginView(const CellGrid& grid, int cellSize, int quadrant, const Viewport& port) {
+    const int rate = std::max(1, port.scrollRate);
+    const long long visibleX = Visible(port.clientWidth, port.margin);
+    const long long visibleY = Visible(port.clientHeight, port.margin);
+    const long long cs = cellSize;
+    const long long left = (0LL - grid.minX) * cs, right = left + cs;
+    const long long top = static_cast<long long>(grid.maxY) * cs, bottom = top + cs;
+    // The drawing grows rightward in quadrants 0 and 1 and upward in quadrants 0 and 3: the
+    // origin goes to the opposite edges of the window.
+    const bool growsRight = quadrant != 2 && quadrant != 3;
+    const bool growsUp = quadrant != 1 && quadrant != 2;
+    CanvasView view;
+    view.cellSize = cellSize;
+    view.unitsX = UnitShowing(growsRight ? left : right - visibleX, left, right, visibleX, rate);
+    view.unitsY = UnitShowing(growsUp ? bottom - visibleY : top, top, bottom, visibleY, rate);
+    return view;
+}
+
+CanvasView ZoomAroundPixel(const CellGrid& grid, int cellSize, long long scrollX, long long scrollY,
+                           int newCellSize, int px, int py, int scrollRate) {
+    const int rate = std::max(1, scrollRate);
+    // One axis: the virtual pixel under the pointer, scaled to the new size, goes back under the
+    // pointer. Over a cell, the positions that keep the pointer inside that cell come first.
+    auto axis = [&](long long scroll, int pointer, long long cellsOnAxis) {
+        const long long at = scroll + pointer;
+        const long long cell = FloorDiv(at, cellSize);
+        const long long within = (at - cell * cellSize) * newCellSize / cellSize;
+        const long long ideal = cell * newCellSize + within - pointer;
+        if (cell < 0 || cell >= cellsOnAxis) return NearestUnitIn(ideal, ideal, ideal, rate);
+        const long long lowest = cell * newCellSize - pointer;
+        return NearestUnitIn(ideal, lowest, lowest + newCellSize - 1, rate);
+    };
+    CanvasView view;
+    view.cellSize = newCellSize;
+    view.unitsX = axis(scrollX, px, grid.Width());
+    view.unitsY = axis(scrollY, py, grid.Height());
+    return view;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/CellGrid.h"
+#include "editor/Preview.h"
 
 // The arithmetic of the grid canvas, kept free of the toolkit so its edge cases are unit tests.
 // Pixel positions are window pixels; the scroll offset (scrollX, scrollY) is the virtual pixel
@@ -71,5 +72,47 @@ int ZoomedOutSize(int cellSize);
 // Whether Zoom In (Zoom Out) would change cellSize; the commands are enabled exactly then.
 inline bool CanZoomIn(int cellSize) { return cellSize < kMaxCellSize; }
 inline bool CanZoomOut(int cellSize) { return cellSize > kMinCellSize; }
+
+// --- Finding the drawing again: Fit Drawing, Go to Origin and zooming around the pointer ---
+//
+// The canvas scrolls in whole scroll units of scrollRate pixels, so a view is a cell size and a
+// scroll position in units. The views below keep the cells they must show off the strips of
+// `margin` pixels along the window's right and bottom edges, where a scrollbar drawn over the
+// content may lie. The toolkit clamps a scroll position beyond the virtual area to its far end;
+// the views are chosen so that this clamping never moves the cells they show out of sight.
+
+// The window the canvas shows its virtual area in.
+struct Viewport {
+    int clientWidth = 0;   // pixels
+    int clientHeight = 0;  // pixels
+    int scrollRate = 1;    // pixels per scroll unit, at least 1
+    int margin = 0;        // pixels along the right and bottom edges a scrollbar may cover
+};
+
+// A cell size and a scroll position in scroll units.
+struct CanvasView {
+    int cellSize = 16;
+    long long unitsX = 0;
+    long long unitsY = 0;
+};
+
+// The view that shows every cell of cells (grid coordinates, inside the grid) at the largest
+// zoom step at which they fit the window, centred in it. When they do not fit even at
+// kMinCellSize, the view uses kMinCellSize and is centred on them.
+CanvasView FitView(const CellGrid& grid, const GridBounds& cells, const Viewport& port);
+
+// The view that shows the origin cell (0, 0) at cellSize in the window's corner on the side the
+// quadrant's drawing starts from (quadrant 0: bottom-left; 1: top-left; 2: top-right; 3:
+// bottom-right), so the drawing extends into the window. An unknown quadrant counts as 0.
+CanvasView OriginView(const CellGrid& grid, int cellSize, int quadrant, const Viewport& port);
+
+// The view after changing the cell size to newCellSize while the pointer is at window pixel
+// (px, py) and the view is scrolled by (scrollX, scrollY) pixels: the point of the grid under
+// the pointer stays under it, as near as whole scroll units of scrollRate pixels allow. Over a
+// cell, the cell under the pointer stays the same whenever some unit allows it: always when
+// newCellSize >= scrollRate; below that it may move by a cell or two. Near the virtual area's
+// edges the toolkit's clamping of the scroll position moves it too.
+CanvasView ZoomAroundPixel(const CellGrid& grid, int cellSize, long long scrollX, long long scrollY,
+                           int newCellSize, int px, int py, int scrollRate);
 
 #endif

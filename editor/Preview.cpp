@@ -26,7 +26,8 @@ int ClampToInt(long long value) {
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
 }
 
-// Bounds of the selected cells of a grid; false when none is selected.
+}  // namespace
+
 bool SelectedBounds(const CellGrid& grid, GridBounds& box) {
     bool any = false;
     const long long width = grid.Width();
@@ -52,8 +53,6 @@ bool SelectedBounds(const CellGrid& grid, GridBounds& box) {
     }
     return any;
 }
-
-}  // namespace
 
 bool QuadrantLayoutOf(int quadrant, QuadrantLayout& layout) {
     const int far = 9999999;

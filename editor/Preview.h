@@ -38,6 +38,10 @@ struct QuadrantLayout {
 // layout alone.
 bool QuadrantLayoutOf(int quadrant, QuadrantLayout& layout);
 
+// The smallest and largest x and y of the selected cells of grid. Returns false, leaving box
+// alone, when no cell is selected.
+bool SelectedBounds(const CellGrid& grid, GridBounds& box);
+
 // The outermost selected column and row of generator in the quadrant's growing directions,
 // starting from 0 (quadrant 0: the largest x and y; 2: the smallest), and the generator's
 // size along each axis, |x| + 1 and |y| + 1. An unknown quadrant counts as quadrant 0.

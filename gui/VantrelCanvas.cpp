@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/graphics.h>
+#include <wx/settings.h>
 
 #include "gui/VantrelFrame.h"
 
@@ -51,11 +52,27 @@ VantrelCanvas::VantrelCanvas(wxWindow* parent, CellGrid& grid)
 }
 
 void VantrelCanvas::UpdateVirtualSize() {
-    wxSize client = GetClientSize();
-    SetVirtualSize(std::max(ClampToInt(grid.Width() * cellSize), client.x),
-                   std::max(ClampToInt(grid.Height() * cellSize), client.y));
+    const wxSize client = GetClientSize();
+    const long long margin = ScrollbarMargin();
+    SetVirtualSize(std::max(ClampToInt(grid.Width() * cellSize + margin), client.x),
+                   std::max(ClampToInt(grid.Height() * cellSize + margin), client.y));
     Refresh(false);
 }
+
+int VantrelCanvas::ScrollbarMargin() const {
+    const int vertical = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    const int horizontal = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+    return std::max(0, std::max(vertical, horizontal));
+}
+
+Viewport VantrelCanvas::GetViewport() const {
+    const wxSize client = GetClientSize();
+    int rateX = 1, rateY = 1;
+    GetScrollPixelsPerUnit(&rateX, &rateY);
+    return Viewport{client.x, client.y, std::max(1, rateX), ScrollbarMargin()};
+}
+
+void VantrelCanvas::SetZoomHandler(std::function<void()> handler) { zoomHandler = std::move(handler); }
 
 void VantrelCanvas::SetStatusHandler(std::function<void(const wxString&)> handler) {
     statusHandler = std::move(handler);
@@ -85,6 +102,28 @@ bool VantrelCanvas::ZoomTo(int n) {
     if (n == cellSize) return false;
     ForgetPendingScroll();
     SetCellSize(n);
+    return true;
+}
+
+void VantrelCanvas::ShowView(const CanvasView& view) {
+    ForgetPendingScroll();
+    if (view.cellSize != cellSize) SetCellSize(view.cellSize);
+    Scroll(ClampToInt(view.unitsX), ClampToInt(view.unitsY));
+    Refresh(false);
+}
+
+void VantrelCanvas::FitCells(const GridBounds& cells) { ShowView(FitView(grid, cells, GetViewport())); }
+
+void VantrelCanvas::ShowOrigin(int quadrant) {
+    ShowView(OriginView(grid, cellSize, quadrant, GetViewport()));
+}
+
+bool VantrelCanvas::ZoomAround(bool in, wxPoint p) {
+    const int size = in ? ZoomedInSize(cellSize) : ZoomedOutSize(cellSize);
+    if (size == cellSize) return false;
+    const wxPoint scrolled = CalcUnscrolledPosition(wxPoint(0, 0));
+    ShowView(
+        ZoomAroundPixel(grid, cellSize, scrolled.x, scrolled.y, size, p.x, p.y, GetViewport().scrollRate));
     return true;
 }
 
@@ -247,6 +286,21 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     const bool press = event.LeftDown() || event.RightDown();
     const bool release = event.LeftUp() || event.RightUp();
     const bool motion = event.GetEventType() == wxEVT_MOTION;
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.ControlDown()) {
+        // Ctrl + wheel zooms around the pointer, one step per notch of the wheel (a fine-grained
+        // wheel adds its rotation up to a notch first).
+        ForgetPendingScroll();
+        wheelRotation += event.GetWheelRotation();
+        const int notch = std::max(1, event.GetWheelDelta());
+        bool zoomed = false;
+        while (wheelRotation >= notch || wheelRotation <= -notch) {
+            const bool in = wheelRotation > 0;
+            wheelRotation += in ? -notch : notch;
+            zoomed = ZoomAround(in, event.GetPosition()) || zoomed;
+        }
+        if (zoomed && zoomHandler) zoomHandler();
+        return;
+    }
     if (!press && !release && !motion && !event.LeftDClick()) {
         // Wheel, middle button, entering: the toolkit's default handling. A wheel scroll is the
         // user's own, so a remembered scroll request no longer applies.

@@ -41,10 +41,22 @@ public:
     // Sets the function that shows the status text ("Cell: (x, y)" or empty); without one the
     // text goes nowhere.
     void SetStatusHandler(std::function<void(const wxString&)> handler);
+    // Sets the function called after Ctrl + mouse wheel has changed the cell size, so the owner
+    // can update its zoom commands.
+    void SetZoomHandler(std::function<void()> handler);
 
-    // Sets the virtual size to the grid's pixel size (at least the client size) and asks for a
-    // repaint. Call after every change of the grid's bounds or of cellSize.
+    // Sets the virtual size to the grid's pixel size plus the scrollbar margin on the right and
+    // at the bottom (at least the client size) and asks for a repaint. Call after every change of
+    // the grid's bounds or of cellSize. The margin lets the last column and row be scrolled out
+    // from under a scrollbar drawn over the content.
     void UpdateVirtualSize();
+
+    // The pixels along the right and bottom edges that a scrollbar may cover: the toolkit's
+    // scrollbar width.
+    int ScrollbarMargin() const;
+
+    // The window as the canvas arithmetic sees it: client size, scroll rate and margin.
+    Viewport GetViewport() const;
 
     // Makes t the active tool, forgets any rubber band and sets the pencil or cross cursor.
     void SelectTool(Tool t);
@@ -66,6 +78,14 @@ public:
     bool ZoomIn();
     bool ZoomOut();
 
+    // Shows every cell of cells at the largest zoom step that fits, centred (FitView).
+    void FitCells(const GridBounds& cells);
+    // Scrolls the origin cell into the window's corner on the quadrant's side (OriginView).
+    void ShowOrigin(int quadrant);
+    // Zooms one step in (or out) around window pixel p, keeping the cell under it in place as
+    // far as whole scroll units allow (ZoomAroundPixel). Returns whether the size changed.
+    bool ZoomAround(bool in, wxPoint p);
+
     // Scrolls to (x, y) scroll units, clamped. On GTK a scroll made before the window has its
     // final size is lost, so the request is repeated at every size change until the user scrolls,
     // zooms or presses a button over the canvas.
@@ -81,6 +101,8 @@ private:
 
     // Sets the cell size to n (a zoom step); false when it already is n.
     bool ZoomTo(int n);
+    // Takes the view's cell size and scroll position.
+    void ShowView(const CanvasView& view);
     // Draws cell (x, y) as it is now, on a client device context, outside a paint.
     void DrawCellNow(int x, int y);
     // Draws one cell with the pen and brush already set on dc.
@@ -113,6 +135,8 @@ private:
     wxPen axisPen;  // clear cells on an axis: pale green (200, 245, 220)
     wxBrush axisBrush;
     std::function<void(const wxString&)> statusHandler;  // shows the status text
+    std::function<void()> zoomHandler;                   // told of a zoom by the mouse wheel
+    int wheelRotation = 0;  // Ctrl + wheel rotation not yet turned into a zoom step
 
     bool hasPendingScroll = false;
     wxPoint pendingScroll;  // scroll units repeated at size changes until the user takes over

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include <wx/artprov.h>
+#include <wx/modalhook.h>
 #include <wx/statline.h>
 #include <wx/stockitem.h>
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelCoutRedirect.h"
+#include "resources/fit.xpm"
 #include "resources/info.xpm"
 #include "resources/mondrian.xpm"
 #include "resources/open.xpm"
+#include "resources/origin.xpm"
 #include "resources/pencil.xpm"
 #include "resources/question.xpm"
 #include "resources/rectangle.xpm"
@@ -47,6 +50,44 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
     return d;
 }
 
+// Clears the tools' help in the status bar whenever a modal dialog of the program opens or
+// closes: the help belongs to the tool the pointer was over before, and the toolkit does not
+// always say that the pointer left it (if it is still there, the toolkit shows the help again).
+class VantrelFrame::DialogHook : public wxModalDialogHook {
+public:
+    explicit DialogHook(VantrelFrame& frame) : frame(frame) { Register(); }
+    ~DialogHook() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override {
+        frame.ClearHelpText();
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { frame.ClearHelpText(); }
+
+private:
+    VantrelFrame& frame;
+};
+
+// The lower pane. It scrolls when the window is too small for its controls, but a click on a
+// control that is at least partly in view never scrolls it (the toolkit would scroll to show
+// the whole control, moving every other control away from under the pointer); only a control
+// wholly out of view, reached with Tab, is scrolled into view.
+namespace {
+
+class ControlPanel : public wxScrolledWindow {
+public:
+    explicit ControlPanel(wxWindow* parent)
+        : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL) {}
+
+    bool ShouldScrollToChildOnFocus(wxWindow* child) override {
+        const wxRect shown(ScreenToClient(child->GetScreenPosition()), child->GetSize());
+        return !GetClientRect().Intersects(shown);
+    }
+};
+
+}  // namespace
+
 VantrelFrame::VantrelFrame()
     : wxFrame(nullptr, wxID_ANY, "Vantrel"),
       helpController(new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this)),
@@ -65,13 +106,24 @@ VantrelFrame::VantrelFrame()
     EnableGrowthControls();
     SetSize(800, 800);
     splitter->SetSashPosition(400);
+
+    // Keys of the growth preview, besides the menus' own: none of them is used by the canvas or
+    // the text fields.
+    wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'F', ID_FORWARD}, {wxACCEL_CTRL, 'R', ID_RESET}};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    dialogHook.reset(new DialogHook(*this));
 }
 
 VantrelFrame::~VantrelFrame() {
+    dialogHook.reset();
     // The pane is destroyed with the child windows after this body; std::cout must not point
     // at it then.
     coutRedirect.reset();
 }
+
+// Help texts of the two commands that find the drawing again, in the View menu and the toolbar.
+static const char* const kFitDrawingHelp = "Show every selected cell at the largest zoom that fits";
+static const char* const kGoToOriginHelp = "Show the origin (0, 0) in the corner its quadrant grows from";
 
 // Stock label of id with its mnemonic, followed by an accelerator when one is given.
 static wxString StockMenuLabel(wxWindowID id, const char* accelerator = nullptr) {
@@ -96,6 +148,9 @@ void VantrelFrame::BuildMenus() {
     viewMenu->Append(wxID_ZOOM_OUT, StockMenuLabel(wxID_ZOOM_OUT), "Zoom out");
     viewMenu->AppendSeparator();
     viewMenu->Append(ID_GRID_DIMENSIONS, "Set grid dimensions", "Manually set grid dimensions");
+    viewMenu->AppendSeparator();
+    viewMenu->Append(ID_FIT_DRAWING, "&Fit Drawing\tCtrl+D", kFitDrawingHelp);
+    viewMenu->Append(ID_GO_TO_ORIGIN, "&Go to Origin\tCtrl+G", kGoToOriginHelp);
 
     wxMenu* helpMenu = new wxMenu(wxMENU_TEAROFF);
     helpMenu->Append(wxID_ABOUT, "&About\tCtrl-A", "Show about dialog");
@@ -136,6 +191,10 @@ void VantrelFrame::BuildToolBar() {
     toolBar->AddTool(wxID_HELP, "Help", wxBitmap(question_xpm), wxNullBitmap, wxITEM_NORMAL,
                      "Display help documentation");
     toolBar->AddSeparator();
+    toolBar->AddTool(ID_FIT_DRAWING, wxEmptyString, wxBitmap(fit_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     "Fit Drawing", kFitDrawingHelp);
+    toolBar->AddTool(ID_GO_TO_ORIGIN, wxEmptyString, wxBitmap(origin_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     "Go to Origin", kGoToOriginHelp);
     toolBar->Realize();
     toolBar->ToggleTool(ID_PENCIL_TOOL, true);
 }
@@ -157,6 +216,19 @@ static void KeepReadable(wxControl* control, const wxString& sample) {
     control->SetMinSize(wxSize(width, std::max(asked.y, best.y)));
 }
 
+// A push button of the control panel. GTK's theme pads buttons so much that a classic 19-pixel
+// button cuts its label and a button of the theme's own height does not leave room for the
+// message pane at the start-up size; so the buttons fit their label exactly in height (the
+// toolkit's exact-fit style) and get a few pixels on either side of it, at least the classic
+// size.
+static wxButton* MakeButton(wxWindow* parent, int id, const wxString& label, wxSize size = wxDefaultSize) {
+    wxButton* button = new wxButton(parent, id, label, wxDefaultPosition, size, wxBU_EXACTFIT);
+    const wxSize best = button->GetBestSize();
+    const int padding = 2 * button->GetCharWidth();
+    button->SetMinSize(wxSize(std::max(size.x, best.x + padding), std::max(size.y, best.y)));
+    return button;
+}
+
 void VantrelFrame::BuildLayout() {
     wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);
     splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D);
@@ -170,7 +242,11 @@ void VantrelFrame::BuildLayout() {
         new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
         wxEXPAND);
     canvas = new VantrelCanvas(canvasPanel, grid);
-    canvas->SetStatusHandler([this](const wxString& text) { SetStatusText(text, 0); });
+    canvas->SetStatusHandler([this](const wxString& text) {
+        helpShown = false;
+        SetStatusText(text, 0);
+    });
+    canvas->SetZoomHandler([this] { UpdateZoomControls(); });
     canvasSizer->Add(canvas, 1, wxEXPAND);
     canvasSizer->Add(
         new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
@@ -179,8 +255,7 @@ void VantrelFrame::BuildLayout() {
     canvasSizer->SetSizeHints(canvasPanel);
 
     // Lower pane: growth preview, output files, Generate and the message pane, scrolling.
-    controlPanel =
-        new wxScrolledWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    controlPanel = new ControlPanel(splitter);
     controlPanel->SetScrollbars(20, 20, 50, 50);
     wxBoxSizer* controlSizer = new wxBoxSizer(wxVERTICAL);
 
@@ -194,11 +269,14 @@ void VantrelFrame::BuildLayout() {
     KeepReadable(stageText, "0000");
     growthBox->Add(stageText, 0, wxTOP, 4);
     growthBox->Add(12, 12);
-    forwardButton = new wxButton(growthParent, ID_FORWARD, "Forward", wxDefaultPosition, wxSize(50, 19));
+    forwardButton = MakeButton(growthParent, ID_FORWARD, "Forward", wxSize(50, 19));
+    forwardButton->SetToolTip("Show the next growth stage (Ctrl+F)");
     growthBox->Add(forwardButton, 0, wxTOP, 3);
     growthBox->Add(8, 8);
-    resetButton = new wxButton(growthParent, ID_RESET, "Reset", wxDefaultPosition, wxSize(50, 19));
-    growthBox->Add(resetButton, 0, wxTOP, 3);
+    resetButton = MakeButton(growthParent, ID_RESET, "Reset", wxSize(50, 19));
+    resetButton->SetToolTip("Go back to the drawing, stage 1 (Ctrl+R)");
+    // The right border keeps the button off the box's frame.
+    growthBox->Add(resetButton, 0, wxTOP | wxRIGHT, 3);
     growthRow->Add(growthBox, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
     controlSizer->Add(growthRow);
 
@@ -208,6 +286,9 @@ void VantrelFrame::BuildLayout() {
     quadrantChoice =
         new wxChoice(controlPanel, ID_QUADRANT_CHOICE, wxDefaultPosition, wxSize(40, 17), 4, quadrants);
     KeepReadable(quadrantChoice, "");
+    quadrantChoice->SetToolTip(
+        "Quadrants are numbered clockwise from x >= 0, y >= 0: 1 upper right, 2 lower right, 3 lower left, "
+        "4 upper left");
     fileGrid->Add(quadrantChoice);
     fileGrid->Add(0, 0);
     fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Tileset output file:"), 0,
@@ -216,25 +297,24 @@ void VantrelFrame::BuildLayout() {
         new wxTextCtrl(controlPanel, ID_TILESET_TEXT, wxEmptyString, wxDefaultPosition, wxSize(350, 17));
     KeepReadable(tilesetText, "");
     fileGrid->Add(tilesetText);
-    browseTilesetButton =
-        new wxButton(controlPanel, ID_BROWSE_TILESET, "Browse...", wxDefaultPosition, wxSize(60, 19));
+    browseTilesetButton = MakeButton(controlPanel, ID_BROWSE_TILESET, "Browse...", wxSize(60, 19));
     fileGrid->Add(browseTilesetButton, 0, wxALIGN_CENTER_VERTICAL);
     fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Seed output file:"), 0,
                   wxALIGN_CENTER_VERTICAL);
     seedText = new wxTextCtrl(controlPanel, ID_SEED_TEXT, wxEmptyString, wxDefaultPosition, wxSize(350, 17));
     KeepReadable(seedText, "");
     fileGrid->Add(seedText);
-    browseSeedButton =
-        new wxButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxDefaultPosition, wxSize(60, 19));
+    browseSeedButton = MakeButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxSize(60, 19));
     fileGrid->Add(browseSeedButton, 0, wxALIGN_CENTER_VERTICAL);
     controlSizer->Add(fileGrid);
 
-    generateButton = new wxButton(controlPanel, ID_GENERATE, "Generate Tileset");
+    generateButton = MakeButton(controlPanel, ID_GENERATE, "Generate Tileset");
     controlSizer->Add(generateButton, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
     wxStaticBoxSizer* messageBox = new wxStaticBoxSizer(wxVERTICAL, controlPanel, "Messages:");
     messagePane = new wxTextCtrl(messageBox->GetStaticBox(), ID_MESSAGE_PANE, wxEmptyString,
                                  wxDefaultPosition, wxSize(600, 80), wxTE_MULTILINE | wxTE_READONLY);
+    messagePane->Bind(wxEVT_CONTEXT_MENU, &VantrelFrame::OnMessageMenu, this);
     messageBox->Add(messagePane);
     controlSizer->Add(messageBox, 0, wxLEFT | wxTOP | wxBOTTOM, 7);
 
@@ -246,25 +326,6 @@ void VantrelFrame::BuildLayout() {
     splitter->SplitHorizontally(canvasPanel, controlPanel);
     SetSizer(frameSizer);
     frameSizer->SetSizeHints(this);
-}
-
-void VantrelFrame::FlushMessages() {
-    if (coutRedirect) coutRedirect->Flush();
-}
-
-bool VantrelFrame::ProcessEvent(wxEvent& event) {
-    const bool processed = wxFrame::ProcessEvent(event);
-    FlushMessages();
-    return processed;
-}
-
-void VantrelFrame::AppendMessage(const wxString& text, bool clearFirst) {
-    FlushMessages();
-    if (clearFirst) {
-        messagePane->Clear();
-        messagePane->Refresh();
-    }
-    messagePane->AppendText(text);
 }
 
 void VantrelFrame::UpdateFileFields() {
@@ -282,6 +343,8 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case wxID_EXIT: Quit(); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
         case wxID_ZOOM_OUT: ZoomOut(); break;
+        case ID_FIT_DRAWING: FitDrawing(); break;
+        case ID_GO_TO_ORIGIN: GoToOrigin(); break;
         case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
         case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
         case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
@@ -291,6 +354,8 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GENERATE: Generate(); break;
         case ID_BROWSE_TILESET: BrowseTilesetFile(); break;
         case ID_BROWSE_SEED: BrowseSeedFile(); break;
+        case ID_SAVE_MESSAGES: SaveMessagesAs(); break;
+        case ID_CLEAR_MESSAGES: ClearMessages(); break;
         case wxID_ABOUT: ShowAbout(); break;
         case wxID_HELP: ShowHelp(); break;
         default: event.Skip(); break;
@@ -298,6 +363,15 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
 }
 
 void VantrelFrame::Quit() { Close(true); }
+
+void VantrelFrame::DoGiveHelp(const wxString& text, bool show) {
+    helpShown = show && !text.empty();
+    SetStatusText(show ? text : wxString(), 0);
+}
+
+void VantrelFrame::ClearHelpText() {
+    if (helpShown) DoGiveHelp(wxEmptyString, false);
+}
 
 void VantrelFrame::OnClose(wxCloseEvent&) {
     if (helpController && helpController->GetFrame()) helpController->GetFrame()->Close(true);

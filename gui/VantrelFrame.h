@@ -5,8 +5,10 @@
 // items, tools, buttons and the quadrant choice all arrive at one handler, OnCommand, which
 // switches on the command id, one line per id. The code is split by command family:
 //   VantrelFrame.cpp          construction, menus, toolbar, status bar, layout, dispatch,
-//                             AppendMessage, UpdateFileFields
-//   VantrelFrameView.cpp      zoom and the drawing tools
+//                             UpdateFileFields, the tools' help in the status bar
+//   VantrelFrameMessages.cpp  the "Messages:" pane: AppendMessage, its context menu, Save
+//                             Messages As..., Clear
+//   VantrelFrameView.cpp      zoom, Fit Drawing, Go to Origin and the drawing tools
 //   VantrelFrameHelp.cpp      the help book, Help and About
 //   VantrelFramePreview.cpp   the quadrant choice and the growth preview (Forward, Reset)
 //   VantrelFrameFile.cpp      New, Open, Save, Save As, Set grid dimensions
@@ -46,7 +48,11 @@ enum VantrelId {
     ID_BROWSE_SEED = 511,      // "Browse..." for the seed file
     ID_STAGE_TEXT = 512,       // read-only growth stage field
     ID_FORWARD = 513,          // "Forward" button
-    ID_RESET = 514             // "Reset" button
+    ID_RESET = 514,            // "Reset" button
+    ID_FIT_DRAWING = 515,      // View > Fit Drawing and its tool
+    ID_GO_TO_ORIGIN = 516,     // View > Go to Origin and its tool
+    ID_SAVE_MESSAGES = 517,    // "Save Messages As..." in the message pane's context menu
+    ID_CLEAR_MESSAGES = 518    // "Clear" in the message pane's context menu
 };
 
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
@@ -90,6 +96,11 @@ public:
     // in scroll units and updates which zoom commands are enabled.
     void ZoomIn();
     void ZoomOut();
+    // Shows every selected cell, or the origin when none is, at the largest zoom step that
+    // fits the canvas, centred.
+    void FitDrawing();
+    // Scrolls the origin cell into the canvas's corner on the quadrant's side, at the same zoom.
+    void GoToOrigin();
     void SelectTool(Tool tool);
 
     // The quadrant choice and the growth preview (VantrelFramePreview.cpp).
@@ -115,6 +126,12 @@ public:
     // The text of the About box.
     static wxString AboutText();
 
+    // The message pane's context menu (VantrelFrameMessages.cpp).
+    // Writes the pane's text (UTF-8) to a file chosen in a save dialog; a box when it fails.
+    void SaveMessagesAs();
+    // Empties the pane.
+    void ClearMessages();
+
     // --- Helpers shared by the command families ---
 
     // Empties the message pane first when clearFirst is true, then appends text at its end.
@@ -129,6 +146,10 @@ public:
 
     // Handles the event, then shows any unfinished line the command wrote to std::cout.
     bool ProcessEvent(wxEvent& event) override;
+
+    // Shows a menu item's or tool's help in the status bar while the pointer is over it, and
+    // clears it (rather than bringing back older text) when the pointer leaves.
+    void DoGiveHelp(const wxString& text, bool show) override;
 
     // Shows the full paths of tilesetFile and seedFile in tilesetText and seedText (an empty
     // name gives an empty field).
@@ -148,9 +169,17 @@ private:
     friend class FrameTest;
     friend struct EditorBench;
 
+    class DialogHook;
+
     void BuildMenus();
     void BuildToolBar();
     void BuildLayout();
+    // The message pane's context menu: Copy, Select All, Save Messages As..., Clear.
+    wxMenu* BuildMessageMenu() const;
+    void OnMessageMenu(wxContextMenuEvent& event);
+    // Clears the status bar when it shows a menu item's or tool's help (a dialog opening or
+    // closing).
+    void ClearHelpText();
     // Registers the zip handler and loads "VantrelHelp.zip" from the first of HelpBookPlaces
     // that holds it.
     void LoadHelpBook();
@@ -190,6 +219,9 @@ private:
 
     // Sends std::cout into messagePane while the pane exists.
     std::unique_ptr<VantrelCoutRedirect> coutRedirect;
+    // Clears the tools' help when a modal dialog opens or closes.
+    std::unique_ptr<DialogHook> dialogHook;
+    bool helpShown = false;  // the status bar shows a menu item's or tool's help
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -45,7 +45,7 @@ void VantrelFrame::Forward() {
         dialogs.messageBox(wxString::Format("The next stage of this fractal is too large to show:\n"
                                             "it needs %lld columns or rows, and the grid holds at most %d.",
                                             result.neededSide, MaxGridSide),
-                           "Invalid Fractal", wxOK | wxICON_ERROR, this);
+                           "Stage Too Large", wxOK | wxICON_ERROR, this);
         return;
     }
     if (result.enlarged) canvas->UpdateVirtualSize();

@@ -1,5 +1,6 @@
-// The View menu's zoom commands and the drawing tools. The zoom steps are the wx-free
-// ZoomedInSize and ZoomedOutSize of CanvasMath.h, applied by the canvas.
+// The View menu's commands and the drawing tools. The zoom steps and the views of Fit Drawing
+// and Go to Origin are the wx-free arithmetic of CanvasMath.h, applied by the canvas.
+#include "editor/Preview.h"
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
@@ -21,3 +22,12 @@ void VantrelFrame::UpdateZoomControls() {
 }
 
 void VantrelFrame::SelectTool(Tool tool) { canvas->SelectTool(tool); }
+
+void VantrelFrame::FitDrawing() {
+    GridBounds cells;
+    if (!SelectedBounds(grid, cells)) cells = GridBounds();  // nothing drawn: the origin
+    canvas->FitCells(cells);
+    UpdateZoomControls();
+}
+
+void VantrelFrame::GoToOrigin() { canvas->ShowOrigin(quadrant); }

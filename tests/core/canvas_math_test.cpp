@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "editor/CanvasMath.h"
@@ -198,4 +199,146 @@ TEST(CellGrid, ResizeKeepsTheOverlap) {
     EXPECT_EQ(std::count(g.cells.begin(), g.cells.end(), 1), 0);
     EXPECT_EQ(copy.Get(12, 7), 1);
     EXPECT_EQ(copy.maxX, 100);
+}
+
+namespace {
+
+// The pixels [first, last) of cells lie in the uncovered part of the window on one axis.
+bool Shown(long long first, long long last, long long unit, const Viewport& port, bool horizontal) {
+    const long long start = unit * port.scrollRate;
+    const long long visible = (horizontal ? port.clientWidth : port.clientHeight) - port.margin;
+    return first >= start && last <= start + visible;
+}
+
+// Every cell of box is drawn inside the uncovered part of the window in view.
+bool ShowsAll(const CellGrid& grid, const GridBounds& box, const CanvasView& view, const Viewport& port) {
+    const long long cs = view.cellSize;
+    return Shown((box.minX - grid.minX) * cs, (box.maxX - grid.minX + 1) * cs, view.unitsX, port, true) &&
+           Shown((grid.maxY - box.maxY) * cs, (grid.maxY - box.minY + 1) * cs, view.unitsY, port, false);
+}
+
+}  // namespace
+
+TEST(CanvasMath, FitViewShowsTheCellsAtTheLargestStepThatFits) {
+    const CellGrid start(0, 100, 0, 100);
+    const CellGrid third(-100, 0, -100, 0);   // quadrant "3"
+    const CellGrid grown(-20, 170, -20, 20);  // after Open of (0,0) and (150,0)
+    const CellGrid carpet(0, 6610, 0, 6610);  // the carpet at stage 8
+    const Viewport window{800, 396, 5, 15};   // the start-up canvas
+    struct Case {
+        const char* name;
+        const CellGrid* grid;
+        GridBounds cells;
+        Viewport port;
+        int cellSize;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"the Sierpinski L", &start, {0, 1, 0, 1}, window, 32, true},
+        {"a row of 41 cells", &start, {0, 40, 0, 2}, window, 16, true},
+        {"the whole start-up grid", &start, {0, 100, 0, 100}, window, 2, true},
+        {"the origin of quadrant 3", &third, {0, 0, 0, 0}, window, 32, true},
+        {"both ends of the grown grid", &grown, {0, 150, 0, 0}, window, 4, true},
+        {"the carpet at stage 8", &carpet, {0, 6560, 0, 6560}, window, 1, false},
+        // 10 columns of 32 pixels need 320 pixels and 4 of play for a 5-pixel unit.
+        {"exactly room for size 32", &start, {5, 14, 5, 5}, {324, 400, 5, 0}, 32, true},
+        {"one pixel short of size 32", &start, {5, 14, 5, 5}, {323, 400, 5, 0}, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CanvasView view = FitView(*c.grid, c.cells, c.port);
+        EXPECT_EQ(view.cellSize, c.cellSize);
+        EXPECT_GE(view.unitsX, 0);
+        EXPECT_GE(view.unitsY, 0);
+        if (c.fits) {
+            EXPECT_TRUE(ShowsAll(*c.grid, c.cells, view, c.port));
+        } else {
+            // Centred on the cells: their middle column is in the middle of the window.
+            const long long middle = (c.cells.minX + c.cells.maxX) / 2 - c.grid->minX;
+            EXPECT_NEAR(static_cast<double>(view.unitsX * 5 + (800 - 15) / 2), static_cast<double>(middle),
+                        5.0);
+        }
+    }
+}
+
+TEST(CanvasMath, OriginViewPutsTheOriginInTheQuadrantsCorner) {
+    const Viewport window{800, 396, 5, 15};
+    struct Case {
+        const char* name;
+        CellGrid grid;
+        int cellSize, quadrant;
+        bool left, top;  // the window edge the origin goes to
+    };
+    const Case cases[] = {
+        {"quadrant 0", CellGrid(0, 100, 0, 100), 16, 0, true, false},
+        {"quadrant 1", CellGrid(0, 100, -100, 0), 16, 1, true, true},
+        {"quadrant 2", CellGrid(-100, 0, -100, 0), 16, 2, false, true},
+        {"quadrant 3", CellGrid(-100, 0, 0, 100), 32, 3, false, false},
+        {"quadrant 0 of the grown grid", CellGrid(-20, 170, -20, 20), 32, 0, true, false},
+        {"quadrant 2 of a 10001-cell grid", CellGrid(-10000, 0, -10000, 0), 1, 2, false, true},
+        {"quadrant 0 at 32 pixels", CellGrid(0, 6610, 0, 6610), 32, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CanvasView view = OriginView(c.grid, c.cellSize, c.quadrant, window);
+        EXPECT_EQ(view.cellSize, c.cellSize);
+        ASSERT_TRUE(ShowsAll(c.grid, {0, 0, 0, 0}, view, window));
+        // The origin lies within one scroll unit of its edge, or the view is at the grid's edge.
+        const long long left = (0LL - c.grid.minX) * c.cellSize, top = 1LL * c.grid.maxY * c.cellSize;
+        const long long startX = view.unitsX * 5, startY = view.unitsY * 5;
+        if (c.left) {
+            EXPECT_LT(left - startX, 5);
+        } else {
+            EXPECT_LT(startX + 785 - (left + c.cellSize), 5);
+        }
+        if (c.top) {
+            EXPECT_LT(top - startY, 5);
+        } else {
+            EXPECT_TRUE(startY + 381 - (top + c.cellSize) < 5 || startY == 0);
+        }
+    }
+}
+
+TEST(CanvasMath, ZoomAroundPixelKeepsTheCellUnderThePointer) {
+    const CellGrid start(0, 100, 0, 100);
+    const CellGrid wide(-20, 170, -20, 20);
+    const CellGrid large(0, 1000, 0, 1000);
+    struct Case {
+        const char* name;
+        const CellGrid* grid;
+        int cellSize, scrollX, scrollY, newCellSize, px, py;
+        int slack;  // cells the pointer's cell may move by, where whole units cannot keep it
+    };
+    const Case cases[] = {
+        {"16 to 32 at the bottom-left view", &start, 16, 0, 1220, 32, 400, 200, 0},
+        {"32 to 16", &start, 32, 1000, 1500, 16, 123, 321, 0},
+        {"16 to 8", &start, 16, 200, 400, 8, 17, 391, 0},
+        {"8 to 4", &large, 8, 2000, 3000, 4, 333, 111, 1},
+        {"2 to 1", &large, 2, 1003, 1207, 1, 151, 149, 2},
+        {"1 to 2", &large, 1, 501, 333, 2, 77, 66, 1},
+        {"grown grid, 4 to 8", &wide, 4, 0, 0, 8, 83, 84, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(CellAtPixel(*c.grid, c.cellSize, c.scrollX, c.scrollY, c.px, c.py, x0, y0));
+        const CanvasView view =
+            ZoomAroundPixel(*c.grid, c.cellSize, c.scrollX, c.scrollY, c.newCellSize, c.px, c.py, 5);
+        EXPECT_EQ(view.cellSize, c.newCellSize);
+        ASSERT_TRUE(CellAtPixel(*c.grid, c.newCellSize, static_cast<int>(view.unitsX * 5),
+                                static_cast<int>(view.unitsY * 5), c.px, c.py, x1, y1));
+        EXPECT_LE(std::abs(x1 - x0), c.slack) << x0 << " -> " << x1;
+        EXPECT_LE(std::abs(y1 - y0), c.slack) << y0 << " -> " << y1;
+    }
+
+    // Near the top-left corner the view cannot scroll above or left of the grid: zooming out
+    // there keeps the scroll position at 0.
+    const CanvasView corner = ZoomAroundPixel(start, 32, 10, 10, 16, 5, 5, 5);
+    EXPECT_EQ(corner.unitsX, 0);
+    EXPECT_EQ(corner.unitsY, 0);
+    // Beyond the grid's right edge the point under the pointer stays put: virtual pixel 3500 at
+    // size 32 (column 109.375 of a 101-column grid) is pixel 1750 at size 16, so the view starts
+    // 500 pixels left of it, at unit 250.
+    const CanvasView beyond = ZoomAroundPixel(start, 32, 3000, 0, 16, 500, 10, 5);
+    EXPECT_EQ(beyond.unitsX, 250);
 }

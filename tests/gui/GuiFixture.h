@@ -135,6 +135,8 @@ protected:
     wxToolBar* ToolBar() const { return frame->toolBar; }
     // The canvas's rubber band, which a test may set directly.
     RubberBand& Band() const { return canvas->band; }
+    // The message pane's context menu as it would pop up now; the caller owns it.
+    wxMenu* MessageMenu() const { return frame->BuildMessageMenu(); }
 
     // The selected cells of the grid in index order.
     std::vector<GridCell> Selected() const {

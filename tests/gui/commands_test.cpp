@@ -365,7 +365,8 @@ TEST_F(CommandsTest, ForwardBeyondTheLimitShowsTheBoxAndChangesNothing) {
     const CellGrid baseBefore = PreviewBase();
     Button(ID_FORWARD);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Invalid Fractal");
+    // The fractal is valid; only its next stage does not fit the grid.
+    EXPECT_EQ(boxes[0].caption, "Stage Too Large");
     EXPECT_NE(boxes[0].text.Find(std::to_string(MaxGridSide)), wxNOT_FOUND) << boxes[0].text;
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
     EXPECT_EQ(Stage(), "8");

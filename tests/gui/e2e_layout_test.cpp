@@ -1,7 +1,8 @@
-// Where a user clicks in the start-up window: the controls of the generation road and cell (0, 0)
-// must be in view without scrolling. The end-to-end script tests/e2e/generate_flow.sh drives the
-// real editor with xdotool, which knows only pixels; it runs this test with VANTREL_LAYOUT_FILE
-// set and gets the pixel positions, relative to the frame's top-left corner, from the file.
+// Where a user clicks in the start-up window: the controls of the generation road, the message
+// pane and cell (0, 0) must be in view without scrolling. The end-to-end scripts in tests/e2e/
+// drive the real editor with xdotool, which knows only pixels; they run this test with
+// VANTREL_LAYOUT_FILE set and get the pixel positions, relative to the frame's top-left corner,
+// from the file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +31,7 @@ TEST_F(EndToEndLayout, ControlsAndOriginCellInView) {
     const wxPoint seed = CentreOf(SeedText());
     const wxPoint generate = CentreOf(GenerateButton());
     const wxPoint forward = CentreOf(ForwardButton());
+    const wxPoint messages = CentreOf(MessagePane());
 
     // Cell (0, 0) and the cells up to (7, 7) lie inside the canvas's client area.
     const wxRect canvasRect(canvas->GetScreenPosition(), canvas->GetClientSize());
@@ -46,6 +48,7 @@ TEST_F(EndToEndLayout, ControlsAndOriginCellInView) {
          << "SEED_X=" << seed.x << "\nSEED_Y=" << seed.y << "\n"
          << "GENERATE_X=" << generate.x << "\nGENERATE_Y=" << generate.y << "\n"
          << "FORWARD_X=" << forward.x << "\nFORWARD_Y=" << forward.y << "\n"
+         << "MESSAGES_X=" << messages.x << "\nMESSAGES_Y=" << messages.y << "\n"
          << "CELL_X=" << cell.x << "\nCELL_Y=" << cell.y << "\nCELL_SIZE=" << canvas->GetCellSize() << "\n";
     EXPECT_TRUE(file.good());
 }

@@ -176,7 +176,9 @@ TEST_F(FrameTest, ZoomLimitsAndEnabling) {
 
     Command(wxID_ZOOM_IN);
     EXPECT_EQ(canvas->GetCellSize(), 32);
-    EXPECT_EQ(canvas->GetVirtualSize().y, 101 * 32);
+    // The grid's pixels and a scrollbar's width below them.
+    EXPECT_EQ(canvas->GetVirtualSize().y, 101 * 32 + canvas->ScrollbarMargin());
+    EXPECT_GT(canvas->ScrollbarMargin(), 0);
     EXPECT_TRUE(disabled(wxID_ZOOM_IN));
     EXPECT_TRUE(enabled(wxID_ZOOM_OUT));
     Command(wxID_ZOOM_IN);  // at the limit: nothing happens
