@@ -10,21 +10,21 @@ ChunkGrid::ChunkGrid() : tableKeys(16, 0), tableChunks(16, 0) {}
 
 const int32_t* ChunkGrid::Find(int32_t cx, int32_t cy) const {
     const uint64_t key = Key(cx, cy);
-    if (key == lastKey) return lastChunk;
+    if (key == lastKey && !chunks.empty()) return chunks[lastIndex].get();
     const std::size_t mask = tableKeys.size() - 1;
     for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask) {
         const uint32_t index = tableChunks[slot];
         if (index == 0) return nullptr;
         if (tableKeys[slot] == key) {
             lastKey = key;
-            lastChunk = chunks[index - 1].get();
-            return lastChunk;
+            lastIndex = index - 1;
+            return chunks[lastIndex].get();
         }
     }
 }
 
-int32_t* ChunkGrid::FindOrMake(int32_t cx, int32_t cy) {
-    if (const int32_t* found = Find(cx, cy)) return const_cast<int32_t*>(found);
+uint32_t ChunkGrid::IndexOrMake(int32_t cx, int32_t cy) {
+    if (Find(cx, cy)) return lastIndex;  // Find leaves the number it found in lastIndex
     if ((chunks.size() + 1) * 2 > tableKeys.size()) Grow();
     // Zeroed memory is kEmpty everywhere, and fresh pages come zeroed from the system.
     std::unique_ptr<int32_t, FreeChunk> chunk(
@@ -47,8 +47,8 @@ int32_t* ChunkGrid::FindOrMake(int32_t cx, int32_t cy) {
     tableKeys[slot] = key;
     tableChunks[slot] = static_cast<uint32_t>(chunks.size());
     lastKey = key;
-    lastChunk = chunks.back().get();
-    return lastChunk;
+    lastIndex = static_cast<uint32_t>(chunks.size() - 1);
+    return lastIndex;
 }
 
 void ChunkGrid::Grow() {
@@ -75,7 +75,7 @@ void ChunkGrid::Clear() {
     tableChunks.assign(16, 0);
     shift = 60;
     lastKey = ~0ULL;
-    lastChunk = nullptr;
+    lastIndex = 0;
 }
 
 std::size_t ChunkGrid::MemoryBytes() const {

@@ -33,7 +33,14 @@ public:
     }
     // The chunk with chunk coordinates (cx, cy), or null when there is none.
     const int32_t* Find(int32_t cx, int32_t cy) const;
-    int32_t* FindOrMake(int32_t cx, int32_t cy);
+    int32_t* FindOrMake(int32_t cx, int32_t cy) { return chunks[IndexOrMake(cx, cy)].get(); }
+
+    // Chunks are also numbered 0, 1, 2... in the order they were made; a number stays valid (and
+    // the chunk in place) until Clear. The number of the chunk (cx, cy), made when needed.
+    uint32_t IndexOrMake(int32_t cx, int32_t cy);
+    int32_t* Chunk(uint32_t index) { return chunks[index].get(); }
+    int32_t ChunkX(uint32_t index) const { return keysX[index]; }
+    int32_t ChunkY(uint32_t index) const { return keysY[index]; }
 
     static int32_t Offset(int32_t x, int32_t y) {
         return ((y & (kChunkSide - 1)) << kChunkBits) | (x & (kChunkSide - 1));
@@ -67,9 +74,9 @@ private:
     std::vector<int32_t> keysX, keysY;  // chunk coordinates of chunks[i]
     std::vector<uint64_t> tableKeys;    // open addressing: key, and index + 1 of the chunk (0 free)
     std::vector<uint32_t> tableChunks;
-    int shift = 60;  // 64 - log2(table size)
-    mutable uint64_t lastKey = ~0ULL;
-    mutable int32_t* lastChunk = nullptr;
+    int shift = 60;                    // 64 - log2(table size)
+    mutable uint64_t lastKey = ~0ULL;  // the chunk last found (meaningless while there is none)
+    mutable uint32_t lastIndex = 0;
 };
 
 #endif

@@ -119,6 +119,8 @@ FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& 
                         const auto corner = Turn(shape.quadrant, u, v);
                         if (simulator.TileAt(seedX + corner.first, seedY + corner.second) < 0) {
                             result.cellEmpty = true;
+                            result.tileX = seedX + corner.first;
+                            result.tileY = seedY + corner.second;
                             return result;
                         }
                         if (k > 0) next.emplace_back(u, v);

@@ -61,7 +61,9 @@ struct FractalCheckResult {
     int pointA = 0, pointB = 0;  // the generator point of the cell, first-quadrant coordinates
     SiteBox cell;                // the cell's positions
     bool cellEmpty = false;      // true: empty where the generator has a point; false: holds a tile
-    long long tileX = 0, tileY = 0;  // the tile found where the generator has no point
+    // cellEmpty: the empty position where the cell's origin tile belongs; otherwise the tile
+    // found where the generator has no point.
+    long long tileX = 0, tileY = 0;
 };
 
 // Compares the assembly of simulator with the stage-stage copy of shape grown from a seed at

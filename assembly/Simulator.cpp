@@ -1,8 +1,14 @@
-// The simulator's inner loop: take a position from the frontier, look up the glues its four
-// neighbours present, find the tile types that bind there through the (side, glue) index, place
-// the first, and queue the empty neighbours the new tile makes attachable. A grid cell holds
-// the tile type in its low 27 bits and, above them, the sides through which the tile bound when
-// it attached (its input sides, which the local determinism test needs); seed tiles have none.
+// The simulator's inner loop: take a position from the frontier, look up the faces (glue and
+// strength) its four neighbours turn toward it, find the tile types that bind there, place the
+// first, and queue the empty neighbours the new tile makes attachable.
+//
+// Finding what binds at a site goes through the (side, glue) index of the tile types, and its
+// answer is remembered in a small direct-mapped table keyed by the site's four faces: the same
+// few thousand sites recur millions of times in a large assembly, so nearly every lookup is one
+// hash and one comparison. A grid cell holds the tile type plus one in its low 27 bits and, above
+// them, the sides through which the tile bound when it attached (its input sides, which the
+// local determinism test needs); seed tiles have none. A frontier entry names its position by
+// chunk number and offset, so that taking it costs no hash lookup.
 
 #include "assembly/Simulator.h"
 
@@ -14,11 +20,14 @@ namespace {
 
 const int32_t dx[4] = {0, 1, 0, -1};
 const int32_t dy[4] = {1, 0, -1, 0};
-// Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks.
-const int32_t kQueued = -1;   // attachable and waiting in the frontier
-const int32_t kOutside = -2;  // attachable but outside the bounds
 const int kTypeBits = 27;
 const int32_t kTypeMask = (1 << kTypeBits) - 1;
+// Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks, negative and with no
+// type bits, so that every cell can index the table of faces by its type bits.
+const int32_t kQueued = std::numeric_limits<int32_t>::min();  // attachable, waiting in the frontier
+const int32_t kOutside = kQueued | (1 << 30);                 // attachable but outside the bounds
+// A frontier entry: the chunk's number above, the cell's offset in the chunk in the low bits.
+const int kOffsetBits = 2 * ChunkGrid::kChunkBits;
 const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
 const uint32_t kNoMemo = 0xFFFFFFFFu;
 const int kMemoBits = 14;
@@ -29,11 +38,9 @@ inline int TypeOf(int32_t cell) { return (cell & kTypeMask) - 1; }
 inline int InputsOf(int32_t cell) { return (cell >> kTypeBits) & 15; }
 inline int32_t TileCell(int type, int inputs) { return (type + 1) | (inputs << kTypeBits); }
 
-inline uint64_t Pack(int32_t x, int32_t y) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+inline uint64_t Entry(uint32_t chunk, int32_t at) {
+    return (static_cast<uint64_t>(chunk) << kOffsetBits) | at;
 }
-inline int32_t UnpackX(uint64_t p) { return static_cast<int32_t>(static_cast<uint32_t>(p >> 32)); }
-inline int32_t UnpackY(uint64_t p) { return static_cast<int32_t>(static_cast<uint32_t>(p)); }
 
 int32_t ClampReach(long long v) { return static_cast<int32_t>(std::max(-kReach, std::min(kReach, v))); }
 
@@ -67,6 +74,13 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
         }
     }
     types = &tileTypes;
+    cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
+    std::copy(tileTypes.faces.begin(), tileTypes.faces.end(), cellFaces.begin() + 4);
+    outputs.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
+    for (int t = 0; t < tileTypes.Count(); ++t)
+        for (int s = 0; s < 4; ++s)
+            if (tileTypes.glues[t].glue[s] != kNoGlue && tileTypes.glues[t].strength[s] > 0)
+                outputs[t] |= 1 << s;
     seeds = seedTiles;
     options = runOptions;
     originX = seeds[0].x;
@@ -122,7 +136,7 @@ bool Simulator::PlaceSeeds() {
         }
         Site site;
         GatherSite(x, y, site);
-        Place(x, y, cell, s.type, site, true);
+        Place(x, y, cell, s.type, 0, 0, site, true);
     }
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
@@ -135,7 +149,8 @@ bool Simulator::PlaceSeeds() {
             if (Attachable(site).count == 0) continue;
             if (InBounds(nx, ny)) {
                 cell = kQueued;
-                PushFrontier(nx, ny);
+                PushFrontier(Entry(grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits),
+                                   ChunkGrid::Offset(nx, ny)));
             } else {
                 cell = kOutside;
                 ++outside;
@@ -159,13 +174,12 @@ static inline bool InsideChunk(int32_t x, int32_t y) {
 
 // The site at offset at of chunk, for a position whose neighbours all lie in that chunk.
 inline void Simulator::GatherInside(const int32_t* chunk, int32_t at, Site& site) const {
-    const uint32_t* faces = types->faces.data();
+    const uint32_t* faces = cellFaces.data();
     site.cell[0] = chunk[at + ChunkGrid::kChunkSide];
     site.cell[1] = chunk[at + 1];
     site.cell[2] = chunk[at - ChunkGrid::kChunkSide];
     site.cell[3] = chunk[at - 1];
-    for (int s = 0; s < 4; ++s)
-        site.face[s] = HasTile(site.cell[s]) ? faces[TypeOf(site.cell[s]) * 4 + Opposite(s)] : 0;
+    for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
 }
 
 void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
@@ -174,10 +188,9 @@ void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
                      ChunkGrid::Offset(x, y), site);
         return;
     }
-    const uint32_t* faces = types->faces.data();
+    const uint32_t* faces = cellFaces.data();
     for (int s = 0; s < 4; ++s) site.cell[s] = grid.Get(x + dx[s], y + dy[s]);
-    for (int s = 0; s < 4; ++s)
-        site.face[s] = HasTile(site.cell[s]) ? faces[TypeOf(site.cell[s]) * 4 + Opposite(s)] : 0;
+    for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
 }
 
 inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
@@ -191,7 +204,7 @@ inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) cons
 }
 
 Simulator::Found Simulator::FindAttachable(const Site& site) const {
-    Found found = {-1, 0, -1, 0};
+    Found found = {-1, 0, -1, 0, 0};
     const TileGlues* glues = types->glues.data();
     int32_t glue[4], strength[4];
     for (int s = 0; s < 4; ++s) {
@@ -215,9 +228,20 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
             if (found.first < 0 || *t < found.first) {
                 if (found.first >= 0) found.other = found.first;
                 found.first = *t;
-                found.strength = total;
             } else if (found.other < 0 || *t < found.other) {
                 found.other = *t;
+            }
+        }
+    }
+    if (found.first >= 0) {
+        // The sides through which the first binds with a positive strength: its input sides.
+        const TileGlues& tile = glues[found.first];
+        for (int s = 0; s < 4; ++s) {
+            if (glue[s] == kNoGlue || tile.glue[s] != glue[s]) continue;
+            const int bond = std::min(tile.strength[s], strength[s]);
+            if (bond > 0) {
+                found.inputs |= 1 << s;
+                found.inputStrength += bond;
             }
         }
     }
@@ -237,20 +261,8 @@ inline const Simulator::Found& Simulator::Attachable(const Site& site) {
     return entry.found;
 }
 
-void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, const Site& site, bool seed) {
-    const TileGlues& tile = types->glues[type];
-    int inputs = 0, inputStrength = 0;
-    if (!seed) {
-        for (int s = 0; s < 4; ++s) {
-            const uint32_t face = site.face[s];
-            if (face == 0 || tile.glue[s] != types->faceGlue[face]) continue;
-            const int bond = std::min(tile.strength[s], types->faceStrength[face]);
-            if (bond > 0) {
-                inputs |= 1 << s;
-                inputStrength += bond;
-            }
-        }
-    }
+inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength,
+                             const Site& site, bool seed) {
     cell = TileCell(type, inputs);
     ++placed;
     if (maxX < minX) {
@@ -263,6 +275,7 @@ void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, const Site&
         maxY = std::max(maxY, y);
     }
     if (!options.checks) return;
+    const TileGlues& tile = types->glues[type];
     if (!seed && inputStrength != options.temperature) {
         Problem p;
         p.kind = ProblemKind::InputStrength;
@@ -297,30 +310,32 @@ void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, const Site&
     }
 }
 
-inline void Simulator::LookAround(int32_t x, int32_t y, int type) {
-    const TileGlues& tile = types->glues[type];
+inline void Simulator::LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index) {
+    const int sides = outputs[type];
     for (int s = 0; s < 4; ++s) {
-        if (tile.glue[s] == kNoGlue || tile.strength[s] <= 0) continue;
+        if (!(sides & (1 << s))) continue;
         const int32_t nx = x + dx[s], ny = y + dy[s];
         Site site;
-        int32_t* cellAt;
+        int32_t* cells = chunk;
+        uint32_t where = index;
         if (InsideChunk(nx, ny)) {
-            int32_t* chunk =
-                const_cast<int32_t*>(grid.Find(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits));
+            // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
             const int32_t at = ChunkGrid::Offset(nx, ny);
-            if (chunk[at] != ChunkGrid::kEmpty) continue;
-            GatherInside(chunk, at, site);
-            cellAt = chunk + at;
+            if (cells[at] != ChunkGrid::kEmpty) continue;
+            GatherInside(cells, at, site);
         } else {
-            cellAt = &grid.At(nx, ny);
-            if (*cellAt != ChunkGrid::kEmpty) continue;
+            where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            cells = grid.Chunk(where);
+            if (cells[ChunkGrid::Offset(nx, ny)] != ChunkGrid::kEmpty) continue;
             GatherSite(nx, ny, site);
         }
-        int32_t& cell = *cellAt;
+        // The position was not attachable before this tile came; whether it is now depends on
+        // its four neighbours alone.
         if (Attachable(site).count == 0) continue;
+        int32_t& cell = cells[ChunkGrid::Offset(nx, ny)];
         if (InBounds(nx, ny)) {
             cell = kQueued;
-            PushFrontier(nx, ny);
+            PushFrontier(Entry(where, ChunkGrid::Offset(nx, ny)));
         } else {
             cell = kOutside;
             ++outside;
@@ -328,7 +343,7 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type) {
     }
 }
 
-void Simulator::PushFrontier(int32_t x, int32_t y) {
+void Simulator::PushFrontier(uint64_t entry) {
     if (count == frontier.size()) {
         // Full: unroll the ring into a list twice the size.
         std::vector<uint64_t> larger(frontier.size() * 2);
@@ -336,13 +351,12 @@ void Simulator::PushFrontier(int32_t x, int32_t y) {
         frontier.swap(larger);
         head = 0;
     }
-    frontier[(head + count) & (frontier.size() - 1)] = Pack(x, y);
+    frontier[(head + count) & (frontier.size() - 1)] = entry;
     ++count;
 }
 
-bool Simulator::PopFrontier(int32_t& x, int32_t& y) {
+bool Simulator::PopFrontier(uint64_t& p) {
     if (count == 0) return false;
-    uint64_t p;
     if (options.order == GrowthOrder::Fifo) {
         p = frontier[head];
         head = (head + 1) & (frontier.size() - 1);
@@ -353,18 +367,19 @@ bool Simulator::PopFrontier(int32_t& x, int32_t& y) {
         frontier[pick] = frontier[count - 1];
     }
     --count;
-    x = UnpackX(p);
-    y = UnpackY(p);
     return true;
 }
 
 long long Simulator::Run(long long attachments) {
     if (!types) return 0;
     long long made = 0;
-    int32_t x, y;
-    while (made < attachments && !diverged && placed < options.maxTiles && PopFrontier(x, y)) {
-        int32_t* chunk = grid.FindOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
-        const int32_t at = ChunkGrid::Offset(x, y);
+    uint64_t entry;
+    while (made < attachments && !diverged && placed < options.maxTiles && PopFrontier(entry)) {
+        const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
+        const int32_t at = static_cast<int32_t>(entry & ((1 << kOffsetBits) - 1));
+        int32_t* chunk = grid.Chunk(index);
+        const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
+        const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
         Site site;
         if (InsideChunk(x, y))
             GatherInside(chunk, at, site);
@@ -396,8 +411,8 @@ long long Simulator::Run(long long attachments) {
                 diverged = true;
             }
         }
-        Place(x, y, cell, found.first, site, false);
-        LookAround(x, y, found.first);
+        Place(x, y, cell, found.first, found.inputs, found.inputStrength, site, false);
+        LookAround(x, y, found.first, chunk, index);
         ++made;
     }
     return made;
@@ -483,7 +498,10 @@ void Simulator::CheckLocalDeterminism() {
             const int type = TypeOf(cell);
             const TileGlues& tile = types->glues[type];
             Site site;
-            GatherSite(x, y, site);
+            if (InsideChunk(x, y))
+                GatherInside(cells, i, site);
+            else
+                GatherSite(x, y, site);
             for (int s = 0; s < 4; ++s) {
                 // An output side: a later tile bound to this one through it. Left out.
                 if (HasTile(site.cell[s]) && (InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
@@ -507,8 +525,8 @@ void Simulator::CheckLocalDeterminism() {
 }
 
 // Empty positions inside the bounds next to a glue of positive strength: none of them can take a
-// tile (it would be queued otherwise). Each is reported once, from the first of its sides, in
-// side order, that faces such a glue.
+// tile (it would be queued otherwise). Each is reported once, with the strongest glue it faces
+// (the first in side order among equals).
 void Simulator::FindStuckSites() {
     grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
         for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
@@ -518,19 +536,27 @@ void Simulator::FindStuckSites() {
             const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
             if (!InBounds(x, y)) continue;
             Site site;
-            GatherSite(x, y, site);
+            if (InsideChunk(x, y))
+                GatherInside(cells, i, site);
+            else
+                GatherSite(x, y, site);
+            int strongest = -1;
             for (int s = 0; s < 4; ++s) {
                 if (site.face[s] == 0 || types->faceStrength[site.face[s]] <= 0) continue;
-                Problem p;
-                p.kind = ProblemKind::StuckSite;
-                p.x = originX + x;
-                p.y = originY + y;
-                p.other = TypeOf(site.cell[s]);
-                p.side = s;
-                p.value = types->faceStrength[site.face[s]];
-                Report(p);
-                break;
+                if (strongest < 0 ||
+                    types->faceStrength[site.face[s]] > types->faceStrength[site.face[strongest]])
+                    strongest = s;
             }
+            if (strongest < 0) continue;
+            Problem p;
+            p.kind = ProblemKind::StuckSite;
+            p.x = originX + x;
+            p.y = originY + y;
+            p.other = TypeOf(site.cell[strongest]);
+            p.side = strongest;
+            p.value = types->faceStrength[site.face[strongest]];
+            ++log.stuckByStrength[static_cast<int>(p.value)];
+            Report(p);
         }
     });
 }

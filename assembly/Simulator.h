@@ -73,7 +73,7 @@ enum class ProblemKind {
     GlueFacingNoGlue,  // abutting tiles: a glue faces a side without glue
     DifferentGlues,    // abutting tiles: two different glues face each other
     UnequalStrengths,  // abutting tiles: equal labels with unequal strengths
-    StuckSite,         // an empty position inside the bounds faces a glue, yet nothing can attach
+    StuckSite,         // an empty position inside the bounds faces a glue, yet nothing can attach there
     OrderDifference,   // another order built a different tile (or none) at a position
 };
 const int kProblemKinds = 8;
@@ -87,7 +87,8 @@ struct Problem {
     // RivalBinds: the rival type. StuckSite: the tile presenting the glue, across side.
     // OrderDifference: the tile the other order placed.
     int other = -1;
-    // Mismatch and stuck site: the side of the position facing other. InputStrength: the input
+    // Mismatch: the side of the position facing other. Stuck site: the side facing the strongest
+    // glue. InputStrength: the input
     // sides, bit (1 << side) for each.
     int side = -1;
     // Competition: how many types could attach. InputStrength, RivalBinds: the strength of the
@@ -100,6 +101,7 @@ struct Problem {
 struct ProblemLog {
     long long counts[kProblemKinds] = {};
     std::map<int, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
+    std::map<int, long long> stuckByStrength;             // StuckSite split by the strongest glue faced
     std::vector<Problem> first[kProblemKinds];            // at most keepProblems of each kind
 
     long long Count(ProblemKind kind) const { return counts[static_cast<int>(kind)]; }
@@ -108,8 +110,8 @@ struct ProblemLog {
 
 class Simulator {
 public:
-    // Starts a run: places the seed tiles (which must lie on distinct positions within 2^30 of
-    // the first one, with valid types) and queues the positions where something can attach.
+    // Starts a run: places the seed tiles (which must lie on distinct positions within 2^29 of
+    // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
     // types must outlive the simulator's use. Returns false after one message line on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
     bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
@@ -151,6 +153,7 @@ public:
     // True when the run is finished, nothing can attach inside the bounds and no attachable
     // position lies outside them.
     bool IsTerminal() const { return Finished() && FrontierSize() == 0 && outside == 0; }
+    // True when the tile limit stopped growth that could have gone on inside the bounds.
     bool ReachedTileLimit() const { return placed >= options.maxTiles && FrontierSize() > 0; }
     // True when the comparison with a reference found a difference.
     bool Diverged() const { return diverged; }
@@ -168,10 +171,11 @@ private:
     };
     // The tile types that can attach at a site.
     struct Found {
-        int32_t first;     // the first in file order; -1 when none can
-        int32_t count;     // how many can
-        int32_t other;     // the first in file order after first; -1 when none
-        int32_t strength;  // the strength with which first binds
+        int32_t first;          // the first in file order; -1 when none can
+        int32_t count;          // how many can
+        int32_t other;          // the first in file order after first; -1 when none
+        int32_t inputs;         // the sides through which first binds with a positive strength
+        int32_t inputStrength;  // the strength with which it binds through them
     };
     // A remembered lookup: sites with the same four faces have the same answer, and an assembly
     // shows the same few thousand sites over and over.
@@ -187,13 +191,14 @@ private:
     const Found& Attachable(const Site& site);
     Found FindAttachable(const Site& site) const;
     int BondStrength(const TileGlues& tile, const Site& site) const;
-    void Place(int32_t x, int32_t y, int32_t& cell, int type, const Site& site, bool seed);
-    void LookAround(int32_t x, int32_t y, int type);
+    void Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength, const Site& site,
+               bool seed);
+    void LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index);
     bool InBounds(int32_t x, int32_t y) const {
         return x >= boundMinX && x <= boundMaxX && y >= boundMinY && y <= boundMaxY;
     }
-    bool PopFrontier(int32_t& x, int32_t& y);
-    void PushFrontier(int32_t x, int32_t y);
+    bool PopFrontier(uint64_t& entry);
+    void PushFrontier(uint64_t entry);
     void Report(const Problem& problem);
     void CheckLocalDeterminism();
     void FindStuckSites();
@@ -207,8 +212,11 @@ private:
 
     ChunkGrid grid;
     std::vector<MemoEntry> memo;
-    // The frontier: a ring buffer in FIFO order, a plain list in random order. Entries are
-    // positions packed as (x << 32) | y, relative to the origin.
+    std::vector<uint32_t>
+        cellFaces;                 // types->faces with a row of zeros in front: indexed by a cell's type bits
+    std::vector<uint8_t> outputs;  // per tile type, the sides with a glue of positive strength
+    // The frontier: a ring buffer in FIFO order, a plain list in random order. An entry is a
+    // position: its chunk's number and its offset in the chunk.
     std::vector<uint64_t> frontier;
     std::size_t head = 0, count = 0;
     std::mt19937_64 random;

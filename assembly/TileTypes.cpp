@@ -9,11 +9,6 @@ bool IsNoGlue(const std::string& label) { return label == "-99"; }
 
 }  // namespace
 
-std::string WrittenLabel(const Tile& tile, const TileSide& side) {
-    if (IsNoGlue(side.label)) return side.label;
-    return (side.prefixed ? tile.prefix : std::string()) + side.label + tile.suffix;
-}
-
 bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
     if (tiles.empty()) {
         std::cout << "The tileset has no tile types.\n";
@@ -40,7 +35,7 @@ bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
             const TileSide& side = tile.sides[s];
             int32_t g = kNoGlue;
             if (!IsNoGlue(side.label)) {
-                const std::string label = WrittenLabel(tile, side);
+                const std::string label = WrittenSideLabel(tile, s);
                 auto found = numbers.emplace(label, static_cast<int32_t>(made.glueLabels.size()));
                 if (found.second) made.glueLabels.push_back(label);
                 g = found.first->second;

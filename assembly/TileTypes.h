@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tiles/Tile.h"
-#include "tiles/TilesetWriter.h"  // WrittenName, the name a tile is written under
+#include "tiles/TilesetWriter.h"  // WrittenName and WrittenSideLabel, a tile's texts as written
 
 // A tileset made ready for the simulator: glue labels interned to small numbers, each tile
 // type's four glues and strengths side by side, and an index from (side, glue) to the tile
@@ -53,11 +53,8 @@ struct TileTypes {
     }
 };
 
-// The label a side carries as the tileset file shows it: the tile's prefix in front when the
-// side is prefixed, the suffix after; "-99" for a side without glue.
-std::string WrittenLabel(const Tile& tile, const TileSide& side);
-
-// Builds types from tiles. Two sides carry the same glue when their written labels are equal.
+// Builds types from tiles. Two sides carry the same glue when their labels as the tileset file
+// shows them (WrittenSideLabel) are equal; names are the written names (WrittenName).
 // Returns false after one message line when the tileset is empty or has more than
 // kMaxSimulatedTileTypes tile types; types is then unchanged.
 bool CompileTileTypes(const Tileset& tiles, TileTypes& types);

@@ -12,6 +12,7 @@
 #include "app/ShapeInput.h"
 #include "app/Version.h"
 #include "cli/ExportCommand.h"
+#include "cli/SimulateCommand.h"
 
 static const char* const toolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -26,6 +27,8 @@ static const char* const toolUsage =
     "      check the shape and count its tile types; writes no file\n"
     "  export TILESET.tds|SHAPE.pts --format xgrow|stxg [-o OUT]\n"
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
+    "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
+    "      grow the tileset in the built-in aTAM simulator and check it\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n";
@@ -105,6 +108,8 @@ int RunCommandLine(int argc, char** argv) {
         command = Command::Validate;
     else if (name == "export")
         return RunExportCommand(args);
+    else if (name == "simulate")
+        return RunSimulateCommand(args);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else

@@ -1,6 +1,7 @@
 # bash completion for vantrel-cli: its commands, the options of each command, the quadrant
-# numbers, the export formats and file names (shape files for the shape argument, .tds and .tdp
-# files for the outputs, shape and tileset files for an export's input).
+# numbers, the export formats, the growth orders and file names (shape files for the shape
+# argument, .tds and .tdp files for the outputs, shape and tileset files for an export's or a
+# simulation's input, .png for a simulation's picture).
 # Installed as share/bash-completion/completions/vantrel-cli.
 
 # Completes the current word as a folder or a file name ending in ".$1".
@@ -21,7 +22,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate | export)
+            generate | validate | export | simulate)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -48,7 +49,18 @@ _vantrel_cli() {
             COMPREPLY=($(compgen -W "256 512 1024 2048 4096" -- "$cur"))
             return
             ;;
-        -o | --output)
+        --order)
+            COMPREPLY=($(compgen -W "fifo random" -- "$cur"))
+            return
+            ;;
+        --picture)
+            _vantrel_cli_files png
+            return
+            ;;
+        --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size)
+            return
+            ;;
+        -o | --output | --events | --json | --positions)
             local IFS=$'\n'
             COMPREPLY=($(compgen -f -- "$cur"))
             compopt -o filenames 2>/dev/null
@@ -56,10 +68,14 @@ _vantrel_cli() {
             ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate export --help --version" -- "$cur")) ;;
-        export)
+        "") COMPREPLY=($(compgen -W "generate validate export simulate --help --version" -- "$cur")) ;;
+        export | simulate)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--format --output -o --seed --quadrant --size --help" -- "$cur"))
+                local options="--format --output -o --seed --quadrant --size --help"
+                [[ $command == simulate ]] && options="--quadrant --stages --seed --temperature --order
+                    --random-seed --max-tiles --box --compare-orders --events --json --positions --picture
+                    --picture-size --help"
+                COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 local IFS=$'\n'
                 COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.pts" -- "$cur") $(compgen -f -X "!*.tds" -- "$cur"))

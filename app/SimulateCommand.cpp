@@ -1,0 +1,742 @@
+// The simulate command: input, run, checks, report and files. The steps of RunSimulation, in
+// order: load the tileset and its seed (or generate a shape's tileset in memory), work out the
+// bounds, grow the main run with the checks on (every problem streamed to the events file),
+// finish the checks, grow the compared random orders, check the fractal, then print the report
+// and write the JSON, positions and picture files.
+
+#include "app/SimulateCommand.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <new>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Png.h"
+#include "app/ShapeInput.h"
+#include "generator/GenerateTileset.h"
+#include "model/AtomicFile.h"
+#include "model/PointSet.h"
+#include "tiles/TilesetReader.h"
+
+namespace {
+
+const int32_t dx[4] = {0, 1, 0, -1};
+const int32_t dy[4] = {1, 0, -1, 0};
+const long long kShapeSeedX = 7, kShapeSeedY = 7;  // where the seed file Vantrel writes puts SEED
+const long long kMaxBoxRadius = 1LL << 29;
+const int kMaxPictureSide = 8192;  // a picture of one pixel a position is scaled down beyond this
+const long long kBatch = 1 << 18;  // attachments between two looks at the clock
+
+const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
+                                              "glue_facing_no_glue", "different_glues", "unequal_strengths",
+                                              "stuck_site",          "order_difference"};
+
+std::string Position(long long x, long long y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string TileName(const TileTypes& types, int type) {
+    return type >= 0 ? Quoted(types.names[type]) : "none";
+}
+
+// The label and strength of a tile's side: "\"g\" (1)", or "no glue".
+std::string SideGlue(const TileTypes& types, int type, int side) {
+    const TileGlues& g = types.glues[type];
+    if (g.glue[side] == kNoGlue) return "no glue";
+    return Quoted(types.glueLabels[g.glue[side]]) + " (" + std::to_string(g.strength[side]) + ")";
+}
+
+std::string SideList(int mask) {
+    std::string text;
+    for (int s = 0; s < 4; ++s)
+        if (mask & (1 << s)) text += (text.empty() ? "" : ", ") + SideName(s);
+    return text.empty() ? "none" : text;
+}
+
+bool EndsWithTds(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".tds";
+}
+
+// Swallows std::cout while it lives.
+class Hush {
+public:
+    Hush() : saved(std::cout.rdbuf(text.rdbuf())) {}
+    ~Hush() { std::cout.rdbuf(saved); }
+    std::string Text() const { return text.str(); }
+
+private:
+    std::ostringstream text;
+    std::streambuf* saved;
+};
+
+// The tileset and seed the run grows.
+struct Input {
+    Tileset tiles;
+    std::vector<SeedPlacement> seeds;
+    FractalShape shape;  // from a shape
+};
+
+// Reads a tileset file and its seed file. 0, or the exit status after an error line.
+int LoadTileset(const SimulateRequest& request, SimulationReport& report, Input& input) {
+    if (request.stages >= 0 || request.quadrant >= 0) {
+        std::cout << "--stages and --quadrant apply to a shape file, not to a tileset.\n";
+        return 2;
+    }
+    if (!ReadTilesetFile(request.input, input.tiles)) return 2;
+    report.seedFile = request.seedPath.empty() ? CompanionFileName(request.input, "tdp") : request.seedPath;
+    std::vector<SeedTile> seeds;
+    if (!ReadSeedFile(report.seedFile, input.tiles, seeds)) return 2;
+    for (const SeedTile& s : seeds) input.seeds.push_back({s.type, s.x, s.y});
+    return 0;
+}
+
+// Generates a shape's tileset in memory, its messages kept back unless it fails. 0, or the
+// exit status after the error lines.
+int LoadShape(const SimulateRequest& request, SimulationReport& report, Input& input) {
+    if (!request.seedPath.empty()) {
+        std::cout << "--seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).\n";
+        return 2;
+    }
+    PointSet read;
+    if (!read.ReadFile(request.input) || read.Size() == 0) {
+        std::cout << "Failed to read point set from input file '" << request.input << "'\n";
+        return 2;
+    }
+    report.fromShape = true;
+    report.quadrant = request.quadrant >= 0 ? request.quadrant : QuadrantOfPoints(read);
+    const PointSet points = InGridOrder(read);
+    bool generated;
+    std::string messages;
+    {
+        Hush hush;
+        generated = GenerateTileset(points, input.tiles, report.quadrant);
+        messages = hush.Text();
+    }
+    if (!generated || !MakeFractalShape(points, report.quadrant, input.shape)) {
+        std::cout << messages;
+        std::cout << "The shape's tileset could not be generated.\n";
+        return 1;
+    }
+    for (std::size_t t = 0; t < input.tiles.size(); ++t)
+        if (WrittenName(input.tiles[t]) == "SEED") {
+            input.seeds.push_back({static_cast<int>(t), kShapeSeedX, kShapeSeedY});
+            break;
+        }
+    if (input.seeds.empty()) {
+        std::cout << "The shape's tileset has no tile SEED.\n";
+        return 1;
+    }
+    return 0;
+}
+
+SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
+    SiteBox box;
+    box.minX = std::max(a.minX, b.minX);
+    box.minY = std::max(a.minY, b.minY);
+    box.maxX = std::min(a.maxX, b.maxX);
+    box.maxY = std::min(a.maxY, b.maxY);
+    return box;
+}
+
+// Sets the bounds, the tile limit and (from a shape) the stage. 0, or 2 after an error line.
+int ChooseBounds(const SimulateRequest& request, const Input& input, SimulationOptions& options,
+                 SimulationReport& report) {
+    const SeedPlacement& first = input.seeds[0];
+    if (request.boxRadius >= 0) {
+        const long long r = std::min(request.boxRadius, kMaxBoxRadius);
+        options.bounded = true;
+        // Seeds lie within the range of long long; keep the box inside it too.
+        auto lower = [](long long v, long long r) {
+            return v < std::numeric_limits<long long>::min() + r ? std::numeric_limits<long long>::min()
+                                                                 : v - r;
+        };
+        auto upper = [](long long v, long long r) {
+            return v > std::numeric_limits<long long>::max() - r ? std::numeric_limits<long long>::max()
+                                                                 : v + r;
+        };
+        options.box.minX = lower(first.x, r);
+        options.box.maxX = upper(first.x, r);
+        options.box.minY = lower(first.y, r);
+        options.box.maxY = upper(first.y, r);
+    }
+    if (report.fromShape) {
+        int stage = request.stages;
+        if (stage < 0)
+            stage = LargestStageWithin(input.shape, options.maxTiles, options.bounded, options.box, first.x,
+                                       first.y);
+        const SiteBox stageBox = StageBox(input.shape, stage, first.x, first.y);
+        if (stageBox.IsEmpty()) {
+            std::cout << "Stage " << stage << " is too large to grow: its copies would be more than "
+                      << kMaxStageSide << " positions wide.\n";
+            return 2;
+        }
+        report.stage = stage;
+        options.box = options.bounded ? Intersect(options.box, stageBox) : stageBox;
+        options.bounded = true;
+        const long long area = stageBox.Width() * stageBox.Height();
+        if (!request.maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
+    }
+    report.bounded = options.bounded;
+    report.bounds = options.box;
+    report.maxTiles = options.maxTiles;
+    return 0;
+}
+
+ReportedProblem Reported(const Problem& problem, const TileTypes& types) {
+    ReportedProblem reported;
+    reported.problem = problem;
+    reported.text = DescribeProblem(problem, types);
+    if (problem.tile >= 0) reported.tileName = types.names[problem.tile];
+    if (problem.other >= 0) reported.otherName = types.names[problem.other];
+    return reported;
+}
+
+// Grows simulator to the end in batches, with a progress line at most once a second once a
+// second has passed. Gives back the seconds it took.
+double Grow(Simulator& simulator, const SimulateRequest& request, const std::string& what) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point shown = start;
+    while (!simulator.Finished()) {
+        simulator.Run(kBatch);
+        if (!request.progress) continue;
+        const Clock::time_point now = Clock::now();
+        if (now - start >= std::chrono::seconds(1) && now - shown >= std::chrono::seconds(1)) {
+            shown = now;
+            std::ostringstream line;
+            line << "simulate: " << what << simulator.TilesPlaced() << " tiles placed, "
+                 << simulator.FrontierSize() << " attachable positions, "
+                 << std::chrono::duration_cast<std::chrono::seconds>(now - start).count() << " s";
+            request.progress(line.str());
+        }
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string FractalMessage(const FractalCheckResult& r) {
+    std::ostringstream text;
+    if (r.passed) {
+        text << "Assembly matches stage " << r.stage << " of the fractal (" << r.levels << " levels checked)";
+        return text.str();
+    }
+    text << "Assembly differs from stage " << r.stage << " of the fractal: ";
+    const std::string point =
+        "generator point (" + std::to_string(r.pointA) + ", " + std::to_string(r.pointB) + ")";
+    if (r.copyStage == 0)
+        text << "the position " << Position(r.cell.minX, r.cell.minY) << " of " << point
+             << " in a stage-0 copy";
+    else
+        text << "the cell of " << point << " in a stage-" << r.copyStage << " copy, "
+             << Position(r.cell.minX, r.cell.minY) << " to " << Position(r.cell.maxX, r.cell.maxY) << ",";
+    if (r.cellEmpty)
+        text << " is empty at " << Position(r.tileX, r.tileY) << " where the generator has a point";
+    else
+        text << " holds a tile at " << Position(r.tileX, r.tileY) << " where the generator has none";
+    return text.str();
+}
+
+bool WriteText(const std::string& path, const std::string& what,
+               const std::function<void(std::ostream&)>& write) {
+    AtomicFile file(path);
+    if (file.IsOpen()) {
+        write(file.Stream());
+        if (file.Commit()) return true;
+    }
+    std::cout << "Cannot write " << what << " '" << path << "'.\n";
+    return false;
+}
+
+int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report) {
+    report.input = request.input;
+    Input input;
+    const int loaded =
+        EndsWithTds(request.input) ? LoadTileset(request, report, input) : LoadShape(request, report, input);
+    if (loaded != 0) return loaded;
+
+    TileTypes types;
+    if (!CompileTileTypes(input.tiles, types)) return 2;
+    input.tiles.clear();
+    input.tiles.shrink_to_fit();
+    report.tileTypes = types.Count();
+    report.glueLabels = types.GlueCount();
+
+    SimulationOptions options = request.options;
+    options.keepProblems = kReportedProblems;
+    options.checks = true;
+    if (ChooseBounds(request, input, options, report) != 0) return 2;
+    report.temperature = options.temperature;
+    report.order = options.order == GrowthOrder::Fifo ? "fifo" : "random";
+    report.randomSeed = options.randomSeed;
+
+    std::unique_ptr<AtomicFile> events;
+    if (!request.eventsPath.empty()) {
+        events.reset(new AtomicFile(request.eventsPath));
+        if (!events->IsOpen()) {
+            std::cout << "Cannot write events file '" << request.eventsPath << "'.\n";
+            return 2;
+        }
+    }
+
+    Simulator simulator;
+    if (!simulator.Start(types, input.seeds, options)) return 2;
+    if (events) {
+        std::ostream& out = events->Stream();
+        simulator.SetListener([&out, &types](const Problem& p) { out << DescribeProblem(p, types) << '\n'; });
+    }
+    report.seconds = Grow(simulator, request, "");
+    simulator.FinishChecks();
+    simulator.SetListener(nullptr);
+
+    const ProblemLog& log = simulator.Problems();
+    report.tilesPlaced = simulator.TilesPlaced();
+    report.seedTiles = simulator.SeedTiles();
+    report.attachments = simulator.Attachments();
+    report.attachmentsPerSecond = report.seconds > 0 ? report.attachments / report.seconds : 0;
+    report.boundingBox = simulator.BoundingBox();
+    report.frontier = simulator.FrontierSize();
+    report.attachableOutside = simulator.AttachableOutside();
+    report.terminal = simulator.IsTerminal();
+    if (simulator.ReachedTileLimit())
+        report.cutOffBy = "tile_limit";
+    else if (simulator.AttachableOutside() > 0)
+        report.cutOffBy = "bounds";
+    report.competitions = log.Count(ProblemKind::Competition);
+    report.inputStrengthFailures = log.Count(ProblemKind::InputStrength);
+    report.rivalFailures = log.Count(ProblemKind::RivalBinds);
+    report.localDeterminism = report.inputStrengthFailures == 0 && report.rivalFailures == 0;
+    report.glueFacingNoGlue = log.glueFacingNoGlueByStrength;
+    report.differentGlues = log.Count(ProblemKind::DifferentGlues);
+    report.unequalStrengths = log.Count(ProblemKind::UnequalStrengths);
+    report.stuckSites = log.Count(ProblemKind::StuckSite);
+    report.stuckByStrength = log.stuckByStrength;
+    for (int k = 0; k < kProblemKinds; ++k)
+        for (const Problem& p : log.first[k]) report.problems[k].push_back(Reported(p, types));
+
+    // The same tileset grown in other orders, each compared tile for tile with the main run.
+    report.comparedOrders = request.compareOrders;
+    for (int order = 1; order <= request.compareOrders && !report.differenceFound; ++order) {
+        SimulationOptions other = options;
+        other.order = GrowthOrder::Random;
+        other.randomSeed = options.randomSeed + static_cast<uint64_t>(order);
+        other.checks = false;
+        Simulator compared;
+        if (!compared.Start(types, input.seeds, other)) return 2;
+        compared.SetReference(&simulator, order);
+        Grow(compared, request, "random order " + std::to_string(order) + ": ");
+        compared.FinishChecks();
+        const std::vector<Problem>& found = compared.Problems().First(ProblemKind::OrderDifference);
+        if (!found.empty()) {
+            report.differenceFound = true;
+            report.uniqueAssembly = false;
+            report.difference = Reported(found[0], types);
+            report.problems[static_cast<int>(ProblemKind::OrderDifference)].push_back(report.difference);
+            if (events) events->Stream() << report.difference.text << '\n';
+        }
+    }
+
+    if (report.fromShape) {
+        report.fractalChecked = true;
+        report.fractal =
+            CheckFractal(simulator, input.shape, report.stage, input.seeds[0].x, input.seeds[0].y);
+        report.fractalMessage = FractalMessage(report.fractal);
+    }
+
+    const bool problem = report.competitions > 0 || !report.localDeterminism || report.differenceFound ||
+                         (report.fractalChecked && !report.fractal.passed);
+    report.exitStatus = problem ? 1 : 0;
+
+    // The picture before the report, so that a note about its scale is part of the report.
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool pictureMade = false;
+    if (!request.picturePath.empty()) {
+        pictureMade = AssemblyPicture(simulator, input.seeds, request.pictureSize, width, height, rgb);
+        const SiteBox box = simulator.BoundingBox();
+        if (pictureMade && (box.Width() > width || box.Height() > height))
+            report.notes.push_back("The picture shows " + std::to_string(box.Width()) + " x " +
+                                   std::to_string(box.Height()) + " positions in " + std::to_string(width) +
+                                   " x " + std::to_string(height) + " pixels.");
+    }
+
+    std::cout << ReportText(report);
+
+    bool written = true;
+    if (events && !events->Commit()) {
+        std::cout << "Cannot write events file '" << request.eventsPath << "'.\n";
+        written = false;
+    }
+    if (!request.positionsPath.empty())
+        written &= WriteText(request.positionsPath, "positions file", [&](std::ostream& out) {
+            simulator.ForEachTile([&](long long x, long long y, int type) {
+                out << x << ' ' << y << ' ' << types.names[type] << '\n';
+            });
+        });
+    if (!request.picturePath.empty())
+        written &= pictureMade && WritePng(request.picturePath, width, height, rgb);
+    if (!request.jsonPath.empty()) {
+        report.exitStatus = written ? report.exitStatus : 2;
+        written &=
+            WriteText(request.jsonPath, "JSON file", [&](std::ostream& out) { out << ReportJson(report); });
+    }
+    if (!written) report.exitStatus = 2;
+    return report.exitStatus;
+}
+
+nlohmann::ordered_json BoxJson(const SiteBox& box) {
+    if (box.IsEmpty()) return nullptr;
+    return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
+}
+
+nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
+    return object;
+}
+
+nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
+    const Problem& p = reported.problem;
+    return {
+        {"kind", kKindKeys[static_cast<int>(p.kind)]},
+        {"x", p.x},
+        {"y", p.y},
+        {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
+        {"other",
+         p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
+        {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
+                 : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
+                                                      : nlohmann::ordered_json(nullptr)},
+        {"value", p.value},
+        {"text", reported.text}};
+}
+
+}  // namespace
+
+int RunSimulation(const SimulateRequest& request, SimulationReport& report) {
+    report = SimulationReport();
+    try {
+        report.exitStatus = RunSimulationSteps(request, report);
+    } catch (const std::bad_alloc&) {
+        std::cout
+            << "Out of memory: the assembly needs more memory than there is; try a lower --max-tiles.\n";
+        report.exitStatus = 2;
+    } catch (const std::exception& e) {
+        std::cout << "The simulation failed: " << e.what() << "\n";
+        report.exitStatus = 2;
+    }
+    return report.exitStatus;
+}
+
+std::string DescribeProblem(const Problem& p, const TileTypes& types) {
+    std::ostringstream text;
+    const std::string at = Position(p.x, p.y);
+    const long long ox = p.side >= 0 && p.side < 4 ? p.x + dx[p.side] : p.x;
+    const long long oy = p.side >= 0 && p.side < 4 ? p.y + dy[p.side] : p.y;
+    switch (p.kind) {
+        case ProblemKind::Competition:
+            text << "competition at " << at << ": " << p.value << " tile types can attach; "
+                 << TileName(types, p.tile) << " placed, " << TileName(types, p.other) << " could have been";
+            break;
+        case ProblemKind::InputStrength:
+            text << "local determinism at " << at << ": " << TileName(types, p.tile) << " bound with "
+                 << p.value << " through its input sides " << SideList(p.side)
+                 << ", not exactly the temperature";
+            break;
+        case ProblemKind::RivalBinds:
+            text << "local determinism at " << at << ": " << TileName(types, p.other)
+                 << " could bind there with " << p.value << " through the sides that are not outputs of "
+                 << TileName(types, p.tile);
+            break;
+        case ProblemKind::GlueFacingNoGlue:
+        case ProblemKind::DifferentGlues:
+        case ProblemKind::UnequalStrengths: {
+            const char* kind = p.kind == ProblemKind::GlueFacingNoGlue ? "glue facing no glue"
+                               : p.kind == ProblemKind::DifferentGlues ? "different glues"
+                                                                       : "unequal strengths";
+            text << kind << " at " << at << " " << SideName(p.side) << ": " << TileName(types, p.tile)
+                 << " has " << SideGlue(types, p.tile, p.side) << ", " << TileName(types, p.other) << " at "
+                 << Position(ox, oy) << " has " << SideGlue(types, p.other, (p.side + 2) % 4);
+            break;
+        }
+        case ProblemKind::StuckSite:
+            text << "stuck site at " << at << ": " << TileName(types, p.other) << " at " << Position(ox, oy)
+                 << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
+                 << " toward it, and no tile type can attach";
+            break;
+        case ProblemKind::OrderDifference:
+            text << "order difference at " << at << ": the main run placed " << TileName(types, p.tile)
+                 << ", random order " << p.value << " placed " << TileName(types, p.other);
+            break;
+    }
+    return text.str();
+}
+
+std::string ReportText(const SimulationReport& r) {
+    std::ostringstream text;
+    text << "Simulation of " << r.input;
+    if (r.fromShape)
+        text << " (quadrant " << r.quadrant + 1 << ", stage " << r.stage << ")";
+    else
+        text << " with seed file " << r.seedFile;
+    text << "\n";
+    text << "Tile types: " << r.tileTypes << "\n";
+    text << "Glue labels: " << r.glueLabels << "\n";
+    text << "Temperature: " << r.temperature << "\n";
+    text << "Order: "
+         << (r.order == "fifo" ? std::string("FIFO") : "random (seed " + std::to_string(r.randomSeed) + ")")
+         << "\n";
+    text << "Bounds: ";
+    if (r.bounded)
+        text << Position(r.bounds.minX, r.bounds.minY) << " to " << Position(r.bounds.maxX, r.bounds.maxY)
+             << ", ";
+    text << "at most " << r.maxTiles << " tiles\n";
+    text << "Tiles placed: " << r.tilesPlaced << " (" << r.seedTiles << " seed "
+         << (r.seedTiles == 1 ? "tile" : "tiles") << ", " << r.attachments << " attachments)\n";
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.3f s, %.0f attachments per second", r.seconds,
+                  r.attachmentsPerSecond);
+    text << "Time: " << rate << "\n";
+    text << "Bounding box: ";
+    if (r.boundingBox.IsEmpty())
+        text << "none\n";
+    else
+        text << Position(r.boundingBox.minX, r.boundingBox.minY) << " to "
+             << Position(r.boundingBox.maxX, r.boundingBox.maxY) << ", " << r.boundingBox.Width() << " x "
+             << r.boundingBox.Height() << "\n";
+    text << "Growth: ";
+    if (r.cutOffBy == "tile_limit")
+        text << "cut off by the tile limit, " << r.frontier << " attachable positions left\n";
+    else if (r.cutOffBy == "bounds")
+        text << "cut off by the bounds, " << r.attachableOutside
+             << " attachable positions outside them; nothing can attach inside\n";
+    else
+        text << "terminal\n";
+    text << "Competitions: " << r.competitions << "\n";
+    text << "Local determinism: ";
+    if (r.localDeterminism)
+        text << (r.cutOffBy == "tile_limit" ? "holds for the tiles placed (growth was cut off)\n"
+                                            : "holds within the bounds\n");
+    else
+        text << "fails (" << r.inputStrengthFailures << " tiles bound with more than the temperature, "
+             << r.rivalFailures << " positions where another tile type could bind)\n";
+    text << "Mismatches between abutting tiles:\n";
+    std::map<int, long long> facing = r.glueFacingNoGlue;
+    facing.emplace(1, 0);
+    facing.emplace(2, 0);
+    for (const auto& entry : facing)
+        text << "  a glue facing no glue, strength " << entry.first << ": " << entry.second << "\n";
+    text << "  two different glues facing each other: " << r.differentGlues << "\n";
+    text << "  equal labels with unequal strengths: " << r.unequalStrengths << "\n";
+    text << "Stuck sites (an empty position facing a glue where no tile type can attach): " << r.stuckSites;
+    if (!r.stuckByStrength.empty()) {
+        text << " (";
+        bool firstEntry = true;
+        for (const auto& entry : r.stuckByStrength) {
+            text << (firstEntry ? "" : ", ") << "strongest glue " << entry.first << ": " << entry.second;
+            firstEntry = false;
+        }
+        text << ")";
+    }
+    text << "\n";
+    if (r.comparedOrders > 0) {
+        text << "Random orders compared: " << r.comparedOrders
+             << (r.cutOffBy == "tile_limit"
+                     ? " (where both placed tiles, as growth was cut off by the tile limit)"
+                     : "")
+             << "\n";
+        if (r.differenceFound)
+            text << "unique assembly: no, " << r.difference.text << "\n";
+        else
+            text << "unique assembly: yes\n";
+    }
+    if (r.fractalChecked) text << r.fractalMessage << "\n";
+    bool any = false;
+    for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
+    if (any) {
+        text << "First findings:\n";
+        for (int k = 0; k < kProblemKinds; ++k)
+            for (const ReportedProblem& p : r.problems[k]) text << "  " << p.text << "\n";
+    }
+    for (const std::string& note : r.notes) text << note << "\n";
+    return text.str();
+}
+
+std::string ReportJson(const SimulationReport& r) {
+    nlohmann::ordered_json problems = nlohmann::ordered_json::object();
+    nlohmann::ordered_json document;
+    document["input"] = r.input;
+    document["seed_file"] =
+        r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
+    document["from_shape"] = r.fromShape;
+    document["quadrant"] =
+        r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
+    document["stage"] = r.fromShape ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
+    document["tile_types"] = r.tileTypes;
+    document["glue_labels"] = r.glueLabels;
+    document["temperature"] = r.temperature;
+    document["order"] = r.order;
+    document["random_seed"] = r.randomSeed;
+    document["max_tiles"] = r.maxTiles;
+    document["bounds"] = r.bounded ? BoxJson(r.bounds) : nlohmann::ordered_json(nullptr);
+    document["tiles_placed"] = r.tilesPlaced;
+    document["seed_tiles"] = r.seedTiles;
+    document["attachments"] = r.attachments;
+    document["seconds"] = r.seconds;
+    document["attachments_per_second"] = r.attachmentsPerSecond;
+    document["bounding_box"] = BoxJson(r.boundingBox);
+    document["terminal"] = r.terminal;
+    document["cut_off_by"] =
+        r.cutOffBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.cutOffBy);
+    document["frontier"] = r.frontier;
+    document["attachable_outside"] = r.attachableOutside;
+    document["competitions"] = r.competitions;
+    document["local_determinism"] = {{"holds", r.localDeterminism},
+                                     {"input_strength_failures", r.inputStrengthFailures},
+                                     {"rival_failures", r.rivalFailures}};
+    document["mismatches"] = {{"glue_facing_no_glue", StrengthCounts(r.glueFacingNoGlue)},
+                              {"different_glues", r.differentGlues},
+                              {"unequal_strengths", r.unequalStrengths}};
+    document["stuck_sites"] = {{"total", r.stuckSites}, {"by_strength", StrengthCounts(r.stuckByStrength)}};
+    document["compare_orders"] = {{"orders", r.comparedOrders},
+                                  {"unique", r.comparedOrders > 0 ? nlohmann::ordered_json(!r.differenceFound)
+                                                                  : nlohmann::ordered_json(nullptr)},
+                                  {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
+                                                                   : nlohmann::ordered_json(nullptr)}};
+    if (r.fractalChecked)
+        document["fractal_check"] = {{"passed", r.fractal.passed},
+                                     {"stage", r.fractal.stage},
+                                     {"levels", r.fractal.levels},
+                                     {"message", r.fractalMessage}};
+    else
+        document["fractal_check"] = nullptr;
+    for (int k = 0; k < kProblemKinds; ++k) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const ReportedProblem& p : r.problems[k]) list.push_back(ProblemJson(p));
+        problems[kKindKeys[k]] = list;
+    }
+    document["problems"] = problems;
+    document["notes"] = r.notes;
+    document["exit_status"] = r.exitStatus;
+    // File texts are 8-bit and need not be UTF-8: bytes that are not valid UTF-8 are replaced
+    // rather than letting the library refuse the whole document.
+    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool ParseTileColor(const std::string& text, uint8_t rgb[3]) {
+    std::string t;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    int r, g, b;
+    char end;
+    if (std::sscanf(t.c_str(), "rgb(%d,%d,%d%c", &r, &g, &b, &end) == 4 && end == ')' &&
+        t.find(')') == t.size() - 1) {
+        if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
+        rgb[0] = static_cast<uint8_t>(r);
+        rgb[1] = static_cast<uint8_t>(g);
+        rgb[2] = static_cast<uint8_t>(b);
+        return true;
+    }
+    if (t.size() == 7 && t[0] == '#' && t.find_first_not_of("0123456789abcdef", 1) == std::string::npos) {
+        const unsigned long v = std::stoul(t.substr(1), nullptr, 16);
+        rgb[0] = static_cast<uint8_t>(v >> 16);
+        rgb[1] = static_cast<uint8_t>(v >> 8);
+        rgb[2] = static_cast<uint8_t>(v);
+        return true;
+    }
+    static const struct {
+        const char* name;
+        uint8_t r, g, b;
+    } names[] = {{"black", 0, 0, 0},           {"white", 255, 255, 255},     {"red", 255, 0, 0},
+                 {"green", 0, 128, 0},         {"blue", 0, 0, 255},          {"yellow", 255, 255, 0},
+                 {"cyan", 0, 255, 255},        {"magenta", 255, 0, 255},     {"gray", 128, 128, 128},
+                 {"grey", 128, 128, 128},      {"orange", 255, 165, 0},      {"purple", 128, 0, 128},
+                 {"brown", 165, 42, 42},       {"pink", 255, 192, 203},      {"violet", 238, 130, 238},
+                 {"lightgray", 211, 211, 211}, {"lightgrey", 211, 211, 211}, {"darkgray", 169, 169, 169},
+                 {"darkgrey", 169, 169, 169},  {"navy", 0, 0, 128},          {"lime", 0, 255, 0}};
+    for (const auto& n : names)
+        if (t == n.name) {
+            rgb[0] = n.r;
+            rgb[1] = n.g;
+            rgb[2] = n.b;
+            return true;
+        }
+    return false;
+}
+
+bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
+                     int& width, int& height, std::vector<uint8_t>& rgb) {
+    const SiteBox box = simulator.BoundingBox();
+    if (box.IsEmpty()) return false;
+    const long long longest = std::max(box.Width(), box.Height());
+    const long long side = std::min<long long>(longest, maxSide > 0 ? maxSide : kMaxPictureSide);
+    // Position i of n along an axis falls in pixel i * pixels / n; a pixel averages the
+    // positions that fall in it.
+    const long long w = std::max(1LL, (box.Width() * side + longest - 1) / longest);
+    const long long h = std::max(1LL, (box.Height() * side + longest - 1) / longest);
+    auto covered = [](long long pixel, long long pixels, long long n) {
+        auto first = [&](long long p) { return (p * n + pixels - 1) / pixels; };  // first position of pixel p
+        return first(pixel + 1) - first(pixel);
+    };
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
+
+    const TileTypes& types = simulator.Types();
+    std::vector<std::array<uint8_t, 3>> colours(static_cast<std::size_t>(types.Count()));
+    for (int t = 0; t < types.Count(); ++t) {
+        uint8_t c[3] = {200, 200, 200};  // light grey for a tile without a colour
+        if (!types.colors[t].empty() && !ParseTileColor(types.colors[t], c)) c[0] = c[1] = c[2] = 200;
+        colours[t] = {c[0], c[1], c[2]};
+    }
+    std::vector<char> seedType(static_cast<std::size_t>(types.Count()), 0);
+    std::set<std::pair<long long, long long>> seedAt;
+    for (const SeedPlacement& s : seeds) {
+        seedType[s.type] = 1;
+        seedAt.emplace(s.x, s.y);
+    }
+
+    // Tiles come by rows from the lowest; the rows of one picture row (counted from the top) are
+    // summed, then divided by the positions each pixel covers.
+    std::vector<uint64_t> sums(static_cast<std::size_t>(w) * 3, 0);
+    long long band = -1;
+    auto flush = [&]() {
+        if (band < 0) return;
+        const long long rows = covered(band, h, box.Height());
+        uint8_t* row = rgb.data() + static_cast<std::size_t>(band) * static_cast<std::size_t>(w) * 3;
+        for (long long c = 0; c < w; ++c) {
+            const uint64_t area = static_cast<uint64_t>(rows * covered(c, w, box.Width()));
+            for (int k = 0; k < 3; ++k) {
+                if (area > 0) row[c * 3 + k] = static_cast<uint8_t>((sums[c * 3 + k] + area / 2) / area);
+                sums[c * 3 + k] = 0;
+            }
+        }
+    };
+    simulator.ForEachTile([&](long long x, long long y, int type) {
+        const long long b = (box.maxY - y) * h / box.Height();
+        if (b != band) {
+            flush();
+            band = b;
+        }
+        std::array<uint8_t, 3> c = colours[type];
+        if (seedType[type] && seedAt.count({x, y})) c = {255, 0, 0};
+        const long long column = (x - box.minX) * w / box.Width();
+        for (int k = 0; k < 3; ++k) sums[column * 3 + k] += c[k];
+    });
+    flush();
+    return true;
+}

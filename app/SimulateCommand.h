@@ -1,0 +1,130 @@
+#ifndef VANTREL_APP_SIMULATECOMMAND_H
+#define VANTREL_APP_SIMULATECOMMAND_H
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assembly/FractalCheck.h"
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
+
+// The simulate command shared by the front ends: load a tileset (a .tds file with its seed file,
+// or a shape generated in memory), grow it, run the determinism checks and, from a shape, the
+// fractal check; then report in text and JSON and write the requested files. The text and the
+// JSON carry the same fields (the JSON keys are named in SimulationReport).
+
+// What the user asked for.
+struct SimulateRequest {
+    std::string input;           // a .tds tileset file, or anything else as a shape file
+    std::string seedPath;        // the seed file of a tileset; "" for the companion .tdp
+    int quadrant = -1;           // a shape's quadrant 0..3; -1 chooses it from the points
+    int stages = -1;             // a shape's stage to grow and check; -1 for the largest that fits
+    SimulationOptions options;   // order, seed, temperature, tile limit; box set from boxRadius
+    bool maxTilesGiven = false;  // false: a shape's stage box may raise options.maxTiles
+    long long boxRadius = -1;    // --box R: |x - x0|, |y - y0| <= R around the first seed tile
+    int compareOrders = 0;       // random orders grown and compared with the main run
+    std::string eventsPath, jsonPath, positionsPath, picturePath;  // "" for none
+    int pictureSize = 0;  // the picture's largest side in pixels; 0 for one pixel per tile
+    // Called with one progress line (no line end) at most once a second, once a run has lasted a
+    // second; may be empty.
+    std::function<void(const std::string&)> progress;
+};
+
+// One finding as the report shows it.
+struct ReportedProblem {
+    Problem problem;
+    std::string text;       // one line, no line end
+    std::string tileName;   // the name of problem.tile ("" when it is -1)
+    std::string otherName;  // the name of problem.other ("" when it is -1)
+};
+
+// The outcome of one run. The comments give the JSON key of each field.
+struct SimulationReport {
+    std::string input;                // "input"
+    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
+    bool fromShape = false;           // "from_shape"
+    int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset
+    int stage = -1;                   // "stage": the stage grown and checked, null for a tileset
+    long long tileTypes = 0;          // "tile_types"
+    long long glueLabels = 0;         // "glue_labels"
+    int temperature = 2;              // "temperature"
+    std::string order;                // "order": "fifo" or "random"
+    uint64_t randomSeed = 0;          // "random_seed"
+    long long maxTiles = 0;           // "max_tiles"
+    bool bounded = false;             // "bounds": null when not bounded
+    SiteBox bounds;                   //   {"min_x", "min_y", "max_x", "max_y"}
+    long long tilesPlaced = 0;        // "tiles_placed"
+    long long seedTiles = 0;          // "seed_tiles"
+    long long attachments = 0;        // "attachments"
+    double seconds = 0;               // "seconds": the growth of the main run
+    double attachmentsPerSecond = 0;  // "attachments_per_second"
+    SiteBox boundingBox;              // "bounding_box": null when nothing was placed
+    bool terminal = false;            // "terminal": nothing can attach, inside the bounds or out
+    std::string cutOffBy;             // "cut_off_by": "", (null) "bounds" or "tile_limit"
+    long long frontier = 0;           // "frontier": attachable positions left inside the bounds
+    long long attachableOutside = 0;  // "attachable_outside"
+    long long competitions = 0;       // "competitions"
+    // "local_determinism": {"holds", "input_strength_failures", "rival_failures"}
+    bool localDeterminism = false;
+    long long inputStrengthFailures = 0;
+    long long rivalFailures = 0;
+    // "mismatches": {"glue_facing_no_glue": {"<strength>": n, ...}, "different_glues",
+    // "unequal_strengths"}
+    std::map<int, long long> glueFacingNoGlue;
+    long long differentGlues = 0;
+    long long unequalStrengths = 0;
+    // "stuck_sites": {"total", "by_strength": {"<strength>": n, ...}}
+    long long stuckSites = 0;
+    std::map<int, long long> stuckByStrength;
+    // "compare_orders": {"orders", "unique", "difference"}; unique is null when not compared
+    int comparedOrders = 0;
+    bool uniqueAssembly = true;
+    bool differenceFound = false;
+    ReportedProblem difference;
+    // "fractal_check": null for a tileset, else {"passed", "stage", "levels", "message"}
+    bool fractalChecked = false;
+    FractalCheckResult fractal;
+    std::string fractalMessage;
+    // "problems": {"competition": [...], "input_strength", "rival_binds", "glue_facing_no_glue",
+    // "different_glues", "unequal_strengths", "stuck_site", "order_difference"}: the first few
+    // of each kind, each {"kind", "x", "y", "tile", "other", "side", "value", "text"}, tile
+    // names (null for none) and side letters as text
+    std::vector<ReportedProblem> problems[kProblemKinds];
+    std::vector<std::string> notes;  // "notes": lines about the run itself (a scaled picture, ...)
+    int exitStatus = 0;              // "exit_status": 0, 1 or 2
+};
+
+// How many problems of each kind the report keeps.
+const int kReportedProblems = 5;
+
+// Runs the command: prints the report (ReportText) on std::cout, or one error line for a file or
+// option it cannot use, and writes the files asked for. Returns the exit status, also kept in
+// report: 0 when the run found no competition, no local determinism failure and (from a shape)
+// the fractal check passed; 1 when it found one of them or the shape is not a legal fractal
+// definition; 2 for an option it cannot use or a file that could not be read or written.
+int RunSimulation(const SimulateRequest& request, SimulationReport& report);
+
+// The report as text, one finding a line, ending with a line end.
+std::string ReportText(const SimulationReport& report);
+
+// The report as a JSON document (the fields above), ending with a line end.
+std::string ReportJson(const SimulationReport& report);
+
+// One line describing problem: its kind, position and the tile names involved.
+std::string DescribeProblem(const Problem& problem, const TileTypes& types);
+
+// The picture of simulator's assembly: its bounding box, north up, each tile in its TILECOLOR
+// ("RGB(r,g,b)", "#rrggbb" or a common colour name), tiles without a colour light grey, the tiles
+// at seeds red, empty positions black; one pixel a position or, with maxSide > 0, blocks of
+// positions averaged into at most maxSide pixels a side. Width and height are set; rgb as for
+// WritePng. Returns false when nothing was placed.
+bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
+                     int& width, int& height, std::vector<uint8_t>& rgb);
+
+// The colour of a TILECOLOR text; false when it is not one of the forms above.
+bool ParseTileColor(const std::string& text, uint8_t rgb[3]);
+
+#endif

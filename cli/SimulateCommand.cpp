@@ -1,0 +1,165 @@
+// vantrel-cli simulate: option parsing. Everything the command does is RunSimulation's.
+
+#include "cli/SimulateCommand.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include "app/SimulateCommand.h"
+
+const char* const simulateUsage =
+    "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"
+    "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
+    "\n"
+    "Grows a tileset in the built-in simulator of the abstract Tile Assembly Model and reports\n"
+    "what it found: competitions, the local determinism test, mismatched glues, stuck sites and,\n"
+    "from a shape, whether the assembly is the fibered fractal of the drawing. A .tds file is read\n"
+    "as a tileset with its seed file; anything else as a shape, whose tileset is generated in\n"
+    "memory and grown from the tile SEED at (7, 7). Positions are those of the seed file.\n"
+    "\n"
+    "Options:\n"
+    "  --quadrant N         a shape's quadrant, 1 to 4; by default chosen from the points\n"
+    "  --stages S           grow and check a shape's stage S (0 is the generator itself) inside\n"
+    "                       the box that holds it; by default the largest stage whose box holds\n"
+    "                       at most the tile limit of positions\n"
+    "  --seed FILE          the seed file of a tileset (default: TILESET.tds with .tdp)\n"
+    "  --temperature T      the temperature, at least 1 (default 2)\n"
+    "  --order fifo|random  fill attachable positions in the order they became attachable (fifo,\n"
+    "                       the default) or uniformly at random\n"
+    "  --random-seed K      the seed of the random order, 0 to 2^64 - 1 (default 0); the same K\n"
+    "                       gives the same assembly\n"
+    "  --max-tiles N        stop after N tiles, seed tiles included (default 1000000; from a\n"
+    "                       shape with --stages, enough for the stage's box)\n"
+    "  --box R              grow only within R positions of the first seed tile on each axis\n"
+    "  --compare-orders K   also grow K random orders (random seeds K+1 ...) and compare them tile\n"
+    "                       for tile with the main run\n"
+    "  --events FILE        write every finding, one a line\n"
+    "  --json FILE          write the report as JSON\n"
+    "  --positions FILE     write \"x y name\" for every tile\n"
+    "  --picture FILE       write a PNG picture of the assembly, north up, one pixel a position\n"
+    "  --picture-size W     average the picture down to at most W pixels a side\n"
+    "  --help               show this help\n"
+    "\n"
+    "A progress line goes to standard error once a second when a run lasts longer than that.\n"
+    "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
+    "difference between orders and (from a shape) the assembly matches the fractal; 1 when it\n"
+    "found one, or the shape is not a legal fractal definition; 2 for a usage error or a file\n"
+    "that could not be read or written.\n";
+
+namespace {
+
+int UsageError(const std::string& message) {
+    std::cerr << "vantrel-cli: " << message << "\n\n" << simulateUsage;
+    return 2;
+}
+
+// A whole number from min to max, without sign for unsigned ones; false when value is not one.
+bool ParseNumber(const std::string& value, long long min, long long max, long long& number) {
+    if (value.empty() || value.find_first_not_of("-0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(value.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || n < min || n > max) return false;
+    number = n;
+    return true;
+}
+
+}  // namespace
+
+int RunSimulateCommand(const std::vector<std::string>& args) {
+    SimulateRequest request;
+    bool haveInput = false;
+    const long long maxInt = std::numeric_limits<int>::max(), maxLong = std::numeric_limits<long long>::max();
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << simulateUsage;
+            return 0;
+        }
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option '" + arg + "'");
+            if (haveInput) return UsageError("unexpected argument '" + arg + "'");
+            request.input = arg;
+            haveInput = true;
+            continue;
+        }
+        // An option with its value in the same argument (--box=5) or in the next one.
+        std::string option = arg, value;
+        const std::string::size_type equals = arg.find('=');
+        const bool inlineValue = equals != std::string::npos;
+        if (inlineValue) {
+            option = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        static const char* const known[] = {
+            "--quadrant",    "--stages",    "--seed",    "--temperature",    "--order",
+            "--random-seed", "--max-tiles", "--box",     "--compare-orders", "--events",
+            "--json",        "--positions", "--picture", "--picture-size"};
+        bool isKnown = false;
+        for (const char* k : known) isKnown |= option == k;
+        if (!isKnown) return UsageError("unknown option '" + option + "'");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return UsageError("missing value for " + option);
+            value = args[++i];
+        }
+        long long n = 0;
+        auto invalid = [&](const std::string& expected) {
+            return UsageError("invalid value '" + value + "' for " + option + ": expected " + expected);
+        };
+        if (option == "--quadrant") {
+            if (!ParseNumber(value, 1, 4, n)) return invalid("1, 2, 3 or 4");
+            request.quadrant = static_cast<int>(n) - 1;
+        } else if (option == "--stages") {
+            if (!ParseNumber(value, 0, 60, n)) return invalid("a stage from 0 to 60");
+            request.stages = static_cast<int>(n);
+        } else if (option == "--temperature") {
+            if (!ParseNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
+            request.options.temperature = static_cast<int>(n);
+        } else if (option == "--order") {
+            if (value != "fifo" && value != "random") return invalid("fifo or random");
+            request.options.order = value == "fifo" ? GrowthOrder::Fifo : GrowthOrder::Random;
+        } else if (option == "--random-seed") {
+            errno = 0;
+            char* end = nullptr;
+            const unsigned long long k = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || errno != 0 ||
+                *end)
+                return invalid("a whole number from 0 to 18446744073709551615");
+            request.options.randomSeed = k;
+        } else if (option == "--max-tiles") {
+            if (!ParseNumber(value, 1, maxLong, n)) return invalid("a whole number of at least 1");
+            request.options.maxTiles = n;
+            request.maxTilesGiven = true;
+        } else if (option == "--box") {
+            if (!ParseNumber(value, 0, maxLong, n)) return invalid("a whole number of at least 0");
+            request.boxRadius = n;
+        } else if (option == "--compare-orders") {
+            if (!ParseNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
+            request.compareOrders = static_cast<int>(n);
+        } else if (option == "--picture-size") {
+            if (!ParseNumber(value, 1, 65535, n)) return invalid("a number of pixels from 1 to 65535");
+            request.pictureSize = static_cast<int>(n);
+        } else if (value.empty()) {
+            return UsageError("missing value for " + option);
+        } else if (option == "--seed") {
+            request.seedPath = value;
+        } else if (option == "--events") {
+            request.eventsPath = value;
+        } else if (option == "--json") {
+            request.jsonPath = value;
+        } else if (option == "--positions") {
+            request.positionsPath = value;
+        } else {
+            request.picturePath = value;
+        }
+    }
+    if (!haveInput) return UsageError("missing shape or tileset file");
+    request.progress = [](const std::string& line) { std::cerr << line << "\n"; };
+
+    SimulationReport report;
+    const int status = RunSimulation(request, report);
+    std::cout.flush();
+    return status;
+}

@@ -1,0 +1,16 @@
+#ifndef VANTREL_CLI_SIMULATECOMMAND_H
+#define VANTREL_CLI_SIMULATECOMMAND_H
+
+#include <string>
+#include <vector>
+
+// vantrel-cli simulate: args are the command line after the program name, args[0] being
+// "simulate". Parses the options, runs RunSimulation (app/SimulateCommand.h) with its progress
+// line on std::cerr, and returns its exit status; a usage error prints the message and the
+// command's usage on std::cerr and returns 2.
+int RunSimulateCommand(const std::vector<std::string>& args);
+
+// The usage text of the command.
+extern const char* const simulateUsage;
+
+#endif

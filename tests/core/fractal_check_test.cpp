@@ -1,0 +1,170 @@
+// The fractal check: the stage sides, the stage box, the examples in all four quadrants, and a
+// tileset with one glue changed.
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SimulatorFixtures.h"
+#include "TestUtil.h"
+#include "app/ShapeInput.h"
+#include "assembly/FractalCheck.h"
+#include "generator/GenerateTileset.h"
+
+namespace {
+
+// The example's drawing turned from the quadrant it is drawn in into quadrant q, the way the
+// tiles are turned, in grid order.
+PointSet ExampleInQuadrant(const std::string& name, int q) {
+    PointSet read;
+    EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts")) << name;
+    const int drawn = QuadrantOfPoints(read);
+    PointSet turned;
+    for (const Point& p : read.Points()) {
+        // Into the first quadrant, then out into q.
+        int u = p.x, v = p.y;
+        if (drawn == 1) u = -p.y, v = p.x;
+        if (drawn == 2) u = -p.x, v = -p.y;
+        if (drawn == 3) u = p.y, v = -p.x;
+        int x = u, y = v;
+        if (q == 1) x = v, y = -u;
+        if (q == 2) x = -u, y = -v;
+        if (q == 3) x = -v, y = u;
+        turned.Add(Point(x, y, p.id));
+    }
+    return InGridOrder(turned);
+}
+
+// A shape's tileset generated in memory, its messages swallowed.
+Tileset Generated(const PointSet& drawing, int quadrant) {
+    Tileset tiles;
+    CoutCapture quiet;
+    EXPECT_TRUE(GenerateTileset(drawing, tiles, quadrant));
+    return tiles;
+}
+
+// Grows tiles from SEED at (7, 7) within the box of the stage and checks it.
+FractalCheckResult GrowAndCheck(const Tileset& tiles, const FractalShape& shape, int stage,
+                                std::vector<SeedPlacement> extraSeeds = {},
+                                const Grown** grownOut = nullptr) {
+    static std::unique_ptr<Grown> keep;
+    keep.reset(new Grown);
+    CompileTileTypes(tiles, keep->types);
+    std::vector<SeedPlacement> seeds = {{keep->Type("SEED"), 7, 7}};
+    seeds.insert(seeds.end(), extraSeeds.begin(), extraSeeds.end());
+    SimulationOptions options;
+    options.bounded = true;
+    options.box = StageBox(shape, stage, 7, 7);
+    options.maxTiles = options.box.Width() * options.box.Height() + 10;
+    EXPECT_TRUE(keep->simulator.Start(keep->types, seeds, options));
+    keep->simulator.Run(1LL << 40);
+    keep->simulator.FinishChecks();
+    if (grownOut) *grownOut = keep.get();
+    return CheckFractal(keep->simulator, shape, stage, 7, 7);
+}
+
+}  // namespace
+
+TEST(FractalCheck, StageSides) {
+    const std::vector<long long> sierpinski = {2, 4, 9, 20, 43}, carpet = {3, 9, 29, 91, 279};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(StageSide(2, k), sierpinski[k]) << k;
+        EXPECT_EQ(StageSide(3, k), carpet[k]) << k;
+    }
+    EXPECT_EQ(StageSide(2, 60), -1);
+    EXPECT_EQ(StageSide(3, -1), -1);
+}
+
+TEST(FractalCheck, StageBoxTurnsWithTheQuadrantAndHoldsTheTransitionBlocks) {
+    // Stage 3 of a base-2 generator: side 20, with 2 positions west and south of the copy in
+    // the first quadrant; the seed is the copy's corner in every quadrant.
+    struct Case {
+        int quadrant;
+        SiteBox box;
+    };
+    const Case cases[] = {
+        {0, {5, 5, 26, 26}}, {1, {5, -12, 26, 9}}, {2, {-12, -12, 9, 9}}, {3, {-12, 5, 9, 26}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quadrant);
+        FractalShape shape;
+        ASSERT_TRUE(MakeFractalShape(ExampleInQuadrant("sierpinski", c.quadrant), c.quadrant, shape));
+        EXPECT_EQ(shape.base, 2);
+        const SiteBox box = StageBox(shape, 3, 7, 7);
+        EXPECT_EQ(box.minX, c.box.minX);
+        EXPECT_EQ(box.minY, c.box.minY);
+        EXPECT_EQ(box.maxX, c.box.maxX);
+        EXPECT_EQ(box.maxY, c.box.maxY);
+    }
+}
+
+TEST(FractalCheck, ExamplesAssembleTheirFractalInAllFourQuadrants) {
+    struct Case {
+        const char* name;
+        int stage;
+        long long tiles;  // placed in the stage box, the same in every quadrant
+    };
+    const Case cases[] = {
+        {"sierpinski", 5, 2541}, {"carpet", 3, 5720}, {"backward", 3, 14500}, {"lshape-q3", 3, 1325}};
+    for (const Case& c : cases)
+        for (int q = 0; q < 4; ++q) {
+            SCOPED_TRACE(std::string(c.name) + " in quadrant " + std::to_string(q + 1));
+            const PointSet drawing = ExampleInQuadrant(c.name, q);
+            FractalShape shape;
+            ASSERT_TRUE(MakeFractalShape(drawing, q, shape));
+            const Grown* grown = nullptr;
+            const FractalCheckResult result = GrowAndCheck(Generated(drawing, q), shape, c.stage, {}, &grown);
+            EXPECT_TRUE(result.passed);
+            EXPECT_EQ(result.stage, c.stage);
+            EXPECT_EQ(result.levels, c.stage + 1);
+            const Simulator& sim = grown->simulator;
+            EXPECT_EQ(sim.TilesPlaced(), c.tiles);
+            EXPECT_EQ(sim.Problems().Count(ProblemKind::Competition), 0);
+            EXPECT_EQ(sim.Problems().Count(ProblemKind::InputStrength), 0);
+            EXPECT_EQ(sim.Problems().Count(ProblemKind::RivalBinds), 0);
+            // Growth goes on along both axes beyond the box; nothing can attach inside.
+            EXPECT_EQ(sim.FrontierSize(), 0);
+            EXPECT_EQ(sim.AttachableOutside(), 2);
+        }
+}
+
+TEST(FractalCheck, OneGlueChangedIsFound) {
+    // The Sierpinski L in the first quadrant: stage-0 copies at (7, 7) hold a tile at (7, 7),
+    // (8, 7) and (7, 8), none at (8, 8).
+    const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
+    FractalShape shape;
+    ASSERT_TRUE(MakeFractalShape(drawing, 0, shape));
+    Tileset tiles = Generated(drawing, 0);
+    ASSERT_TRUE(GrowAndCheck(tiles, shape, 3).passed);
+
+    // The seed's east glue changed: nothing grows east of it, so the copy of (1, 0) in the
+    // stage-3 copy stays empty.
+    Tileset changed = tiles;
+    for (Tile& tile : changed)
+        if (tile.name == "SEED") tile.sides[1].label += "x";
+    FractalCheckResult result = GrowAndCheck(changed, shape, 3);
+    EXPECT_FALSE(result.passed);
+    EXPECT_TRUE(result.cellEmpty);
+    EXPECT_EQ(result.copyStage, 3);
+    EXPECT_EQ(result.pointA, 1);
+    EXPECT_EQ(result.pointB, 0);
+    EXPECT_EQ(result.cell.minX, 7 + 11);  // (1, 0) * (d_2 + 2)
+    EXPECT_EQ(result.cell.maxX, 7 + 11 + 8);
+    EXPECT_EQ(result.cell.minY, 7);
+    EXPECT_EQ(result.tileX, 18);
+    EXPECT_EQ(result.tileY, 7);
+
+    // A tile where the generator has no point: a second seed tile, without glues, in the empty
+    // corner of the first stage-0 copy.
+    tiles.push_back(MakeTile("EXTRA", {"", "", "", ""}));
+    result = GrowAndCheck(tiles, shape, 3, {{static_cast<int>(tiles.size()) - 1, 8, 8}});
+    EXPECT_FALSE(result.passed);
+    EXPECT_FALSE(result.cellEmpty);
+    EXPECT_EQ(result.copyStage, 0);
+    EXPECT_EQ(result.pointA, 1);
+    EXPECT_EQ(result.pointB, 1);
+    EXPECT_EQ(result.tileX, 8);
+    EXPECT_EQ(result.tileY, 8);
+}

@@ -1,0 +1,329 @@
+// vantrel-cli simulate, run in-process: the report, the files it writes, the exit status, and the
+// errors. Tilesets are written with the tileset writer and read back through the reader.
+
+#include <png.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "SimulatorFixtures.h"
+#include "TestUtil.h"
+#include "app/Png.h"
+#include "app/SimulateCommand.h"
+#include "cli/CommandLine.h"
+#include "tiles/TilesetWriter.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun Simulate(std::vector<std::string> args) {
+    args.insert(args.begin(), {"vantrel-cli", "simulate"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    std::ostringstream err;
+    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+    CoutCapture out;
+    CliRun run;
+    run.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
+    std::cerr.rdbuf(savedErr);
+    run.out = out.Text();
+    run.err = err.str();
+    return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Example(const std::string& name) {
+    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
+}
+
+// Writes tiles as dir/name.tds and the seed file dir/name.tdp; gives back the .tds path.
+std::string WriteTilesetFiles(const TempDir& dir, const std::string& name, Tileset tiles,
+                              const std::string& seed) {
+    EXPECT_TRUE(WriteTileset(tiles, dir / (name + ".tds")));
+    std::ofstream(dir / (name + ".tdp")) << seed;
+    return dir / (name + ".tds");
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A PNG file read back through libpng as 8-bit RGB; empty on failure.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::vector<int> At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb = buffer;
+    return picture;
+}
+
+}  // namespace
+
+TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
+    TempDir dir;
+    const CliRun run = Simulate({Example("sierpinski.pts"), "--stages", "3", "--json", dir / "r.json",
+                                 "--positions", dir / "p.txt", "--picture", dir / "a.png", "--events",
+                                 dir / "e.txt", "--compare-orders", "2"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(run.out, "(quadrant 1, stage 3)\n"));
+    EXPECT_TRUE(Contains(run.out, "Tiles placed: 195 (1 seed tile, 194 attachments)\n"));
+    EXPECT_TRUE(Contains(run.out, "Bounding box: (5, 5) to (26, 26), 22 x 22\n"));
+    EXPECT_TRUE(Contains(run.out, "Competitions: 0\n"));
+    EXPECT_TRUE(Contains(run.out, "Local determinism: holds within the bounds\n"));
+    EXPECT_TRUE(Contains(run.out, "\nRandom orders compared: 2\nunique assembly: yes\n"));
+    EXPECT_TRUE(Contains(run.out, "\nAssembly matches stage 3 of the fractal (4 levels checked)\n"));
+
+    std::ifstream jsonFile(dir / "r.json");
+    const nlohmann::json json = nlohmann::json::parse(jsonFile);
+    EXPECT_EQ(json["tiles_placed"], 195);
+    EXPECT_EQ(json["seed_tiles"], 1);
+    EXPECT_EQ(json["quadrant"], 1);
+    EXPECT_EQ(json["stage"], 3);
+    EXPECT_EQ(json["order"], "fifo");
+    EXPECT_EQ(json["competitions"], 0);
+    EXPECT_EQ(json["local_determinism"]["holds"], true);
+    EXPECT_EQ(json["fractal_check"]["passed"], true);
+    EXPECT_EQ(json["compare_orders"]["orders"], 2);
+    EXPECT_EQ(json["compare_orders"]["unique"], true);
+    EXPECT_EQ(json["fractal_check"]["levels"], 4);
+    EXPECT_EQ(json["bounding_box"]["min_x"], 5);
+    EXPECT_EQ(json["bounds"]["max_y"], 26);
+    EXPECT_EQ(json["cut_off_by"], "bounds");
+    EXPECT_EQ(json["exit_status"], 0);
+    EXPECT_TRUE(json["seed_file"].is_null());
+
+    // Every tile once, "x y name", by rows from the lowest; the seed first.
+    const std::vector<std::string> positions = Lines(dir / "p.txt");
+    ASSERT_EQ(positions.size(), 195u);
+    std::vector<std::pair<long long, long long>> rows;
+    for (const std::string& line : positions) {
+        std::istringstream fields(line);
+        long long x, y;
+        std::string name, rest;
+        EXPECT_TRUE(fields >> x >> y >> name && !(fields >> rest)) << line;
+        rows.emplace_back(y, x);
+    }
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(rows.front(), std::make_pair(5LL, 16LL));  // the lowest row starts east of the seed
+    EXPECT_TRUE(std::find(positions.begin(), positions.end(), "7 7 SEED") != positions.end());
+
+    // Every finding in the events file, as many as the report counts.
+    long long findings = json["mismatches"]["different_glues"].get<long long>() +
+                         json["mismatches"]["unequal_strengths"].get<long long>() +
+                         json["stuck_sites"]["total"].get<long long>();
+    for (const auto& entry : json["mismatches"]["glue_facing_no_glue"].items())
+        findings += entry.value().get<long long>();
+    EXPECT_EQ(static_cast<long long>(Lines(dir / "e.txt").size()), findings);
+    EXPECT_GT(findings, 0);
+
+    // One pixel a position, north up: the seed at (7, 7) is red, 2 from the left and 19 from
+    // the top of the box (5, 5)-(26, 26); (8, 8) is empty, black.
+    const Picture picture = ReadPng(dir / "a.png");
+    EXPECT_EQ(picture.width, 22);
+    EXPECT_EQ(picture.height, 22);
+    ASSERT_FALSE(picture.rgb.empty());
+    EXPECT_EQ(picture.At(2, 19), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(picture.At(3, 18), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(SimulateCommand, TilesetFileAssemblesLikeTheShape) {
+    // The golden tileset of the L in quadrant 1 with the seed file Vantrel writes, grown in a box
+    // that holds stage 3 and nothing of stage 4, places the tiles the shape's stage 3 places.
+    TempDir dir;
+    {
+        std::ofstream(dir / "l.tds", std::ios::binary)
+            << ReadWholeFile(std::string(VANTREL_TEST_DATA) + "/golden/sierpinski_q1.tds");
+        std::ofstream(dir / "l.tdp") << "SEED 7 7\n";
+    }
+    const CliRun fromFile = Simulate({dir / "l.tds", "--box", "19", "--positions", dir / "file.txt"});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.out;
+    EXPECT_TRUE(Contains(fromFile.out, "with seed file " + dir / "l.tdp" + "\n"));
+    const CliRun fromShape =
+        Simulate({Example("sierpinski.pts"), "--stages", "3", "--positions", dir / "shape.txt"});
+    EXPECT_EQ(fromShape.status, 0);
+    EXPECT_EQ(ReadWholeFile(dir / "file.txt"), ReadWholeFile(dir / "shape.txt"));
+    EXPECT_EQ(Lines(dir / "file.txt").size(), 195u);
+}
+
+TEST(SimulateCommand, CounterTerminates) {
+    TempDir dir;
+    const std::string tds = WriteTilesetFiles(dir, "counter", CounterTiles(), "SEED 0 0\n");
+    const CliRun run = Simulate({tds});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "Tiles placed: 32 (1 seed tile, 31 attachments)\n"));
+    EXPECT_TRUE(Contains(run.out, "Growth: terminal\n"));
+    EXPECT_TRUE(Contains(run.out, "Bounding box: (-3, 0) to (0, 7), 4 x 8\n"));
+}
+
+TEST(SimulateCommand, FindingsGiveExitStatusOne) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        Tileset tiles;
+        std::vector<std::string> options;
+        std::vector<std::string> lines;  // in the report
+    };
+    const Case cases[] = {
+        {"competition",
+         CompetitionTiles(),
+         {},
+         {"Competitions: 1\n",
+          "  competition at (1, 0): 2 tile types can attach; \"A1\" placed, \"A2\" could have been\n",
+          "  local determinism at (1, 0): \"A2\" could bind there with 2 through the sides that are not outputs of "
+          "\"A1\"\n"}},
+        {"race",
+         RaceTiles(),
+         {"--compare-orders", "40"},
+         {"Competitions: 0\n",
+          "Local determinism: fails (0 tiles bound with more than the temperature, 1 positions",
+          "\nunique assembly: no, order difference at (2, 1): the main run placed \"YA\", random order "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {WriteTilesetFiles(dir, c.name, c.tiles, "SEED 0 0\n")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = Simulate(args);
+        EXPECT_EQ(run.status, 1);
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Contains(run.out, line)) << line << "\n" << run.out;
+    }
+}
+
+TEST(SimulateCommand, ErrorsAndTheirExitStatus) {
+    TempDir dir;
+    const std::string counter = WriteTilesetFiles(dir, "counter", CounterTiles(), "SEED 0 0\nNOSUCH 1 1\n");
+    std::ofstream(dir / "flat.pts") << "(0,0) (1,0) (2,0) (0,1)";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;  // the start of each
+    };
+    const Case cases[] = {
+        {{}, 2, "", "vantrel-cli: missing shape or tileset file\n"},
+        {{"a.pts", "--order", "lifo"},
+         2,
+         "",
+         "vantrel-cli: invalid value 'lifo' for --order: expected fifo or random\n"},
+        {{"a.pts", "--temperature", "0"}, 2, "", "vantrel-cli: invalid value '0' for --temperature"},
+        {{"a.pts", "--max-tiles=-5"}, 2, "", "vantrel-cli: invalid value '-5' for --max-tiles"},
+        {{"a.pts", "--random-seed", "-1"}, 2, "", "vantrel-cli: invalid value '-1' for --random-seed"},
+        {{"a.pts", "--picture"}, 2, "", "vantrel-cli: missing value for --picture\n"},
+        {{"a.pts", "--frobnicate"}, 2, "", "vantrel-cli: unknown option '--frobnicate'\n"},
+        {{"a.pts", "b.pts"}, 2, "", "vantrel-cli: unexpected argument 'b.pts'\n"},
+        {{dir / "none.tds"}, 2, dir / "none.tds: ", ""},
+        {{counter}, 2, dir / "counter.tdp:2: ", ""},
+        {{counter, "--stages", "2"},
+         2,
+         "--stages and --quadrant apply to a shape file, not to a tileset.\n",
+         ""},
+        {{Example("carpet.pts"), "--seed", "x.tdp"}, 2, "--seed applies to a tileset file", ""},
+        {{dir / "none.pts"}, 2, "Failed to read point set from input file '" + dir / "none.pts" + "'\n", ""},
+        {{Example("carpet.pts"), "--stages", "60"}, 2, "Stage 60 is too large to grow", ""},
+        {{dir / "flat.pts"}, 1, "PointSet: ", ""},
+        {{Example("carpet.pts"), "--stages", "1", "--json", dir / "no/such/dir/r.json"},
+         2,
+         "Simulation of ",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "" : c.args.back());
+        const CliRun run = Simulate(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    }
+    const CliRun unwritable =
+        Simulate({Example("carpet.pts"), "--stages", "1", "--json", dir / "no/such/dir/r.json"});
+    EXPECT_TRUE(Contains(unwritable.out, "Cannot write JSON file '" + dir / "no/such/dir/r.json" + "'.\n"));
+    EXPECT_TRUE(Contains(Simulate({dir / "flat.pts"}).out, "ERROR:  Illegal fractal definition"));
+}
+
+TEST(SimulateCommand, PictureColoursAndAveraging) {
+    // SEED at (0, 0) red, a blue tile east of it, an uncoloured one north of it, (1, 1) empty.
+    TempDir dir;
+    const Tileset tiles = {MakeTile("SEED", {"n:2", "e:2", "", ""}, "RGB(0,255,0)"),
+                           MakeTile("A", {"", "", "", "e:2"}, "RGB(0,0,255)"),
+                           MakeTile("B", {"", "", "n:2", ""})};
+    const std::string tds = WriteTilesetFiles(dir, "small", tiles, "SEED 0 0\n");
+    ASSERT_EQ(Simulate({tds, "--picture", dir / "full.png"}).status, 0);
+    const Picture full = ReadPng(dir / "full.png");
+    ASSERT_EQ(full.width, 2);
+    ASSERT_EQ(full.height, 2);
+    EXPECT_EQ(full.At(0, 0), (std::vector<int>{200, 200, 200}));  // B, north up
+    EXPECT_EQ(full.At(1, 0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(full.At(0, 1), (std::vector<int>{255, 0, 0}));  // the seed, whatever its colour
+    EXPECT_EQ(full.At(1, 1), (std::vector<int>{0, 0, 255}));
+    const CliRun scaled = Simulate({tds, "--picture", dir / "one.png", "--picture-size", "1"});
+    EXPECT_TRUE(Contains(scaled.out, "The picture shows 2 x 2 positions in 1 x 1 pixels.\n"));
+    const Picture one = ReadPng(dir / "one.png");
+    ASSERT_EQ(one.width, 1);
+    EXPECT_EQ(one.At(0, 0), (std::vector<int>{114, 50, 114}));  // the four averaged, rounded
+}
+
+TEST(SimulateCommand, TileColours) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<int> rgb;
+    };
+    const Case cases[] = {
+        {"RGB(127,0,0)", true, {127, 0, 0}}, {"rgb( 1, 2 ,3 )", true, {1, 2, 3}},
+        {"#0a0B10", true, {10, 11, 16}},     {"Blue", true, {0, 0, 255}},
+        {"RGB(256,0,0)", false, {}},         {"RGB(1,2)", false, {}},
+        {"RGB(1,2,3)x", false, {}},          {"#12345", false, {}},
+        {"chartreuse-ish", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint8_t rgb[3] = {};
+        EXPECT_EQ(ParseTileColor(c.text, rgb), c.ok);
+        if (c.ok) {
+            EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), c.rgb);
+        }
+    }
+}
+
+TEST(SimulateCommand, PngWriterRefusesBadPicturesAndPaths) {
+    TempDir dir;
+    CoutCapture out;
+    EXPECT_FALSE(WritePng(dir / "a.png", 2, 2, std::vector<uint8_t>(11)));
+    EXPECT_FALSE(WritePng(dir / "no/such/a.png", 1, 1, std::vector<uint8_t>(3)));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>());
+    EXPECT_EQ(out.Text(), "Cannot write picture '" + dir / "a.png" +
+                              "': the picture has no pixels or the wrong size.\n" + "Cannot write picture '" +
+                              dir / "no/such/a.png" + "'.\n");
+}

@@ -1,0 +1,316 @@
+// The simulator on small hand-made tilesets, one for each finding: a counter that terminates, a
+// competition, a race that FIFO order hides, the mismatches by kind, a tile bound with more than
+// the temperature, a stuck front; and the bounds, the batches and the random order.
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SimulatorFixtures.h"
+#include "TestUtil.h"
+
+namespace {
+
+// The counter's value in row y: bits at x = -3 (most significant) to -1.
+int CounterRow(const Grown& run, int y) {
+    int value = 0;
+    for (int x = -3; x <= -1; ++x) {
+        const int t = run.simulator.TileAt(x, y);
+        if (t < 0) return -1;
+        // The value a bit tile holds is the glue it shows to the north.
+        value = value * 2 + (run.types.glueLabels[run.types.glues[t].glue[0]] == "1" ? 1 : 0);
+    }
+    return value;
+}
+
+}  // namespace
+
+TEST(Simulator, ThreeBitCounterCountsToSevenAndStops) {
+    auto run = Grow(CounterTiles(), "SEED");
+    const Simulator& sim = run->simulator;
+    for (int y = 0; y <= 7; ++y) EXPECT_EQ(CounterRow(*run, y), y) << "row " << y;
+    EXPECT_EQ(run->At(0, 7), "R7");
+    EXPECT_EQ(sim.TilesPlaced(), 32);  // seed row 4, column 7, bits 3 x 7
+    EXPECT_EQ(sim.Attachments(), 31);
+    EXPECT_TRUE(sim.IsTerminal());
+    EXPECT_FALSE(sim.ReachedTileLimit());
+    const SiteBox box = sim.BoundingBox();
+    EXPECT_EQ(box.minX, -3);
+    EXPECT_EQ(box.maxX, 0);
+    EXPECT_EQ(box.minY, 0);
+    EXPECT_EQ(box.maxY, 7);
+    const ProblemLog& log = sim.Problems();
+    EXPECT_EQ(log.Count(ProblemKind::Competition), 0);
+    EXPECT_EQ(log.Count(ProblemKind::InputStrength), 0);
+    EXPECT_EQ(log.Count(ProblemKind::RivalBinds), 0);
+    EXPECT_EQ(log.Count(ProblemKind::DifferentGlues), 0);
+    EXPECT_EQ(log.Count(ProblemKind::UnequalStrengths), 0);
+    // The carry out of the top bit faces nothing, and so does the top row's value: stuck by design.
+    EXPECT_EQ(log.Count(ProblemKind::StuckSite), 10);
+    EXPECT_EQ(log.stuckByStrength, (std::map<int, long long>{{1, 10}}));
+}
+
+TEST(Simulator, TemperatureOneMakesTheCounterCompete) {
+    SimulationOptions options;
+    options.temperature = 1;
+    options.maxTiles = 200;
+    auto run = Grow(CounterTiles(), "SEED", options);
+    EXPECT_GT(run->simulator.Problems().Count(ProblemKind::Competition), 0);
+}
+
+TEST(Simulator, CompetitionPlacesTheFirstTypeInFileOrder) {
+    auto run = Grow(CompetitionTiles(), "SEED");
+    EXPECT_EQ(run->At(1, 0), "A1");
+    const ProblemLog& log = run->simulator.Problems();
+    ASSERT_EQ(log.Count(ProblemKind::Competition), 1);
+    const Problem& p = log.First(ProblemKind::Competition)[0];
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(p.tile, run->Type("A1"));
+    EXPECT_EQ(p.other, run->Type("A2"));
+    EXPECT_EQ(p.value, 2);
+    // The other type could bind through the sides that are not outputs of the one placed.
+    EXPECT_EQ(log.Count(ProblemKind::RivalBinds), 1);
+}
+
+TEST(Simulator, RaceHiddenByFifoFailsLocalDeterminism) {
+    auto run = Grow(RaceTiles(), "SEED");
+    const ProblemLog& log = run->simulator.Problems();
+    // FIFO reaches (2, 1) by the short path first, when only YA can attach there.
+    EXPECT_EQ(run->At(2, 1), "YA");
+    EXPECT_EQ(log.Count(ProblemKind::Competition), 0);
+    EXPECT_TRUE(run->simulator.IsTerminal());
+    // The long path's B4 arrives later and shows XB's glue to YA's bare south side...
+    ASSERT_EQ(log.Count(ProblemKind::GlueFacingNoGlue), 1);
+    const Problem& mismatch = log.First(ProblemKind::GlueFacingNoGlue)[0];
+    EXPECT_EQ(mismatch.x, 2);
+    EXPECT_EQ(mismatch.y, 0);
+    EXPECT_EQ(mismatch.side, 0);
+    EXPECT_EQ(mismatch.tile, run->Type("B4"));
+    EXPECT_EQ(mismatch.other, run->Type("YA"));
+    EXPECT_EQ(mismatch.value, 2);
+    // ...and the local determinism test sees that XB could bind there instead.
+    EXPECT_EQ(log.Count(ProblemKind::InputStrength), 0);
+    ASSERT_EQ(log.Count(ProblemKind::RivalBinds), 1);
+    const Problem& rival = log.First(ProblemKind::RivalBinds)[0];
+    EXPECT_EQ(rival.x, 2);
+    EXPECT_EQ(rival.y, 1);
+    EXPECT_EQ(rival.tile, run->Type("YA"));
+    EXPECT_EQ(rival.other, run->Type("XB"));
+    EXPECT_EQ(rival.value, 2);
+}
+
+TEST(Simulator, RandomOrderIsReproducibleAndCanWinTheRace) {
+    std::vector<std::string> winners;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SimulationOptions options;
+        options.order = GrowthOrder::Random;
+        options.randomSeed = seed;
+        auto first = Grow(RaceTiles(), "SEED", options);
+        auto again = Grow(RaceTiles(), "SEED", options);
+        EXPECT_EQ(first->At(2, 1), again->At(2, 1)) << "seed " << seed;
+        EXPECT_EQ(first->simulator.TilesPlaced(), 8);
+        winners.push_back(first->At(2, 1));
+    }
+    EXPECT_NE(std::count(winners.begin(), winners.end(), "XB"), 0);
+    EXPECT_NE(std::count(winners.begin(), winners.end(), "YA"), 0);
+}
+
+TEST(Simulator, ComparisonWithReferenceFindsTheFirstDifference) {
+    auto fifo = Grow(RaceTiles(), "SEED");
+    // The first random seed that places XB, as the previous test shows there is one.
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SimulationOptions options;
+        options.order = GrowthOrder::Random;
+        options.randomSeed = seed;
+        auto other = Grow(RaceTiles(), "SEED", options, false);
+        other->simulator.SetReference(&fifo->simulator, 3);
+        other->simulator.Run(1LL << 40);
+        other->simulator.FinishChecks();
+        const std::vector<Problem>& found = other->simulator.Problems().First(ProblemKind::OrderDifference);
+        EXPECT_EQ(found.empty(), other->At(2, 1) != "XB") << "seed " << seed;
+        if (found.empty()) continue;
+        EXPECT_TRUE(other->simulator.Diverged());
+        EXPECT_EQ(found[0].x, 2);
+        EXPECT_EQ(found[0].y, 1);
+        EXPECT_EQ(found[0].tile, fifo->Type("YA"));
+        EXPECT_EQ(found[0].other, fifo->Type("XB"));
+        EXPECT_EQ(found[0].value, 3);
+        return;
+    }
+    FAIL() << "no random order placed XB";
+}
+
+TEST(Simulator, MismatchesCountedByKind) {
+    // Two rows, bound along each row and from the seed up; the sides between the rows show each
+    // kind of mismatch once: different glues (A/C), unequal strengths (D/E), a glue of strength 1
+    // facing none (F/G) and one of strength 2 (H/I).
+    const Tileset tiles = {
+        MakeTile("SEED", {"sb:2", "sa:2", "", ""}), MakeTile("A", {"p:1", "v:2", "", "sa:2"}),
+        MakeTile("D", {"w:1", "f:2", "", "v:2"}),   MakeTile("F", {"n1:1", "h:2", "", "f:2"}),
+        MakeTile("H", {"n2:2", "", "", "h:2"}),     MakeTile("B", {"", "u:2", "sb:2", ""}),
+        MakeTile("C", {"", "m:1", "q:1", "u:2"}),   MakeTile("E", {"", "g:2", "w:2", "m:1"}),
+        MakeTile("G", {"", "i:2", "", "g:2"}),      MakeTile("I", {"", "", "", "i:2"}),
+    };
+    auto run = Grow(tiles, "SEED");
+    EXPECT_EQ(run->simulator.TilesPlaced(), 10);
+    const ProblemLog& log = run->simulator.Problems();
+    EXPECT_EQ(log.Count(ProblemKind::DifferentGlues), 1);
+    EXPECT_EQ(log.Count(ProblemKind::UnequalStrengths), 1);
+    EXPECT_EQ(log.Count(ProblemKind::GlueFacingNoGlue), 2);
+    EXPECT_EQ(log.glueFacingNoGlueByStrength, (std::map<int, long long>{{1, 1}, {2, 1}}));
+    struct Expected {
+        ProblemKind kind;
+        std::string lower, upper;  // the tiles below and above the side
+    };
+    const Expected expected[] = {{ProblemKind::DifferentGlues, "A", "C"},
+                                 {ProblemKind::UnequalStrengths, "D", "E"}};
+    for (const Expected& e : expected) {
+        const Problem& p = log.First(e.kind)[0];
+        SCOPED_TRACE(e.lower);
+        // Reported from the tile placed second, on its side toward the other.
+        const std::string tile = run->types.names[p.tile], other = run->types.names[p.other];
+        EXPECT_TRUE((tile == e.lower && other == e.upper && p.side == 0) ||
+                    (tile == e.upper && other == e.lower && p.side == 2));
+    }
+    // E binds with 1 to C and, through the unequal strengths, 1 to D: exactly the temperature.
+    EXPECT_EQ(log.Count(ProblemKind::InputStrength), 0);
+    EXPECT_EQ(log.Count(ProblemKind::RivalBinds), 0);
+}
+
+TEST(Simulator, TileBoundAboveTheTemperatureFailsLocalDeterminism) {
+    // C at (1, 1) attaches with 2 from B on its west and 1 from A below: 3 through its inputs.
+    const Tileset tiles = {MakeTile("SEED", {"n:2", "e:2", "", ""}), MakeTile("A", {"y:1", "", "", "e:2"}),
+                           MakeTile("B", {"", "x:2", "n:2", ""}), MakeTile("C", {"", "", "y:1", "x:2"})};
+    auto run = Grow(tiles, "SEED");
+    const ProblemLog& log = run->simulator.Problems();
+    ASSERT_EQ(log.Count(ProblemKind::InputStrength), 1);
+    const Problem& p = log.First(ProblemKind::InputStrength)[0];
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.y, 1);
+    EXPECT_EQ(p.tile, run->Type("C"));
+    EXPECT_EQ(p.value, 3);
+    EXPECT_EQ(p.side, (1 << 2) | (1 << 3));  // inputs south and west
+}
+
+TEST(Simulator, StuckFrontIsReportedWithTheGluesItShows) {
+    // A shows a strength-1 glue east that nothing can use alone, and a strength-2 glue north
+    // that no tile type carries.
+    const Tileset tiles = {MakeTile("SEED", {"", "a:2", "", ""}), MakeTile("A", {"c:2", "b:1", "", "a:2"}),
+                           MakeTile("X", {"", "", "", "b:1"})};
+    auto run = Grow(tiles, "SEED");
+    EXPECT_EQ(run->simulator.TilesPlaced(), 2);
+    EXPECT_TRUE(run->simulator.IsTerminal());
+    const ProblemLog& log = run->simulator.Problems();
+    EXPECT_EQ(log.stuckByStrength, (std::map<int, long long>{{1, 1}, {2, 1}}));
+    ASSERT_EQ(log.Count(ProblemKind::StuckSite), 2);
+    for (const Problem& p : log.First(ProblemKind::StuckSite)) {
+        EXPECT_EQ(p.other, run->Type("A"));
+        if (p.value == 2) {
+            EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(1LL, 1LL));
+            EXPECT_EQ(p.side, 2);
+        } else {
+            EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(2LL, 0LL));
+            EXPECT_EQ(p.side, 3);
+        }
+    }
+}
+
+TEST(Simulator, BoundsCutGrowthOff) {
+    // The counter reaches from x = -3 to 0 and from y = 0 to 7.
+    struct Case {
+        const char* name;
+        long long maxTiles;
+        SiteBox box;
+        bool bounded;
+        long long placed;
+        bool tileLimit;
+        long long outside;
+    };
+    SiteBox lowRows;
+    lowRows.minX = -10;
+    lowRows.maxX = 10;
+    lowRows.minY = -10;
+    lowRows.maxY = 2;
+    const Case cases[] = {
+        {"tile limit", 10, SiteBox(), false, 10, true, 0},
+        {"box of three rows", 1000, lowRows, true, 4 + 2 + 6, false, 1},  // R3 could attach above
+        {"box wider than the assembly", 1000, SiteBox{-5, -5, 5, 9}, true, 32, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulationOptions options;
+        options.maxTiles = c.maxTiles;
+        options.bounded = c.bounded;
+        options.box = c.box;
+        auto run = Grow(CounterTiles(), "SEED", options);
+        const Simulator& sim = run->simulator;
+        EXPECT_EQ(sim.TilesPlaced(), c.placed);
+        EXPECT_EQ(sim.ReachedTileLimit(), c.tileLimit);
+        EXPECT_EQ(sim.FrontierSize() > 0, c.tileLimit);
+        EXPECT_EQ(sim.AttachableOutside(), c.outside);
+        EXPECT_EQ(sim.IsTerminal(), !c.tileLimit && c.outside == 0);
+    }
+}
+
+TEST(Simulator, BatchesAndResetGiveTheSameAssembly) {
+    auto whole = Grow(CounterTiles(), "SEED");
+    auto stepped = Grow(CounterTiles(), "SEED", SimulationOptions(), false);
+    Simulator& sim = stepped->simulator;
+    for (int round = 0; round < 2; ++round) {
+        long long steps = 0;
+        while (!sim.Finished()) {
+            EXPECT_EQ(sim.Run(1), 1);
+            ++steps;
+        }
+        EXPECT_EQ(steps, 31);
+        EXPECT_EQ(sim.Run(5), 0);
+        whole->simulator.ForEachTile(
+            [&](long long x, long long y, int type) { EXPECT_EQ(sim.TileAt(x, y), type) << x << "," << y; });
+        EXPECT_EQ(sim.TilesPlaced(), whole->simulator.TilesPlaced());
+        sim.Reset();
+        EXPECT_EQ(sim.TilesPlaced(), 1);
+        EXPECT_EQ(sim.TileAt(0, 0), stepped->Type("SEED"));
+        EXPECT_EQ(sim.TileAt(-1, 0), -1);
+    }
+}
+
+TEST(Simulator, ForEachTileGoesByRowsFromTheLowest) {
+    auto run = Grow(CounterTiles(), "SEED");
+    std::vector<std::pair<long long, long long>> seen;
+    run->simulator.ForEachTile([&](long long x, long long y, int) { seen.emplace_back(y, x); });
+    EXPECT_EQ(seen.size(), 32u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(Simulator, RefusesBadSeeds) {
+    TileTypes types;
+    ASSERT_TRUE(CompileTileTypes(CompetitionTiles(), types));
+    struct Case {
+        std::vector<SeedPlacement> seeds;
+        SimulationOptions options;
+        const char* message;
+    };
+    SimulationOptions cold;
+    cold.temperature = 0;
+    const Case cases[] = {
+        {{}, SimulationOptions(), "The seed has no tiles.\n"},
+        {{{0, 1, 1}, {1, 1, 1}}, SimulationOptions(), "Two seed tiles lie at (1, 1).\n"},
+        {{{0, 0, 0}, {1, 1LL << 40, 0}},
+         SimulationOptions(),
+         "The seed tile at (1099511627776, 0) lies too far from the first one.\n"},
+        {{{7, 0, 0}}, SimulationOptions(), "A seed tile at (0, 0) has no tile type.\n"},
+        {{{0, 0, 0}}, cold, "The temperature must be at least 1.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Simulator sim;
+        CoutCapture out;
+        EXPECT_FALSE(sim.Start(types, c.seeds, c.options));
+        EXPECT_EQ(out.Text(), c.message);
+    }
+}
