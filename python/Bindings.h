@@ -29,9 +29,15 @@ struct PyTileset {
 // The shape of a Shape argument, or of a str / os.PathLike argument read as a .pts file.
 PyShape ShapeArg(pybind11::handle shape);
 
+// Reads a tileset file and its seed file (the companion .tdp when tdp is None) as
+// vantrel.Tileset.read does: OSError for a file that cannot be opened, ValueError with the
+// reader's line for bad content.
+PyTileset ReadTilesetArgs(pybind11::handle tds, pybind11::handle tdp);
+
 // Each adds its classes and functions to the module.
 void BindShape(pybind11::module_& module);
 void BindTileset(pybind11::module_& module);
 void BindExport(pybind11::module_& module);
+void BindSimulate(pybind11::module_& module);
 
 #endif

@@ -32,4 +32,5 @@ and messages.
     BindShape(module);
     BindTileset(module);
     BindExport(module);
+    BindSimulate(module);
 }

@@ -17,7 +17,6 @@
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
-#include "assembly/TileTypes.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "python/Bindings.h"
@@ -44,7 +43,7 @@ PyTileType TileTypeOf(const Tile& tile) {
     type.color = tile.color;
     for (int s = 0; s < 4; ++s) {
         const TileSide& side = tile.sides[s];
-        std::string label = WrittenLabel(tile, side);
+        std::string label = WrittenSideLabel(tile, s);
         if (label == "-99")
             type.glues[s] = {std::nullopt, side.strength};
         else
@@ -169,28 +168,6 @@ void CheckReadable(const std::string& path, const char* what) {
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
 }
 
-PyTileset ReadTilesetFiles(py::handle tdsArg, py::handle tdpArg) {
-    const std::string tds = PathArg(tdsArg);
-    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
-    CheckReadable(tds, "tileset file");
-    CheckReadable(tdp, "seed file");
-    PyTileset result;
-    bool ok = false;
-    std::string text;
-    {
-        py::gil_scoped_release release;
-        MessageCapture capture;
-        ok = ReadTilesetFile(tds, result.tiles) && ReadSeedFile(tdp, result.tiles, result.seeds);
-        text = capture.Text();
-    }
-    result.messages = SplitLines(text);
-    result.files = {tds, tdp};
-    if (!ok)
-        throw py::value_error(result.messages.empty() ? "Failed to read '" + tds + "'"
-                                                      : result.messages.back());
-    return result;
-}
-
 void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
     const std::string tds = PathArg(tdsArg);
     const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
@@ -217,6 +194,28 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
 }
 
 }  // namespace
+
+PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
+    const std::string tds = PathArg(tdsArg);
+    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
+    CheckReadable(tds, "tileset file");
+    CheckReadable(tdp, "seed file");
+    PyTileset result;
+    bool ok = false;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        ok = ReadTilesetFile(tds, result.tiles) && ReadSeedFile(tdp, result.tiles, result.seeds);
+        text = capture.Text();
+    }
+    result.messages = SplitLines(text);
+    result.files = {tds, tdp};
+    if (!ok)
+        throw py::value_error(result.messages.empty() ? "Failed to read '" + tds + "'"
+                                                      : result.messages.back());
+    return result;
+}
 
 void BindTileset(py::module_& module) {
     py::class_<PyTileType>(module, "TileType", R"doc(
@@ -277,7 +276,7 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
             },
             "The quadrant 1..4 the tileset was generated for; None for a tileset read from files.")
         .def_static(
-            "read", &ReadTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+            "read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
             R"doc(read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
 
 Reads a .tds tileset file and its .tdp seed file (by default the tileset

@@ -1,7 +1,7 @@
 """Type stubs of the vantrel extension module (Vantrel's core from Python)."""
 
 import os
-from typing import Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union
+from typing import Any, Dict, Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -96,3 +96,30 @@ def generate(shape: ShapeArg, quadrant: Optional[int] = None) -> Tileset:
 def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
            quadrant: Optional[int] = None) -> List[str]:
     """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
+
+class Simulation:
+    """One run of the aTAM simulator: its report and the assembly it grew."""
+
+    @property
+    def report(self) -> Dict[str, Any]:
+        """The fields of `vantrel-cli simulate --json`."""
+    @property
+    def text(self) -> List[str]: ...
+    @property
+    def exit_status(self) -> int: ...
+    @property
+    def tile_names(self) -> List[str]: ...
+    def positions(self) -> Tuple[npt.NDArray[np.int64], npt.NDArray[np.int64], npt.NDArray[np.int32]]:
+        """Every placed tile as arrays (x, y, tile index)."""
+    def grid(self) -> npt.NDArray[np.int32]:
+        """Tile indices g[y - min_y, x - min_x] over the bounding box, -1 where empty."""
+    def picture(self, size: int = 0) -> npt.NDArray[np.uint8]:
+        """The assembly's picture as an RGB array (height, width, 3), north up."""
+    def to_png(self, path: PathLike, size: int = 0) -> None:
+        """Writes picture(size) as a PNG file."""
+
+def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
+             order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
+             quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
+             compare_orders: int = 0) -> Simulation:
+    """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does."""
