@@ -64,6 +64,8 @@ def test_notebook_code_runs_and_draws(tmp_path):
     draws = [line for line in lines if line.startswith(("scatter", "imshow"))]
     assert draws[0] == "scatter (16,) (16,)"  # the 16 legal generators of side 2 and 3
     assert len(draws) == 7 and all(d.startswith("imshow (") for d in draws[1:])
+    assert sum(d.endswith(", 3)") for d in draws) == 3  # the three assembly pictures, RGB
+    assert sum(line.startswith("Assembly matches stage 3 of the fractal") for line in lines) == 3
 
 
 def test_notebook_executes_in_jupyter(tmp_path):
