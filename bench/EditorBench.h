@@ -40,6 +40,7 @@ inline VantrelFrame* StartEditor(int& argc, char** argv) {
     }
     wxLog::SetActiveTarget(new wxLogStderr);
     VantrelFrame* frame = new VantrelFrame;
+    frame->SetRecoveryFile(wxEmptyString);  // a benchmark leaves no drawing to restore
     frame->Show();
     Pump(40);
     return frame;

@@ -78,6 +78,30 @@ void VantrelCanvas::SetStatusHandler(std::function<void(const wxString&)> handle
     statusHandler = std::move(handler);
 }
 
+void VantrelCanvas::SetStepHandler(std::function<void(EditStep)> handler) {
+    stepHandler = std::move(handler);
+}
+
+void VantrelCanvas::FinishStroke() {
+    const DragMode mode = dragMode;
+    dragMode = DragMode::None;
+    if (strokeChanges.empty()) return;
+    std::vector<CellChange> changes;
+    changes.swap(strokeChanges);
+    if (stepHandler)
+        stepHandler(EditStep::Cells(mode == DragMode::Erasing ? "Erase Stroke" : "Pencil Stroke",
+                                    std::move(changes)));
+}
+
+void VantrelCanvas::StrokeCell(int x, int y, unsigned char value) {
+    if (!grid.Contains(x, y)) return;
+    if (grid.Get(x, y) != value) {
+        strokeChanges.push_back({x, y, grid.Get(x, y)});
+        grid.Set(x, y, value);
+    }
+    DrawCellNow(x, y);
+}
+
 void VantrelCanvas::SelectTool(Tool t) {
     tool = t;
     ClearRubberBand();
@@ -276,6 +300,8 @@ void VantrelCanvas::SetStatus(const wxString& text) {
 // drag there, motion with a button held continues it (the pencil along Bresenham's line from the
 // last painted cell, the rectangle's outline from the anchor), and a release of the rectangle tool
 // fills (left) or clears (right) the cells under the outline. Events over no cell change nothing.
+// A release anywhere, or motion without a button, ends the pencil stroke: its step goes to the
+// step handler.
 void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     if (event.Leaving()) {
         SetStatus(wxEmptyString);
@@ -319,6 +345,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
         SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
     } else {
         SetStatus(wxEmptyString);
+        if (release && !rectangle) FinishStroke();
         if (!(release && rectangle)) return;
     }
 
@@ -329,19 +356,29 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
         Refresh(false);
         CellRange cells = BandCells(grid, cellSize, sx, sy, done.left, done.top, done.width, done.height);
         const unsigned char value = event.LeftUp() ? 1 : 0;
-        if (!cells.Empty())
-            for (int cy = cells.minY; cy <= cells.maxY; ++cy)
-                for (int cx = cells.minX; cx <= cells.maxX; ++cx) grid.Set(cx, cy, value);
+        if (cells.Empty()) return;
+        const GridBounds area{cells.minX, cells.maxX, cells.minY, cells.maxY};
+        EditStep step = EditStep::Area(value ? "Rectangle" : "Erase Rectangle", grid, area);
+        bool changed = false;
+        for (int cy = cells.minY; cy <= cells.maxY; ++cy) {
+            for (int cx = cells.minX; cx <= cells.maxX; ++cx) {
+                if (grid.Get(cx, cy) == value) continue;
+                grid.Set(cx, cy, value);
+                changed = true;
+            }
+        }
+        if (changed && stepHandler) stepHandler(std::move(step));
         return;
     }
 
     const bool held = press || event.LeftIsDown() || event.RightIsDown();
     if (release || !held) {
-        dragMode = DragMode::None;
+        FinishStroke();
         return;
     }
 
     if (press) {
+        FinishStroke();
         hasLastCell = true;
         lastCell = {x, y};
         if (rectangle) {
@@ -350,8 +387,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
         } else {
             const bool erase = event.RightDown() || event.RightIsDown();
             dragMode = erase ? DragMode::Erasing : DragMode::Drawing;
-            grid.Set(x, y, erase ? 0 : 1);
-            DrawCellNow(x, y);
+            StrokeCell(x, y, erase ? 0 : 1);
         }
         return;
     }
@@ -375,9 +411,6 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     }
     if (dragMode == DragMode::None) return;
     const unsigned char value = dragMode == DragMode::Drawing ? 1 : 0;
-    for (const GridCell& cell : LineCells(lastCell.x, lastCell.y, x, y)) {
-        grid.Set(cell.x, cell.y, value);
-        DrawCellNow(cell.x, cell.y);
-    }
+    for (const GridCell& cell : LineCells(lastCell.x, lastCell.y, x, y)) StrokeCell(cell.x, cell.y, value);
     lastCell = {x, y};
 }

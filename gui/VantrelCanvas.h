@@ -2,11 +2,13 @@
 #define VANTREL_GUI_VANTRELCANVAS_H
 
 #include <functional>
+#include <vector>
 
 #include <wx/wx.h>
 
 #include "editor/CanvasMath.h"
 #include "editor/CellGrid.h"
+#include "editor/EditHistory.h"
 
 // The drawing tools of the toolbar's radio group.
 enum class Tool { Pencil, Rectangle };
@@ -26,7 +28,9 @@ struct RubberBand {
 // The grid view in the upper pane: draws the frame's grid with row numbers growing upward,
 // the axes through the origin in pale green, and lets the pencil and rectangle tools switch cells
 // on (left button) and off (right button). It owns its tool and its pens; the cell under the
-// pointer goes to the status handler its owner sets (the frame shows it in its status bar).
+// pointer goes to the status handler its owner sets (the frame shows it in its status bar), and
+// every change it makes to the grid goes to the step handler as one undo step: a whole pencil or
+// erase stroke from press to release, or one rectangle.
 //
 // Painting: every repaint draws only the cells, grid lines and axis cells inside the area being
 // repainted (widened by one cell), so its cost follows the window and not the grid; the pixels are
@@ -44,6 +48,15 @@ public:
     // Sets the function called after Ctrl + mouse wheel has changed the cell size, so the owner
     // can update its zoom commands.
     void SetZoomHandler(std::function<void()> handler);
+
+    // Sets the function that receives each finished change of the grid as an undo step ("Pencil
+    // Stroke", "Erase Stroke", "Rectangle", "Erase Rectangle"); a change of no cell makes none.
+    void SetStepHandler(std::function<void(EditStep)> handler);
+
+    // Ends the pencil stroke in progress, if any, and hands its step to the step handler. The
+    // stroke ends by itself when the button is released; a command that works on the grid calls
+    // this first, so that a stroke still held down is one step before the command's own.
+    void FinishStroke();
 
     // Sets the virtual size to the grid's pixel size plus the scrollbar margin on the right and
     // at the bottom (at least the client size) and asks for a repaint. Call after every change of
@@ -113,6 +126,9 @@ private:
     void SetStatus(const wxString& text);
     // Drops a remembered scroll request: the user has taken over the view.
     void ForgetPendingScroll();
+    // Sets cell (x, y) to value for the stroke in progress, remembering its old value when it
+    // changes, and draws it.
+    void StrokeCell(int x, int y, unsigned char value);
 
     // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
     void OnMouse(wxMouseEvent& event);
@@ -135,6 +151,8 @@ private:
     wxPen axisPen;  // clear cells on an axis: pale green (200, 245, 220)
     wxBrush axisBrush;
     std::function<void(const wxString&)> statusHandler;  // shows the status text
+    std::function<void(EditStep)> stepHandler;           // receives each change of the grid
+    std::vector<CellChange> strokeChanges;               // cells the stroke in progress changed
     std::function<void()> zoomHandler;                   // told of a zoom by the mouse wheel
     int wheelRotation = 0;  // Ctrl + wheel rotation not yet turned into a zoom step
 

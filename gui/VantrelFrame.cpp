@@ -5,6 +5,7 @@
 #include <wx/artprov.h>
 #include <wx/modalhook.h>
 #include <wx/statline.h>
+#include <wx/stdpaths.h>
 #include <wx/stockitem.h>
 
 #include "gui/VantrelCanvas.h"
@@ -17,17 +18,20 @@
 #include "resources/pencil.xpm"
 #include "resources/question.xpm"
 #include "resources/rectangle.xpm"
+#include "resources/redo.xpm"
 #include "resources/reset.xpm"
+#include "resources/undo.xpm"
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
 
 // Every command of a menu, tool, button or choice goes to OnCommand; the close request to
-// OnClose.
+// OnClose, the recovery file's timer to OnRecoveryTimer.
 wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
     EVT_MENU(wxID_ANY, VantrelFrame::OnCommand)
     EVT_BUTTON(wxID_ANY, VantrelFrame::OnCommand)
     EVT_CHOICE(wxID_ANY, VantrelFrame::OnCommand)
     EVT_CLOSE(VantrelFrame::OnClose)
+    EVT_TIMER(ID_RECOVERY_TIMER, VantrelFrame::OnRecoveryTimer)
 wxEND_EVENT_TABLE()
 
 // The real dialogs behind the frame's dialog seam.
@@ -92,7 +96,9 @@ VantrelFrame::VantrelFrame()
     : wxFrame(nullptr, wxID_ANY, "Vantrel"),
       helpController(new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this)),
       grid(0, 100, 0, 100),
-      previewBase(0, 100, 0, 100) {
+      previewBase(0, 100, 0, 100),
+      recoveryFile(wxFileName(wxStandardPaths::Get().GetUserDataDir(), "unsaved-drawing.vrec").GetFullPath()),
+      recoveryTimer(this, ID_RECOVERY_TIMER) {
     dialogs = RealDialogs(this);
     LoadHelpBook();
     SetIcon(wxIcon(mondrian_xpm));
@@ -104,6 +110,9 @@ VantrelFrame::VantrelFrame()
     UpdateFileFields();
     coutRedirect.reset(new VantrelCoutRedirect(messagePane));
     EnableGrowthControls();
+    LoadFileHistory();
+    AcceptDroppedFiles();
+    DrawingChanged();
     SetSize(800, 800);
     splitter->SetSashPosition(400);
 
@@ -141,7 +150,18 @@ void VantrelFrame::BuildMenus() {
     fileMenu->Append(wxID_SAVE, StockMenuLabel(wxID_SAVE, "Ctrl+S"), "Save shape definition");
     fileMenu->Append(wxID_SAVEAS, StockMenuLabel(wxID_SAVEAS), "Save shape definition as..");
     fileMenu->AppendSeparator();
+    recentMenu = new wxMenu;
+    fileMenu->Append(ID_RECENT_FILES, "Recent &Files", recentMenu,
+                     "Open a shape file opened or saved lately");
+    fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, StockMenuLabel(wxID_EXIT), wxEmptyString);
+
+    // Undo and Redo: their labels name the step they apply (UpdateEditControls).
+    editMenu = new wxMenu(wxMENU_TEAROFF);
+    editMenu->Append(wxID_UNDO, StockMenuLabel(wxID_UNDO, "Ctrl+Z"), "Undo the last change of the drawing");
+    wxMenuItem* redo =
+        editMenu->Append(wxID_REDO, StockMenuLabel(wxID_REDO, "Ctrl+Shift+Z"), "Redo the change last undone");
+    redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y', wxID_REDO));
 
     wxMenu* viewMenu = new wxMenu(wxMENU_TEAROFF);
     viewMenu->Append(wxID_ZOOM_IN, StockMenuLabel(wxID_ZOOM_IN), "Zoom in");
@@ -159,6 +179,7 @@ void VantrelFrame::BuildMenus() {
 
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
+    menuBar->Append(editMenu, "&Edit");
     menuBar->Append(viewMenu, "&View");
     menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
@@ -175,6 +196,12 @@ void VantrelFrame::BuildToolBar() {
     toolBar->AddTool(wxID_OPEN, wxEmptyString, wxBitmap(open_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxGetStockLabel(wxID_OPEN, wxSTOCK_WITHOUT_ELLIPSIS),
                      "Open an existing shape definition");
+    toolBar->AddSeparator();
+    toolBar->AddTool(wxID_UNDO, wxEmptyString, wxBitmap(undo_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxGetStockLabel(wxID_UNDO, wxSTOCK_WITHOUT_ELLIPSIS),
+                     "Undo the last change of the drawing");
+    toolBar->AddTool(wxID_REDO, wxEmptyString, wxBitmap(redo_xpm), wxNullBitmap, wxITEM_NORMAL,
+                     wxGetStockLabel(wxID_REDO, wxSTOCK_WITHOUT_ELLIPSIS), "Redo the change last undone");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ZOOM_IN, wxEmptyString, wxBitmap(zoomin_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxGetStockLabel(wxID_ZOOM_IN, wxSTOCK_WITHOUT_ELLIPSIS), "Zoom in");
@@ -247,6 +274,7 @@ void VantrelFrame::BuildLayout() {
         SetStatusText(text, 0);
     });
     canvas->SetZoomHandler([this] { UpdateZoomControls(); });
+    canvas->SetStepHandler([this](EditStep step) { RecordStep(std::move(step)); });
     canvasSizer->Add(canvas, 1, wxEXPAND);
     canvasSizer->Add(
         new wxStaticLine(canvasPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
@@ -333,14 +361,23 @@ void VantrelFrame::UpdateFileFields() {
     seedText->ChangeValue(seedFile.GetFullPath());
 }
 
-// One line per command id; ids that are not commands of the frame go on to the toolkit.
+// One line per command id; ids that are not commands of the frame go on to the toolkit. A pencil
+// stroke still held down ends first, so it is an undo step of its own.
 void VantrelFrame::OnCommand(wxCommandEvent& event) {
-    switch (event.GetId()) {
+    canvas->FinishStroke();
+    const int id = event.GetId();
+    if (id >= wxID_FILE1 && id <= wxID_FILE9) {
+        OpenRecentFile(static_cast<size_t>(id - wxID_FILE1));
+        return;
+    }
+    switch (id) {
         case wxID_NEW: NewShape(); break;
         case wxID_OPEN: OpenShape(); break;
         case wxID_SAVE: SaveShape(); break;
         case wxID_SAVEAS: SaveShapeAs(); break;
         case wxID_EXIT: Quit(); break;
+        case wxID_UNDO: Undo(); break;
+        case wxID_REDO: Redo(); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
         case wxID_ZOOM_OUT: ZoomOut(); break;
         case ID_FIT_DRAWING: FitDrawing(); break;
@@ -348,7 +385,7 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
         case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
         case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
-        case ID_QUADRANT_CHOICE: ApplyQuadrant(); break;
+        case ID_QUADRANT_CHOICE: ChooseQuadrant(); break;
         case ID_FORWARD: Forward(); break;
         case ID_RESET: Reset(); break;
         case ID_GENERATE: Generate(); break;
@@ -374,6 +411,13 @@ void VantrelFrame::ClearHelpText() {
 }
 
 void VantrelFrame::OnClose(wxCloseEvent&) {
+    canvas->FinishStroke();
+    recoveryTimer.Stop();
+    if (HasUnsavedChanges()) {
+        if (!recoveryCurrent || !wxFileExists(recoveryFile)) WriteRecovery();
+    } else {
+        RemoveRecovery();
+    }
     if (helpController && helpController->GetFrame()) helpController->GetFrame()->Close(true);
     Destroy();
 }

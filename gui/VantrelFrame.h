@@ -13,17 +13,25 @@
 //   VantrelFramePreview.cpp   the quadrant choice and the growth preview (Forward, Reset)
 //   VantrelFrameFile.cpp      New, Open, Save, Save As, Set grid dimensions
 //   VantrelFrameGenerate.cpp  Generate Tileset and the two Browse buttons
+//   VantrelFrameEdit.cpp      Undo, Redo, the steps of the commands that change the drawing,
+//                             the window title
+//   VantrelFrameRecovery.cpp  the recovery file: written at close and every 30 seconds while
+//                             there are unsaved changes, offered back at the next start
+//   VantrelFrameRecent.cpp    Recent Files, dropped files and the shape named on the command line
 // Every dialog goes through `dialogs`, so tests can answer them without a modal loop.
 
 #include <functional>
 #include <memory>
 
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/splitter.h>
+#include <wx/timer.h>
 #include <wx/wx.h>
 
 #include "editor/CellGrid.h"
+#include "editor/EditHistory.h"
 #include "editor/Preview.h"
 #include "model/PointSet.h"
 
@@ -32,8 +40,8 @@ class VantrelCoutRedirect;
 enum class Tool;
 
 // Window and command ids of the program's own controls. The menu commands use the toolkit's
-// standard ids (wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_ZOOM_IN,
-// wxID_ZOOM_OUT, wxID_ABOUT, wxID_HELP).
+// standard ids (wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_UNDO, wxID_REDO,
+// wxID_ZOOM_IN, wxID_ZOOM_OUT, wxID_ABOUT, wxID_HELP; the recent files wxID_FILE1..wxID_FILE9).
 enum VantrelId {
     ID_PENCIL_TOOL = 1,        // toolbar radio tool "Pencil"
     ID_RECTANGLE_TOOL = 2,     // toolbar radio tool "Rectangle"
@@ -52,7 +60,9 @@ enum VantrelId {
     ID_FIT_DRAWING = 515,      // View > Fit Drawing and its tool
     ID_GO_TO_ORIGIN = 516,     // View > Go to Origin and its tool
     ID_SAVE_MESSAGES = 517,    // "Save Messages As..." in the message pane's context menu
-    ID_CLEAR_MESSAGES = 518    // "Clear" in the message pane's context menu
+    ID_CLEAR_MESSAGES = 518,   // "Clear" in the message pane's context menu
+    ID_RECENT_FILES = 530,     // File > Recent Files, the submenu
+    ID_RECOVERY_TIMER = 531    // the timer that keeps the recovery file up to date
 };
 
 // The dialogs the frame shows, as replaceable functions. The frame fills them with the real
@@ -89,8 +99,32 @@ public:
     void SaveShape();
     void SaveShapeAs();
     void SetGridDimensions();
-    // Ends the program at once, without a question about unsaved work.
+    // Ends the program at once, without a question about unsaved work (the unsaved drawing goes
+    // to the recovery file).
     void Quit();
+
+    // Opens the shape file at path as Open does after its file dialog: the same boxes, the file
+    // added to Recent Files. Returns whether it was opened.
+    bool OpenShapeFile(const wxString& path);
+
+    // File > Recent Files and dropped files (VantrelFrameRecent.cpp).
+    // Opens entry index (0 up) of Recent Files; an entry that cannot be read is removed from it.
+    void OpenRecentFile(size_t index);
+    // Opens the first .pts file of paths (a drop onto the window); without one, a box says that
+    // only shape files can be opened that way. Returns whether a file was opened.
+    bool OpenDroppedFiles(const wxArrayString& paths);
+    // What the editor does once it is shown: offers back the drawing of the recovery file (see
+    // OfferRecovery), then opens shapePath when one was given on the command line and nothing
+    // was restored (a restored drawing is not covered by another; the pane says so).
+    void StartUp(const wxString& shapePath);
+
+    // Edit menu (VantrelFrameEdit.cpp): undo and redo every change of the drawing, strokes,
+    // rectangles, New, Open, Set grid dimensions, the quadrant change, Forward and Reset.
+    void Undo();
+    void Redo();
+    // True while the drawing differs from the shape file last saved or opened (or from the
+    // empty drawing of the start and of New).
+    bool HasUnsavedChanges() const { return history.IsDirty(); }
 
     // View menu and the drawing tools (VantrelFrameView.cpp). Zooming keeps the scroll position
     // in scroll units and updates which zoom commands are enabled.
@@ -108,6 +142,8 @@ public:
     // bounds and scroll position, then repaints. An index outside 0..3 changes only stage and
     // quadrant.
     void ApplyQuadrant();
+    // The user's choice of a quadrant: ApplyQuadrant as one undo step.
+    void ChooseQuadrant();
     // The next growth stage; a box when the origin is clear or the stage would be too large.
     void Forward();
     // Back to the stage-1 drawing; at stage 1 the drawing becomes the generator.
@@ -164,6 +200,24 @@ public:
     // allows.
     void UpdateZoomControls();
 
+    // The title: "Vantrel" while no shape file is named, otherwise "NAME - Vantrel" with the
+    // file's name, and "*NAME - Vantrel" while there are unsaved changes.
+    void UpdateTitle();
+
+    // The recovery file (VantrelFrameRecovery.cpp), by default "unsaved-drawing.vrec" in the
+    // user's data directory (wxStandardPaths::GetUserDataDir()); empty for none (nothing is
+    // written or offered).
+    void SetRecoveryFile(const wxString& path) { recoveryFile = path; }
+    const wxString& GetRecoveryFile() const { return recoveryFile; }
+    // When the recovery file exists, asks "Restore the unsaved drawing from your last session?".
+    // Yes restores the drawing, its stage, quadrant and file names, marked unsaved and with no
+    // step to undo, and returns true; No deletes the file. A damaged file is renamed to NAME.damaged
+    // with a box, the reason in the message pane.
+    bool OfferRecovery();
+    // Writes the drawing to the recovery file now, creating its directory. False, with a line in
+    // the message pane, when it cannot be written.
+    bool WriteRecovery();
+
 private:
     // The GUI tests' fixture and the editor's benchmarks reach the state below directly.
     friend class FrameTest;
@@ -186,19 +240,66 @@ private:
 
     // Every menu item, tool, button and choice: one line per command id.
     void OnCommand(wxCommandEvent& event);
-    // Any close request destroys the frame at once; nothing asks about unsaved work.
+    // Any close request destroys the frame at once; nothing asks about unsaved work. Unsaved
+    // changes are written to the recovery file first; without them the file this session wrote
+    // is removed.
     void OnClose(wxCloseEvent& event);
+    // Every 30 seconds while there are unsaved changes: writes the recovery file when the drawing
+    // changed since it was last written.
+    void OnRecoveryTimer(wxTimerEvent& event);
+
+    // Undo steps (VantrelFrameEdit.cpp).
+    // The file names as the undo history keeps them, and back.
+    FileNames CurrentFileNames() const;
+    void SetFileNames(const FileNames& files);
+    // A step taken before a command changes the drawing: a snapshot of it (with the file names
+    // when withFiles). The command passes it to RecordStep once it has changed the drawing.
+    EditStep WholeStep(const char* name, bool withFiles);
+    // Keeps a change already made as the newest undo step; with saved, the drawing as it is
+    // now counts as saved (Open, New). Then DrawingChanged.
+    void RecordStep(EditStep step, bool saved = false);
+    // After every change of the drawing or of whether it is saved: the title, the Edit menu and
+    // the tools, and the recovery file's timer.
+    void DrawingChanged();
+    // Shows the drawing after it was replaced (undo, redo, restore): stage, quadrant choice, the
+    // canvas's size (scrolled to the quadrant's origin corner when scroll), the file fields.
+    void ShowDrawing(bool scroll);
+    // The Edit menu's labels ("&Undo Pencil Stroke") and whether Undo and Redo are enabled, in
+    // the menu and the toolbar.
+    void UpdateEditControls();
+
+    // Recent files (VantrelFrameRecent.cpp): adds path to Recent Files and keeps the list in the
+    // toolkit's configuration (wxConfigBase::Get(), when the program has one).
+    void RememberFile(const wxString& path);
+    // Loads Recent Files from the configuration, when there is one.
+    void LoadFileHistory();
+    // Enables Recent Files when it has entries and writes them to the configuration.
+    void SaveFileHistory();
+    // Makes the window and its canvas take dropped files (OpenDroppedFiles).
+    void AcceptDroppedFiles();
+
+    // The recovery file (VantrelFrameRecovery.cpp): starts the timer while there are unsaved
+    // changes, stops it and removes the file this session wrote when there are none.
+    void KeepRecovery();
+    void RemoveRecovery();
 
     std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
-    CellGrid grid;           // the shape being edited; a selected cell is a point of the shape
-    CellGrid previewBase;    // the stage-1 drawing kept while later growth stages are shown
-    PointSet shapePoints;    // rebuilt from grid by Save and Generate, filled by Open
-    GrowthState growth;      // the stage shown in stageText and the extents the preview reached
-    int quadrant = 0;        // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
-    wxFileName shapeFile;    // the .pts file last opened or saved as; empty when none
-    wxFileName tilesetFile;  // the .tds file last chosen or written
-    wxFileName seedFile;     // the .tdp file last chosen or written
-    VantrelDialogs dialogs;  // every dialog the frame shows
+    CellGrid grid;              // the shape being edited; a selected cell is a point of the shape
+    CellGrid previewBase;       // the stage-1 drawing kept while later growth stages are shown
+    PointSet shapePoints;       // rebuilt from grid by Save and Generate, filled by Open
+    GrowthState growth;         // the stage shown in stageText and the extents the preview reached
+    int quadrant = 0;           // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
+    wxFileName shapeFile;       // the .pts file last opened or saved as; empty when none
+    wxFileName tilesetFile;     // the .tds file last chosen or written
+    wxFileName seedFile;        // the .tdp file last chosen or written
+    VantrelDialogs dialogs;     // every dialog the frame shows
+    EditHistory history;        // undo and redo of the drawing, and whether it is saved
+    wxFileHistory fileHistory;  // File > Recent Files
+    wxMenu* recentMenu = nullptr;
+    wxString recoveryFile;         // where the unsaved drawing is kept; empty for nowhere
+    wxTimer recoveryTimer;         // runs while there are unsaved changes
+    bool recoveryOwned = false;    // the recovery file holds this session's drawing
+    bool recoveryCurrent = false;  // ... and the drawing has not changed since it was written
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;
@@ -216,6 +317,7 @@ private:
     wxButton* generateButton = nullptr;
     wxTextCtrl* messagePane = nullptr;
     wxToolBar* toolBar = nullptr;
+    wxMenu* editMenu = nullptr;
 
     // Sends std::cout into messagePane while the pane exists.
     std::unique_ptr<VantrelCoutRedirect> coutRedirect;

@@ -1,7 +1,9 @@
 // The File menu (New, Open, Save, Save As) and View > Set grid dimensions. The decisions
 // (quadrant, grid growth, companion names, the typed size) are the wx-free functions of
 // ShapeCommands.h; these handlers show the dialogs and apply the result. Every failure is a
-// message box and leaves the drawing as it was.
+// message box and leaves the drawing as it was. Each change of the drawing is one undo step
+// (New and Open with the file names); a save or an open marks the drawing saved and removes the
+// recovery file.
 #include "gui/VantrelFrame.h"
 
 #include <string>
@@ -20,6 +22,7 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 }  // namespace
 
 void VantrelFrame::NewShape() {
+    EditStep step = WholeStep("New", true);
     grid.Clear();
     shapeFile.Clear();
     tilesetFile.Clear();
@@ -27,13 +30,18 @@ void VantrelFrame::NewShape() {
     canvas->ScrollToUnits(0, 10000);
     UpdateFileFields();
     Refresh();
+    // The empty drawing of New has nothing to lose, like the one at start.
+    RecordStep(std::move(step), true);
 }
 
 void VantrelFrame::OpenShape() {
     const wxString path =
         dialogs.chooseFile("Choose a file to open", PointSetWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (path.empty()) return;
+    OpenShapeFile(path);
+}
 
+bool VantrelFrame::OpenShapeFile(const wxString& path) {
     AppendMessage("", true);
     shapePoints.Clear();
     shapePoints.originIndex = -1;
@@ -41,7 +49,7 @@ void VantrelFrame::OpenShape() {
     if (!shapePoints.ReadFile(PathBytes(path)) || shapePoints.Size() == 0) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s'", path), caption,
                            wxOK | wxICON_ERROR, this);
-        return;
+        return false;
     }
 
     // Decide the quadrant and the grid before touching the drawing, so a shape too large for
@@ -59,9 +67,10 @@ void VantrelFrame::OpenShape() {
                                             "the most the grid can hold.",
                                             path, MaxGridSide),
                            caption, wxOK | wxICON_ERROR, this);
-        return;
+        return false;
     }
 
+    EditStep step = WholeStep("Open", true);
     grid.Clear();
     quadrant = newQuadrant;
     EnableGrowthControls();
@@ -80,6 +89,9 @@ void VantrelFrame::OpenShape() {
     seedFile = wxFileName(CompanionFileName(PathBytes(path), "tdp"));
     UpdateFileFields();
     canvas->Refresh();
+    RecordStep(std::move(step), true);
+    RememberFile(shapeFile.GetFullPath());
+    return true;
 }
 
 void VantrelFrame::SaveShape() {
@@ -92,7 +104,12 @@ void VantrelFrame::SaveShape() {
     if (!shapePoints.WriteFile(PathBytes(shapeFile.GetFullPath()))) {
         dialogs.messageBox("Failed to write point set to file", "Error saving point set", wxOK | wxICON_ERROR,
                            nullptr);
+        UpdateTitle();
+        return;
     }
+    history.MarkSaved();
+    DrawingChanged();
+    RememberFile(shapeFile.GetFullPath());
 }
 
 void VantrelFrame::SaveShapeAs() {
@@ -118,6 +135,8 @@ void VantrelFrame::SetGridDimensions() {
                            nullptr);
         return;
     }
+    EditStep step = WholeStep("Set Grid Dimensions", false);
     grid.Resize(0, n, 0, n);
     canvas->UpdateVirtualSize();
+    RecordStep(std::move(step));
 }

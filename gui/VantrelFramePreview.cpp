@@ -1,6 +1,7 @@
 // The quadrant choice and the growth preview. The quadrant table and the next stage are the
 // wx-free QuadrantLayoutOf and AdvanceStage of Preview.h; these commands apply them to the
-// frame's grids, its GrowthState and its controls and show the boxes.
+// frame's grids, its GrowthState and its controls and show the boxes. The user's quadrant
+// change, Forward and Reset are undo steps when they change the drawing.
 #include "gui/VantrelFrame.h"
 
 #include "editor/Preview.h"
@@ -29,7 +30,19 @@ void VantrelFrame::ApplyQuadrant() {
     Refresh();
 }
 
+void VantrelFrame::ChooseQuadrant() {
+    EditStep step = WholeStep("Quadrant Change", false);
+    const int before = quadrant;
+    const int stageBefore = growth.stage;
+    const GridBounds b{grid.minX, grid.maxX, grid.minY, grid.maxY};
+    ApplyQuadrant();
+    const bool sameBounds =
+        grid.minX == b.minX && grid.maxX == b.maxX && grid.minY == b.minY && grid.maxY == b.maxY;
+    if (quadrant != before || growth.stage != stageBefore || !sameBounds) RecordStep(std::move(step));
+}
+
 void VantrelFrame::Forward() {
+    EditStep step = WholeStep("Forward", false);
     ForwardResult result;
     {
         wxBusyCursor busy;
@@ -51,6 +64,7 @@ void VantrelFrame::Forward() {
     if (result.enlarged) canvas->UpdateVirtualSize();
     stageText->ChangeValue(wxString::Format("%d", growth.stage));
     Refresh();
+    RecordStep(std::move(step));
 }
 
 void VantrelFrame::Reset() {
@@ -58,9 +72,11 @@ void VantrelFrame::Reset() {
         previewBase = grid;
         return;
     }
+    EditStep step = WholeStep("Reset", false);
     grid = previewBase;
     canvas->UpdateVirtualSize();
     growth.stage = 1;
     stageText->ChangeValue("1");
     Refresh();
+    RecordStep(std::move(step));
 }

@@ -162,8 +162,12 @@ echo "desktop entry, metainfo, MIME type and icons valid"
 # --- The installed editor finds the installed help book ---
 # Started in a folder without a help book; the book lies only in ROOT/usr/share/vantrel. With the
 # book loaded, F1 opens the viewer on the book's first page, titled after that page.
+# Its user files (recovery file, settings) lie in the work folder: a drawing the real user left
+# unsaved must not stop it with the restore question.
 TITLE=$(sed -n 's:.*<title>\(.*\)</title>.*:\1:p' "$SOURCE/resources/help/index.html")
-(cd "$WORK/gen" && exec "$USR/bin/vantrel") > "$WORK/editor.txt" 2>&1 &
+mkdir -p "$WORK/home"
+(cd "$WORK/gen" && HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share" \
+    exec "$USR/bin/vantrel") > "$WORK/editor.txt" 2>&1 &
 PID=$!
 WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
 [ -n "$WIN" ] || fail "the installed editor's window did not appear"

@@ -24,14 +24,18 @@ struct ShownBox {
 // return boxAnswer (wxOK unless a test changes it), file choosers pop filePaths (empty = cancel),
 // text entries pop textAnswers (none left = cancel). Every box and request is recorded.
 // The fixture is a friend of the frame and the canvas; the tests reach their private state
-// through its accessors.
+// through its accessors. Restart closes the frame as the user would and shows a new one, for
+// what lives from one session to the next.
 class FrameTest : public ::testing::Test {
 public:
     // The state of any frame, for tests that make a frame of their own.
     static wxHtmlHelpController* HelpControllerOf(VantrelFrame* f) { return f->helpController.get(); }
 
 protected:
-    void SetUp() override {
+    void SetUp() override { ShowNewFrame(); }
+
+    // Makes the frame, with the fixture's dialogs, and shows it.
+    void ShowNewFrame() {
         frame = new VantrelFrame;
         frame->dialogs.messageBox = [this](const wxString& text, const wxString& caption, long style,
                                            wxWindow* parent) {
@@ -57,6 +61,17 @@ protected:
         for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) Pump(1);
         Pump(20);
         canvas = frame->canvas;
+    }
+
+    // File > Quit, then a new frame as at the program's next start (before its StartUp). The new
+    // frame gets the old one's recovery file.
+    void Restart() {
+        const wxString recovery = frame->GetRecoveryFile();
+        Command(wxID_EXIT);
+        wxTheApp->ProcessIdle();  // the closed frame is deleted
+        Pump(2);
+        ShowNewFrame();
+        frame->SetRecoveryFile(recovery);
     }
 
     void TearDown() override {
@@ -122,6 +137,9 @@ protected:
     wxFileName& TilesetFile() const { return frame->tilesetFile; }
     wxFileName& SeedFile() const { return frame->seedFile; }
     VantrelDialogs& Dialogs() const { return frame->dialogs; }
+    EditHistory& History() const { return frame->history; }
+    wxFileHistory& FileHistory() const { return frame->fileHistory; }
+    wxTimer& RecoveryTimer() const { return frame->recoveryTimer; }
     wxHtmlHelpController* HelpController() const { return frame->helpController.get(); }
     // Its controls.
     wxSplitterWindow* Splitter() const { return frame->splitter; }

@@ -41,10 +41,11 @@ TEST_F(FrameTest, StartUpState) {
 
 TEST_F(FrameTest, MenusToolbarAndControls) {
     wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
-    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
     struct Item {
         int id;
         const char* label;
@@ -56,6 +57,8 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         {wxID_SAVE, "\tCtrl+S", "Save shape definition"},
         {wxID_SAVEAS, "", "Save shape definition as.."},
         {wxID_EXIT, "", nullptr},  // no help of its own: the toolkit shows its stock help
+        {wxID_UNDO, "\tCtrl+Z", "Undo the last change of the drawing"},
+        {wxID_REDO, "\tCtrl+Shift+Z", "Redo the change last undone"},
         {wxID_ZOOM_IN, "", "Zoom in"},
         {wxID_ZOOM_OUT, "", "Zoom out"},
         {ID_GRID_DIMENSIONS, "Set grid dimensions", "Manually set grid dimensions"},
@@ -74,8 +77,8 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
         EXPECT_EQ(found->GetHelp(), item.help ? wxString(item.help) : wxGetStockHelpString(item.id));
     }
 
-    const int toolOrder[] = {wxID_NEW,       wxID_OPEN,         wxID_ZOOM_IN, wxID_ZOOM_OUT,
-                             ID_PENCIL_TOOL, ID_RECTANGLE_TOOL, wxID_ABOUT,   wxID_HELP};
+    const int toolOrder[] = {wxID_NEW,      wxID_OPEN,      wxID_UNDO,         wxID_REDO,  wxID_ZOOM_IN,
+                             wxID_ZOOM_OUT, ID_PENCIL_TOOL, ID_RECTANGLE_TOOL, wxID_ABOUT, wxID_HELP};
     int previous = -1;
     for (int id : toolOrder) {
         SCOPED_TRACE(id);

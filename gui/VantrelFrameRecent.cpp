@@ -1,0 +1,86 @@
+// Ways to open a shape besides File > Open: File > Recent Files (the toolkit's wxFileHistory,
+// kept in its configuration under /RecentFiles), a .pts file dropped onto the window, and the
+// shape named on the command line, opened at start.
+#include <wx/config.h>
+#include <wx/dnd.h>
+
+#include "gui/VantrelCanvas.h"
+#include "gui/VantrelFrame.h"
+
+namespace {
+
+const char* const kRecentFilesPath = "/RecentFiles";
+
+// Hands the files dropped onto a window to the frame.
+class ShapeDropTarget : public wxFileDropTarget {
+public:
+    explicit ShapeDropTarget(VantrelFrame* frame) : frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) override {
+        return frame->OpenDroppedFiles(paths);
+    }
+
+private:
+    VantrelFrame* frame;
+};
+
+}  // namespace
+
+void VantrelFrame::LoadFileHistory() {
+    fileHistory.UseMenu(recentMenu);
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        config->SetPath(kRecentFilesPath);
+        fileHistory.Load(*config);
+        config->SetPath("/");
+    }
+    GetMenuBar()->Enable(ID_RECENT_FILES, fileHistory.GetCount() > 0);
+}
+
+void VantrelFrame::SaveFileHistory() {
+    GetMenuBar()->Enable(ID_RECENT_FILES, fileHistory.GetCount() > 0);
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        config->SetPath(kRecentFilesPath);
+        fileHistory.Save(*config);
+        config->SetPath("/");
+        config->Flush();
+    }
+}
+
+void VantrelFrame::RememberFile(const wxString& path) {
+    fileHistory.AddFileToHistory(path);
+    SaveFileHistory();
+}
+
+void VantrelFrame::OpenRecentFile(size_t index) {
+    if (index >= fileHistory.GetCount()) return;
+    const wxString path = fileHistory.GetHistoryFile(index);
+    if (OpenShapeFile(path)) return;
+    // The box named the file; it leaves the list.
+    fileHistory.RemoveFileFromHistory(index);
+    SaveFileHistory();
+}
+
+bool VantrelFrame::OpenDroppedFiles(const wxArrayString& paths) {
+    canvas->FinishStroke();
+    for (const wxString& path : paths)
+        if (wxFileName(path).GetExt().Lower() == "pts") return OpenShapeFile(path);
+    dialogs.messageBox(wxString::Format("'%s' is not a shape file (.pts); only shape files can be opened by "
+                                        "dropping them onto the window.",
+                                        paths.empty() ? wxString() : paths[0]),
+                       "Cannot open dropped file", wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+void VantrelFrame::AcceptDroppedFiles() {
+    SetDropTarget(new ShapeDropTarget(this));
+    canvas->SetDropTarget(new ShapeDropTarget(this));
+}
+
+void VantrelFrame::StartUp(const wxString& shapePath) {
+    if (OfferRecovery()) {
+        if (!shapePath.empty())
+            AppendMessage(
+                wxString::Format("The restored drawing is shown; '%s' was not opened.\n", shapePath), false);
+        return;
+    }
+    if (!shapePath.empty()) OpenShapeFile(shapePath);
+}

@@ -1,0 +1,134 @@
+#!/bin/sh
+# Undo, redo, the recovery file, the title and `vantrel SHAPE.pts` in the real editor, driven with
+# xdotool on the X display given by the environment (ctest runs this under xvfb-run):
+#   1. `vantrel`: a click paints cell (3, 3); Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z and Ctrl+Y take it back
+#      and forth; File > Quit ends at once and leaves the drawing in ~/.vantrel/unsaved-drawing.vrec.
+#   2. `vantrel` again asks "Restore the unsaved drawing from your last session?"; Return (Yes)
+#      shows cell (3, 3) again. Quit.
+#   3. `vantrel l.pts`: the question again, answered No with Alt+N: the file is deleted, the L
+#      opened, the title "l.pts - Vantrel"; a click makes it "*l.pts - Vantrel", Ctrl+Z takes it
+#      back. Quit leaves no recovery file.
+# The pixel positions come from the GUI test EndToEndLayout, which measures the same window.
+# Usage: sh tests/e2e/undo_recovery.sh BUILD_DIR
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+. "$SOURCE/tests/e2e/common.inc"
+
+VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
+    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
+. "$WORK/layout.sh"
+RECOVERY="$HOME/.vantrel/unsaved-drawing.vrec"
+cp "$SOURCE/examples/sierpinski.pts" "$WORK/l.pts"
+cd "$WORK" || fail "no work directory"
+
+# Starts the editor with the given arguments and waits for a visible window named $1 (a regular
+# expression); sets PID, WIN and the window's corner WX, WY.
+start() {
+    title=$1
+    shift
+    "$BUILD/gui/vantrel" "$@" >> "$WORK/out.txt" 2>&1 &
+    PID=$!
+    WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+    [ -n "$WIN" ] || fail "no window named $title appeared"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$WIN")"
+    WX=$X
+    WY=$Y
+}
+# The window's title must be $1.
+title_is() {
+    for i in $(seq 1 20); do
+        [ "$(xdotool getwindowname "$WIN")" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the title reads '$(xdotool getwindowname "$WIN")', not '$1'"
+}
+# File > Quit through the menu's mnemonics; the process must end at once.
+quit() {
+    xdotool windowfocus --sync "$WIN"
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key q
+    for i in $(seq 1 50); do
+        kill -0 "$PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$PID" 2>/dev/null && fail "File > Quit did not end the editor"
+    wait "$PID"
+    PID=""
+}
+# Answers the restore question with key $1.
+answer() {
+    BOX=$(timeout 20 xdotool search --sync --onlyvisible --name '^Unsaved drawing$' | head -n 1)
+    [ -n "$BOX" ] || fail "the restore question did not appear"
+    xdotool windowfocus --sync "$BOX"
+    xdotool key "$1"
+    for i in $(seq 1 50); do
+        xdotool search --onlyvisible --name '^Unsaved drawing$' > /dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the restore question did not close"
+}
+# Cell (3, 3) must be black (1) or white (0).
+X3=$((CELL_X + 3 * CELL_SIZE))
+Y3=$((CELL_Y - 3 * CELL_SIZE))
+cell_is() {
+    want='srgb(255,255,255)'
+    [ "$1" = 1 ] && want='srgb(0,0,0)'
+    for i in $(seq 1 20); do
+        shot
+        [ "$(pixel $((WX + X3)) $((WY + Y3)))" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: cell (3, 3) is $(pixel $((WX + X3)) $((WY + Y3))), not $want"
+}
+
+# 1. Draw, undo and redo with the keys, quit.
+start '^Vantrel$'
+title_is "Vantrel"
+cell_is 0 "at start"
+xdotool mousemove $((WX + X3)) $((WY + Y3)) click 1
+cell_is 1 "after the click"
+xdotool windowfocus --sync "$WIN"
+xdotool key ctrl+z
+cell_is 0 "after Ctrl+Z"
+xdotool key ctrl+shift+z
+cell_is 1 "after Ctrl+Shift+Z"
+xdotool key ctrl+z
+cell_is 0 "after the second Ctrl+Z"
+xdotool key ctrl+y
+cell_is 1 "after Ctrl+Y"
+echo "Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo the click"
+[ -f "$RECOVERY" ] && fail "a recovery file was written before the close"
+quit
+[ -f "$RECOVERY" ] || fail "File > Quit left no recovery file at $RECOVERY"
+grep -q '^(3,3) $' "$RECOVERY" || fail "the recovery file does not hold cell (3, 3): $(cat "$RECOVERY")"
+echo "File > Quit ended the editor and kept the drawing in the recovery file"
+
+# 2. Start again and restore.
+start '^Vantrel$'
+answer Return
+cell_is 1 "after the restore"
+title_is "Vantrel"
+quit
+[ -f "$RECOVERY" ] || fail "the restored, still unsaved drawing's recovery file is gone"
+echo "the restore question brought back cell (3, 3)"
+
+# 3. A shape on the command line; the question answered No.
+start '^(Vantrel|l\.pts - Vantrel)$' l.pts
+answer alt+n
+title_is "l.pts - Vantrel"
+[ -f "$RECOVERY" ] && fail "No did not delete the recovery file"
+cell_is 0 "after opening l.pts"
+[ "$(pixel $((WX + CELL_X)) $((WY + CELL_Y)))" = 'srgb(0,0,0)' ] || fail "cell (0, 0) of the L is not black"
+xdotool mousemove $((WX + X3)) $((WY + Y3)) click 1
+cell_is 1 "after the click on l.pts"
+title_is "*l.pts - Vantrel"
+xdotool windowfocus --sync "$WIN"
+xdotool key ctrl+z
+title_is "l.pts - Vantrel"
+quit
+[ -f "$RECOVERY" ] && fail "a recovery file was left without unsaved changes"
+echo "vantrel l.pts opened the shape; the title follows its unsaved changes"
+echo PASS
