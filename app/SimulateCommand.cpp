@@ -82,15 +82,8 @@ private:
     std::streambuf* saved;
 };
 
-// The tileset and seed the run grows.
-struct Input {
-    Tileset tiles;
-    std::vector<SeedPlacement> seeds;
-    FractalShape shape;  // from a shape
-};
-
 // Reads a tileset file and its seed file. 0, or the exit status after an error line.
-int LoadTileset(const SimulateRequest& request, SimulationReport& report, Input& input) {
+int LoadTileset(const SimulateRequest& request, SimulationReport& report, SimulationInput& input) {
     if (request.stages >= 0 || request.quadrant >= 0) {
         std::cout << "--stages and --quadrant apply to a shape file, not to a tileset.\n";
         return 2;
@@ -105,7 +98,7 @@ int LoadTileset(const SimulateRequest& request, SimulationReport& report, Input&
 
 // Generates a shape's tileset in memory, its messages kept back unless it fails. 0, or the
 // exit status after the error lines.
-int GenerateShapeInput(const SimulateRequest& request, SimulationReport& report, Input& input) {
+int GenerateShapeInput(const SimulateRequest& request, SimulationReport& report, SimulationInput& input) {
     if (!request.seedPath.empty()) {
         std::cout << "--seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).\n";
         return 2;
@@ -116,30 +109,7 @@ int GenerateShapeInput(const SimulateRequest& request, SimulationReport& report,
         std::cout << ReadFailureMessage(request.input) << "\n";
         return 2;
     }
-    report.fromShape = true;
-    report.quadrant = request.quadrant >= 0 ? request.quadrant : drawnIn;
-    bool generated;
-    std::string messages;
-    {
-        Hush hush;
-        generated = GenerateTileset(points, input.tiles, report.quadrant);
-        messages = hush.Text();
-    }
-    if (!generated || !MakeFractalShape(points, report.quadrant, input.shape)) {
-        std::cout << messages;
-        std::cout << "The shape's tileset could not be generated.\n";
-        return 1;
-    }
-    for (std::size_t t = 0; t < input.tiles.size(); ++t)
-        if (WrittenName(input.tiles[t]) == kSeedTileName) {
-            input.seeds.push_back({static_cast<int>(t), kSeedX, kSeedY});
-            break;
-        }
-    if (input.seeds.empty()) {
-        std::cout << "The shape's tileset has no tile SEED.\n";
-        return 1;
-    }
-    return 0;
+    return LoadShapeInput(points, request.quadrant >= 0 ? request.quadrant : drawnIn, report, input);
 }
 
 SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
@@ -152,7 +122,7 @@ SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
 }
 
 // Sets the bounds, the tile limit and (from a shape) the stage. 0, or 2 after an error line.
-int ChooseBounds(const SimulateRequest& request, const Input& input, SimulationOptions& options,
+int ChooseBounds(const SimulateRequest& request, const SimulationInput& input, SimulationOptions& options,
                  SimulationReport& report) {
     const SeedPlacement& first = input.seeds[0];
     if (request.boxRadius >= 0) {
@@ -209,6 +179,7 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
     Clock::time_point shown = start;
     while (!simulator.Finished()) {
         simulator.Run(kBatch);
+        if (request.betweenBatches) request.betweenBatches();
         if (!request.progress) continue;
         const Clock::time_point now = Clock::now();
         if (now - start >= std::chrono::seconds(1) && now - shown >= std::chrono::seconds(1)) {
@@ -258,12 +229,75 @@ bool WriteText(const std::string& path, const std::string& what,
 
 int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report) {
     report.input = request.input;
-    Input input;
+    SimulationInput input;
     const int loaded = EndsWithTds(request.input) ? LoadTileset(request, report, input)
                                                   : GenerateShapeInput(request, report, input);
     if (loaded != 0) return loaded;
 
-    TileTypes types;
+    SimulationRun run;
+    return SimulateInput(request, input, report, run);
+}
+
+nlohmann::ordered_json BoxJson(const SiteBox& box) {
+    if (box.IsEmpty()) return nullptr;
+    return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
+}
+
+nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
+    return object;
+}
+
+nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
+    const Problem& p = reported.problem;
+    return {
+        {"kind", kKindKeys[static_cast<int>(p.kind)]},
+        {"x", p.x},
+        {"y", p.y},
+        {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
+        {"other",
+         p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
+        {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
+                 : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
+                                                      : nlohmann::ordered_json(nullptr)},
+        {"value", p.value},
+        {"text", reported.text}};
+}
+
+}  // namespace
+
+int LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report, SimulationInput& input) {
+    report.fromShape = true;
+    report.quadrant = quadrant >= 0 ? quadrant : QuadrantOfPoints(points);
+    bool generated;
+    std::string messages;
+    {
+        Hush hush;
+        generated = GenerateTileset(points, input.tiles, report.quadrant);
+        messages = hush.Text();
+    }
+    if (!generated || !MakeFractalShape(points, report.quadrant, input.shape)) {
+        std::cout << messages;
+        std::cout << "The shape's tileset could not be generated.\n";
+        return 1;
+    }
+    for (std::size_t t = 0; t < input.tiles.size(); ++t)
+        if (WrittenName(input.tiles[t]) == kSeedTileName) {
+            input.seeds.push_back({static_cast<int>(t), kSeedX, kSeedY});
+            break;
+        }
+    if (input.seeds.empty()) {
+        std::cout << "The shape's tileset has no tile SEED.\n";
+        return 1;
+    }
+    return 0;
+}
+
+int SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
+                  SimulationRun& run) {
+    TileTypes& types = run.types;
+    run.seeds = input.seeds;
     if (!CompileTileTypes(input.tiles, types)) return 2;
     input.tiles.clear();
     input.tiles.shrink_to_fit();
@@ -284,7 +318,7 @@ int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report)
         }
     }
 
-    Simulator simulator;
+    Simulator& simulator = run.simulator;
     if (!simulator.Start(types, input.seeds, options)) return 2;
     if (events) {
         std::ostream& out = events->Stream();
@@ -365,35 +399,6 @@ int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report)
     if (!written) report.exitStatus = 2;
     return report.exitStatus;
 }
-
-nlohmann::ordered_json BoxJson(const SiteBox& box) {
-    if (box.IsEmpty()) return nullptr;
-    return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
-}
-
-nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
-    return object;
-}
-
-nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
-    const Problem& p = reported.problem;
-    return {
-        {"kind", kKindKeys[static_cast<int>(p.kind)]},
-        {"x", p.x},
-        {"y", p.y},
-        {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
-        {"other",
-         p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
-        {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
-                 : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
-                                                      : nlohmann::ordered_json(nullptr)},
-        {"value", p.value},
-        {"text", reported.text}};
-}
-
-}  // namespace
 
 void FillRunReport(const Simulator& simulator, SimulationReport& report) {
     const SimulationOptions& options = simulator.Options();

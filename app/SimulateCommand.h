@@ -31,6 +31,9 @@ struct SimulateRequest {
     // Called with one progress line (no line end) at most once a second, once a run has lasted a
     // second; may be empty.
     std::function<void(const std::string&)> progress;
+    // Called after every batch of attachments, for a caller that stops a long run by throwing:
+    // the exception ends the run and passes on to the caller of SimulateInput. May be empty.
+    std::function<void()> betweenBatches;
 };
 
 // One finding as the report shows it.
@@ -98,6 +101,22 @@ struct SimulationReport {
     int exitStatus = 0;              // "exit_status": 0, 1 or 2
 };
 
+// A tileset ready to grow: its tiles, its seed tiles and, from a shape, the generator the
+// assembly is checked against.
+struct SimulationInput {
+    Tileset tiles;
+    std::vector<SeedPlacement> seeds;
+    FractalShape shape;  // from a shape
+};
+
+// What a run leaves for a caller that goes on looking at the assembly (the Python module): the
+// compiled tile types, the seed tiles and the simulator that grew them, which refers to types.
+struct SimulationRun {
+    TileTypes types;
+    std::vector<SeedPlacement> seeds;
+    Simulator simulator;
+};
+
 // How many problems of each kind the report keeps.
 const int kReportedProblems = 5;
 
@@ -113,6 +132,18 @@ int RunSimulation(const SimulateRequest& request, SimulationReport& report);
 // counts of the findings and the first few of each kind. The time (seconds) is the caller's;
 // attachmentsPerSecond follows from it. Shared by the command and the editor's assembly window.
 void FillRunReport(const Simulator& simulator, SimulationReport& report);
+// What RunSimulation does for a shape once its points are read (points in any order; quadrant
+// 0..3, or -1 to choose it from the points): generates the tileset in memory, keeping its lines
+// back unless it fails, and sets report.fromShape and report.quadrant. 0, or 1 after the
+// generation's lines and "The shape's tileset could not be generated.".
+int LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report, SimulationInput& input);
+
+// The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
+// quadrant as the loading left them): bounds, growth, checks, the report on std::cout and the
+// files asked for. Leaves the assembly in run and input.tiles empty. Returns the exit status.
+// Unlike RunSimulation it lets exceptions pass (request.betweenBatches may throw one).
+int SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
+                  SimulationRun& run);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);

@@ -6,6 +6,8 @@ set -e
 PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev xvfb xauth xdotool imagemagick fonts-dejavu-core"
 # The Clang build and the fuzz harnesses: Clang with libFuzzer and the sanitizers' runtime.
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
+# The Python module: Debian's interpreter, its headers, pybind11, NumPy and pytest.
+PACKAGES="$PACKAGES python3 python3-dev pybind11-dev python3-numpy python3-pytest"
 # The Debian package and its checks: icons rendered from SVG, dependencies from dpkg-shlibdeps
 # (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
 # the package itself.

@@ -2,7 +2,8 @@
 # Checks the direction of the layers: a source file may include headers of its own folder and of
 # the folders before it, never of a later one.
 #   model -> tiles -> generator -> assembly -> app -> editor -> gui;  editor -> cli (the wx-free
-#   editor layer: vantrel-cli render draws growth stages with the editor's preview arithmetic)
+#   editor layer: vantrel-cli render draws growth stages with the editor's preview arithmetic);
+#   editor -> python (the Python module)
 # Usage: sh tests/layers.sh SOURCE_DIR
 cd "${1:-.}" || exit 2
 allowed() {
@@ -15,10 +16,11 @@ allowed() {
         editor) echo "model tiles generator assembly app editor" ;;
         cli) echo "model tiles generator assembly app editor cli" ;;
         gui) echo "model tiles generator assembly app editor gui resources" ;;
+        python) echo "model tiles generator assembly app editor python" ;;
     esac
 }
 status=0
-for layer in model tiles generator assembly app editor cli gui; do
+for layer in model tiles generator assembly app editor cli gui python; do
     [ -d "$layer" ] || continue
     ok=$(allowed "$layer")
     for file in "$layer"/*.h "$layer"/*.cpp; do

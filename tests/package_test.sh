@@ -78,6 +78,23 @@ cmp -s "$WORK/gen/l.tds" "$SOURCE/tests/golden/sierpinski_q1.tds" ||
 [ "$(cat "$WORK/gen/l.tdp")" = "SEED 7 7" ] || fail "the seed file reads '$(cat "$WORK/gen/l.tdp")'"
 echo "installed vantrel-cli: --help, --version $VERSION, generate matches the golden tileset"
 
+# --- The installed Python module, when the build has it ---
+MODULE=$(ls "$USR"/lib/python3/dist-packages/vantrel.*.so 2> /dev/null | head -n 1)
+if [ -n "$MODULE" ]; then
+    [ -f "$USR/lib/python3/dist-packages/vantrel.pyi" ] || fail "the package lacks the module's stubs vantrel.pyi"
+    mkdir "$WORK/py"
+    cp "$SOURCE/examples/sierpinski.pts" "$WORK/py/l.pts"
+    (cd "$WORK/py" && env -u PYTHONPATH PYTHONPATH="$USR/lib/python3/dist-packages" /usr/bin/python3 -c "
+import vantrel
+assert vantrel.__file__ == '$MODULE', vantrel.__file__
+vantrel.generate(vantrel.Shape.read('l.pts')).write('py.tds', 'py.tdp')
+print(vantrel.__version__)") > "$WORK/python.txt" 2>&1 || fail "import vantrel from the package: $(cat "$WORK/python.txt")"
+    [ "$(cat "$WORK/python.txt")" = "$VERSION" ] || fail "vantrel.__version__: $(cat "$WORK/python.txt")"
+    cmp -s "$WORK/py/py.tds" "$SOURCE/tests/golden/sierpinski_q1.tds" ||
+        fail "the installed Python module's tileset differs from tests/golden/sierpinski_q1.tds"
+    echo "installed Python module: imported by /usr/bin/python3, generate matches the golden tileset"
+fi
+
 # --- The man page and the completion know every command and option of --help ---
 COMMANDS=$(sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' "$WORK/help.txt")
 [ -n "$COMMANDS" ] || fail "no commands found in vantrel-cli --help"

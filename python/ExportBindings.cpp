@@ -1,0 +1,111 @@
+// vantrel.export: vantrel-cli export on a tileset held in memory or on a shape, through the
+// export command of app/.
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ExportCommand.h"
+#include "app/ShapeInput.h"
+#include "python/Bindings.h"
+#include "python/MessageCapture.h"
+#include "python/PythonArgs.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The last part of a path, as the export's first comment line names its source.
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+py::list Export(py::handle what, const std::string& formatName, py::handle pathArg, py::handle fieldSize,
+                py::handle quadrantArg) {
+    ExportSettings settings;
+    if (!ParseSimulatorFormat(formatName, settings.format))
+        throw py::value_error("format must be \"xgrow\" or \"stxg\", not \"" + formatName + "\"");
+    if (!fieldSize.is_none()) {
+        if (PyBool_Check(fieldSize.ptr()) || !PyIndex_Check(fieldSize.ptr()))
+            throw py::type_error("field_size must be None or an integer");
+        settings.fieldSize = fieldSize.cast<long long>();
+        if (!IsFieldSize(settings.fieldSize))
+            throw py::value_error("field_size must be a power of two from 32 to 65536");
+    }
+    const std::string path = PathArg(pathArg);
+
+    ExportStatus status;
+    long long largeCount = 0;
+    std::string text;
+    bool fromShape = false;
+    if (py::isinstance<PyTileset>(what)) {
+        if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
+        const PyTileset& tileset = what.cast<const PyTileset&>();
+        if (tileset.files.size() == 2)
+            settings.source =
+                FileNameOf(tileset.files[0]) + " with the seed file " + FileNameOf(tileset.files[1]);
+        else
+            settings.source = "a generated tileset, quadrant " + std::to_string(tileset.quadrant + 1);
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        if (ExportWouldOverwrite(path, tileset.files))
+            status = ExportStatus::FileError;
+        else
+            status = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
+                                       path);
+        text = capture.Text();
+    } else {
+        const PyShape shape = ShapeArg(what);
+        fromShape = true;
+        const std::string shapePath = py::isinstance<PyShape>(what) ? std::string() : PathArg(what);
+        const PointSet& points = shape.points;
+        const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+        settings.source = (shapePath.empty() ? std::string("a shape") : FileNameOf(shapePath)) +
+                          ", quadrant " + std::to_string(quadrant + 1);
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        if (!shapePath.empty() && ExportWouldOverwrite(path, {shapePath}))
+            status = ExportStatus::FileError;
+        else
+            status =
+                ExportShape(points, quadrant, settings, path, [&](long long count) { largeCount = count; });
+        text = capture.Text();
+    }
+    const std::vector<std::string> lines = SplitLines(text);
+    if (status == ExportStatus::NotExportable && fromShape) RaiseInvalidFractal(FailureLine(lines), lines);
+    if (status != ExportStatus::Written) {
+        std::string reason = "the export failed";
+        for (const std::string& line : lines) {
+            if (!line.empty()) reason = line;
+        }
+        if (status == ExportStatus::FileError) RaiseOSError(0, reason, path);
+        throw py::value_error(reason);
+    }
+    if (largeCount > 0) WarnLargeTileset(largeCount);
+    return LinesToList(lines);
+}
+
+}  // namespace
+
+void BindExport(py::module_& module) {
+    module.def(
+        "export", &Export, py::arg("tileset"), py::arg("format"), py::arg("path"),
+        py::arg("field_size") = py::none(), py::arg("quadrant") = py::none(),
+        R"doc(export(tileset: Tileset | Shape | str | os.PathLike, format: str, path: str | os.PathLike, field_size: int | None = None, quadrant: int | None = None) -> list[str]
+
+Writes the tileset for another simulator, as `vantrel-cli export` does:
+format "xgrow" (xgrow's .tiles file) or "stxg" (the YAML tileset format of
+xgrow's stxg converter and rgrow). tileset is a Tileset (generated or read)
+or a shape (a Shape or the path of a .pts file), generated in memory in the
+quadrant given or its own. field_size, a power of two from 32 to 65536, sets
+the side of the simulator's field; by default the smallest from 256 to 2048
+that holds stage 4 of the fractal, or 2048 for a read tileset.
+
+Returns the lines the export printed (its warnings and the summary line).
+Raises InvalidFractal for a shape that is not a legal fractal definition,
+ValueError for a tileset the formats cannot hold and OSError when the file
+cannot be written.
+)doc");
+}

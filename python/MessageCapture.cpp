@@ -1,0 +1,52 @@
+#include "python/MessageCapture.h"
+
+#include <pybind11/pybind11.h>
+
+#include <iostream>
+
+static std::mutex& CoutLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+MessageCapture::MessageCapture() : lock(CoutLock()), saved(std::cout.rdbuf(text.rdbuf())) {}
+
+MessageCapture::~MessageCapture() { std::cout.rdbuf(saved); }
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string FailureLine(const std::vector<std::string>& lines) {
+    std::size_t end = lines.size();
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        if (lines[i] == "Tileset generation failed") {
+            end = i;
+            break;
+        }
+    }
+    for (std::size_t i = end; i-- > 0;) {
+        if (!lines[i].empty()) return lines[i];
+    }
+    return "Tileset generation failed";
+}
+
+void InterruptCheck::Check() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(50)) return;
+    CheckNow();
+}
+
+void InterruptCheck::CheckNow() {
+    last = std::chrono::steady_clock::now();
+    pybind11::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
+}

@@ -1,0 +1,36 @@
+// The vantrel Python module: the core's shapes, growth preview, validation and generation for
+// notebooks and sweeps. The bindings wrap the core and the commands of app/; they print
+// nothing, and what the core prints is returned as lists of lines.
+
+#include <pybind11/pybind11.h>
+
+#include "app/Version.h"
+#include "python/Bindings.h"
+#include "python/PythonArgs.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(vantrel, module) {
+    module.doc() = R"doc(Vantrel: generators of discrete self-similar fractals and their aTAM tilesets.
+
+Draw a generator as a Shape, preview its growth with Shape.stage(n), check it
+with validate() and generate its temperature-2 tileset with generate(). Every
+call runs the same core as the editor and vantrel-cli, with the same checks
+and messages.
+
+    >>> import vantrel
+    >>> L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    >>> vantrel.validate(L).tile_count
+    >>> vantrel.generate(L).write("L.tds", "L.tdp")
+)doc";
+    module.attr("__version__") = VANTREL_VERSION;
+    // Each docstring starts with its own signature in Python's types: pybind11's would show the
+    // C++ types that arguments taking several kinds of value are read with.
+    py::options options;
+    options.disable_function_signatures();
+    DefineErrors(module);
+    BindShape(module);
+    BindTileset(module);
+    BindExport(module);
+    BindSimulate(module);
+}

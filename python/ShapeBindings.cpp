@@ -1,0 +1,280 @@
+// vantrel.Shape: a generator drawing as a set of points, read from and written to .pts shape
+// files, its default quadrant, and the stages of its growth preview as NumPy arrays.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ShapeInput.h"
+#include "editor/CellGrid.h"
+#include "editor/Preview.h"
+#include "editor/ShapeCommands.h"
+#include "python/Bindings.h"
+#include "python/MessageCapture.h"
+#include "python/PythonArgs.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// One coordinate of a point given from Python: any integer (int, NumPy integer) in the range of
+// the core's 32-bit coordinates.
+int Coordinate(py::handle value, py::handle point) {
+    if (!PyIndex_Check(value.ptr()) || PyBool_Check(value.ptr()))
+        throw py::type_error("each point must be a pair (x, y) of integers, not " +
+                             py::repr(point).cast<std::string>());
+    py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) throw py::error_already_set();
+    int overflow = 0;
+    const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0 || n < INT32_MIN || n > INT32_MAX)
+        throw py::value_error("coordinate out of range in point " + py::repr(point).cast<std::string>() +
+                              ": coordinates are 32-bit integers");
+    return static_cast<int>(n);
+}
+
+PyShape ShapeFromPoints(py::handle points) {
+    PyShape shape;
+    if (PyUnicode_Check(points.ptr()) || PyBytes_Check(points.ptr()))
+        throw py::type_error(
+            "Shape() takes an iterable of (x, y) pairs; use Shape.read(path) for a .pts file");
+    py::iterator it = py::iter(points);
+    int id = 0;
+    for (py::handle item : it) {
+        if (!PySequence_Check(item.ptr()) || PyUnicode_Check(item.ptr()) || PyBytes_Check(item.ptr()) ||
+            PySequence_Size(item.ptr()) != 2) {
+            if (PyErr_Occurred()) PyErr_Clear();
+            throw py::type_error("each point must be a pair (x, y) of integers, not " +
+                                 py::repr(item).cast<std::string>());
+        }
+        py::sequence pair = py::reinterpret_borrow<py::sequence>(item);
+        const int x = Coordinate(pair[0], item);
+        const int y = Coordinate(pair[1], item);
+        if (shape.points.IndexOf(x, y) >= 0)
+            throw py::value_error("duplicate point (" + std::to_string(x) + "," + std::to_string(y) + ")");
+        shape.points.Add(Point(x, y, ++id));
+    }
+    return shape;
+}
+
+py::list PointList(const PointSet& points) {
+    py::list list;
+    for (const Point& p : points.Points()) list.append(py::make_tuple(p.x, p.y));
+    return list;
+}
+
+PyShape ReadShape(py::handle pathArg) {
+    const std::string path = PathArg(pathArg);
+    PyShape shape;
+    bool ok = false;
+    int err = 0;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        errno = 0;
+        ok = shape.points.ReadFile(path);
+        err = errno;
+        text = capture.Text();
+    }
+    if (ok && shape.points.Size() > 0) return shape;
+    const std::string message = "Failed to read point set from input file '" + path + "'";
+    std::string reason;
+    for (const std::string& line : SplitLines(text)) {
+        if (!line.empty()) reason += (reason.empty() ? "" : "\n") + line;
+    }
+    if (!ok && reason.empty()) RaiseOSError(err != 0 ? err : EIO, message, path);
+    throw py::value_error(reason.empty() ? message + ": it holds no points" : message + ":\n" + reason);
+}
+
+void WriteShape(const PyShape& shape, py::handle pathArg) {
+    const std::string path = PathArg(pathArg);
+    bool ok = false;
+    int err = 0;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        errno = 0;
+        ok = shape.points.WriteFile(path);
+        err = errno;
+    }
+    if (!ok) RaiseOSError(err != 0 ? err : EIO, "Failed to write point set to file", path);
+}
+
+bool InQuadrant(const Point& p, int quadrant) {
+    QuadrantLayout layout;
+    QuadrantLayoutOf(quadrant, layout);
+    return (layout.signX > 0 ? p.x >= 0 : p.x <= 0) && (layout.signY > 0 ? p.y >= 0 : p.y <= 0);
+}
+
+// Stage n of the growth preview of shape drawn in quadrant, as the editor's Forward computes
+// it from stage 1, cut to the box from the origin to the outermost cells.
+py::array_t<bool> Stage(const PyShape& shape, long long n, py::handle quadrantArg) {
+    const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    if (n < 1) throw py::value_error("the stage must be 1 or more");
+    for (const Point& p : shape.points.Points()) {
+        if (!InQuadrant(p, quadrant))
+            throw py::value_error("point (" + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                  ") lies outside quadrant " + std::to_string(quadrant + 1));
+    }
+    QuadrantLayout layout;
+    QuadrantLayoutOf(quadrant, layout);
+    GridBounds bounds = layout.bounds, box;
+    bool grows = false;
+    if (BoundingBox(shape.points, box) && !GridBoundsForBox(layout.bounds, box, bounds, grows))
+        throw py::value_error("the shape's points need a grid of more than " + std::to_string(kMaxGridSide) +
+                              " columns or rows, the most the grid can hold.");
+
+    CellGrid grid(bounds.minX, bounds.maxX, bounds.minY, bounds.maxY), previewBase;
+    for (const Point& p : shape.points.Points()) grid.Set(p.x, p.y, 1);
+    GrowthState state;
+    const GeneratorExtremes extremes = FindGeneratorExtremes(grid, quadrant);
+    state.extentX = extremes.x;
+    state.extentY = extremes.y;
+    ForwardResult result;
+    InterruptCheck interrupt;
+    {
+        py::gil_scoped_release release;
+        // A generator of one cell gives the same picture at every stage.
+        const bool fixed = extremes.widthX == 1 && extremes.widthY == 1;
+        for (long long s = 1; s < n && !fixed; ++s) {
+            interrupt.Check();
+            result = AdvanceStage(grid, previewBase, quadrant, state);
+            if (result.status != ForwardResult::Advanced) break;
+        }
+    }
+    if (result.status == ForwardResult::NoOrigin)
+        RaiseInvalidFractal(
+            "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.", {});
+    if (result.status == ForwardResult::TooLarge)
+        throw py::value_error("The next stage of this fractal is too large to show:\nit needs " +
+                              std::to_string(result.neededSide) +
+                              " columns or rows, and the grid holds at most " + std::to_string(kMaxGridSide) +
+                              ".");
+
+    const int x0 = std::min(0, state.extentX), x1 = std::max(0, state.extentX);
+    const int y0 = std::min(0, state.extentY), y1 = std::max(0, state.extentY);
+    const py::ssize_t width = static_cast<py::ssize_t>(x1) - x0 + 1;
+    const py::ssize_t height = static_cast<py::ssize_t>(y1) - y0 + 1;
+    py::array_t<bool> picture({height, width});
+    bool* out = picture.mutable_data();
+    for (py::ssize_t row = 0; row < height; ++row) {
+        for (py::ssize_t col = 0; col < width; ++col)
+            out[row * width + col] = grid.Get(static_cast<int>(x0 + col), static_cast<int>(y0 + row)) != 0;
+    }
+    return picture;
+}
+
+std::string Repr(const PyShape& shape) {
+    const std::size_t n = shape.points.Size();
+    if (n > 12) return "<vantrel.Shape of " + std::to_string(n) + " points>";
+    std::string text = "vantrel.Shape([";
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = shape.points.At(i);
+        text += (i ? ", (" : "(") + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    }
+    return text + "])";
+}
+
+bool SamePoints(const PyShape& a, const PyShape& b) {
+    if (a.points.Size() != b.points.Size()) return false;
+    for (const Point& p : a.points.Points()) {
+        if (b.points.IndexOf(p.x, p.y) < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PyShape ShapeArg(py::handle shape) {
+    if (py::isinstance<PyShape>(shape)) return shape.cast<const PyShape&>();
+    if (PyUnicode_Check(shape.ptr()) || PyBytes_Check(shape.ptr()) || py::hasattr(shape, "__fspath__"))
+        return ReadShape(shape);
+    throw py::type_error("expected a vantrel.Shape or the path of a .pts shape file, not " +
+                         py::repr(py::type::handle_of(shape)).cast<std::string>());
+}
+
+void BindShape(py::module_& module) {
+    py::class_<PyShape>(module, "Shape", R"doc(
+A drawn generator: a set of grid points (x, y) with 32-bit integer coordinates.
+
+Shape(points) takes an iterable of (x, y) pairs (tuples, lists, rows of an
+(n, 2) NumPy array); Shape.read(path) reads a .pts shape file. The order of
+the points is kept (it is the order Shape.write writes), but two shapes are
+equal when they hold the same points.
+
+    >>> L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    >>> L.quadrant
+    1
+)doc")
+        .def(py::init([](py::handle points) { return ShapeFromPoints(points); }),
+             py::arg("points") = py::tuple(),
+             "Shape(points: Iterable[tuple[int, int]] = ()) -> Shape\n\n"
+             "Makes a shape of the (x, y) pairs of points. Raises TypeError for anything that is not a pair\n"
+             "of integers, ValueError for a duplicate point or a coordinate outside the 32-bit range.")
+        .def_static("read", &ReadShape, py::arg("path"),
+                    "read(path: str | os.PathLike) -> Shape\n\n"
+                    "Reads a .pts shape file, as vantrel-cli and the editor's Open read it.\n\n"
+                    "Raises OSError when the file cannot be opened and ValueError when it holds no\n"
+                    "points or a bad one (duplicate, coordinate out of range); the message is the\n"
+                    "command line's \"Failed to read point set from input file '...'\" with the reason.")
+        .def(
+            "write", &WriteShape, py::arg("path"),
+            "write(path: str | os.PathLike) -> None\n\n"
+            "Writes the points to a .pts shape file as \"(x,y) \" tuples in their order; OSError on failure.")
+        .def_property_readonly(
+            "points", [](const PyShape& s) { return PointList(s.points); },
+            "The points as a list of (x, y) tuples.")
+        .def_property_readonly(
+            "quadrant", [](const PyShape& s) { return QuadrantOfPoints(s.points) + 1; },
+            "The quadrant 1..4 the points are drawn in, chosen as the editor's Open and vantrel-cli\n"
+            "choose it: 3 when some x and some y are negative, 4 when only some x, 2 when only\n"
+            "some y, otherwise 1.")
+        .def("stage", &Stage, py::arg("n"), py::arg("quadrant") = py::none(),
+             R"doc(stage(n: int, quadrant: int | None = None) -> numpy.ndarray[bool]
+
+Stage n of the fractal's growth, as the editor's growth preview draws it:
+stage 1 is the drawing, and each further stage places a copy of the current
+picture at every generator point scaled by the picture's size.
+
+Returns a 2-D bool array a with a[y - y0, x - x0] true for each selected
+cell, over the box from the origin (0, 0) to the outermost cells: rows go
+north (plot with imshow(a, origin="lower")), and the origin is the corner
+a[0, 0] in quadrant 1, a[-1, 0] in 2, a[-1, -1] in 3 and a[0, -1] in 4.
+quadrant (1..4) defaults to the shape's own.
+
+Raises InvalidFractal when (0, 0) is not a point (for n > 1), and ValueError
+when a point lies outside the quadrant or a stage needs a grid of more than
+10000 columns or rows (the editor's limit).
+)doc")
+        .def("__len__", [](const PyShape& s) { return s.points.Size(); })
+        .def("__iter__", [](const PyShape& s) { return py::iter(PointList(s.points)); })
+        .def("__contains__",
+             [](const PyShape& s, py::handle point) {
+                 try {
+                     py::sequence pair = py::reinterpret_borrow<py::sequence>(point);
+                     if (!PySequence_Check(point.ptr()) || py::len(pair) != 2) return false;
+                     return s.points.IndexOf(pair[0].cast<int>(), pair[1].cast<int>()) >= 0;
+                 } catch (const py::error_already_set&) {
+                     return false;
+                 } catch (const py::cast_error&) {
+                     return false;
+                 }
+             })
+        .def("__eq__",
+             [](const PyShape& a, py::handle b) {
+                 return py::isinstance<PyShape>(b) && SamePoints(a, b.cast<const PyShape&>());
+             })
+        .def("__repr__", &Repr)
+        .def(py::pickle([](const PyShape& s) { return py::make_tuple(PointList(s.points)); },
+                        [](py::tuple state) {
+                            if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape");
+                            return ShapeFromPoints(state[0]);
+                        }));
+}

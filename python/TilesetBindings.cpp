@@ -1,0 +1,340 @@
+// vantrel.validate, vantrel.generate and the vantrel.Tileset they give: the steps of
+// vantrel-cli's validate and generate on a shape, with the lines they print collected into a
+// list, and the generated tile types kept in memory for iteration and writing.
+
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GenerateCommand.h"
+#include "app/ShapeInput.h"
+#include "generator/GenerateTileset.h"
+#include "model/AtomicFile.h"
+#include "python/Bindings.h"
+#include "python/MessageCapture.h"
+#include "python/PythonArgs.h"
+#include "tiles/Tile.h"
+#include "tiles/TilesetReader.h"
+#include "tiles/TilesetWriter.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// A tile type as the tileset file shows it, for Python.
+struct PyTileType {
+    std::string name, label, color;
+    std::array<std::pair<std::optional<std::string>, int>, 4> glues;  // N, E, S, W; no glue: nullopt
+};
+
+PyTileType TileTypeOf(const Tile& tile) {
+    PyTileType type;
+    type.name = WrittenName(tile);
+    type.label = tile.prefix + tile.label + tile.suffix;
+    type.color = tile.color;
+    for (int s = 0; s < 4; ++s) {
+        const TileSide& side = tile.sides[s];
+        std::string label = WrittenSideLabel(tile, s);
+        if (label == "-99")
+            type.glues[s] = {std::nullopt, side.strength};
+        else
+            type.glues[s] = {std::move(label), side.strength};
+    }
+    return type;
+}
+
+py::tuple GluesTuple(const PyTileType& type) {
+    py::tuple glues(4);
+    for (int s = 0; s < 4; ++s) {
+        py::object label =
+            type.glues[s].first ? py::object(py::str(*type.glues[s].first)) : py::object(py::none());
+        glues[s] = py::make_tuple(label, type.glues[s].second);
+    }
+    return glues;
+}
+
+// Collects the generated tiles, checking for Ctrl+C between batches.
+class CollectingSink : public TileSink {
+public:
+    explicit CollectingSink(Tileset& tiles) : tiles(tiles) {}
+    void Begin(long long count) override {
+        interrupt.CheckNow();
+        ReserveTiles(tiles, static_cast<std::size_t>(count));
+    }
+    void Take(Tileset& batch) override {
+        interrupt.Check();
+        for (Tile& tile : batch) tiles.push_back(std::move(tile));
+    }
+
+private:
+    Tileset& tiles;
+    InterruptCheck interrupt;
+};
+
+// Counts the generated tiles without keeping them.
+class CountingSink : public TileSink {
+public:
+    void Begin(long long) override { interrupt.CheckNow(); }
+    void Take(Tileset& batch) override {
+        interrupt.Check();
+        count += static_cast<long long>(batch.size());
+    }
+    long long count = 0;
+
+private:
+    InterruptCheck interrupt;
+};
+
+struct StepsOutcome {
+    GenerationReport report;
+    std::vector<std::string> lines;
+    int quadrant = 0;
+    long long largeCount = 0;  // the count when the large-tileset warning is due, else 0
+};
+
+// The generation steps of vantrel-cli on shape: its points in grid order, the quadrant given or
+// chosen from the points. Raises InvalidFractal on failure and issues the large-tileset warning.
+StepsOutcome RunSteps(const PyShape& shape, py::handle quadrantArg, TileSink& sink) {
+    StepsOutcome outcome;
+    outcome.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    const PointSet& points = shape.points;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        outcome.report = GenerateTilesetSteps(points, outcome.quadrant, sink,
+                                              [&](long long count) { outcome.largeCount = count; });
+        text = capture.Text();
+    }
+    outcome.lines = SplitLines(text);
+    if (outcome.report.failure != GenerationReport::None)
+        RaiseInvalidFractal(FailureLine(outcome.lines), outcome.lines);
+    if (outcome.largeCount > 0) WarnLargeTileset(outcome.largeCount);
+    return outcome;
+}
+
+struct PyValidation {
+    long long tileCount = 0;
+    int quadrant = 1;
+    std::vector<std::string> messages;
+};
+
+PyValidation Validate(py::handle shapeArg, py::handle quadrant) {
+    const PyShape shape = ShapeArg(shapeArg);
+    CountingSink sink;
+    StepsOutcome outcome = RunSteps(shape, quadrant, sink);
+    return {outcome.report.tileCount, outcome.quadrant + 1, std::move(outcome.lines)};
+}
+
+PyTileset Generate(py::handle shapeArg, py::handle quadrant) {
+    const PyShape shape = ShapeArg(shapeArg);
+    PyTileset result;
+    CollectingSink sink(result.tiles);
+    StepsOutcome outcome = RunSteps(shape, quadrant, sink);
+    result.messages = std::move(outcome.lines);
+    result.quadrant = outcome.quadrant;
+    for (const Point& p : shape.points.Points())
+        result.base = std::max({result.base, std::abs(p.x) + 1, std::abs(p.y) + 1});
+    SeedTile seed;
+    seed.name = "SEED";
+    seed.x = seed.y = 7;
+    for (std::size_t i = 0; i < result.tiles.size() && seed.type < 0; ++i) {
+        if (result.tiles[i].name == "SEED") seed.type = static_cast<int>(i);
+    }
+    result.seeds.push_back(seed);
+    return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+// Refuses a file that cannot be opened for reading with OSError before the reader sees it, so
+// that a missing file and a file with bad content raise different exceptions.
+void CheckReadable(const std::string& path, const char* what) {
+    errno = 0;
+    std::ifstream probe(path);
+    if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
+}
+
+void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
+    const std::string tds = PathArg(tdsArg);
+    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
+    if (SameFile(tds, tdp))
+        throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
+    std::string seedText;
+    for (const SeedTile& seed : tileset.seeds)
+        seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
+    bool tilesWritten = false, seedWritten = false;
+    int err = 0;
+    {
+        py::gil_scoped_release release;
+        TilesetFileWriter writer;
+        errno = 0;
+        if (writer.Open(tds)) {
+            writer.Write(tileset.tiles);
+            tilesWritten = writer.Close();
+        }
+        if (tilesWritten) seedWritten = WriteFileAtomically(tdp, seedText);
+        err = errno;
+    }
+    if (!tilesWritten) RaiseOSError(err, "Failed to write tiletype definitions to output file", tds);
+    if (!seedWritten) RaiseOSError(err, "Failed to write seed definition file", tdp);
+}
+
+}  // namespace
+
+PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
+    const std::string tds = PathArg(tdsArg);
+    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
+    CheckReadable(tds, "tileset file");
+    CheckReadable(tdp, "seed file");
+    PyTileset result;
+    bool ok = false;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        ok = ReadTilesetFile(tds, result.tiles) && ReadSeedFile(tdp, result.tiles, result.seeds);
+        text = capture.Text();
+    }
+    result.messages = SplitLines(text);
+    result.files = {tds, tdp};
+    if (!ok)
+        throw py::value_error(result.messages.empty() ? "Failed to read '" + tds + "'"
+                                                      : result.messages.back());
+    return result;
+}
+
+void BindTileset(py::module_& module) {
+    py::class_<PyTileType>(module, "TileType", R"doc(
+One tile type of a tileset, as its record in the .tds file shows it.
+
+name, label: the TILENAME and LABEL texts; color: the TILECOLOR text such as
+"RGB(255,0,0)", or "" when the record has none; glues: the four sides north,
+east, south, west as (label, strength) pairs, label None for a side without
+glue ("-99" in the file).
+)doc")
+        .def_readonly("name", &PyTileType::name)
+        .def_readonly("label", &PyTileType::label)
+        .def_readonly("color", &PyTileType::color)
+        .def_property_readonly("glues", &GluesTuple,
+                               "(north, east, south, west), each (label or None, strength).")
+        .def("__eq__",
+             [](const PyTileType& a, py::handle b) {
+                 if (!py::isinstance<PyTileType>(b)) return false;
+                 const PyTileType& t = b.cast<const PyTileType&>();
+                 return a.name == t.name && a.label == t.label && a.color == t.color && a.glues == t.glues;
+             })
+        .def("__repr__", [](const PyTileType& t) {
+            return "<vantrel.TileType " + py::repr(py::str(t.name)).cast<std::string>() +
+                   " glues=" + py::repr(GluesTuple(t)).cast<std::string>() + ">";
+        });
+
+    py::class_<PyTileset>(module, "Tileset", R"doc(
+The tile types of a tileset in file order, with its seed tiles.
+
+len(tileset) is the number of tile types; tileset[i] and iteration give
+TileType objects. seeds lists the seed file's tiles as (name, x, y);
+messages holds the lines the generation (or the reader) printed; quadrant is the quadrant
+1..4 the tileset was generated for (None for a tileset read from files).
+)doc")
+        .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
+        .def("__getitem__",
+             [](const PyTileset& t, long long i) {
+                 const long long n = static_cast<long long>(t.tiles.size());
+                 if (i < 0) i += n;
+                 if (i < 0 || i >= n) throw py::index_error("tile type index out of range");
+                 return TileTypeOf(t.tiles[static_cast<std::size_t>(i)]);
+             })
+        .def_property_readonly(
+            "seeds",
+            [](const PyTileset& t) {
+                py::list seeds;
+                for (const SeedTile& s : t.seeds) seeds.append(py::make_tuple(s.name, s.x, s.y));
+                return seeds;
+            },
+            "The seed tiles as (name, x, y): [(\"SEED\", 7, 7)] for a generated tileset.")
+        .def_property_readonly(
+            "messages", [](const PyTileset& t) { return LinesToList(t.messages); },
+            "The lines the generation printed (as vantrel-cli validate prints them), or the reader's warnings.")
+        .def_property_readonly(
+            "quadrant",
+            [](const PyTileset& t) -> py::object {
+                return t.quadrant < 0 ? py::object(py::none()) : py::object(py::int_(t.quadrant + 1));
+            },
+            "The quadrant 1..4 the tileset was generated for; None for a tileset read from files.")
+        .def_static(
+            "read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+            R"doc(read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
+
+Reads a .tds tileset file and its .tdp seed file (by default the tileset
+file's name with the extension .tdp): records with their keys in any order,
+TILECOLOR optional, Windows line ends; unknown keys are skipped with a
+warning line, kept in messages. Raises OSError when a file cannot be opened
+and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
+bad content. Written back with write(), a tileset gives the same bytes.
+)doc")
+        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+             R"doc(write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
+
+Writes the tileset file (.tds) and the seed file (.tdp, by default the
+tileset file's name with the extension .tdp), byte for byte as vantrel-cli
+generate writes them. Raises ValueError when both name the same file and
+OSError when a file cannot be written.
+)doc")
+        .def("__repr__", [](const PyTileset& t) {
+            std::string text = "<vantrel.Tileset of " + std::to_string(t.tiles.size()) + " tile types";
+            if (t.quadrant >= 0) text += ", quadrant " + std::to_string(t.quadrant + 1);
+            return text + ">";
+        });
+
+    py::class_<PyValidation>(module, "Validation", R"doc(
+What validate found for a legal fractal definition: tile_count, the number of
+tile types its tileset has; quadrant, the quadrant 1..4 it was checked in;
+messages, the lines vantrel-cli validate prints.
+)doc")
+        .def_readonly("tile_count", &PyValidation::tileCount)
+        .def_readonly("quadrant", &PyValidation::quadrant)
+        .def_property_readonly("messages", [](const PyValidation& v) { return LinesToList(v.messages); })
+        .def("__repr__", [](const PyValidation& v) {
+            return "<vantrel.Validation: " + std::to_string(v.tileCount) + " tile types, quadrant " +
+                   std::to_string(v.quadrant) + ">";
+        });
+
+    module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(),
+               R"doc(validate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Validation
+
+Checks that shape is a legal fractal definition and counts the tile types of
+its tileset, as `vantrel-cli validate` does, without writing anything.
+
+shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
+one the points are drawn in. Returns a Validation; raises InvalidFractal with
+the failure's message (and every line in its messages attribute) when the
+shape has no points, no origin or is not a legal definition. The GIL is
+released while it runs, and Ctrl+C interrupts it.
+)doc");
+    module.def("generate", &Generate, py::arg("shape"), py::arg("quadrant") = py::none(),
+               R"doc(generate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Tileset
+
+Generates the tileset of shape, as `vantrel-cli generate` does, and keeps it
+in memory: the returned Tileset can be iterated, written with
+Tileset.write(tds_path, tdp_path) or simulated.
+
+shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
+one the points are drawn in. Raises InvalidFractal as validate does, and
+issues a LargeTilesetWarning above 7000 tile types. The GIL is released
+while it runs, and Ctrl+C interrupts it.
+)doc");
+}

@@ -1,0 +1,125 @@
+"""Type stubs of the vantrel extension module (Vantrel's core from Python)."""
+
+import os
+from typing import Any, Dict, Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+Point = Tuple[int, int]
+Glue = Tuple[Optional[str], int]
+
+class InvalidFractal(ValueError):
+    """The shape is not a legal fractal definition (or has no points or no origin)."""
+
+    messages: List[str]
+
+class LargeTilesetWarning(UserWarning):
+    """The generated tileset has more than 7000 tile types."""
+
+class Shape:
+    """A drawn generator: a set of grid points (x, y) with 32-bit integer coordinates."""
+
+    def __init__(self, points: Iterable[Sequence[SupportsIndex]] = ()) -> None: ...
+    @staticmethod
+    def read(path: PathLike) -> Shape:
+        """Reads a .pts shape file."""
+    def write(self, path: PathLike) -> None:
+        """Writes the points to a .pts shape file."""
+    @property
+    def points(self) -> List[Point]:
+        """The points as (x, y) tuples, in their order."""
+    @property
+    def quadrant(self) -> int:
+        """The quadrant 1..4 the points are drawn in (the editor's default rule)."""
+    def stage(self, n: int, quadrant: Optional[int] = None) -> npt.NDArray[np.bool_]:
+        """Stage n of the growth preview as a bool array a[y - y0, x - x0]."""
+    def __len__(self) -> int: ...
+    def __iter__(self) -> Iterator[Point]: ...
+    def __contains__(self, point: object) -> bool: ...
+    def __eq__(self, other: object) -> bool: ...
+
+ShapeArg = Union[Shape, PathLike]
+
+class TileType:
+    """One tile type as its .tds record shows it."""
+
+    @property
+    def name(self) -> str: ...
+    @property
+    def label(self) -> str: ...
+    @property
+    def color(self) -> str:
+        """The TILECOLOR text, or "" when the record has none."""
+    @property
+    def glues(self) -> Tuple[Glue, Glue, Glue, Glue]:
+        """North, east, south, west as (label or None, strength)."""
+    def __eq__(self, other: object) -> bool: ...
+
+class Tileset:
+    """The tile types of a tileset in file order, with its seed tiles."""
+
+    @staticmethod
+    def read(tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> Tileset:
+        """Reads a .tds tileset file and its .tdp seed file."""
+    @property
+    def seeds(self) -> List[Tuple[str, int, int]]: ...
+    @property
+    def messages(self) -> List[str]: ...
+    @property
+    def quadrant(self) -> Optional[int]: ...
+    def write(self, tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> None:
+        """Writes the .tds tileset file and the .tdp seed file."""
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int) -> TileType: ...
+    def __iter__(self) -> Iterator[TileType]: ...
+
+class Validation:
+    """What validate found for a legal fractal definition."""
+
+    @property
+    def tile_count(self) -> int: ...
+    @property
+    def quadrant(self) -> int: ...
+    @property
+    def messages(self) -> List[str]: ...
+
+def validate(shape: ShapeArg, quadrant: Optional[int] = None) -> Validation:
+    """Checks the shape and counts its tile types, as `vantrel-cli validate` does."""
+
+def generate(shape: ShapeArg, quadrant: Optional[int] = None) -> Tileset:
+    """Generates the shape's tileset in memory, as `vantrel-cli generate` does."""
+
+def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
+           quadrant: Optional[int] = None) -> List[str]:
+    """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
+
+class Simulation:
+    """One run of the aTAM simulator: its report and the assembly it grew."""
+
+    @property
+    def report(self) -> Dict[str, Any]:
+        """The fields of `vantrel-cli simulate --json`."""
+    @property
+    def text(self) -> List[str]: ...
+    @property
+    def exit_status(self) -> int: ...
+    @property
+    def tile_names(self) -> List[str]: ...
+    def positions(self) -> Tuple[npt.NDArray[np.int64], npt.NDArray[np.int64], npt.NDArray[np.int32]]:
+        """Every placed tile as arrays (x, y, tile index)."""
+    def grid(self) -> npt.NDArray[np.int32]:
+        """Tile indices g[y - min_y, x - min_x] over the bounding box, -1 where empty."""
+    def picture(self, size: int = 0) -> npt.NDArray[np.uint8]:
+        """The assembly's picture as an RGB array (height, width, 3), north up."""
+    def to_png(self, path: PathLike, size: int = 0) -> None:
+        """Writes picture(size) as a PNG file."""
+
+def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
+             order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
+             quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
+             compare_orders: int = 0) -> Simulation:
+    """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does."""

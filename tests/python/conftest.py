@@ -1,0 +1,38 @@
+"""Shared fixtures of the vantrel module's tests.
+
+CTest runs them with the built module on PYTHONPATH and the paths of vantrel-cli and the source
+tree in VANTREL_CLI and VANTREL_SOURCE_DIR.
+"""
+
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+SOURCE_DIR = pathlib.Path(os.environ.get("VANTREL_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
+
+
+@pytest.fixture(scope="session")
+def source_dir():
+    return SOURCE_DIR
+
+
+@pytest.fixture(scope="session")
+def cli():
+    """Runs vantrel-cli with the arguments; gives the CompletedProcess (text mode)."""
+    path = os.environ.get("VANTREL_CLI")
+    if not path:
+        pytest.skip("VANTREL_CLI is not set (CTest sets it to the built vantrel-cli)")
+
+    def run(*args):
+        return subprocess.run([path, *map(str, args)], capture_output=True, text=True, check=False)
+
+    run.path = path
+    return run
+
+
+def write_points(path, points):
+    """Writes a .pts file of the (x, y) pairs."""
+    pathlib.Path(path).write_text("".join(f"({x},{y}) " for x, y in points))
+    return path

@@ -1,0 +1,119 @@
+"""simulate against vantrel-cli simulate: the report dict equals the command's JSON, the text its
+output, the assembly its positions file and the picture its PNG; refusals and Ctrl+C."""
+
+import json
+import os
+import signal
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import vantrel
+
+TIMING = {"seconds", "attachments_per_second"}  # the only fields that differ from run to run
+
+
+def without_timing(report):
+    return {k: v for k, v in report.items() if k not in TIMING}
+
+
+@pytest.mark.parametrize("example,options", [
+    ("sierpinski", []),
+    ("carpet", ["--stages", "3"]),
+    ("backward", ["--max-tiles", "5000"]),
+    ("lshape-q3", ["--order", "random", "--random-seed", "5", "--compare-orders", "2"]),
+])
+def test_reports_equal_the_command_lines(tmp_path, cli, source_dir, example, options):
+    shape = source_dir / "examples" / f"{example}.pts"
+    files = ["--json", tmp_path / "r.json", "--positions", tmp_path / "p.txt", "--picture", tmp_path / "c.png",
+             "--picture-size", 100]
+    result = cli("simulate", shape, *options, *files)
+    assert result.returncode == 0, result.stdout + result.stderr
+    kwargs = {"stages": 3} if example == "carpet" else {"max_tiles": 5000} if example == "backward" else {}
+    if example == "lshape-q3":
+        kwargs = {"order": "random", "random_seed": 5, "compare_orders": 2}
+    run = vantrel.simulate(shape, **kwargs)
+
+    expected = without_timing(json.loads((tmp_path / "r.json").read_text()))
+    # The command notes the scale of the picture it was asked for; simulate() draws none.
+    expected["notes"] = [n for n in expected["notes"] if not n.startswith("The picture shows")]
+    assert without_timing(run.report) == expected
+    assert run.exit_status == run.report["exit_status"] == 0
+    assert [l for l in run.text if not l.startswith("Time:")] == \
+           [l for l in result.stdout.splitlines() if not l.startswith(("Time:", "The picture shows"))]
+
+    names = run.tile_names
+    x, y, tile = run.positions()
+    assert len(x) == run.report["tiles_placed"]
+    assert [f"{a} {b} {names[t]}" for a, b, t in zip(x, y, tile)] == (tmp_path / "p.txt").read_text().splitlines()
+    grid = run.grid()
+    box = run.report["bounding_box"]
+    assert grid.shape == (box["max_y"] - box["min_y"] + 1, box["max_x"] - box["min_x"] + 1)
+    assert (grid >= 0).sum() == len(x) and np.array_equal(grid[y - box["min_y"], x - box["min_x"]], tile)
+
+    run.to_png(tmp_path / "py.png", 100)
+    assert (tmp_path / "py.png").read_bytes() == (tmp_path / "c.png").read_bytes()
+    assert run.picture(100).shape[2] == 3 and run.picture().shape[:2] == grid.shape
+
+
+def test_tilesets_in_memory_and_in_files(tmp_path, cli, source_dir):
+    tileset = vantrel.generate(source_dir / "examples" / "carpet.pts")
+    tileset.write(tmp_path / "c.tds")
+    assert cli("simulate", tmp_path / "c.tds", "--box", 40, "--json", tmp_path / "r.json").returncode == 0
+    expected = without_timing(json.loads((tmp_path / "r.json").read_text()))
+    from_file = vantrel.simulate(tmp_path / "c.tds", box=40)
+    assert without_timing(from_file.report) == expected
+    in_memory = without_timing(vantrel.simulate(tileset, box=40).report)
+    assert in_memory == {**expected, "input": "", "seed_file": ""}
+    assert expected["fractal_check"] is None and expected["tiles_placed"] > 1000
+
+
+def test_a_problem_found_is_a_result_not_an_error(tmp_path):
+    # Two tile types compete for the place north of the seed.
+    (tmp_path / "t.tds").write_text(
+        "TILENAME S\nNORTHBIND 2\nNORTHLABEL a\nCREATE\n"
+        "TILENAME A\nSOUTHBIND 2\nSOUTHLABEL a\nCREATE\n"
+        "TILENAME B\nSOUTHBIND 2\nSOUTHLABEL a\nCREATE\n")
+    (tmp_path / "t.tdp").write_text("S 0 0\n")
+    run = vantrel.simulate(tmp_path / "t.tds")
+    assert run.exit_status == 1 and run.report["competitions"] == 1
+    assert run.report["problems"]["competition"][0]["tile"] == "A"
+    assert run.grid().tolist() == [[0], [1]] and run.tile_names == ["S", "A", "B"]
+
+
+def test_refusals(tmp_path):
+    L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    tileset = vantrel.generate(L)
+    for kwargs, error in [({"order": "lifo"}, ValueError), ({"box": -1}, ValueError), ({"max_tiles": 0}, ValueError),
+                          ({"max_tiles": "10"}, TypeError), ({"temperature": 0}, ValueError),
+                          ({"compare_orders": -1}, ValueError), ({"quadrant": 7}, ValueError)]:
+        with pytest.raises(error):
+            vantrel.simulate(L, **kwargs)
+    with pytest.raises(ValueError, match="shape"):
+        vantrel.simulate(tileset, stages=2)
+    with pytest.raises(ValueError, match="too large"):
+        vantrel.simulate(L, stages=40)
+    with pytest.raises(vantrel.InvalidFractal, match="square"):
+        vantrel.simulate(vantrel.Shape([(0, 0), (2, 0)]))
+    with pytest.raises(FileNotFoundError):
+        vantrel.simulate(tmp_path / "none.tds")
+    with pytest.raises(TypeError):
+        vantrel.simulate(3)
+    with pytest.raises(OSError):
+        vantrel.simulate(L).to_png(tmp_path / "no" / "p.png")
+
+
+def test_ctrl_c_interrupts_a_long_simulation():
+    carpet = vantrel.Shape([(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
+    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    start = time.monotonic()
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            vantrel.simulate(carpet, stages=6, max_tiles=30_000_000)  # some 30 million attachments
+    finally:
+        timer.cancel()
+    assert time.monotonic() - start < 1.5
+    assert vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2).report["fractal_check"]["passed"]
