@@ -234,6 +234,15 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     return report;
 }
 
+GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
+                                     const std::function<void(long long)>& largeTileset) {
+    GenerationReport report;
+    PreparedGenerator prepared;
+    if (!CountPoints(points, report) || !Prepare(points, quadrant, report, prepared)) return report;
+    ReportCount(prepared.tileCount, report, largeTileset);
+    return report;
+}
+
 GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset) {
     return CheckAndCount(points, quadrant, nullptr, largeTileset, nullptr);

@@ -72,6 +72,12 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
 GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
                                       const std::function<void(long long)>& largeTileset);
 
+// The steps and lines of ValidateTilesetSteps without building the tiles: the count is the
+// prepared generator's exact count, for callers that want the number alone (much faster for a
+// large tileset).
+GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
+                                     const std::function<void(long long)>& largeTileset);
+
 // The steps and lines of ValidateTilesetSteps, with the tiles handed to tiles as they are built
 // (Begin with the exact count, then the batches in file order and turn), for callers that keep
 // the tileset in memory. An exception thrown by the sink ends the steps and passes on to the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "app/ShapeInput.h"
 #include "editor/ShapeCommands.h"
@@ -39,6 +40,19 @@ StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, Cell
     return result;
 }
 
+std::string StageFailureMessage(const StageResult& result, int stage) {
+    switch (result.status) {
+        case StageResult::NoOrigin:
+            return "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.";
+        case StageResult::TooLarge:
+            return "Stage " + std::to_string(stage) + " of this fractal is too large to render: it needs " +
+                   std::to_string(result.neededSide) + " columns or rows, and the grid holds at most " +
+                   std::to_string(kMaxGridSide) + ".";
+        case StageResult::Done: break;
+    }
+    return std::string();
+}
+
 int RenderShapeStage(const RenderRequest& request) {
     PointSet points;
     if (!points.ReadFile(request.shapePath) || points.Size() == 0) {
@@ -48,15 +62,9 @@ int RenderShapeStage(const RenderRequest& request) {
     const int quadrant = request.quadrant >= 0 ? request.quadrant : QuadrantOfPoints(points);
     CellGrid grid;
     const StageResult stage = GrowShapeStage(points, quadrant, request.stage, grid);
-    if (stage.status == StageResult::NoOrigin) {
-        std::cout << "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.\n";
-        return 1;
-    }
-    if (stage.status == StageResult::TooLarge) {
-        std::cout << "Stage " << request.stage << " of this fractal is too large to render: it needs "
-                  << stage.neededSide << " columns or rows, and the grid holds at most " << kMaxGridSide
-                  << ".\n";
-        return 2;
+    if (stage.status != StageResult::Done) {
+        std::cout << StageFailureMessage(stage, request.stage) << "\n";
+        return stage.status == StageResult::NoOrigin ? 1 : 2;
     }
     GridBounds cells;
     SelectedBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected

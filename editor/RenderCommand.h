@@ -25,6 +25,11 @@ struct StageResult {
 // TooLarge when the points or a stage need more than MaxGridSide columns or rows. Prints nothing.
 StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid);
 
+// Why stage `stage` could not be grown, as the render commands say it (no line end): for
+// NoOrigin "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",
+// for TooLarge the columns or rows the stage needs against the grid's limit. Empty for Done.
+std::string StageFailureMessage(const StageResult& result, int stage);
+
 // The most stages the command grows: enough for any generator whose stages fit the grid.
 const int kMaxRenderStage = 10000;
 

@@ -12,7 +12,9 @@
 
 #include "app/ShapeInput.h"
 #include "editor/CellGrid.h"
+#include "editor/Picture.h"
 #include "editor/Preview.h"
+#include "editor/RenderCommand.h"
 #include "editor/ShapeCommands.h"
 #include "python/Bindings.h"
 #include "python/MessageCapture.h"
@@ -171,6 +173,57 @@ py::array_t<bool> Stage(const PyShape& shape, long long n, py::handle quadrantAr
     return picture;
 }
 
+// vantrel-cli render on a shape in memory: stage n grown as the editor's Forward grows it, its
+// selected cells written as a PNG or SVG picture.
+void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle quadrantArg, long long cellSize,
+            bool gridLines) {
+    const PyShape shape = ShapeArg(shapeArg);
+    const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    const std::string path = PathArg(pathArg);
+    if (n < 1 || n > kMaxRenderStage)
+        throw py::value_error("the stage must be 1 to " + std::to_string(kMaxRenderStage));
+    if (cellSize < 1 || cellSize > kMaxPictureSide)
+        throw py::value_error("the cell size must be 1 to " + std::to_string(kMaxPictureSide) + " pixels");
+    PictureFormat format;
+    if (!PictureFormatOf(path, format)) throw py::value_error("the picture's name must end in .png or .svg");
+    PictureOptions options;
+    options.cellSize = static_cast<int>(cellSize);
+    options.gridLines = gridLines;
+
+    CellGrid grid;
+    StageResult grown;
+    {
+        py::gil_scoped_release release;
+        grown = GrowShapeStage(shape.points, quadrant, static_cast<int>(n), grid);
+    }
+    const std::string failure = StageFailureMessage(grown, static_cast<int>(n));
+    if (grown.status == StageResult::NoOrigin) RaiseInvalidFractal(failure, SplitLines(failure));
+    if (grown.status == StageResult::TooLarge) throw py::value_error(failure);
+
+    GridBounds cells;
+    SelectedBounds(grid, cells);
+    long long width = 0, height = 0;
+    PictureSize(cells, options, width, height);
+    const bool tooLarge = width > kMaxPictureSide || height > kMaxPictureSide ||
+                          (format == PictureFormat::Png && width * height > kMaxPicturePixels);
+    bool written = false;
+    int err = 0;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        errno = 0;
+        written = WriteGridPicture(grid, cells, options, path);
+        err = errno;
+        text = capture.Text();
+    }
+    if (written) return;
+    const std::vector<std::string> lines = SplitLines(text);
+    const std::string reason = lines.empty() ? "Failed to write the picture" : lines.back();
+    if (tooLarge) throw py::value_error(reason);
+    RaiseOSError(err != 0 ? err : EIO, reason, path);
+}
+
 std::string Repr(const PyShape& shape) {
     const std::size_t n = shape.points.Size();
     if (n > 12) return "<vantrel.Shape of " + std::to_string(n) + " points>";
@@ -277,4 +330,21 @@ when a point lies outside the quadrant or a stage needs a grid of more than
                             if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape");
                             return ShapeFromPoints(state[0]);
                         }));
+    module.def("render", &Render, py::arg("shape"), py::arg("stage"), py::arg("path"),
+               py::arg("quadrant") = py::none(), py::arg("cell_size") = 1, py::arg("grid_lines") = false,
+               R"doc(render(shape: Shape | str | os.PathLike, stage: int, path: str | os.PathLike, quadrant: int | None = None, cell_size: int = 1, grid_lines: bool = False) -> None
+
+Writes the picture of growth stage `stage` of shape (1 is the drawing
+itself), as `vantrel-cli render` does: grown as the editor's Forward grows
+it, cropped to the stage's cells, black on white, north up, cell_size pixels
+a cell, with light grey grid lines when grid_lines is true. The format
+follows the extension of path, .png or .svg; the file is written through a
+temporary file renamed into place.
+
+shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
+one the points are drawn in. Raises InvalidFractal when a stage after the
+first is asked for and (0, 0) is not a point, ValueError for a stage too
+large for the grid, a bad extension or cell size, or a picture beyond the
+size limits, and OSError when the file cannot be written.
+)doc");
 }

@@ -135,6 +135,23 @@ PyValidation Validate(py::handle shapeArg, py::handle quadrant) {
     return {outcome.report.tileCount, outcome.quadrant + 1, std::move(outcome.lines)};
 }
 
+// The exact tile count of shape's tileset from the prepared generator, without building the tiles.
+long long CountTileTypes(py::handle shapeArg, py::handle quadrantArg) {
+    const PyShape shape = ShapeArg(shapeArg);
+    const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    GenerationReport report;
+    std::string text;
+    {
+        py::gil_scoped_release release;
+        MessageCapture capture;
+        report = CountTileTypesSteps(shape.points, quadrant, nullptr);
+        text = capture.Text();
+    }
+    const std::vector<std::string> lines = SplitLines(text);
+    if (report.failure != GenerationReport::None) RaiseInvalidFractal(FailureLine(lines), lines);
+    return report.tileCount;
+}
+
 PyTileset Generate(py::handle shapeArg, py::handle quadrant) {
     const PyShape shape = ShapeArg(shapeArg);
     PyTileset result;
@@ -324,6 +341,16 @@ one the points are drawn in. Returns a Validation; raises InvalidFractal with
 the failure's message (and every line in its messages attribute) when the
 shape has no points, no origin or is not a legal definition. The GIL is
 released while it runs, and Ctrl+C interrupts it.
+)doc");
+    module.def("count_tile_types", &CountTileTypes, py::arg("shape"), py::arg("quadrant") = py::none(),
+               R"doc(count_tile_types(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> int
+
+The number of tile types the tileset of shape has, as validate counts it,
+found from the checked definition without building the tiles: much faster
+than validate or generate for a large tileset.
+
+shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
+one the points are drawn in. Raises InvalidFractal as validate does.
 )doc");
     module.def("generate", &Generate, py::arg("shape"), py::arg("quadrant") = py::none(),
                R"doc(generate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Tileset

@@ -90,6 +90,13 @@ class Validation:
 def validate(shape: ShapeArg, quadrant: Optional[int] = None) -> Validation:
     """Checks the shape and counts its tile types, as `vantrel-cli validate` does."""
 
+def count_tile_types(shape: ShapeArg, quadrant: Optional[int] = None) -> int:
+    """The number of tile types of the shape's tileset, without building the tiles."""
+
+def render(shape: ShapeArg, stage: int, path: PathLike, quadrant: Optional[int] = None, cell_size: int = 1,
+           grid_lines: bool = False) -> None:
+    """Writes the picture of a growth stage as PNG or SVG, as `vantrel-cli render` does."""
+
 def generate(shape: ShapeArg, quadrant: Optional[int] = None) -> Tileset:
     """Generates the shape's tileset in memory, as `vantrel-cli generate` does."""
 
