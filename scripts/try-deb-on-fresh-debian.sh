@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs a Vantrel package on a fresh Debian 12 made with debootstrap and runs it there: apt
 # installs the .deb with the dependencies it declares, then the installed vantrel-cli shows its
-# version and generates the Sierpinski L (compared with the golden tileset), ldd finds every
+# version and generates the Sierpinski L (compared with the golden tileset), Debian's python3
+# imports the vantrel module and validates the L with it, ldd finds every
 # library of both programs, and the editor starts under Xvfb and opens its installed help book
 # with F1. Needs root, debootstrap and Debian's package registry; not run by the tests.
 # Usage: sh scripts/try-deb-on-fresh-debian.sh build/vantrel_VERSION_ARCH.deb [ROOT]
@@ -29,6 +30,7 @@ chroot "$ROOT" sh -eu -c '
     vantrel-cli generate sierpinski.pts > /dev/null
     cmp sierpinski.tds sierpinski_q1.tds && echo "generated tileset equals the golden one"
     test "$(cat sierpinski.tdp)" = "SEED 7 7"
+    /usr/bin/python3 -c "import vantrel; print(\"import vantrel:\", vantrel.__version__, vantrel.validate(\"sierpinski.pts\").tile_count, \"tile types\")"
     for program in /usr/bin/vantrel /usr/bin/vantrel-cli; do
         ! ldd "$program" | grep "not found"
         echo "$program: $(ldd "$program" | wc -l) libraries, all found"
