@@ -1,6 +1,8 @@
 #include "cli/OptionReader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 OptionReader::OptionReader(std::vector<std::string> args, std::size_t first)
@@ -39,4 +41,14 @@ OptionReader::Kind OptionReader::Next(const std::vector<std::string>& options) {
     }
     value = args[next++];
     return Option;
+}
+
+bool ParseWholeNumber(const std::string& value, long long min, long long max, long long& number) {
+    if (value.empty() || value.find_first_not_of("-+0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(value.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || n < min || n > max) return false;
+    number = n;
+    return true;
 }

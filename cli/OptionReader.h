@@ -45,4 +45,8 @@ private:
     std::string error;
 };
 
+// Reads value as a whole decimal number, with an optional sign, from min to max; false when it
+// is not one (empty, other characters, out of range).
+bool ParseWholeNumber(const std::string& value, long long min, long long max, long long& number);
+
 #endif

@@ -2,8 +2,6 @@
 
 #include "cli/RenderCommand.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 
 #include "app/ShapeInput.h"
@@ -40,17 +38,6 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-// A whole decimal number from min to max; false when value is not one.
-bool ParseNumber(const std::string& value, long long min, long long max, long long& number) {
-    if (value.empty() || value.find_first_not_of("-+0123456789") != std::string::npos) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long n = std::strtoll(value.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || n < min || n > max) return false;
-    number = n;
-    return true;
-}
-
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args) {
@@ -82,7 +69,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
         const std::string& option = reader.Name();
         long long number = 0;
         if (option == "--stage") {
-            if (!ParseNumber(value, 1, kMaxRenderStage, number))
+            if (!ParseWholeNumber(value, 1, kMaxRenderStage, number))
                 return UsageError("invalid stage '" + value + "': expected a whole number from 1 to 10000");
             request.stage = static_cast<int>(number);
             haveStage = true;
@@ -91,7 +78,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
                 return UsageError("invalid quadrant '" + value + "': expected 1, 2, 3 or 4");
             request.quadrant = value[0] - '1';
         } else if (option == "--cell-size") {
-            if (!ParseNumber(value, 1, kMaxPictureSide, number))
+            if (!ParseWholeNumber(value, 1, kMaxPictureSide, number))
                 return UsageError("invalid cell size '" + value +
                                   "': expected a whole number of pixels, 1 upward");
             request.cellSize = static_cast<int>(number);

@@ -58,17 +58,6 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-// A whole number from min to max, without sign for unsigned ones; false when value is not one.
-bool ParseNumber(const std::string& value, long long min, long long max, long long& number) {
-    if (value.empty() || value.find_first_not_of("-0123456789") != std::string::npos) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long n = std::strtoll(value.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || n < min || n > max) return false;
-    number = n;
-    return true;
-}
-
 }  // namespace
 
 int RunSimulateCommand(const std::vector<std::string>& args) {
@@ -99,13 +88,13 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
             return UsageError("invalid value '" + value + "' for " + option + ": expected " + expected);
         };
         if (option == "--quadrant") {
-            if (!ParseNumber(value, 1, 4, n)) return invalid("1, 2, 3 or 4");
+            if (!ParseWholeNumber(value, 1, 4, n)) return invalid("1, 2, 3 or 4");
             request.quadrant = static_cast<int>(n) - 1;
         } else if (option == "--stages") {
-            if (!ParseNumber(value, 0, 60, n)) return invalid("a stage from 0 to 60");
+            if (!ParseWholeNumber(value, 0, 60, n)) return invalid("a stage from 0 to 60");
             request.stages = static_cast<int>(n);
         } else if (option == "--temperature") {
-            if (!ParseNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
+            if (!ParseWholeNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
             request.options.temperature = static_cast<int>(n);
         } else if (option == "--order") {
             if (value != "fifo" && value != "random") return invalid("fifo or random");
@@ -119,17 +108,17 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
                 return invalid("a whole number from 0 to 18446744073709551615");
             request.options.randomSeed = k;
         } else if (option == "--max-tiles") {
-            if (!ParseNumber(value, 1, maxLong, n)) return invalid("a whole number of at least 1");
+            if (!ParseWholeNumber(value, 1, maxLong, n)) return invalid("a whole number of at least 1");
             request.options.maxTiles = n;
             request.maxTilesGiven = true;
         } else if (option == "--box") {
-            if (!ParseNumber(value, 0, maxLong, n)) return invalid("a whole number of at least 0");
+            if (!ParseWholeNumber(value, 0, maxLong, n)) return invalid("a whole number of at least 0");
             request.boxRadius = n;
         } else if (option == "--compare-orders") {
-            if (!ParseNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
+            if (!ParseWholeNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
             request.compareOrders = static_cast<int>(n);
         } else if (option == "--picture-size") {
-            if (!ParseNumber(value, 1, 65535, n)) return invalid("a number of pixels from 1 to 65535");
+            if (!ParseWholeNumber(value, 1, 65535, n)) return invalid("a number of pixels from 1 to 65535");
             request.pictureSize = static_cast<int>(n);
         } else if (value.empty()) {
             return UsageError("missing value for " + option);

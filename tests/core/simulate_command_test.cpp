@@ -1,8 +1,6 @@
 // vantrel-cli simulate, run in-process: the report, the files it writes, the exit status, and the
 // errors. Tilesets are written with the tileset writer and read back through the reader.
 
-#include <png.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "PngFile.h"
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
 #include "app/Png.h"
@@ -65,29 +64,6 @@ std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-// A PNG file read back through libpng as 8-bit RGB; empty on failure.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    std::vector<int> At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgb = buffer;
-    return picture;
 }
 
 }  // namespace
@@ -152,12 +128,12 @@ TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
 
     // One pixel a position, north up: the seed at (7, 7) is red, 2 from the left and 19 from
     // the top of the box (5, 5)-(26, 26); (8, 8) is empty, black.
-    const Picture picture = ReadPng(dir / "a.png");
+    const PngPicture picture = ReadPngFile(dir / "a.png");
     EXPECT_EQ(picture.width, 22);
     EXPECT_EQ(picture.height, 22);
     ASSERT_FALSE(picture.rgb.empty());
-    EXPECT_EQ(picture.At(2, 19), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(picture.At(3, 18), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(picture.At(2, 19), "255,0,0");
+    EXPECT_EQ(picture.At(3, 18), "0,0,0");
 }
 
 TEST(SimulateCommand, TilesetFileAssemblesLikeTheShape) {
@@ -280,18 +256,18 @@ TEST(SimulateCommand, PictureColoursAndAveraging) {
                            MakeTile("B", {"", "", "n:2", ""})};
     const std::string tds = WriteTilesetFiles(dir, "small", tiles, "SEED 0 0\n");
     ASSERT_EQ(Simulate({tds, "--picture", dir / "full.png"}).status, 0);
-    const Picture full = ReadPng(dir / "full.png");
+    const PngPicture full = ReadPngFile(dir / "full.png");
     ASSERT_EQ(full.width, 2);
     ASSERT_EQ(full.height, 2);
-    EXPECT_EQ(full.At(0, 0), (std::vector<int>{200, 200, 200}));  // B, north up
-    EXPECT_EQ(full.At(1, 0), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(full.At(0, 1), (std::vector<int>{255, 0, 0}));  // the seed, whatever its colour
-    EXPECT_EQ(full.At(1, 1), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(full.At(0, 0), "200,200,200");  // B, north up
+    EXPECT_EQ(full.At(1, 0), "0,0,0");
+    EXPECT_EQ(full.At(0, 1), "255,0,0");  // the seed, whatever its colour
+    EXPECT_EQ(full.At(1, 1), "0,0,255");
     const CliRun scaled = Simulate({tds, "--picture", dir / "one.png", "--picture-size", "1"});
     EXPECT_TRUE(Contains(scaled.out, "The picture shows 2 x 2 positions in 1 x 1 pixels.\n"));
-    const Picture one = ReadPng(dir / "one.png");
+    const PngPicture one = ReadPngFile(dir / "one.png");
     ASSERT_EQ(one.width, 1);
-    EXPECT_EQ(one.At(0, 0), (std::vector<int>{114, 50, 114}));  // the four averaged, rounded
+    EXPECT_EQ(one.At(0, 0), "114,50,114");  // the four averaged, rounded
 }
 
 TEST(SimulateCommand, TileColours) {

@@ -14,22 +14,10 @@ BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 . "$SOURCE/tests/e2e/common.inc"
 
-for probe in "EndToEndLayout.*:layout" "AssemblyTest.EndToEndLayout:assembly"; do
-    VANTREL_LAYOUT_FILE="$WORK/${probe#*:}.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter="${probe%:*}" \
-        > "$WORK/probe.log" 2>&1 || { cat "$WORK/probe.log"; fail "the layout probe ${probe%:*} failed"; }
-    . "$WORK/${probe#*:}.sh"
-done
+probe_layout 'EndToEndLayout.*'
+probe_layout 'AssemblyTest.EndToEndLayout'
 
-cd "$WORK" || fail "no work directory"
-"$BUILD/gui/vantrel" > "$WORK/out.txt" 2>&1 &
-PID=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
-[ -n "$WIN" ] || fail "the Vantrel window did not appear"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-WX=$X
-WY=$Y
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+start_editor '^Vantrel$'
 
 xdotool windowfocus --sync "$WIN"
 for c in "0 0" "1 0" "0 1"; do

@@ -12,23 +12,10 @@ BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 . "$SOURCE/tests/e2e/common.inc"
 
-VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
-    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
-. "$WORK/layout.sh"
+probe_layout 'EndToEndLayout.*'
 
-cd "$WORK" || fail "no work directory"
-mkdir out || fail "no output directory"
-"$BUILD/gui/vantrel" > "$WORK/out.txt" 2>&1 &
-PID=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
-[ -n "$WIN" ] || fail "the Vantrel window did not appear"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-WX=$X
-WY=$Y
-cell_x() { echo $((WX + CELL_X + $1 * CELL_SIZE)); }
-cell_y() { echo $((WY + CELL_Y - $1 * CELL_SIZE)); }
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+mkdir "$WORK/out" || fail "no output directory"
+start_editor '^Vantrel$'
 
 xdotool windowfocus --sync "$WIN"
 for c in "0 0" "1 0" "0 1"; do

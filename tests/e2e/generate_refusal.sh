@@ -11,22 +11,9 @@ BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 . "$SOURCE/tests/e2e/common.inc"
 
-VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
-    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
-. "$WORK/layout.sh"
+probe_layout 'EndToEndLayout.*'
 
-cd "$WORK" || fail "no work directory"
-"$BUILD/gui/vantrel" > "$WORK/out.txt" 2>&1 &
-PID=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
-[ -n "$WIN" ] || fail "the Vantrel window did not appear"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WIN")"   # sets X and Y of the window
-WX=$X
-WY=$Y
-cell_x() { echo $((WX + CELL_X + $1 * CELL_SIZE)); }
-cell_y() { echo $((WY + CELL_Y - $1 * CELL_SIZE)); }
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+start_editor '^Vantrel$'
 # Waits up to $2 seconds for a visible window whose name matches $1, looking every 0.05 s;
 # prints its id.
 await() {

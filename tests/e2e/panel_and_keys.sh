@@ -10,19 +10,9 @@ BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 . "$SOURCE/tests/e2e/common.inc"
 
-VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
-    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
-. "$WORK/layout.sh"
+probe_layout 'EndToEndLayout.*'
 
-cd "$WORK" || fail "no work directory"
-"$BUILD/gui/vantrel" > "$WORK/out.txt" 2>&1 &
-PID=$!
-WIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
-[ -n "$WIN" ] || fail "the Vantrel window did not appear"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WIN")"   # sets X and Y of the window
-WX=$X
-WY=$Y
+start_editor '^Vantrel$'
 
 # The Forward button with some room around it, cut from the current screenshot.
 forward_area() {

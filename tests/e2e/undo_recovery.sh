@@ -15,27 +15,9 @@ BUILD=$(cd "${1:-build}" && pwd)
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 . "$SOURCE/tests/e2e/common.inc"
 
-VANTREL_LAYOUT_FILE="$WORK/layout.sh" "$BUILD/tests/gui/gui_tests" --gtest_filter='EndToEndLayout.*' \
-    > "$WORK/layout.log" 2>&1 || { cat "$WORK/layout.log"; fail "the layout probe failed"; }
-. "$WORK/layout.sh"
+probe_layout 'EndToEndLayout.*'
 RECOVERY="$HOME/.vantrel/unsaved-drawing.vrec"
 cp "$SOURCE/examples/sierpinski.pts" "$WORK/l.pts"
-cd "$WORK" || fail "no work directory"
-
-# Starts the editor with the given arguments and waits for a visible window named $1 (a regular
-# expression); sets PID, WIN and the window's corner WX, WY.
-start() {
-    title=$1
-    shift
-    "$BUILD/gui/vantrel" "$@" >> "$WORK/out.txt" 2>&1 &
-    PID=$!
-    WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-    [ -n "$WIN" ] || fail "no window named $title appeared"
-    sleep 1
-    eval "$(xdotool getwindowgeometry --shell "$WIN")"
-    WX=$X
-    WY=$Y
-}
 # The window's title must be $1.
 title_is() {
     for i in $(seq 1 20); do
@@ -85,7 +67,7 @@ cell_is() {
 }
 
 # 1. Draw, undo and redo with the keys, quit.
-start '^Vantrel$'
+start_editor '^Vantrel$'
 title_is "Vantrel"
 cell_is 0 "at start"
 xdotool mousemove $((WX + X3)) $((WY + Y3)) click 1
@@ -107,7 +89,7 @@ grep -q '^(3,3) $' "$RECOVERY" || fail "the recovery file does not hold cell (3,
 echo "File > Quit ended the editor and kept the drawing in the recovery file"
 
 # 2. Start again and restore.
-start '^Vantrel$'
+start_editor '^Vantrel$'
 answer Return
 cell_is 1 "after the restore"
 title_is "Vantrel"
@@ -116,7 +98,7 @@ quit
 echo "the restore question brought back cell (3, 3)"
 
 # 3. A shape on the command line; the question answered No.
-start '^(Vantrel|l\.pts - Vantrel)$' l.pts
+start_editor '^(Vantrel|l\.pts - Vantrel)$' l.pts
 answer alt+n
 title_is "l.pts - Vantrel"
 [ -f "$RECOVERY" ] && fail "No did not delete the recovery file"
