@@ -159,6 +159,14 @@ protected:
     wxSplitterWindow* Splitter() const { return frame->splitter; }
     wxTextCtrl* StageText() const { return frame->stageText; }
     wxChoice* QuadrantChoice() const { return frame->quadrantChoice; }
+    // Picks quadrant item 0..3 in the choice as a user does: the selection, then its event.
+    void ChooseQuadrant(int item) {
+        QuadrantChoice()->SetSelection(item);
+        wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
+        event.SetEventObject(QuadrantChoice());
+        event.SetInt(item);
+        QuadrantChoice()->ProcessWindowEvent(event);
+    }
     wxTextCtrl* TilesetText() const { return frame->tilesetText; }
     wxTextCtrl* SeedText() const { return frame->seedText; }
     wxTextCtrl* MessagePane() const { return frame->messagePane; }

@@ -47,14 +47,6 @@ protected:
         EXPECT_EQ(Grid().maxY, maxY);
     }
 
-    void ChooseQuadrant(int item) {
-        QuadrantChoice()->SetSelection(item);
-        wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
-        event.SetEventObject(QuadrantChoice());
-        event.SetInt(item);
-        QuadrantChoice()->ProcessWindowEvent(event);
-    }
-
     wxString Pane() const { return MessagePane()->GetValue(); }
     wxString Stage() const { return StageText()->GetValue(); }
 };

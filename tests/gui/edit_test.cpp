@@ -26,14 +26,6 @@ protected:
     wxString MenuLabel(int id) const { return frame->GetMenuBar()->FindItem(id)->GetItemLabel(); }
     bool MenuEnabled(int id) const { return frame->GetMenuBar()->IsEnabled(id); }
 
-    void ChooseQuadrant(int item) {
-        QuadrantChoice()->SetSelection(item);
-        wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
-        event.SetEventObject(QuadrantChoice());
-        event.SetInt(item);
-        QuadrantChoice()->ProcessWindowEvent(event);
-    }
-
     // What a step may change, to compare before and after.
     struct State {
         std::vector<GridCell> cells;

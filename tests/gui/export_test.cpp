@@ -32,14 +32,6 @@ protected:
         for (const auto& c : cells) Grid().Set(c.first, c.second, 1);
     }
 
-    void ChooseQuadrant(int item) {
-        QuadrantChoice()->SetSelection(item);
-        wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
-        event.SetEventObject(QuadrantChoice());
-        event.SetInt(item);
-        QuadrantChoice()->ProcessWindowEvent(event);
-    }
-
     // File > Export Tileset As..., the dialog answering path with item type of its type list.
     void Export(const std::string& path, int type) {
         filePaths.push_back(path);

@@ -28,12 +28,9 @@ protected:
                corner.y + cs <= client.y - margin;
     }
 
-    void ChooseQuadrant(int item) {
-        QuadrantChoice()->SetSelection(item);
-        wxCommandEvent event(wxEVT_CHOICE, ID_QUADRANT_CHOICE);
-        event.SetEventObject(QuadrantChoice());
-        event.SetInt(item);
-        QuadrantChoice()->ProcessWindowEvent(event);
+    // The quadrant chosen, then the repaint and scrolling it starts given time to settle.
+    void ChooseQuadrantAndSettle(int item) {
+        ChooseQuadrant(item);
         Pump(3);
     }
 
@@ -82,7 +79,7 @@ TEST_F(ViewTest, FitDrawingShowsEveryCellAtTheLargestZoomThatFits) {
          4},
         {"nothing drawn in quadrant 3: the origin",
          [&] {
-             ChooseQuadrant(2);
+             ChooseQuadrantAndSettle(2);
              Command(wxID_NEW);
          },
          32},
@@ -101,7 +98,7 @@ TEST_F(ViewTest, FitDrawingShowsEveryCellAtTheLargestZoomThatFits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ChooseQuadrant(0);
+        ChooseQuadrantAndSettle(0);
         Command(wxID_NEW);
         c.draw();
         canvas->Scroll(300, 0);  // somewhere away from the drawing
@@ -122,9 +119,9 @@ TEST_F(ViewTest, FitDrawingShowsEveryCellAtTheLargestZoomThatFits) {
 TEST_F(ViewTest, OriginClearOfTheScrollbarsAndGoToOrigin) {
     for (int item = 0; item < 4; ++item) {
         SCOPED_TRACE(item + 1);
-        ChooseQuadrant(item);
+        ChooseQuadrantAndSettle(item);
         EXPECT_TRUE(InView(0, 0));
-        Command(wxID_ZOOM_IN);  // 32 pixels: the spec'd zoom keeps the scroll units
+        Command(wxID_ZOOM_IN);  // 32 pixels: this zoom keeps the scroll units
         canvas->Scroll(150, 150);
         Pump(2);
         ASSERT_FALSE(InView(0, 0));
