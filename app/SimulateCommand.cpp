@@ -735,15 +735,17 @@ bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement
             }
         }
     };
+    // The box's rows and columns, at least 1 each since the box is not empty.
+    const long long boxRows = std::max(1LL, box.Height()), boxColumns = std::max(1LL, box.Width());
     simulator.ForEachTile([&](long long x, long long y, int type) {
-        const long long b = (box.maxY - y) * h / box.Height();
+        const long long b = (box.maxY - y) * h / boxRows;
         if (b != band) {
             flush();
             band = b;
         }
         std::array<uint8_t, 3> c = colours[type];
         if (seedType[type] && seedAt.count({x, y})) c = {255, 0, 0};
-        const long long column = (x - box.minX) * w / box.Width();
+        const long long column = (x - box.minX) * w / boxColumns;
         for (int k = 0; k < 3; ++k) sums[column * 3 + k] += c[k];
     });
     flush();

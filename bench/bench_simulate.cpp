@@ -51,9 +51,9 @@ const Carpet& CarpetTypes() {
     const TileTypes& ty = carpet.types;
     carpet.bytes = ty.glues.size() * sizeof(TileGlues) + ty.faces.size() * 4 + ty.faceGlue.size() * 8 +
                    ty.indexStart.size() * 4 + ty.indexTypes.size() * 4;
-    for (const std::string& s : ty.names) carpet.bytes += s.capacity() + sizeof s;
-    for (const std::string& s : ty.colors) carpet.bytes += s.capacity() + sizeof s;
-    for (const std::string& s : ty.glueLabels) carpet.bytes += s.capacity() + sizeof s;
+    for (const std::string& s : ty.names) carpet.bytes += s.capacity() + sizeof(std::string);
+    for (const std::string& s : ty.colors) carpet.bytes += s.capacity() + sizeof(std::string);
+    for (const std::string& s : ty.glueLabels) carpet.bytes += s.capacity() + sizeof(std::string);
     return carpet;
 }
 

@@ -8,7 +8,7 @@
 #include "cli/OptionReader.h"
 #include "editor/RenderCommand.h"
 
-static const char* const renderUsage =
+static const char* const kRenderUsage =
     "Usage: vantrel-cli render SHAPE.pts --stage N [--quadrant Q] [--cell-size K] [--grid]\n"
     "                          -o OUT.png|OUT.svg\n"
     "\n"
@@ -34,7 +34,7 @@ static const char* const renderUsage =
 namespace {
 
 int UsageError(const std::string& message) {
-    std::cerr << "vantrel-cli: " << message << "\n\n" << renderUsage;
+    std::cerr << "vantrel-cli: " << message << "\n\n" << kRenderUsage;
     return 2;
 }
 
@@ -55,7 +55,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
     for (OptionReader::Kind kind; (kind = reader.Next({"--stage", "--quadrant", "--cell-size", "--output",
                                                        "-o"})) != OptionReader::End;) {
         if (kind == OptionReader::Help) {
-            std::cout << renderUsage;
+            std::cout << kRenderUsage;
             return 0;
         }
         if (kind == OptionReader::Invalid) return UsageError(reader.Error());

@@ -1,6 +1,7 @@
 #include "editor/AssemblyView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -473,7 +474,7 @@ std::string GroupThousands(long long n) {
 std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSecond) {
     std::ostringstream text;
     text << "Tiles: " << GroupThousands(simulator.TilesPlaced()) << "   Attachments per second: "
-         << GroupThousands(static_cast<long long>(attachmentsPerSecond + 0.5)) << "   Box: ";
+         << GroupThousands(std::llround(attachmentsPerSecond)) << "   Box: ";
     const SiteBox box = simulator.BoundingBox();
     if (box.IsEmpty())
         text << "none";

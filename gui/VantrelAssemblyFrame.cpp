@@ -17,9 +17,9 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 
 // Reads a whole number of at least min from a field: blanks and thousands commas are ignored.
 bool ParseCount(const wxString& text, long long min, long long& value) {
-    wxString digits;
-    for (wxUniChar c : text)
-        if (c != ',' && c != ' ') digits += c;
+    wxString digits = text;
+    digits.Replace(",", "");
+    digits.Replace(" ", "");
     long long n = 0;
     if (digits.empty() || !digits.ToLongLong(&n) || n < min) return false;
     value = n;

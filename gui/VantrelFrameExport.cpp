@@ -20,8 +20,8 @@
 namespace {
 
 // The dialog's type list, item by item.
-const SimulatorFormat exportTypes[] = {SimulatorFormat::Xgrow, SimulatorFormat::Stxg};
-const char* const exportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
+const SimulatorFormat kExportTypes[] = {SimulatorFormat::Xgrow, SimulatorFormat::Stxg};
+const char* const kExportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
@@ -37,12 +37,12 @@ wxString LastLine(const wxString& text) {
 void VantrelFrame::ExportTilesetAs() {
     if (!ConfirmGenerationStage()) return;
     int type = 0;
-    const wxString chosen = dialogs.chooseFileOfType("Export the tileset as", exportWildcard,
+    const wxString chosen = dialogs.chooseFileOfType("Export the tileset as", kExportWildcard,
                                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, type);
     if (chosen.empty()) return;
-    if (type < 0 || type >= static_cast<int>(sizeof exportTypes / sizeof exportTypes[0])) type = 0;
-    SimulatorFormat format = exportTypes[type];
-    const std::string path = ExportFileOfChoice(PathBytes(chosen), exportTypes[type], format);
+    if (type < 0 || type >= static_cast<int>(sizeof kExportTypes / sizeof kExportTypes[0])) type = 0;
+    SimulatorFormat format = kExportTypes[type];
+    const std::string path = ExportFileOfChoice(PathBytes(chosen), kExportTypes[type], format);
     const wxString shownPath(path.c_str(), *wxConvFileName);
     // The dialog asked about replacing the name it was given, not the one with the extension.
     if (shownPath != chosen && wxFileExists(shownPath) &&

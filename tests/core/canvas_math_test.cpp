@@ -255,7 +255,7 @@ TEST(CanvasMath, FitViewShowsTheCellsAtTheLargestStepThatFits) {
         } else {
             // Centred on the cells: their middle column is in the middle of the window.
             const long long middle = (c.cells.minX + c.cells.maxX) / 2 - c.grid->minX;
-            EXPECT_NEAR(static_cast<double>(view.unitsX * 5 + (800 - 15) / 2), static_cast<double>(middle),
+            EXPECT_NEAR(static_cast<double>(view.unitsX * 5) + (800 - 15) / 2.0, static_cast<double>(middle),
                         5.0);
         }
     }

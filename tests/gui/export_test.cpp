@@ -22,9 +22,9 @@ namespace {
 
 using CellList = std::vector<std::pair<int, int>>;
 
-const std::string golden = std::string(VANTREL_TEST_DATA) + "/golden/";
-const std::string examples = std::string(VANTREL_TEST_DATA) + "/../examples/";
-const char* const exportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
+const std::string kGolden = std::string(VANTREL_TEST_DATA) + "/golden/";
+const std::string kExamples = std::string(VANTREL_TEST_DATA) + "/../examples/";
+const char* const kExportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
 
 class ExportTest : public FrameTest {
 protected:
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ExportTest, OpenedShapeExportsInTheFormatOfTheTypeListAsTheCommandLineDoes) {
     TempDir dir;
-    filePaths.push_back(examples + "sierpinski.pts");
+    filePaths.push_back(kExamples + "sierpinski.pts");
     Command(wxID_OPEN);
     const char* const extensions[] = {"tiles", "yaml"};
     const char* const formats[] = {"xgrow", "stxg"};
@@ -53,7 +53,7 @@ TEST_F(ExportTest, OpenedShapeExportsInTheFormatOfTheTypeListAsTheCommandLineDoe
         // The dialog adds no extension to a typed name; the type's extension is appended.
         Export(dir / "s", type);
         const std::string written = dir / (std::string("s.") + extensions[type]);
-        EXPECT_EQ(ReadWholeFile(written), ReadWholeFile(golden + "sierpinski_q1." + extensions[type]));
+        EXPECT_EQ(ReadWholeFile(written), ReadWholeFile(kGolden + "sierpinski_q1." + extensions[type]));
         const wxString pane = Pane();
         EXPECT_TRUE(
             pane.StartsWith("Generating tileset...\n3 points selected\nPoint (0, 0) used as origin\n"))
@@ -69,7 +69,7 @@ TEST_F(ExportTest, OpenedShapeExportsInTheFormatOfTheTypeListAsTheCommandLineDoe
     EXPECT_TRUE(boxes.empty());
     ASSERT_EQ(fileRequests.size(), 3u);
     EXPECT_EQ(fileRequests[1].text, "Export the tileset as");
-    EXPECT_EQ(fileRequests[1].caption, exportWildcard);
+    EXPECT_EQ(fileRequests[1].caption, kExportWildcard);
     EXPECT_EQ(fileRequests[1].style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     // Export generates no .tds and names none.
     EXPECT_FALSE(wxFileExists(TilesetText()->GetValue()));
@@ -108,7 +108,7 @@ TEST_F(ExportTest, DrawingsInEveryQuadrantReadBackEqualToTheirTilesetsAndGrowInt
                             std::to_string(c.item + 1) + "\n"),
                   std::string::npos);
         Tileset tiles;
-        ASSERT_TRUE(ReadTilesetFile(golden + c.golden + ".tds", tiles));
+        ASSERT_TRUE(ReadTilesetFile(kGolden + c.golden + ".tds", tiles));
         const ReadBack back = ReadExport(format, text);
         ExpectSameTiles(back, tiles, format);
         long long placed = 0;
@@ -257,7 +257,7 @@ TEST_F(ExportTest, QuestionsBeforeExporting) {
     const std::string openedFrom = "% xgrow tileset written by Vantrel from sierpinski.pts";
     const std::string drawnIn = "% xgrow tileset written by Vantrel from a drawing in the editor";
     EXPECT_EQ(ReadWholeFile(dir / "s2.tiles"),
-              ReadWholeFile(golden + "sierpinski_q1.tiles").replace(0, openedFrom.size(), drawnIn));
+              ReadWholeFile(kGolden + "sierpinski_q1.tiles").replace(0, openedFrom.size(), drawnIn));
 
     // A typed name with a format's extension keeps it and chooses that format.
     boxes.clear();
