@@ -8,7 +8,7 @@ FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan test-clang test-fuzz fuzz tidy package bench clean
+.PHONY: deps build run test test-release test-asan test-clang test-tidy test-fuzz fuzz tidy package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -23,9 +23,9 @@ run: build
 
 # What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
 # whole suite again under ASan and UBSan, the editor's tests and the end-to-end scripts included;
-# the core, the command-line tool and their tests built with Clang; then every fuzz harness for
-# 20 seconds as a smoke test.
-test: test-release test-asan test-clang test-fuzz
+# the core, the command-line tool and their tests built with Clang; the checks of .clang-tidy;
+# then every fuzz harness for 20 seconds as a smoke test.
+test: test-release test-asan test-clang test-tidy test-fuzz
 
 test-release: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON
@@ -50,6 +50,8 @@ tidy:
 	    -DVANTREL_BENCHMARKS=ON
 	run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
 	    "$(CURDIR)/(model|tiles|generator|assembly|app|editor|cli|gui|python|tests|bench)/"
+
+test-tidy: tidy
 
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=20
