@@ -473,8 +473,8 @@ std::string GroupThousands(long long n) {
 
 std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSecond) {
     std::ostringstream text;
-    text << "Tiles: " << GroupThousands(simulator.TilesPlaced()) << "   Attachments per second: "
-         << GroupThousands(std::llround(attachmentsPerSecond)) << "   Box: ";
+    text << "Tiles: " << GroupThousands(simulator.TilesPlaced())
+         << "   Attachments per second: " << GroupThousands(std::llround(attachmentsPerSecond)) << "   Box: ";
     const SiteBox box = simulator.BoundingBox();
     if (box.IsEmpty())
         text << "none";

@@ -330,9 +330,10 @@ when a point lies outside the quadrant or a stage needs a grid of more than
                             if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape");
                             return ShapeFromPoints(state[0]);
                         }));
-    module.def("render", &Render, py::arg("shape"), py::arg("stage"), py::arg("path"),
-               py::arg("quadrant") = py::none(), py::arg("cell_size") = 1, py::arg("grid_lines") = false,
-               R"doc(render(shape: Shape | str | os.PathLike, stage: int, path: str | os.PathLike, quadrant: int | None = None, cell_size: int = 1, grid_lines: bool = False) -> None
+    module.def(
+        "render", &Render, py::arg("shape"), py::arg("stage"), py::arg("path"),
+        py::arg("quadrant") = py::none(), py::arg("cell_size") = 1, py::arg("grid_lines") = false,
+        R"doc(render(shape: Shape | str | os.PathLike, stage: int, path: str | os.PathLike, quadrant: int | None = None, cell_size: int = 1, grid_lines: bool = False) -> None
 
 Writes the picture of growth stage `stage` of shape (1 is the drawing
 itself), as `vantrel-cli render` does: grown as the editor's Forward grows
