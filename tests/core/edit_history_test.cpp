@@ -8,28 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "DrawingFixture.h"
 #include "editor/EditHistory.h"
 
 namespace {
-
-using Cells = std::set<std::pair<int, int>>;
-
-Cells SelectedCells(const CellGrid& grid) {
-    Cells cells;
-    for (long long i = 0; i < grid.CellCount(); ++i)
-        if (grid.cells[i]) cells.insert({grid.XOf(i), grid.YOf(i)});
-    return cells;
-}
-
-// The editor's state as the history sees it.
-struct Drawing {
-    CellGrid grid{0, 100, 0, 100};
-    CellGrid previewBase{0, 100, 0, 100};
-    GrowthState growth;
-    int quadrant = 0;
-    FileNames files;
-    DrawingRefs Refs() { return {grid, previewBase, growth, quadrant, files}; }
-};
 
 // A pencil stroke as the canvas records it: sets each cell to value, keeping the cells it changed
 // with their old values.

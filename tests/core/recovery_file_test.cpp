@@ -7,29 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "DrawingFixture.h"
 #include "TestUtil.h"
 #include "editor/RecoveryFile.h"
 #include "model/AtomicFile.h"
 
 namespace {
-
-using Cells = std::set<std::pair<int, int>>;
-
-Cells SelectedCells(const CellGrid& grid) {
-    Cells cells;
-    for (long long i = 0; i < grid.CellCount(); ++i)
-        if (grid.cells[i]) cells.insert({grid.XOf(i), grid.YOf(i)});
-    return cells;
-}
-
-struct Drawing {
-    CellGrid grid{0, 100, 0, 100};
-    CellGrid previewBase{0, 100, 0, 100};
-    GrowthState growth;
-    int quadrant = 0;
-    FileNames files;
-    DrawingRefs Refs() { return {grid, previewBase, growth, quadrant, files}; }
-};
 
 const char* const kSierpinskiStage1 =
     "Vantrel recovery file 1\n"

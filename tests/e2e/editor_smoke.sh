@@ -53,18 +53,7 @@ xdotool search --onlyvisible --name '^About Vantrel$' > /dev/null 2>&1 && fail "
 echo "About box closed"
 
 # File > Quit through the menu's mnemonics ends the process without a question.
-xdotool windowfocus --sync "$WIN"
-xdotool key alt+f
-sleep 0.5
-xdotool key q
-for i in $(seq 1 50); do
-    kill -0 "$PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$PID" 2>/dev/null && fail "File > Quit did not end the editor"
-wait "$PID"
-STATUS=$?
-PID=""
+quit_editor
 [ "$STATUS" -eq 0 ] || fail "the editor exited with status $STATUS"
 echo "File > Quit ended the editor"
 echo PASS

@@ -26,20 +26,6 @@ title_is() {
     done
     fail "the title reads '$(xdotool getwindowname "$WIN")', not '$1'"
 }
-# File > Quit through the menu's mnemonics; the process must end at once.
-quit() {
-    xdotool windowfocus --sync "$WIN"
-    xdotool key alt+f
-    sleep 0.5
-    xdotool key q
-    for i in $(seq 1 50); do
-        kill -0 "$PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$PID" 2>/dev/null && fail "File > Quit did not end the editor"
-    wait "$PID"
-    PID=""
-}
 # Answers the restore question with key $1.
 answer() {
     BOX=$(timeout 20 xdotool search --sync --onlyvisible --name '^Unsaved drawing$' | head -n 1)
@@ -83,7 +69,7 @@ xdotool key ctrl+y
 cell_is 1 "after Ctrl+Y"
 echo "Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo the click"
 [ -f "$RECOVERY" ] && fail "a recovery file was written before the close"
-quit
+quit_editor
 [ -f "$RECOVERY" ] || fail "File > Quit left no recovery file at $RECOVERY"
 grep -q '^(3,3) $' "$RECOVERY" || fail "the recovery file does not hold cell (3, 3): $(cat "$RECOVERY")"
 echo "File > Quit ended the editor and kept the drawing in the recovery file"
@@ -93,7 +79,7 @@ start_editor '^Vantrel$'
 answer Return
 cell_is 1 "after the restore"
 title_is "Vantrel"
-quit
+quit_editor
 [ -f "$RECOVERY" ] || fail "the restored, still unsaved drawing's recovery file is gone"
 echo "the restore question brought back cell (3, 3)"
 
@@ -110,7 +96,7 @@ title_is "*l.pts - Vantrel"
 xdotool windowfocus --sync "$WIN"
 xdotool key ctrl+z
 title_is "l.pts - Vantrel"
-quit
+quit_editor
 [ -f "$RECOVERY" ] && fail "a recovery file was left without unsaved changes"
 echo "vantrel l.pts opened the shape; the title follows its unsaved changes"
 echo PASS

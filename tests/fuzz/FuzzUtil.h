@@ -1,8 +1,9 @@
 #ifndef VANTREL_TESTS_FUZZ_FUZZUTIL_H
 #define VANTREL_TESTS_FUZZ_FUZZUTIL_H
 
-// Shared by the libFuzzer harnesses: a scratch directory for the process, std::cout captured,
-// and a check that stops the run with a message when an invariant breaks.
+// Shared by the libFuzzer harnesses (with TestUtil.h for std::cout captured and files read):
+// a scratch directory for the process, and a check that stops the run with a message when an
+// invariant breaks.
 
 #include <unistd.h>
 
@@ -10,10 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "TestUtil.h"  // CoutCapture, ReadWholeFile
 
 // Aborts with the failed invariant; libFuzzer saves the input that broke it.
 #define FUZZ_CHECK(condition)                                                                      \
@@ -49,24 +50,5 @@ inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Collects what the code under test writes to std::cout.
-class CoutCapture {
-public:
-    CoutCapture() : saved(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(saved); }
-    std::string Text() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
 
 #endif

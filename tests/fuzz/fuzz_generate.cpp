@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(EndsWith(messages, "Tileset generation failed\n"));
         FUZZ_CHECK(messages.find("completed successfully") == std::string::npos);
         FUZZ_CHECK(!report.tilesetWritten && !report.seedWritten);
-        FUZZ_CHECK(ReadBytes(tds) == before && ReadBytes(tdp) == before);
+        FUZZ_CHECK(ReadWholeFile(tds) == before && ReadWholeFile(tdp) == before);
         int entries = 0;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) entries += entry.exists();
         FUZZ_CHECK(entries == 2);
@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(report.tilesetWritten && report.seedWritten);
     FUZZ_CHECK(messages.find("Tileset created with " + std::to_string(report.tileCount) + " tiletypes\n") !=
                std::string::npos);
-    const std::string streamed = ReadBytes(tds);
+    const std::string streamed = ReadWholeFile(tds);
     FUZZ_CHECK(Occurrences(streamed, "TILENAME ") == report.tileCount);
     FUZZ_CHECK(Occurrences(streamed, "\nCREATE\n") == report.tileCount);
     FUZZ_CHECK(Occurrences(streamed, "TILENAME SEED\n") == 1);
-    FUZZ_CHECK(ReadBytes(tdp) == "SEED 7 7\n");
+    FUZZ_CHECK(ReadWholeFile(tdp) == "SEED 7 7\n");
     FUZZ_CHECK(TileTypeLowerBound(extent, quadrant) <= report.tileCount);
 
     Tileset whole;
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(static_cast<long long>(whole.size()) == report.tileCount);
     FUZZ_CHECK(WriteTileset(whole, dir + "/whole.tds"));
-    FUZZ_CHECK(ReadBytes(dir + "/whole.tds") == streamed);
+    FUZZ_CHECK(ReadWholeFile(dir + "/whole.tds") == streamed);
     std::filesystem::remove(dir + "/whole.tds");
     return 0;
 }

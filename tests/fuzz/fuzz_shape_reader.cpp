@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Coordinates(again) == Coordinates(set));
     PointSet twice;
     FUZZ_CHECK(again.WriteFile(copy) && twice.ReadFile(copy));
-    FUZZ_CHECK(ReadBytes(copy).size() == 0 || ReadBytes(copy).back() == ' ');
+    FUZZ_CHECK(ReadWholeFile(copy).size() == 0 || ReadWholeFile(copy).back() == ' ');
     FUZZ_CHECK(Coordinates(twice) == Coordinates(set));
     return 0;
 }
