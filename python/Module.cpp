@@ -33,4 +33,7 @@ and messages.
     BindTileset(module);
     BindExport(module);
     BindSimulate(module);
+    BindTravel(module);
+    BindBatch(module);
+    AddPythonHelpers(module);
 }
