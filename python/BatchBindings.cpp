@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,12 +50,20 @@ struct Columns {
 
 py::dict ToDict(const Columns& columns, py::list extra = py::list(), const char* extraName = nullptr) {
     py::list quadrants, legal, counts, failures;
+    // One string object per distinct failure line: a pickled table then holds each line once.
+    std::map<std::string, py::object> lines;
     for (std::size_t i = 0; i < columns.results.size(); ++i) {
         const Checked& c = columns.results[i];
         quadrants.append(columns.quadrants[i]);
         legal.append(c.failure.empty());
         counts.append(c.failure.empty() ? py::object(py::int_(c.tileCount)) : py::object(py::none()));
-        failures.append(c.failure.empty() ? py::object(py::none()) : LinesToList({c.failure})[0]);
+        if (c.failure.empty()) {
+            failures.append(py::none());
+            continue;
+        }
+        auto found = lines.find(c.failure);
+        if (found == lines.end()) found = lines.emplace(c.failure, LinesToList({c.failure})[0]).first;
+        failures.append(found->second);
     }
     py::dict table;
     if (extraName) table[extraName] = extra;
