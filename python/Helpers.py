@@ -111,7 +111,8 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     The drawings are numbered by masks: bit i of mask is cell (i % side, i // side) of quadrant
     1, and the drawing of quadrant 2, 3 or 4 negates y, both or x (drawing(side, mask, quadrant)
     gives the Shape). The work is cut into tasks of chunksize masks (by default about 4096
-    checks a task), each checked in C++ in one call, and run by executor: None runs them here;
+    checks a task, 1024 with stage), each checked in C++ in one call, and run by executor: None
+    runs them here;
     any concurrent.futures-style executor with map(fn, iterable) runs them there
     (ProcessPoolExecutor, ThreadPoolExecutor, Dask's Client.get_executor(); a Dask Client is
     taken as its executor). Every worker must be able to import vantrel.
@@ -131,7 +132,9 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
         raise ValueError("quadrants must be some of 1, 2, 3 and 4")
     masks = (1 << (side * side)) - 1
     if chunksize is None:
-        chunksize = max(1, 4096 // len(quadrants))
+        # Simulations make a task's cost uneven (only legal drawings are grown): smaller tasks
+        # then keep the workers evenly busy.
+        chunksize = max(1, (4096 if stage is None else 1024) // len(quadrants))
     if not isinstance(chunksize, int) or chunksize < 1:
         raise ValueError("chunksize must be a positive int")
     tasks = [(side, start, min(start + chunksize, masks + 1), quadrants, stage)
