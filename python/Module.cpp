@@ -16,7 +16,9 @@ PYBIND11_MODULE(vantrel, module) {
 Draw a generator as a Shape, preview its growth with Shape.stage(n), check it
 with validate() and generate its temperature-2 tileset with generate(). Every
 call runs the same core as the editor and vantrel-cli, with the same checks
-and messages.
+and messages. validate_many() and sweep() check many drawings in batches, on
+any concurrent.futures-style executor (a process pool, a Dask cluster); the
+objects pickle, so they travel to other processes.
 
     >>> import vantrel
     >>> L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
