@@ -15,7 +15,7 @@ public:
     explicit ProgressCallback(pybind11::handle callback);
 
     // Calls the callback with (done, total) when at least 100 ms have passed since the last call,
-    // or always when now is true. Call it without the GIL.
+    // or always when now is true. Takes the GIL for the call when it is not held.
     void Report(long long done, long long total, bool now = false);
 
 private:

@@ -146,10 +146,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         if (status == 0) status = SimulateInput(request, input, report, *run);
         text = capture.Text();
     }
-    if (report.tilesPlaced > 0) {
-        py::gil_scoped_release release;
-        progress.Report(report.tilesPlaced, report.tilesPlaced, true);
-    }
+    if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
     std::vector<std::string> lines = SplitLines(text);
     if (status != 0 && report.tilesPlaced == 0) {
         if (fromShape && status == 1) RaiseInvalidFractal(ErrorLine(lines), lines);
