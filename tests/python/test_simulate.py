@@ -172,3 +172,26 @@ def test_progress_of_simulate_and_generate():
         assert time.monotonic() - start < 1.0
     with pytest.raises(TypeError, match="progress"):
         vantrel.generate(carpet, progress="yes")
+
+
+def test_show_draws_with_matplotlib():
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    run = vantrel.simulate(L, stages=2)
+    fig, axes = plt.subplots(1, 4)
+    try:
+        assert run.show(ax=axes[0]) is axes[0]
+        assert np.array_equal(axes[0].images[0].get_array(), run.picture())
+        vantrel.show(L, ax=axes[1], stage=3)
+        assert np.array_equal(axes[1].images[0].get_array(), L.stage(3)) and axes[1].images[0].origin == "lower"
+        vantrel.show(run.picture(64), ax=axes[2])
+        assert axes[2].images[0].get_array().shape == (64, 64, 3)
+        vantrel.show(L.stage(2), ax=axes[3], cmap="Blues")  # options reach imshow
+        assert axes[3].images[0].get_cmap().name == "Blues"
+        with pytest.raises(TypeError, match="show"):
+            vantrel.show(np.zeros(5), ax=axes[3])
+    finally:
+        plt.close(fig)

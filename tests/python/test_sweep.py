@@ -116,10 +116,13 @@ def test_sweep_checks_the_fractal_of_legal_drawings():
     assert legal.tiles_placed.iloc[0] == run.report["tiles_placed"]
 
 
-def test_progress_reports_and_stops():
+def test_progress_reports_and_stops(capsys):
     calls = []
     vantrel.sweep(3, chunksize=100, progress=lambda done, total: calls.append((done, total)))
     assert calls[-1] == (2044, 2044) and len(calls) == 6 and calls == sorted(calls)
+
+    vantrel.sweep(2, progress=True)  # a tqdm bar on standard error
+    assert re.search(r"100%.* 60(\.0)?/60", capsys.readouterr().err)
 
     calls = []
     vantrel.validate_many([L] * 5, progress=lambda done, total: calls.append((done, total)))
