@@ -27,7 +27,9 @@ objects pickle, so they travel to other processes.
 )doc";
     module.attr("__version__") = VANTREL_VERSION;
     // Each docstring starts with its own signature in Python's types: pybind11's would show the
-    // C++ types that arguments taking several kinds of value are read with.
+    // C++ types that arguments taking several kinds of value are read with. Before it comes the
+    // text signature "name(args)\n--\n\n", which Python strips from __doc__ and gives to
+    // inspect.signature (it holds names and defaults only: annotations are not allowed there).
     py::options options;
     options.disable_function_signatures();
     DefineErrors(module);
