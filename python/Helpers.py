@@ -5,7 +5,30 @@
 # process that imports vantrel finds them). Names that are not part of the module's interface
 # start with an underscore.
 
+import functools as _functools
+
 import numpy as _numpy  # imported once here, so that no call imports it later from a thread
+
+
+def _travelling(function):
+    """function wrapped in a Python function of the same name, docstring and signature. A
+    function of the extension cannot be pickled (pickle finds no module to look it up in), so
+    pool.map(vantrel.validate, shapes) would fail; its wrapper pickles by reference."""
+
+    @_functools.wraps(function)
+    def wrapper(*args, **kwargs):
+        return function(*args, **kwargs)
+
+    wrapper.__qualname__ = function.__name__  # the extension's says "PyCapsule.<name>"
+    return wrapper
+
+
+validate = _travelling(validate)
+count_tile_types = _travelling(count_tile_types)
+generate = _travelling(generate)
+render = _travelling(render)
+export = _travelling(export)
+simulate = _travelling(simulate)
 
 
 def _table(columns):

@@ -2,6 +2,7 @@
 disk), damaged pickled state is refused with a clear error, the immutable classes compare and
 hash by value, and a Tileset slices and tells its base."""
 
+import concurrent.futures
 import copy
 import pickle
 
@@ -128,3 +129,13 @@ def test_damaged_state_is_refused(tileset, run, make, change, message):
     other = function(*args)
     with pytest.raises((ValueError, TypeError), match=message):
         other.__setstate__(state)
+
+
+def test_functions_and_objects_cross_a_process_pool(tileset):
+    shapes = [vantrel.Shape(L), vantrel.Shape([(0, 0), (1, 0), (0, 1), (1, 1)])]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=2) as pool:
+        assert list(pool.map(vantrel.validate, shapes)) == [vantrel.validate(s) for s in shapes]
+        assert pool.submit(vantrel.generate, shapes[0]).result() == tileset
+        run = pool.submit(vantrel.simulate, tileset).result()
+        assert run.report["tiles_placed"] == vantrel.simulate(tileset).report["tiles_placed"]
+        assert pool.submit(len, tileset).result() == len(tileset)
