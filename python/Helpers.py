@@ -146,10 +146,12 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
 
     Returns the columns mask, quadrant, legal, tile_count, failure and cells (the drawing's
     number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
-    is installed, otherwise a list of dicts.
+    is installed, otherwise a list of dicts. side is 1 to 5; the table of side 5 has 134 million
+    rows, which takes tens of GB while it is built: sweep fewer quadrants at a time there.
     """
-    if not isinstance(side, int) or isinstance(side, bool) or not 1 <= side <= 7:
-        raise ValueError("side must be an int from 1 to 7")
+    # Side 6 has 68,719,476,735 drawings: a table of them could not be held in memory.
+    if not isinstance(side, int) or isinstance(side, bool) or not 1 <= side <= 5:
+        raise ValueError("side must be an int from 1 to 5")
     quadrants = tuple(quadrants)
     if not quadrants or any(q not in (1, 2, 3, 4) for q in quadrants):
         raise ValueError("quadrants must be some of 1, 2, 3 and 4")

@@ -104,6 +104,9 @@ def test_sweep_agrees_with_validate_and_runs_the_same_on_executors():
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as executor:
         assert vantrel.sweep(3, executor=executor, chunksize=50).equals(serial)
     assert vantrel.sweep(3, quadrants=[2]).equals(serial[serial.quadrant == 2].reset_index(drop=True))
+    for bad in ({"side": 6}, {"side": 0}, {"quadrants": [5]}, {"quadrants": []}, {"chunksize": 0}):
+        with pytest.raises(ValueError):
+            vantrel.sweep(**{"side": 2, **bad})
 
 
 def test_sweep_checks_the_fractal_of_legal_drawings():
