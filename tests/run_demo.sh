@@ -3,17 +3,16 @@
 # pictures as PNG files, and ends with the fractal check's line and the pictures' paths.
 # Usage: sh tests/run_demo.sh BUILD_DIR SOURCE_DIR
 set -u
-BUILD=$(cd "$1" && pwd)
+BUILD=$(cd "$1" && pwd) || exit 1
 cd "$2" || exit 1
 fail() {
     echo "FAIL: $*"
     exit 1
 }
-OUTPUT=$(env -u DISPLAY -u WAYLAND_DISPLAY sh scripts/run.sh "$BUILD" 2>&1) || {
-    echo "$OUTPUT"
-    fail "scripts/run.sh exited with $?"
-}
+OUTPUT=$(env -u DISPLAY -u WAYLAND_DISPLAY sh scripts/run.sh "$BUILD" 2>&1)
+STATUS=$?
 echo "$OUTPUT"
+[ $STATUS = 0 ] || fail "scripts/run.sh exited with $STATUS"
 OUT=$BUILD/examples
 for file in carpet.tds carpet.tdp; do [ -s "$OUT/$file" ] || fail "no $OUT/$file"; done
 for file in carpet-assembly.png carpet-stage.png; do
