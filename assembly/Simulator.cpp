@@ -5,9 +5,11 @@
 // Finding what binds at a site goes through the (side, glue) index of the tile types, and its
 // answer is remembered in a small direct-mapped table keyed by the site's four faces: the same
 // few thousand sites recur millions of times in a large assembly, so nearly every lookup is one
-// hash and one comparison. A grid cell holds the tile type plus one in its low 27 bits and, above
+// hash and one comparison. A grid cell holds the tile type plus one in its low bits and, above
 // them, the sides through which the tile bound when it attached (its input sides, which the
-// local determinism test needs); seed tiles have none. A frontier entry names its position by
+// local determinism test needs); seed tiles have none. Cells are 16 bits wide (12 type bits)
+// unless the tileset has more tile types than that numbers, then 32 (28 type bits): the loop is
+// written once for each width, chosen once per Run. A frontier entry names its position by
 // chunk number and offset, so that taking it costs no hash lookup.
 
 #include "assembly/Simulator.h"
@@ -16,35 +18,79 @@
 #include <iostream>
 #include <limits>
 
+#include <unistd.h>
+
 namespace {
 
 const int32_t kDx[4] = {0, 1, 0, -1};
 const int32_t kDy[4] = {1, 0, -1, 0};
-const int kTypeBits = Simulator::kCellTypeBits;
-const int32_t kTypeMask = (1 << kTypeBits) - 1;
-// Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks, negative and with no
-// type bits, so that every cell can index the table of faces by its type bits.
-const int32_t kQueued = std::numeric_limits<int32_t>::min();  // attachable, waiting in the frontier
-const int32_t kOutside = kQueued | (1 << 30);                 // attachable but outside the bounds
 // A frontier entry: the chunk's number above, the cell's offset in the chunk in the low bits.
 const int kOffsetBits = 2 * ChunkGrid::kChunkBits;
 const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
-const uint32_t kNoMemo = 0xFFFFFFFFu;
+const uint64_t kNoMemo = ~0ULL;
 const int kMemoBits = 14;
 
+// The layout of a cell of each width: the tile type plus one in the low bits, the input sides in
+// the four above them. The marks have no type bits, so that every cell can index the table of
+// faces by its type bits and a mark reads as no tile.
+template <class Cell>
+struct CellLayout {
+    static constexpr int kTypeBits = sizeof(Cell) == 2 ? 12 : 28;
+    static constexpr uint32_t kTypeMask = (1u << kTypeBits) - 1;
+    static constexpr Cell kQueued = static_cast<Cell>(1u << kTypeBits);   // attachable, in the frontier
+    static constexpr Cell kOutside = static_cast<Cell>(2u << kTypeBits);  // attachable, outside the bounds
+    static bool HasTile(uint32_t cell) { return (cell & kTypeMask) != 0; }
+    static int TypeOf(uint32_t cell) { return static_cast<int>(cell & kTypeMask) - 1; }
+    static int InputsOf(uint32_t cell) { return static_cast<int>(cell >> kTypeBits) & 15; }
+    static Cell TileCell(int type, int inputs) {
+        return static_cast<Cell>(static_cast<uint32_t>(type + 1) |
+                                 (static_cast<uint32_t>(inputs) << kTypeBits));
+    }
+};
+
 inline int Opposite(int s) { return (s + 2) & 3; }
-inline bool HasTile(int32_t cell) { return cell > 0; }
-inline int TypeOf(int32_t cell) { return (cell & kTypeMask) - 1; }
-inline int InputsOf(int32_t cell) { return (cell >> kTypeBits) & 15; }
-inline int32_t TileCell(int type, int inputs) { return (type + 1) | (inputs << kTypeBits); }
 
 inline uint64_t Entry(uint32_t chunk, int32_t at) {
-    return (static_cast<uint64_t>(chunk) << kOffsetBits) | at;
+    return (static_cast<uint64_t>(chunk) << kOffsetBits) | static_cast<uint32_t>(at);
 }
 
 int32_t ClampReach(long long v) { return static_cast<int32_t>(std::max(-kReach, std::min(kReach, v))); }
 
+// True when the four neighbours of (x, y) lie in its own chunk.
+inline bool InsideChunk(int32_t x, int32_t y) {
+    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
+    return innerX > 0 && innerX < ChunkGrid::kChunkSide - 1 && innerY > 0 &&
+           innerY < ChunkGrid::kChunkSide - 1;
+}
+
 }  // namespace
+
+unsigned long long PhysicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+}
+
+bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes) {
+    if (memoryBytes == 0) return true;
+    unsigned long long tiles = static_cast<unsigned long long>(std::max(1LL, options.maxTiles));
+    if (options.bounded && !options.box.IsEmpty()) {
+        // Differences taken as unsigned numbers, which cannot overflow; a box over the whole range
+        // wraps its side to 0 and bounds nothing.
+        const unsigned long long width = static_cast<unsigned long long>(options.box.maxX) -
+                                         static_cast<unsigned long long>(options.box.minX) + 1;
+        const unsigned long long height = static_cast<unsigned long long>(options.box.maxY) -
+                                          static_cast<unsigned long long>(options.box.minY) + 1;
+        if (width > 0 && height > 0 && width <= tiles && height <= tiles / width) tiles = width * height;
+    }
+    const unsigned long long cell = static_cast<unsigned long long>(cellBytes);
+    if (tiles <= memoryBytes / cell) return true;
+    const unsigned long long mega = 1ULL << 20;
+    std::cout << "The run needs at least " << (tiles > ~0ULL / cell ? ~0ULL : tiles * cell) / mega
+              << " MiB of memory (" << tiles << " tiles of " << cellBytes << " bytes), more than the "
+              << memoryBytes / mega << " MiB this machine has; lower the tile limit or the bounds.\n";
+    return false;
+}
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
                       const SimulationOptions& runOptions) {
@@ -73,6 +119,7 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
             return false;
         }
     }
+    if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes())) return false;
     types = &tileTypes;
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
     std::copy(tileTypes.faces.begin(), tileTypes.faces.end(), cellFaces.begin() + 4);
@@ -109,9 +156,11 @@ void Simulator::Reset() {
 }
 
 void Simulator::Clear() {
-    grid.Clear();
+    const bool wide = types && CellBytesFor(*types) == 4;
+    grid.Clear(wide);
+    typeMask = wide ? CellLayout<uint32_t>::kTypeMask : CellLayout<uint16_t>::kTypeMask;
     MemoEntry unused;
-    unused.face[0] = kNoMemo;
+    unused.low = unused.high = kNoMemo;
     memo.assign(std::size_t(1) << kMemoBits, unused);
     frontier.assign(1024, 0);
     head = count = 0;
@@ -126,39 +175,54 @@ void Simulator::Clear() {
 
 bool Simulator::PlaceSeeds() {
     Clear();
+    const bool wide = grid.Wide();
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
-        int32_t& cell = grid.At(x, y);
-        if (HasTile(cell)) {
+        const uint32_t index = grid.IndexOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+        if (TileOfCell(grid.CellAt(index, ChunkGrid::Offset(x, y))) >= 0) {
             std::cout << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
             Clear();
             return false;
         }
         Site site;
-        GatherSite(x, y, site);
-        Place(x, y, cell, s.type, 0, 0, site, true);
-        ChunkGrid::Touch(grid.FindOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits));
+        if (wide) {
+            GatherSite<uint32_t>(x, y, site);
+            Place(x, y, grid.CellsOf<uint32_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, 0, site, true);
+        } else {
+            GatherSite<uint16_t>(x, y, site);
+            Place(x, y, grid.CellsOf<uint16_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, 0, site, true);
+        }
+        grid.Touch(index);
     }
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         for (int side = 0; side < 4; ++side) {
-            const int32_t nx = x + kDx[side], ny = y + kDy[side];
-            int32_t& cell = grid.At(nx, ny);
-            if (cell != ChunkGrid::kEmpty) continue;
-            Site site;
-            GatherSite(nx, ny, site);
-            if (Attachable(site).count == 0) continue;
-            if (InBounds(nx, ny)) {
-                cell = kQueued;
-                PushFrontier(Entry(grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits),
-                                   ChunkGrid::Offset(nx, ny)));
-            } else {
-                cell = kOutside;
-                ++outside;
-            }
+            if (wide)
+                QueueIfAttachable<uint32_t>(x + kDx[side], y + kDy[side]);
+            else
+                QueueIfAttachable<uint16_t>(x + kDx[side], y + kDy[side]);
         }
     }
     return true;
+}
+
+// An empty position (x, y) that something can attach at joins the frontier (or, outside the
+// bounds, the count of attachable positions there).
+template <class Cell>
+void Simulator::QueueIfAttachable(int32_t x, int32_t y) {
+    const uint32_t index = grid.IndexOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+    Cell& cell = grid.CellsOf<Cell>(index)[ChunkGrid::Offset(x, y)];
+    if (cell != ChunkGrid::kEmpty) return;
+    Site site;
+    GatherSite<Cell>(x, y, site);
+    if (Attachable(site, memo).count == 0) return;
+    if (InBounds(x, y)) {
+        cell = CellLayout<Cell>::kQueued;
+        PushFrontier(Entry(index, ChunkGrid::Offset(x, y)));
+    } else {
+        cell = CellLayout<Cell>::kOutside;
+        ++outside;
+    }
 }
 
 void Simulator::SetReference(const Simulator* other, int number) {
@@ -166,32 +230,34 @@ void Simulator::SetReference(const Simulator* other, int number) {
     orderNumber = number;
 }
 
-// True when the four neighbours of (x, y) lie in its own chunk.
-static inline bool InsideChunk(int32_t x, int32_t y) {
-    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
-    return innerX > 0 && innerX < ChunkGrid::kChunkSide - 1 && innerY > 0 &&
-           innerY < ChunkGrid::kChunkSide - 1;
-}
-
 // The site at offset at of chunk, for a position whose neighbours all lie in that chunk.
-inline void Simulator::GatherInside(const int32_t* chunk, int32_t at, Site& site) const {
+template <class Cell>
+inline void Simulator::GatherInside(const Cell* chunk, int32_t at, Site& site) const {
     const uint32_t* faces = cellFaces.data();
     site.cell[0] = chunk[at + ChunkGrid::kChunkSide];
     site.cell[1] = chunk[at + 1];
     site.cell[2] = chunk[at - ChunkGrid::kChunkSide];
     site.cell[3] = chunk[at - 1];
-    for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
+    for (int s = 0; s < 4; ++s)
+        site.face[s] = faces[(site.cell[s] & CellLayout<Cell>::kTypeMask) * 4 + Opposite(s)];
 }
 
+template <class Cell>
 void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
     if (InsideChunk(x, y)) {
-        GatherInside(grid.Find(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits),
-                     ChunkGrid::Offset(x, y), site);
+        const uint32_t index = grid.Find(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+        GatherInside(grid.CellsOf<Cell>(index), ChunkGrid::Offset(x, y), site);
         return;
     }
     const uint32_t* faces = cellFaces.data();
-    for (int s = 0; s < 4; ++s) site.cell[s] = grid.Get(x + kDx[s], y + kDy[s]);
-    for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
+    for (int s = 0; s < 4; ++s) {
+        const int32_t nx = x + kDx[s], ny = y + kDy[s];
+        const uint32_t index = grid.Find(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+        site.cell[s] = index == ChunkGrid::kNoChunk ? ChunkGrid::kEmpty
+                                                    : grid.CellsOf<Cell>(index)[ChunkGrid::Offset(nx, ny)];
+    }
+    for (int s = 0; s < 4; ++s)
+        site.face[s] = faces[(site.cell[s] & CellLayout<Cell>::kTypeMask) * 4 + Opposite(s)];
 }
 
 inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
@@ -249,22 +315,24 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
     return found;
 }
 
-inline const Simulator::Found& Simulator::Attachable(const Site& site) {
+inline const Simulator::Found& Simulator::Attachable(const Site& site, Memo& table) const {
     const uint64_t low = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 32);
     const uint64_t high = site.face[2] | (static_cast<uint64_t>(site.face[3]) << 32);
     const uint64_t hash = (low * 0x9E3779B97F4A7C15ULL) ^ (high * 0xC2B2AE3D27D4EB4FULL);
-    MemoEntry& entry = memo[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
-    if (entry.face[0] != site.face[0] || entry.face[1] != site.face[1] || entry.face[2] != site.face[2] ||
-        entry.face[3] != site.face[3]) {
-        for (int s = 0; s < 4; ++s) entry.face[s] = site.face[s];
+    MemoEntry& entry = table[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
+    if (entry.low != low || entry.high != high) {
+        entry.low = low;
+        entry.high = high;
         entry.found = FindAttachable(site);
     }
     return entry.found;
 }
 
-inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength,
+template <class Cell>
+inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, int inputStrength,
                              const Site& site, bool seed) {
-    cell = TileCell(type, inputs);
+    using Layout = CellLayout<Cell>;
+    cell = Layout::TileCell(type, inputs);
     ++placed;
     if (maxX < minX) {
         minX = maxX = x;
@@ -289,7 +357,7 @@ inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int 
     }
     // Every pair of abutting tiles is looked at once, when the second of them is placed.
     for (int s = 0; s < 4; ++s) {
-        if (!HasTile(site.cell[s])) continue;
+        if (!Layout::HasTile(site.cell[s])) continue;
         const int32_t g = tile.glue[s], facing = types->faceGlue[site.face[s]];
         const int32_t facingStrength = types->faceStrength[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
@@ -297,7 +365,7 @@ inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int 
         p.x = originX + x;
         p.y = originY + y;
         p.tile = type;
-        p.other = TypeOf(site.cell[s]);
+        p.other = Layout::TypeOf(site.cell[s]);
         p.side = s;
         if (g == kNoGlue || facing == kNoGlue) {
             p.kind = ProblemKind::GlueFacingNoGlue;
@@ -311,34 +379,29 @@ inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int 
     }
 }
 
-inline void Simulator::LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index) {
+template <class Cell>
+inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index) {
     const int sides = outputs[type];
     for (int s = 0; s < 4; ++s) {
         if (!(sides & (1 << s))) continue;
         const int32_t nx = x + kDx[s], ny = y + kDy[s];
-        Site site;
-        int32_t* cells = chunk;
-        uint32_t where = index;
-        if (InsideChunk(nx, ny)) {
-            // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
-            const int32_t at = ChunkGrid::Offset(nx, ny);
-            if (cells[at] != ChunkGrid::kEmpty) continue;
-            GatherInside(cells, at, site);
-        } else {
-            where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
-            cells = grid.Chunk(where);
-            if (cells[ChunkGrid::Offset(nx, ny)] != ChunkGrid::kEmpty) continue;
-            GatherSite(nx, ny, site);
+        if (!InsideChunk(nx, ny)) {
+            QueueIfAttachable<Cell>(nx, ny);
+            continue;
         }
+        // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
+        const int32_t at = ChunkGrid::Offset(nx, ny);
+        if (chunk[at] != ChunkGrid::kEmpty) continue;
+        Site site;
+        GatherInside(chunk, at, site);
         // The position was not attachable before this tile came; whether it is now depends on
         // its four neighbours alone.
-        if (Attachable(site).count == 0) continue;
-        int32_t& cell = cells[ChunkGrid::Offset(nx, ny)];
+        if (Attachable(site, memo).count == 0) continue;
         if (InBounds(nx, ny)) {
-            cell = kQueued;
-            PushFrontier(Entry(where, ChunkGrid::Offset(nx, ny)));
+            chunk[at] = CellLayout<Cell>::kQueued;
+            PushFrontier(Entry(index, at));
         } else {
-            cell = kOutside;
+            chunk[at] = CellLayout<Cell>::kOutside;
             ++outside;
         }
     }
@@ -356,38 +419,39 @@ void Simulator::PushFrontier(uint64_t entry) {
     ++count;
 }
 
-bool Simulator::PopFrontier(uint64_t& p) {
-    if (count == 0) return false;
-    if (options.order == GrowthOrder::Fifo) {
-        p = frontier[head];
-        head = (head + 1) & (frontier.size() - 1);
-    } else {
-        // head stays 0 in random order: the list is frontier[0, count).
-        const std::size_t pick = static_cast<std::size_t>(random() % count);
-        p = frontier[pick];
-        frontier[pick] = frontier[count - 1];
-    }
-    --count;
-    return true;
-}
-
 long long Simulator::Run(long long attachments) {
     if (!types) return 0;
+    return grid.Wide() ? RunCells<uint32_t>(attachments) : RunCells<uint16_t>(attachments);
+}
+
+template <class Cell>
+long long Simulator::RunCells(long long attachments) {
     long long made = 0;
-    uint64_t entry;
-    while (made < attachments && !diverged && placed < options.maxTiles && PopFrontier(entry)) {
+    const bool fifo = options.order == GrowthOrder::Fifo;
+    const long long limit = std::min(attachments, options.maxTiles - placed);
+    while (made < limit && !diverged && count > 0) {
+        uint64_t entry;
+        if (fifo) {
+            entry = frontier[head];
+            head = (head + 1) & (frontier.size() - 1);
+        } else {
+            // head stays 0 in random order: the list is frontier[0, count).
+            const std::size_t pick = static_cast<std::size_t>(random() % count);
+            entry = frontier[pick];
+            frontier[pick] = frontier[count - 1];
+        }
+        --count;
         const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
         const int32_t at = static_cast<int32_t>(entry & ((1 << kOffsetBits) - 1));
-        int32_t* chunk = grid.Chunk(index);
+        Cell* chunk = grid.CellsOf<Cell>(index);
         const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
         const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
         Site site;
         if (InsideChunk(x, y))
             GatherInside(chunk, at, site);
         else
-            GatherSite(x, y, site);
-        int32_t& cell = chunk[at];
-        const Found found = Attachable(site);
+            GatherSite<Cell>(x, y, site);
+        const Found found = Attachable(site, memo);
         if (found.count > 1) {
             Problem p;
             p.kind = ProblemKind::Competition;
@@ -412,8 +476,8 @@ long long Simulator::Run(long long attachments) {
                 diverged = true;
             }
         }
-        Place(x, y, cell, found.first, found.inputs, found.inputStrength, site, false);
-        ChunkGrid::Touch(chunk);
+        Place(x, y, chunk[at], found.first, found.inputs, found.inputStrength, site, false);
+        grid.Touch(index);
         LookAround(x, y, found.first, chunk, index);
         ++made;
     }
@@ -435,29 +499,29 @@ int Simulator::TileAt(long long x, long long y) const {
     if (!types) return -1;
     const long long rx = x - originX, ry = y - originY;
     if (rx < -kReach || rx > kReach || ry < -kReach || ry > kReach) return -1;
-    const int32_t cell = grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry));
-    return HasTile(cell) ? TypeOf(cell) : -1;
+    return TileOfCell(grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry)));
 }
 
 void Simulator::ForEachTile(const std::function<void(long long, long long, int)>& visit) const {
     // Rows of chunks, and within a row of chunks each row of cells across all its chunks.
-    std::vector<std::pair<int32_t, const int32_t*>> row;
+    std::vector<std::pair<int32_t, uint32_t>> row;
     int32_t rowY = 0;
     auto flush = [&]() {
         for (int32_t iy = 0; iy < ChunkGrid::kChunkSide; ++iy)
             for (const auto& chunk : row)
                 for (int32_t ix = 0; ix < ChunkGrid::kChunkSide; ++ix) {
-                    const int32_t cell = chunk.second[(iy << ChunkGrid::kChunkBits) | ix];
-                    if (HasTile(cell))
+                    const int type =
+                        TileOfCell(grid.CellAt(chunk.second, (iy << ChunkGrid::kChunkBits) | ix));
+                    if (type >= 0)
                         visit(originX + chunk.first * ChunkGrid::kChunkSide + ix,
-                              originY + rowY * ChunkGrid::kChunkSide + iy, TypeOf(cell));
+                              originY + rowY * ChunkGrid::kChunkSide + iy, type);
                 }
         row.clear();
     };
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+    grid.ForEachChunk([&](int32_t cx, int32_t cy, uint32_t index) {
         if (!row.empty() && cy != rowY) flush();
         rowY = cy;
-        row.emplace_back(cx, cells);
+        row.emplace_back(cx, index);
     });
     if (!row.empty()) flush();
 }
@@ -480,68 +544,71 @@ void Simulator::FinishChecks() {
     if (checksDone || !types || !Finished()) return;
     checksDone = true;
     if (options.checks) {
-        CheckLocalDeterminism();
-        FindStuckSites();
+        // The local determinism test first, then the stuck sites, each over the whole grid.
+        if (grid.Wide()) {
+            CheckChunks<uint32_t>(true, false);
+            CheckChunks<uint32_t>(false, true);
+        } else {
+            CheckChunks<uint16_t>(true, false);
+            CheckChunks<uint16_t>(false, true);
+        }
     }
     if (reference && !diverged) FindMissingFromReference();
 }
 
-// Soloveichik and Winfree's local determinism, given the order this run attached the tiles in:
-// every attached tile bound with exactly tau through its input sides (checked as it was placed),
-// and no other tile type binds with tau or more at its position through the sides that are not
-// its outputs (the sides through which a later tile bound to it as its input).
-void Simulator::CheckLocalDeterminism() {
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+// Over every chunk, rows of chunks from the lowest up:
+//
+// localDeterminism: Soloveichik and Winfree's local determinism, given the order this run
+// attached the tiles in: every attached tile bound with exactly tau through its input sides
+// (checked as it was placed), and no other tile type binds with tau or more at its position
+// through the sides that are not its outputs (the sides through which a later tile bound to it
+// as its input).
+//
+// stuck: empty positions inside the bounds next to a glue of positive strength: none of them can
+// take a tile (it would be queued otherwise). Each is reported once, with the strongest glue it
+// faces (the first in side order among equals).
+template <class Cell>
+void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
+    using Layout = CellLayout<Cell>;
+    grid.ForEachChunk([&](int32_t cx, int32_t cy, uint32_t index) {
+        const Cell* cells = grid.CellsOf<Cell>(index);
         for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
-            const int32_t cell = cells[i];
-            if (!HasTile(cell) || InputsOf(cell) == 0) continue;  // empty or a seed tile
+            const uint32_t cell = cells[i];
+            const bool tile = Layout::HasTile(cell);
+            if (tile ? !localDeterminism || Layout::InputsOf(cell) == 0 : !stuck || cell != ChunkGrid::kEmpty)
+                continue;  // a seed tile, a mark, or what this pass does not look at
             const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
             const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
-            const int type = TypeOf(cell);
-            const TileGlues& tile = types->glues[type];
+            if (!tile && !InBounds(x, y)) continue;
             Site site;
             if (InsideChunk(x, y))
                 GatherInside(cells, i, site);
             else
-                GatherSite(x, y, site);
-            for (int s = 0; s < 4; ++s) {
-                // An output side: a later tile bound to this one through it. Left out.
-                if (HasTile(site.cell[s]) && (InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
-                    tile.glue[s] == types->faceGlue[site.face[s]] &&
-                    std::min(tile.strength[s], types->faceStrength[site.face[s]]) > 0)
-                    site.face[s] = 0;
+                GatherSite<Cell>(x, y, site);
+            if (tile) {
+                const int type = Layout::TypeOf(cell);
+                const TileGlues& glues = types->glues[type];
+                for (int s = 0; s < 4; ++s) {
+                    // An output side: a later tile bound to this one through it. Left out.
+                    if (Layout::HasTile(site.cell[s]) &&
+                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
+                        glues.glue[s] == types->faceGlue[site.face[s]] &&
+                        std::min(glues.strength[s], types->faceStrength[site.face[s]]) > 0)
+                        site.face[s] = 0;
+                }
+                const Found found = Attachable(site, memo);
+                const int rival = found.first == type ? found.other : found.first;
+                if (rival < 0) continue;
+                Problem p;
+                p.kind = ProblemKind::RivalBinds;
+                p.x = originX + x;
+                p.y = originY + y;
+                p.tile = type;
+                p.other = rival;
+                p.value = BondStrength(types->glues[rival], site);
+                Report(p);
+                continue;
             }
-            const Found found = Attachable(site);
-            const int rival = found.first == type ? found.other : found.first;
-            if (rival < 0) continue;
-            Problem p;
-            p.kind = ProblemKind::RivalBinds;
-            p.x = originX + x;
-            p.y = originY + y;
-            p.tile = type;
-            p.other = rival;
-            p.value = BondStrength(types->glues[rival], site);
-            Report(p);
-        }
-    });
-}
-
-// Empty positions inside the bounds next to a glue of positive strength: none of them can take a
-// tile (it would be queued otherwise). Each is reported once, with the strongest glue it faces
-// (the first in side order among equals).
-void Simulator::FindStuckSites() {
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
-        for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
-            const int32_t cell = cells[i];
-            if (cell != ChunkGrid::kEmpty) continue;
-            const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
-            const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
-            if (!InBounds(x, y)) continue;
-            Site site;
-            if (InsideChunk(x, y))
-                GatherInside(cells, i, site);
-            else
-                GatherSite(x, y, site);
             int strongest = -1;
             for (int s = 0; s < 4; ++s) {
                 if (site.face[s] == 0 || types->faceStrength[site.face[s]] <= 0) continue;
@@ -554,7 +621,7 @@ void Simulator::FindStuckSites() {
             p.kind = ProblemKind::StuckSite;
             p.x = originX + x;
             p.y = originY + y;
-            p.other = TypeOf(site.cell[strongest]);
+            p.other = Layout::TypeOf(site.cell[strongest]);
             p.side = strongest;
             p.value = types->faceStrength[site.face[strongest]];
             ++log.stuckByStrength[static_cast<int>(p.value)];

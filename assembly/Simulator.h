@@ -108,9 +108,17 @@ struct ProblemLog {
     const std::vector<Problem>& First(ProblemKind kind) const { return first[static_cast<int>(kind)]; }
 };
 
+// The machine's physical memory in bytes; 0 when it cannot be found out.
+unsigned long long PhysicalMemoryBytes();
+
+// The least memory a run with options certainly takes: a grid cell of cellBytes for every tile it
+// may place (the tile limit, or the positions of its bounds when fewer). False after a message
+// line with the figures when that is more than memoryBytes (0: unknown, nothing is refused).
+bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes);
+
 class Simulator {
 public:
-    // Starts a run: places the seed tiles (which must lie on distinct positions within 2^29 of
+    // Starts a run: refuses one that needs more memory than the machine has (FitsInMemory), places the seed tiles (which must lie on distinct positions within 2^29 of
     // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
     // types must outlive the simulator's use. Returns false after one message line on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
@@ -148,11 +156,14 @@ public:
     const ChunkGrid& Grid() const { return grid; }
     long long OriginX() const { return originX; }
     long long OriginY() const { return originY; }
-    // A grid cell holds the tile type plus one in its low kCellTypeBits bits (the sides the tile
-    // bound through above them), or zero or a negative mark where there is no tile.
-    static const int kCellTypeBits = 27;
-    // The tile type a grid cell holds, or -1 when it holds none.
-    static int TileOfCell(int32_t cell) { return cell > 0 ? (cell & ((1 << kCellTypeBits) - 1)) - 1 : -1; }
+    // A grid cell holds the tile type plus one in its low bits (12 of a 16-bit cell, 28 of a
+    // 32-bit one; the grid is 16-bit for at most kMaxNarrowTileTypes tile types), the sides the
+    // tile bound through in the 4 bits above them, or a mark with no type bits where there is no
+    // tile. The tile type a grid cell holds, or -1 when it holds none.
+    int TileOfCell(uint32_t cell) const {
+        return static_cast<int>(cell & typeMask) - 1;  // -1 for no type bits
+    }
+    static const int kMaxNarrowTileTypes = (1 << 12) - 2;
 
     long long TilesPlaced() const { return placed; }
     long long SeedTiles() const { return static_cast<long long>(seeds.size()); }
@@ -173,11 +184,13 @@ public:
     const TileTypes& Types() const { return *types; }
     // Bytes of the grid and the frontier.
     std::size_t MemoryBytes() const;
+    // The bytes a grid cell takes for types: 2, or 4 beyond kMaxNarrowTileTypes tile types.
+    static int CellBytesFor(const TileTypes& types) { return types.Count() > kMaxNarrowTileTypes ? 4 : 2; }
 
 private:
     // What a position's neighbours present to it, by the position's side.
     struct Site {
-        int32_t cell[4];   // the neighbour's grid cell (a tile when positive)
+        uint32_t cell[4];  // the neighbour's grid cell
         uint32_t face[4];  // the face the neighbour turns toward the position; 0 for none
     };
     // The tile types that can attach at a site.
@@ -191,28 +204,36 @@ private:
     // A remembered lookup: sites with the same four faces have the same answer, and an assembly
     // shows the same few thousand sites over and over.
     struct MemoEntry {
-        uint32_t face[4];  // face[0] == kNoMemo for an unused entry
+        uint64_t low, high;  // the four faces; high == kNoMemo for an unused entry
         Found found;
     };
+    using Memo = std::vector<MemoEntry>;
 
     void Clear();
     bool PlaceSeeds();
+    template <class Cell>
+    long long RunCells(long long attachments);
+    template <class Cell>
     void GatherSite(int32_t x, int32_t y, Site& site) const;
-    void GatherInside(const int32_t* chunk, int32_t at, Site& site) const;
-    const Found& Attachable(const Site& site);
+    template <class Cell>
+    void GatherInside(const Cell* chunk, int32_t at, Site& site) const;
+    const Found& Attachable(const Site& site, Memo& table) const;
     Found FindAttachable(const Site& site) const;
     int BondStrength(const TileGlues& tile, const Site& site) const;
-    void Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength, const Site& site,
+    template <class Cell>
+    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, int inputStrength, const Site& site,
                bool seed);
-    void LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index);
+    template <class Cell>
+    void LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index);
+    template <class Cell>
+    void QueueIfAttachable(int32_t x, int32_t y);
     bool InBounds(int32_t x, int32_t y) const {
         return x >= boundMinX && x <= boundMaxX && y >= boundMinY && y <= boundMaxY;
     }
-    bool PopFrontier(uint64_t& entry);
     void PushFrontier(uint64_t entry);
     void Report(const Problem& problem);
-    void CheckLocalDeterminism();
-    void FindStuckSites();
+    template <class Cell>
+    void CheckChunks(bool localDeterminism, bool stuck);
     void FindMissingFromReference();
 
     const TileTypes* types = nullptr;
@@ -220,9 +241,10 @@ private:
     SimulationOptions options;
     long long originX = 0, originY = 0;  // the first seed tile; the grid's (0, 0)
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;
+    uint32_t typeMask = 0;  // the type bits of a cell of grid
 
     ChunkGrid grid;
-    std::vector<MemoEntry> memo;
+    mutable Memo memo;
     std::vector<uint32_t>
         cellFaces;                 // types->faces with a row of zeros in front: indexed by a cell's type bits
     std::vector<uint8_t> outputs;  // per tile type, the sides with a glue of positive strength
