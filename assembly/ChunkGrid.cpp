@@ -57,6 +57,7 @@ uint32_t ChunkGrid::IndexOrMake(int32_t cx, int32_t cy) {
         keysX.reserve(room);
         keysY.reserve(room);
         versions.reserve(room);
+        links.reserve(room * 4);
         chunks.reserve(room);
     }
     char* cells = NewChunk();
@@ -69,9 +70,17 @@ uint32_t ChunkGrid::IndexOrMake(int32_t cx, int32_t cy) {
     keysX.push_back(cx);
     keysY.push_back(cy);
     tableKeys[slot] = key;
-    tableChunks[slot] = static_cast<uint32_t>(chunks.size());
+    const uint32_t index = static_cast<uint32_t>(chunks.size() - 1);
+    tableChunks[slot] = index + 1;
+    // Linked both ways with the neighbours there are; the ones made later link themselves.
+    static const int32_t dx[4] = {0, 1, 0, -1}, dy[4] = {1, 0, -1, 0};
+    for (int side = 0; side < 4; ++side) {
+        const uint32_t other = Find(cx + dx[side], cy + dy[side]);
+        links.push_back(other);
+        if (other != kNoChunk) links[static_cast<std::size_t>(other) * 4 + ((side + 2) & 3)] = index;
+    }
     lastKey = key;
-    lastIndex = static_cast<uint32_t>(chunks.size() - 1);
+    lastIndex = index;
     return lastIndex;
 }
 
@@ -96,6 +105,7 @@ void ChunkGrid::Clear(bool wideCells) {
     wide = wideCells;
     chunks.clear();
     versions.clear();
+    links.clear();
     keysX.clear();
     keysY.clear();
     tableKeys.assign(16, 0);
@@ -106,7 +116,7 @@ void ChunkGrid::Clear(bool wideCells) {
 }
 
 std::size_t ChunkGrid::MemoryBytes() const {
-    return slabs.size() * kSlabBytes + chunks.capacity() * (sizeof(char*) + 3 * sizeof(int32_t)) +
+    return slabs.size() * kSlabBytes + chunks.capacity() * (sizeof(char*) + 7 * sizeof(int32_t)) +
            tableKeys.size() * (sizeof(uint64_t) + sizeof(uint32_t));
 }
 

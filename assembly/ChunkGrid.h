@@ -62,6 +62,9 @@ public:
         const uint32_t index = Find(x >> kChunkBits, y >> kChunkBits);
         return index == kNoChunk ? kEmpty : CellAt(index, Offset(x, y));
     }
+    // The number of the chunk beside chunk index toward side (0 north, 1 east, 2 south, 3 west),
+    // or kNoChunk while there is none: chunks are linked to their neighbours when made.
+    uint32_t Neighbour(uint32_t index, int side) const { return links[static_cast<std::size_t>(index) * 4 + side]; }
     int32_t ChunkX(uint32_t index) const { return keysX[index]; }
     int32_t ChunkY(uint32_t index) const { return keysY[index]; }
 
@@ -99,6 +102,7 @@ private:
     bool wide = false;
     std::vector<char*> chunks;          // the cells of each chunk, in its slab
     std::vector<uint32_t> versions;     // per chunk
+    std::vector<uint32_t> links;        // per chunk, the numbers of its four neighbours
     std::vector<int32_t> keysX, keysY;  // chunk coordinates of chunks[i]
     std::vector<char*> slabs;           // kSlabBytes each, mapped from the system
     std::size_t slabUsed = 0;           // bytes given out of the last slab

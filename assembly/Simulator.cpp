@@ -159,9 +159,10 @@ void Simulator::Clear() {
     const bool wide = types && CellBytesFor(*types) == 4;
     grid.Clear(wide);
     typeMask = wide ? CellLayout<uint32_t>::kTypeMask : CellLayout<uint16_t>::kTypeMask;
-    MemoEntry unused;
-    unused.low = unused.high = kNoMemo;
-    memo.assign(std::size_t(1) << kMemoBits, unused);
+    wideFaces = types && types->faceGlue.size() >= 0xFFFF;
+    const Brief none = {-1, 0, 0, 0, 0};
+    memo.entries.assign(wideFaces ? 0 : std::size_t(1) << kMemoBits, MemoEntry{kNoMemo, none});
+    memo.wide.assign(wideFaces ? std::size_t(1) << kMemoBits : 0, WideMemoEntry{kNoMemo, kNoMemo, none});
     frontier.assign(1024, 0);
     head = count = 0;
     random.seed(options.randomSeed);
@@ -186,21 +187,23 @@ bool Simulator::PlaceSeeds() {
         }
         Site site;
         if (wide) {
-            GatherSite<uint32_t>(x, y, site);
-            Place(x, y, grid.CellsOf<uint32_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, 0, site, true);
+            GatherSite<uint32_t>(index, x, y, site);
+            Place(x, y, grid.CellsOf<uint32_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, true, site, true);
         } else {
-            GatherSite<uint16_t>(x, y, site);
-            Place(x, y, grid.CellsOf<uint16_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, 0, site, true);
+            GatherSite<uint16_t>(index, x, y, site);
+            Place(x, y, grid.CellsOf<uint16_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, true, site, true);
         }
         grid.Touch(index);
     }
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         for (int side = 0; side < 4; ++side) {
+            const int32_t nx = x + kDx[side], ny = y + kDy[side];
+            const uint32_t index = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
             if (wide)
-                QueueIfAttachable<uint32_t>(x + kDx[side], y + kDy[side]);
+                QueueIfAttachable<uint32_t>(index, nx, ny);
             else
-                QueueIfAttachable<uint16_t>(x + kDx[side], y + kDy[side]);
+                QueueIfAttachable<uint16_t>(index, nx, ny);
         }
     }
     return true;
@@ -209,12 +212,11 @@ bool Simulator::PlaceSeeds() {
 // An empty position (x, y) that something can attach at joins the frontier (or, outside the
 // bounds, the count of attachable positions there).
 template <class Cell>
-void Simulator::QueueIfAttachable(int32_t x, int32_t y) {
-    const uint32_t index = grid.IndexOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+void Simulator::QueueIfAttachable(uint32_t index, int32_t x, int32_t y) {
     Cell& cell = grid.CellsOf<Cell>(index)[ChunkGrid::Offset(x, y)];
     if (cell != ChunkGrid::kEmpty) return;
     Site site;
-    GatherSite<Cell>(x, y, site);
+    GatherSite<Cell>(index, x, y, site);
     if (Attachable(site, memo).count == 0) return;
     if (InBounds(x, y)) {
         cell = CellLayout<Cell>::kQueued;
@@ -242,22 +244,29 @@ inline void Simulator::GatherInside(const Cell* chunk, int32_t at, Site& site) c
         site.face[s] = faces[(site.cell[s] & CellLayout<Cell>::kTypeMask) * 4 + Opposite(s)];
 }
 
+// The site at (x, y), in chunk index: its neighbours across the chunk's edge are read from the
+// linked neighbour chunks.
 template <class Cell>
-void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
+void Simulator::GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) const {
+    const Cell* cells = grid.CellsOf<Cell>(index);
     if (InsideChunk(x, y)) {
-        const uint32_t index = grid.Find(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
-        GatherInside(grid.CellsOf<Cell>(index), ChunkGrid::Offset(x, y), site);
+        GatherInside(cells, ChunkGrid::Offset(x, y), site);
         return;
     }
+    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
+    const bool inside[4] = {innerY < ChunkGrid::kChunkSide - 1, innerX < ChunkGrid::kChunkSide - 1, innerY > 0,
+                            innerX > 0};
     const uint32_t* faces = cellFaces.data();
     for (int s = 0; s < 4; ++s) {
-        const int32_t nx = x + kDx[s], ny = y + kDy[s];
-        const uint32_t index = grid.Find(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
-        site.cell[s] = index == ChunkGrid::kNoChunk ? ChunkGrid::kEmpty
-                                                    : grid.CellsOf<Cell>(index)[ChunkGrid::Offset(nx, ny)];
-    }
-    for (int s = 0; s < 4; ++s)
+        const int32_t at = ChunkGrid::Offset(x + kDx[s], y + kDy[s]);
+        if (inside[s]) {
+            site.cell[s] = cells[at];
+        } else {
+            const uint32_t other = grid.Neighbour(index, s);
+            site.cell[s] = other == ChunkGrid::kNoChunk ? ChunkGrid::kEmpty : grid.CellsOf<Cell>(other)[at];
+        }
         site.face[s] = faces[(site.cell[s] & CellLayout<Cell>::kTypeMask) * 4 + Opposite(s)];
+    }
 }
 
 inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
@@ -315,22 +324,43 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
     return found;
 }
 
-inline const Simulator::Found& Simulator::Attachable(const Site& site, Memo& table) const {
+Simulator::Brief Simulator::BriefOf(const Found& found) const {
+    Brief brief;
+    brief.first = found.first;
+    brief.count = static_cast<uint8_t>(std::min(found.count, 2));
+    brief.inputs = static_cast<uint8_t>(found.inputs);
+    brief.exact = found.inputStrength == options.temperature ? 1 : 0;
+    brief.unused = 0;
+    return brief;
+}
+
+inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) const {
+    if (!wideFaces) {
+        const uint64_t key = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 16) |
+                             (static_cast<uint64_t>(site.face[2]) << 32) | (static_cast<uint64_t>(site.face[3]) << 48);
+        const uint64_t hash = key * 0x9E3779B97F4A7C15ULL;
+        MemoEntry& entry = table.entries[hash >> (64 - kMemoBits)];
+        if (entry.key != key) {
+            entry.key = key;
+            entry.brief = BriefOf(FindAttachable(site));
+        }
+        return entry.brief;
+    }
     const uint64_t low = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 32);
     const uint64_t high = site.face[2] | (static_cast<uint64_t>(site.face[3]) << 32);
     const uint64_t hash = (low * 0x9E3779B97F4A7C15ULL) ^ (high * 0xC2B2AE3D27D4EB4FULL);
-    MemoEntry& entry = table[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
+    WideMemoEntry& entry = table.wide[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
     if (entry.low != low || entry.high != high) {
         entry.low = low;
         entry.high = high;
-        entry.found = FindAttachable(site);
+        entry.brief = BriefOf(FindAttachable(site));
     }
-    return entry.found;
+    return entry.brief;
 }
 
 template <class Cell>
-inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, int inputStrength,
-                             const Site& site, bool seed) {
+inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site,
+                             bool seed) {
     using Layout = CellLayout<Cell>;
     cell = Layout::TileCell(type, inputs);
     ++placed;
@@ -345,14 +375,14 @@ inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inp
     }
     if (!options.checks) return;
     const TileGlues& tile = types->glues[type];
-    if (!seed && inputStrength != options.temperature) {
+    if (!seed && !exact) {
         Problem p;
         p.kind = ProblemKind::InputStrength;
         p.x = originX + x;
         p.y = originY + y;
         p.tile = type;
         p.side = inputs;
-        p.value = inputStrength;
+        p.value = FindAttachable(site).inputStrength;
         Report(p);
     }
     // Every pair of abutting tiles is looked at once, when the second of them is placed.
@@ -386,7 +416,15 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
         if (!(sides & (1 << s))) continue;
         const int32_t nx = x + kDx[s], ny = y + kDy[s];
         if (!InsideChunk(nx, ny)) {
-            QueueIfAttachable<Cell>(nx, ny);
+            // The neighbour may lie in the chunk beside this one, made now when it is not there yet.
+            uint32_t where = index;
+            if ((nx >> ChunkGrid::kChunkBits) != (x >> ChunkGrid::kChunkBits) ||
+                (ny >> ChunkGrid::kChunkBits) != (y >> ChunkGrid::kChunkBits)) {
+                where = grid.Neighbour(index, s);
+                if (where == ChunkGrid::kNoChunk)
+                    where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            }
+            QueueIfAttachable<Cell>(where, nx, ny);
             continue;
         }
         // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
@@ -450,16 +488,17 @@ long long Simulator::RunCells(long long attachments) {
         if (InsideChunk(x, y))
             GatherInside(chunk, at, site);
         else
-            GatherSite<Cell>(x, y, site);
-        const Found found = Attachable(site, memo);
+            GatherSite<Cell>(index, x, y, site);
+        const Brief found = Attachable(site, memo);
         if (found.count > 1) {
+            const Found all = FindAttachable(site);
             Problem p;
             p.kind = ProblemKind::Competition;
             p.x = originX + x;
             p.y = originY + y;
-            p.tile = found.first;
-            p.other = found.other;
-            p.value = found.count;
+            p.tile = all.first;
+            p.other = all.other;
+            p.value = all.count;
             Report(p);
         }
         if (reference) {
@@ -476,7 +515,7 @@ long long Simulator::RunCells(long long attachments) {
                 diverged = true;
             }
         }
-        Place(x, y, chunk[at], found.first, found.inputs, found.inputStrength, site, false);
+        Place(x, y, chunk[at], found.first, found.inputs, found.exact != 0, site, false);
         grid.Touch(index);
         LookAround(x, y, found.first, chunk, index);
         ++made;
@@ -584,7 +623,7 @@ void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
             if (InsideChunk(x, y))
                 GatherInside(cells, i, site);
             else
-                GatherSite<Cell>(x, y, site);
+                GatherSite<Cell>(index, x, y, site);
             if (tile) {
                 const int type = Layout::TypeOf(cell);
                 const TileGlues& glues = types->glues[type];
@@ -596,8 +635,10 @@ void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
                         std::min(glues.strength[s], types->faceStrength[site.face[s]]) > 0)
                         site.face[s] = 0;
                 }
-                const Found found = Attachable(site, memo);
-                const int rival = found.first == type ? found.other : found.first;
+                const Brief found = Attachable(site, memo);
+                const int rival = found.first != type ? found.first
+                                  : found.count > 1   ? FindAttachable(site).other
+                                                      : -1;
                 if (rival < 0) continue;
                 Problem p;
                 p.kind = ProblemKind::RivalBinds;

@@ -201,32 +201,49 @@ private:
         int32_t inputs;         // the sides through which first binds with a positive strength
         int32_t inputStrength;  // the strength with which it binds through them
     };
-    // A remembered lookup: sites with the same four faces have the same answer, and an assembly
-    // shows the same few thousand sites over and over.
-    struct MemoEntry {
-        uint64_t low, high;  // the four faces; high == kNoMemo for an unused entry
-        Found found;
+    // What the hot loop needs of a Found, in 8 bytes.
+    struct Brief {
+        int32_t first;   // the first in file order; -1 when none can
+        uint8_t count;   // how many can: 0, 1, or 2 for two or more
+        uint8_t inputs;  // the sides through which first binds with a positive strength
+        uint8_t exact;   // 1 when first binds with exactly the temperature through them
+        uint8_t unused;
     };
-    using Memo = std::vector<MemoEntry>;
+    // A remembered lookup: sites with the same four faces have the same answer, and an assembly
+    // shows the same few thousand sites over and over. The four faces make the key: 16 bits
+    // each when the tileset has fewer than 65,535 faces (a 16-byte entry, so the table stays in
+    // the processor's cache), else 32 bits each in the table of wide entries.
+    struct MemoEntry {
+        uint64_t key;
+        Brief brief;
+    };
+    struct WideMemoEntry {
+        uint64_t low, high;
+        Brief brief;
+    };
+    struct Memo {
+        std::vector<MemoEntry> entries;
+        std::vector<WideMemoEntry> wide;
+    };
 
     void Clear();
     bool PlaceSeeds();
     template <class Cell>
     long long RunCells(long long attachments);
     template <class Cell>
-    void GatherSite(int32_t x, int32_t y, Site& site) const;
+    void GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) const;
     template <class Cell>
     void GatherInside(const Cell* chunk, int32_t at, Site& site) const;
-    const Found& Attachable(const Site& site, Memo& table) const;
+    Brief Attachable(const Site& site, Memo& table) const;
+    Brief BriefOf(const Found& found) const;
     Found FindAttachable(const Site& site) const;
     int BondStrength(const TileGlues& tile, const Site& site) const;
     template <class Cell>
-    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, int inputStrength, const Site& site,
-               bool seed);
+    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site, bool seed);
     template <class Cell>
     void LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index);
     template <class Cell>
-    void QueueIfAttachable(int32_t x, int32_t y);
+    void QueueIfAttachable(uint32_t index, int32_t x, int32_t y);
     bool InBounds(int32_t x, int32_t y) const {
         return x >= boundMinX && x <= boundMaxX && y >= boundMinY && y <= boundMaxY;
     }
@@ -241,7 +258,8 @@ private:
     SimulationOptions options;
     long long originX = 0, originY = 0;  // the first seed tile; the grid's (0, 0)
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;
-    uint32_t typeMask = 0;  // the type bits of a cell of grid
+    uint32_t typeMask = 0;    // the type bits of a cell of grid
+    bool wideFaces = false;  // the tileset has 65,535 faces or more: the memo's wide entries
 
     ChunkGrid grid;
     mutable Memo memo;
