@@ -64,7 +64,9 @@ public:
     }
     // The number of the chunk beside chunk index toward side (0 north, 1 east, 2 south, 3 west),
     // or kNoChunk while there is none: chunks are linked to their neighbours when made.
-    uint32_t Neighbour(uint32_t index, int side) const { return links[static_cast<std::size_t>(index) * 4 + side]; }
+    uint32_t Neighbour(uint32_t index, int side) const {
+        return links[static_cast<std::size_t>(index) * 4 + side];
+    }
     int32_t ChunkX(uint32_t index) const { return keysX[index]; }
     int32_t ChunkY(uint32_t index) const { return keysY[index]; }
 

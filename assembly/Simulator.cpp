@@ -15,8 +15,10 @@
 #include "assembly/Simulator.h"
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include <unistd.h>
 
@@ -254,8 +256,8 @@ void Simulator::GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) con
         return;
     }
     const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
-    const bool inside[4] = {innerY < ChunkGrid::kChunkSide - 1, innerX < ChunkGrid::kChunkSide - 1, innerY > 0,
-                            innerX > 0};
+    const bool inside[4] = {
+        innerY<ChunkGrid::kChunkSide - 1, innerX<ChunkGrid::kChunkSide - 1, innerY> 0, innerX> 0};
     const uint32_t* faces = cellFaces.data();
     for (int s = 0; s < 4; ++s) {
         const int32_t at = ChunkGrid::Offset(x + kDx[s], y + kDy[s]);
@@ -337,7 +339,8 @@ Simulator::Brief Simulator::BriefOf(const Found& found) const {
 inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) const {
     if (!wideFaces) {
         const uint64_t key = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 16) |
-                             (static_cast<uint64_t>(site.face[2]) << 32) | (static_cast<uint64_t>(site.face[3]) << 48);
+                             (static_cast<uint64_t>(site.face[2]) << 32) |
+                             (static_cast<uint64_t>(site.face[3]) << 48);
         const uint64_t hash = key * 0x9E3779B97F4A7C15ULL;
         MemoEntry& entry = table.entries[hash >> (64 - kMemoBits)];
         if (entry.key != key) {
@@ -359,8 +362,8 @@ inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) con
 }
 
 template <class Cell>
-inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site,
-                             bool seed) {
+inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact,
+                             const Site& site, bool seed) {
     using Layout = CellLayout<Cell>;
     cell = Layout::TileCell(type, inputs);
     ++placed;
@@ -527,11 +530,13 @@ bool Simulator::Finished() const { return !types || diverged || count == 0 || pl
 
 long long Simulator::FrontierSize() const { return static_cast<long long>(count); }
 
-void Simulator::Report(const Problem& problem) {
+void Simulator::Report(const Problem& problem) { Record(log, problem, true); }
+
+void Simulator::Record(ProblemLog& into, const Problem& problem, bool tell) const {
     const int kind = static_cast<int>(problem.kind);
-    ++log.counts[kind];
-    if (static_cast<int>(log.first[kind].size()) < options.keepProblems) log.first[kind].push_back(problem);
-    if (listener) listener(problem);
+    ++into.counts[kind];
+    if (static_cast<int>(into.first[kind].size()) < options.keepProblems) into.first[kind].push_back(problem);
+    if (tell && listener) listener(problem);
 }
 
 int Simulator::TileAt(long long x, long long y) const {
@@ -583,14 +588,10 @@ void Simulator::FinishChecks() {
     if (checksDone || !types || !Finished()) return;
     checksDone = true;
     if (options.checks) {
-        // The local determinism test first, then the stuck sites, each over the whole grid.
-        if (grid.Wide()) {
-            CheckChunks<uint32_t>(true, false);
-            CheckChunks<uint32_t>(false, true);
-        } else {
-            CheckChunks<uint16_t>(true, false);
-            CheckChunks<uint16_t>(false, true);
-        }
+        if (grid.Wide())
+            CheckAll<uint32_t>();
+        else
+            CheckAll<uint16_t>();
     }
     if (reference && !diverged) FindMissingFromReference();
 }
@@ -607,9 +608,13 @@ void Simulator::FinishChecks() {
 // take a tile (it would be queued otherwise). Each is reported once, with the strongest glue it
 // faces (the first in side order among equals).
 template <class Cell>
-void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
+void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
+                            bool localDeterminism, bool stuck, Memo& table, ProblemLog& into,
+                            bool tell) const {
     using Layout = CellLayout<Cell>;
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, uint32_t index) {
+    for (std::size_t n = begin; n < end; ++n) {
+        const uint32_t index = order[n];
+        const int32_t cx = grid.ChunkX(index), cy = grid.ChunkY(index);
         const Cell* cells = grid.CellsOf<Cell>(index);
         for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
             const uint32_t cell = cells[i];
@@ -635,7 +640,7 @@ void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
                         std::min(glues.strength[s], types->faceStrength[site.face[s]]) > 0)
                         site.face[s] = 0;
                 }
-                const Brief found = Attachable(site, memo);
+                const Brief found = Attachable(site, table);
                 const int rival = found.first != type ? found.first
                                   : found.count > 1   ? FindAttachable(site).other
                                                       : -1;
@@ -647,7 +652,7 @@ void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
                 p.tile = type;
                 p.other = rival;
                 p.value = BondStrength(types->glues[rival], site);
-                Report(p);
+                Record(into, p, tell);
                 continue;
             }
             int strongest = -1;
@@ -665,10 +670,60 @@ void Simulator::CheckChunks(bool localDeterminism, bool stuck) {
             p.other = Layout::TypeOf(site.cell[strongest]);
             p.side = strongest;
             p.value = types->faceStrength[site.face[strongest]];
-            ++log.stuckByStrength[static_cast<int>(p.value)];
-            Report(p);
+            ++into.stuckByStrength[static_cast<int>(p.value)];
+            Record(into, p, tell);
         }
-    });
+    }
+}
+
+// The checks over the whole grid in chunk order. With a listener, the local determinism test over
+// every chunk, then the stuck sites, so that it hears them in that order. Otherwise both in one
+// pass; with several threads the chunks are cut into runs of consecutive chunks, one a thread,
+// each with its own memo and findings, joined in chunk order, so that the counts and the first
+// few of each kind are those of one thread.
+template <class Cell>
+void Simulator::CheckAll() {
+    const std::vector<uint32_t> order = grid.SortedChunks();
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, std::min(options.threads, 64)));
+    if (listener) {
+        CheckChunks<Cell>(order, 0, order.size(), true, false, memo, log, true);
+        CheckChunks<Cell>(order, 0, order.size(), false, true, memo, log, true);
+        return;
+    }
+    if (threads == 1 || order.size() < 2 * threads) {
+        CheckChunks<Cell>(order, 0, order.size(), true, true, memo, log, false);
+        return;
+    }
+    std::vector<ProblemLog> found(threads);
+    std::vector<Memo> tables(threads, memo);
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> failures(threads);
+    auto part = [&](std::size_t t) { return order.size() * t / threads; };
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back([&, t]() {
+            try {
+                CheckChunks<Cell>(order, part(t), part(t + 1), true, true, tables[t], found[t], false);
+            } catch (...) {
+                failures[t] = std::current_exception();
+            }
+        });
+    try {
+        CheckChunks<Cell>(order, 0, part(1), true, true, tables[0], found[0], false);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (const ProblemLog& piece : found) {
+        for (int kind = 0; kind < kProblemKinds; ++kind) {
+            log.counts[kind] += piece.counts[kind];
+            for (const Problem& p : piece.first[kind])
+                if (static_cast<int>(log.first[kind].size()) < options.keepProblems)
+                    log.first[kind].push_back(p);
+        }
+        for (const auto& entry : piece.stuckByStrength) log.stuckByStrength[entry.first] += entry.second;
+    }
 }
 
 // After a compared run that met no difference while it grew: a tile the reference has where this

@@ -57,6 +57,10 @@ struct SimulationOptions {
     // found.
     bool checks = true;
     int keepProblems = 10;  // problems of each kind kept in ProblemLog::first
+    // Threads that share the checks made once growth has finished (the local determinism test
+    // and the stuck sites), each over its own part of the grid; the findings are the same for
+    // any number. With a listener the checks run on one thread, so that it hears them in order.
+    int threads = 1;
 };
 
 // A tile of the seed: its type and position.
@@ -239,7 +243,8 @@ private:
     Found FindAttachable(const Site& site) const;
     int BondStrength(const TileGlues& tile, const Site& site) const;
     template <class Cell>
-    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site, bool seed);
+    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site,
+               bool seed);
     template <class Cell>
     void LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index);
     template <class Cell>
@@ -250,7 +255,11 @@ private:
     void PushFrontier(uint64_t entry);
     void Report(const Problem& problem);
     template <class Cell>
-    void CheckChunks(bool localDeterminism, bool stuck);
+    void CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
+                     bool localDeterminism, bool stuck, Memo& table, ProblemLog& into, bool tell) const;
+    template <class Cell>
+    void CheckAll();
+    void Record(ProblemLog& into, const Problem& problem, bool tell) const;
     void FindMissingFromReference();
 
     const TileTypes* types = nullptr;
@@ -258,7 +267,7 @@ private:
     SimulationOptions options;
     long long originX = 0, originY = 0;  // the first seed tile; the grid's (0, 0)
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;
-    uint32_t typeMask = 0;    // the type bits of a cell of grid
+    uint32_t typeMask = 0;   // the type bits of a cell of grid
     bool wideFaces = false;  // the tileset has 65,535 faces or more: the memo's wide entries
 
     ChunkGrid grid;
