@@ -354,8 +354,8 @@ int SimulateInput(const SimulateRequest& request, SimulationInput& input, Simula
 
     if (report.fromShape) {
         report.fractalChecked = true;
-        report.fractal =
-            CheckFractal(simulator, input.shape, report.stage, input.seeds[0].x, input.seeds[0].y);
+        report.fractal = CheckFractal(simulator, input.shape, report.stage, input.seeds[0].x,
+                                      input.seeds[0].y, options.threads);
         report.fractalMessage = FractalMessage(report.fractal);
     }
 
