@@ -64,6 +64,7 @@ protected:
         WindowCommand(ID_ASSEMBLY_SPEED);
     }
     void FullSpeed() { Speed(7); }
+    int SpeedIndex() const { return Window()->speedChoice->GetSelection(); }
 
     // Plays until the run stops by itself, at most 30 seconds.
     void PlayToTheEnd() {
@@ -187,7 +188,7 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     EXPECT_EQ(Sim().TilesPlaced(), 1);
     EXPECT_EQ(Sim().Types().Count(), 333);
     EXPECT_EQ(Pane(), "Tileset created with 333 tiletypes\n");
-    EXPECT_EQ(Window()->speedChoice->GetSelection(), 7);  // full speed unless chosen otherwise
+    EXPECT_EQ(SpeedIndex(), 7);  // full speed unless chosen otherwise
 
     // One step is one frame of the chosen speed, 1,000 attachments.
     Speed(3);
