@@ -6,7 +6,9 @@
 //   the previous release's (bench/previous/OldSimulator.h) one after the other in the same run.
 //   attachments_per_second is by the wall clock, growth and checks together, on one thread;
 //   bytes_per_tile the rise of the resident set's high-water mark over the run divided by the
-//   tiles; ratio the current simulator's attachments per second over the previous one's.
+//   tiles; ratio the current simulator's attachments per second over the previous one's. The
+//   cpu_ counters give the same per second of the process's processor time, the steadier figure
+//   on a shared machine.
 //   Targets: 25 million attachments per second, at most 8 bytes a tile.
 // - BM_ChecksOnThreads/T: the checks after growth (and the fractal check) of 10^7 tiles on T
 //   threads, by the wall clock.
@@ -18,6 +20,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -80,7 +83,8 @@ double ResetPeak() {
 
 struct Outcome {
     long long tiles = 0;
-    double seconds = 0;
+    double seconds = 0;     // by the wall clock
+    double cpuSeconds = 0;  // of the process's processor time
     double peakBytes = -1;
 };
 
@@ -97,6 +101,7 @@ Outcome GrowCarpet(long long tiles, int order) {
     const double before = ResetPeak();
     Outcome outcome;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     {
         Sim simulator;
         simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
@@ -104,6 +109,7 @@ Outcome GrowCarpet(long long tiles, int order) {
         simulator.FinishChecks();
         outcome.tiles = simulator.TilesPlaced();
         outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        outcome.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         if (before >= 0) outcome.peakBytes = StatusBytes("VmHWM") - before;
     }
     return outcome;
@@ -121,6 +127,9 @@ Outcome GrowPrevious(long long tiles) {
 double PerSecond(const Outcome& o) {
     return o.seconds > 0 ? static_cast<double>(o.tiles - 1) / o.seconds : 0;
 }
+double PerCpuSecond(const Outcome& o) {
+    return o.cpuSeconds > 0 ? static_cast<double>(o.tiles - 1) / o.cpuSeconds : 0;
+}
 double PerTile(const Outcome& o) { return o.peakBytes / static_cast<double>(o.tiles); }
 
 void BM_CarpetAgainstPrevious(benchmark::State& state) {
@@ -137,6 +146,8 @@ void BM_CarpetAgainstPrevious(benchmark::State& state) {
     state.counters["previous_attachments_per_second"] = PerSecond(old);
     state.counters["previous_bytes_per_tile"] = PerTile(old);
     state.counters["ratio"] = PerSecond(old) > 0 ? PerSecond(current) / PerSecond(old) : 0;
+    state.counters["cpu_attachments_per_second"] = PerCpuSecond(current);
+    state.counters["previous_cpu_attachments_per_second"] = PerCpuSecond(old);
 }
 
 void BM_ChecksOnThreads(benchmark::State& state) {
@@ -172,6 +183,7 @@ void BM_RandomAgainstFifo(benchmark::State& state) {
     state.counters["random_attachments_per_second"] = PerSecond(random);
     state.counters["fifo_attachments_per_second"] = PerSecond(fifo);
     state.counters["ratio"] = PerSecond(fifo) > 0 ? PerSecond(random) / PerSecond(fifo) : 0;
+    state.counters["cpu_ratio"] = PerCpuSecond(fifo) > 0 ? PerCpuSecond(random) / PerCpuSecond(fifo) : 0;
 }
 
 }  // namespace
