@@ -132,6 +132,25 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
                 outputs[t] |= 1 << s;
     seeds = seedTiles;
     options = runOptions;
+    // The sides whose glue alone binds some tile type across them with the temperature: the
+    // empty position there can take a tile whatever else it faces.
+    bindsAlone.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
+    std::vector<int8_t> faceBinds(tileTypes.faceGlue.size() * 4, -1);  // by face and side, -1 unknown
+    for (int t = 0; t < tileTypes.Count(); ++t)
+        for (int side = 0; side < 4; ++side) {
+            const uint32_t face = tileTypes.faces[static_cast<std::size_t>(t) * 4 + side];
+            const int32_t glue = tileTypes.faceGlue[face], strength = tileTypes.faceStrength[face];
+            if (glue == kNoGlue || strength < options.temperature) continue;
+            int8_t& known = faceBinds[face * 4 + side];
+            if (known < 0) {
+                known = 0;
+                const int across = Opposite(side);
+                for (const int32_t *c = tileTypes.CandidatesBegin(across, glue), *end = tileTypes.CandidatesEnd(across, glue);
+                     c != end && !known; ++c)
+                    if (std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature) known = 1;
+            }
+            if (known) bindsAlone[t] |= static_cast<uint8_t>(1 << side);
+        }
     originX = seeds[0].x;
     originY = seeds[0].y;
     // The bounds relative to the origin, within reach of it, computed without overflow.
@@ -433,11 +452,13 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
         // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
         const int32_t at = ChunkGrid::Offset(nx, ny);
         if (chunk[at] != ChunkGrid::kEmpty) continue;
-        Site site;
-        GatherInside(chunk, at, site);
         // The position was not attachable before this tile came; whether it is now depends on
-        // its four neighbours alone.
-        if (Attachable(site, memo).count == 0) continue;
+        // its four neighbours alone, and on this tile's glue alone when that binds by itself.
+        if (!(bindsAlone[type] & (1 << s))) {
+            Site site;
+            GatherInside(chunk, at, site);
+            if (Attachable(site, memo).count == 0) continue;
+        }
         if (InBounds(nx, ny)) {
             chunk[at] = CellLayout<Cell>::kQueued;
             PushFrontier(Entry(index, at));
