@@ -18,15 +18,21 @@ void ChunkGrid::FreeSlabs() {
 uint32_t ChunkGrid::Find(int32_t cx, int32_t cy) const {
     const uint64_t key = Key(cx, cy);
     if (key == lastKey && !chunks.empty()) return lastIndex;
+    const uint32_t index = Lookup(cx, cy);
+    if (index != kNoChunk) {
+        lastKey = key;
+        lastIndex = index;
+    }
+    return index;
+}
+
+uint32_t ChunkGrid::Lookup(int32_t cx, int32_t cy) const {
+    const uint64_t key = Key(cx, cy);
     const std::size_t mask = tableKeys.size() - 1;
     for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask) {
         const uint32_t index = tableChunks[slot];
         if (index == 0) return kNoChunk;
-        if (tableKeys[slot] == key) {
-            lastKey = key;
-            lastIndex = index - 1;
-            return lastIndex;
-        }
+        if (tableKeys[slot] == key) return index - 1;
     }
 }
 

@@ -38,8 +38,11 @@ public:
     std::size_t CellBytes() const { return wide ? 4 : 2; }
     std::size_t ChunkBytes() const { return CellBytes() * kChunkCells; }
 
-    // The number of the chunk with chunk coordinates (cx, cy), or kNoChunk.
+    // The number of the chunk with chunk coordinates (cx, cy), or kNoChunk. Find keeps the last
+    // chunk found at hand, so it is for one thread at a time; Lookup leaves nothing behind and
+    // may be called from several threads at once while no chunk is made.
     uint32_t Find(int32_t cx, int32_t cy) const;
+    uint32_t Lookup(int32_t cx, int32_t cy) const;
     // The number of the chunk (cx, cy), made when needed (may throw std::bad_alloc).
     uint32_t IndexOrMake(int32_t cx, int32_t cy);
 

@@ -94,11 +94,48 @@ int LargestStageWithin(const FractalShape& shape, long long maxPositions, bool b
 
 namespace {
 
+// Reads simulator's grid for one thread of the check: chunks are looked up through the grid's
+// shared table, with the last one found kept here rather than in the grid.
+class GridReader {
+public:
+    explicit GridReader(const Simulator& simulator) : simulator(simulator), grid(simulator.Grid()) {}
+
+    uint32_t Find(int32_t cx, int32_t cy) {
+        if (cx != lastX || cy != lastY || !found) {
+            lastIndex = grid.Lookup(cx, cy);
+            lastX = cx;
+            lastY = cy;
+            found = true;
+        }
+        return lastIndex;
+    }
+    // The tile type at (x, y), positions of the seed file; -1 for none.
+    int TileAt(long long x, long long y) {
+        const long long reach = 1LL << 30;  // no tile lies farther from the origin
+        const long long rx = x - simulator.OriginX(), ry = y - simulator.OriginY();
+        if (rx < -reach || rx > reach || ry < -reach || ry > reach) return -1;
+        const int32_t ix = static_cast<int32_t>(rx), iy = static_cast<int32_t>(ry);
+        const uint32_t index = Find(ix >> ChunkGrid::kChunkBits, iy >> ChunkGrid::kChunkBits);
+        return index == ChunkGrid::kNoChunk
+                   ? -1
+                   : simulator.TileOfCell(grid.CellAt(index, ChunkGrid::Offset(ix, iy)));
+    }
+
+    const Simulator& simulator;
+    const ChunkGrid& grid;
+
+private:
+    int32_t lastX = 0, lastY = 0;
+    uint32_t lastIndex = ChunkGrid::kNoChunk;
+    bool found = false;
+};
+
 // The first tile of box in simulator's assembly, rows from the lowest, each from the west; false
 // when the box holds none. Reads the grid a row of a chunk at a time.
 template <class Cell>
-bool FirstTileIn(const Simulator& simulator, const SiteBox& box, long long& tileX, long long& tileY) {
-    const ChunkGrid& grid = simulator.Grid();
+bool FirstTileIn(GridReader& reader, const SiteBox& box, long long& tileX, long long& tileY) {
+    const Simulator& simulator = reader.simulator;
+    const ChunkGrid& grid = reader.grid;
     const long long reach = 1LL << 30;  // no tile lies farther from the origin
     const long long x0 = std::max(box.minX - simulator.OriginX(), -reach);
     const long long x1 = std::min(box.maxX - simulator.OriginX(), reach);
@@ -110,7 +147,7 @@ bool FirstTileIn(const Simulator& simulator, const SiteBox& box, long long& tile
         for (long long x = x0; x <= x1;) {
             const int32_t cx = static_cast<int32_t>(x) >> ChunkGrid::kChunkBits;
             const long long chunkEnd = std::min<long long>(x1, static_cast<long long>(cx) * side + side - 1);
-            const uint32_t index = grid.Find(cx, cy);
+            const uint32_t index = reader.Find(cx, cy);
             if (index != ChunkGrid::kNoChunk) {
                 const Cell* row = grid.CellsOf<Cell>(index) + ChunkGrid::Offset(0, static_cast<int32_t>(y));
                 for (long long at = x; at <= chunkEnd; ++at)
@@ -126,9 +163,9 @@ bool FirstTileIn(const Simulator& simulator, const SiteBox& box, long long& tile
     return false;
 }
 
-bool AnyTileIn(const Simulator& simulator, const SiteBox& box, long long& tileX, long long& tileY) {
-    return simulator.Grid().Wide() ? FirstTileIn<uint32_t>(simulator, box, tileX, tileY)
-                                   : FirstTileIn<uint16_t>(simulator, box, tileX, tileY);
+bool AnyTileIn(GridReader& reader, const SiteBox& box, long long& tileX, long long& tileY) {
+    return reader.grid.Wide() ? FirstTileIn<uint32_t>(reader, box, tileX, tileY)
+                              : FirstTileIn<uint16_t>(reader, box, tileX, tileY);
 }
 
 // The check of one level: the cells of every stage-k copy, the copies in the order the level
@@ -146,13 +183,15 @@ public:
     // a level k == stage). True when they all match; otherwise result holds the first that
     // does not.
     bool Check(int k, int first, int last, FractalCheckResult& result) const {
-        if (k == stage) return CheckCopy(k, 0, 0, result);
+        GridReader reader(simulator);
+        if (k == stage) return CheckCopy(reader, k, 0, 0, result);
         int number = 0;
         const long long side = StageSide(shape.base, stage - 1), step = side + stage - 1;
         for (int b = 0; b < shape.base; ++b)
             for (int a = 0; a < shape.base; ++a) {
                 if (!shape.Has(a, b)) continue;
-                if (number >= first && number < last && !Descend(stage - 1, k, a * step, b * step, result))
+                if (number >= first && number < last &&
+                    !Descend(reader, stage - 1, k, a * step, b * step, result))
                     return false;
                 ++number;
             }
@@ -169,18 +208,20 @@ public:
 private:
     // Copies of stage j at corner (u, v): when j is k, checks its cells; else goes down to its
     // present cells.
-    bool Descend(int j, int k, long long u, long long v, FractalCheckResult& result) const {
-        if (j == k) return CheckCopy(k, u, v, result);
+    bool Descend(GridReader& reader, int j, int k, long long u, long long v,
+                 FractalCheckResult& result) const {
+        if (j == k) return CheckCopy(reader, k, u, v, result);
         const long long side = StageSide(shape.base, j - 1), step = side + j - 1;
         for (int b = 0; b < shape.base; ++b)
             for (int a = 0; a < shape.base; ++a)
-                if (shape.Has(a, b) && !Descend(j - 1, k, u + a * step, v + b * step, result)) return false;
+                if (shape.Has(a, b) && !Descend(reader, j - 1, k, u + a * step, v + b * step, result))
+                    return false;
         return true;
     }
 
     // The cells of the stage-k copy at (u, v): stage-(k-1) copies of side d_{k-1}, (d_{k-1} + k
     // - 1) apart; in a stage-0 copy, single positions.
-    bool CheckCopy(int k, long long u, long long v, FractalCheckResult& result) const {
+    bool CheckCopy(GridReader& reader, int k, long long u, long long v, FractalCheckResult& result) const {
         const long long side = k == 0 ? 1 : StageSide(shape.base, k - 1);
         const long long step = k == 0 ? 1 : side + k - 1;
         for (int b = 0; b < shape.base; ++b)
@@ -188,7 +229,7 @@ private:
                 const long long cu = u + a * step, cv = v + b * step;
                 if (shape.Has(a, b)) {
                     const auto corner = Turn(shape.quadrant, cu, cv);
-                    if (simulator.TileAt(seedX + corner.first, seedY + corner.second) >= 0) continue;
+                    if (reader.TileAt(seedX + corner.first, seedY + corner.second) >= 0) continue;
                     Fail(k, a, b, cu, cv, side, result);
                     result.cellEmpty = true;
                     result.tileX = seedX + corner.first;
@@ -196,7 +237,7 @@ private:
                     return false;
                 }
                 long long x = 0, y = 0;
-                if (!AnyTileIn(simulator, TurnedSquare(shape, cu, cv, side, seedX, seedY), x, y)) continue;
+                if (!AnyTileIn(reader, TurnedSquare(shape, cu, cv, side, seedX, seedY), x, y)) continue;
                 Fail(k, a, b, cu, cv, side, result);
                 result.tileX = x;
                 result.tileY = y;

@@ -145,9 +145,11 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
             if (known < 0) {
                 known = 0;
                 const int across = Opposite(side);
-                for (const int32_t *c = tileTypes.CandidatesBegin(across, glue), *end = tileTypes.CandidatesEnd(across, glue);
+                for (const int32_t *c = tileTypes.CandidatesBegin(across, glue),
+                                   *end = tileTypes.CandidatesEnd(across, glue);
                      c != end && !known; ++c)
-                    if (std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature) known = 1;
+                    if (std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature)
+                        known = 1;
             }
             if (known) bindsAlone[t] |= static_cast<uint8_t>(1 << side);
         }

@@ -274,7 +274,7 @@ private:
     mutable Memo memo;
     std::vector<uint32_t>
         cellFaces;                 // types->faces with a row of zeros in front: indexed by a cell's type bits
-    std::vector<uint8_t> outputs;     // per tile type, the sides with a glue of positive strength
+    std::vector<uint8_t> outputs;  // per tile type, the sides with a glue of positive strength
     std::vector<uint8_t> bindsAlone;  // per tile type, the sides whose glue alone lets a tile attach
     // The frontier: a ring buffer in FIFO order, a plain list in random order. An entry is a
     // position: its chunk's number and its offset in the chunk.
