@@ -33,7 +33,7 @@
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
-class VantrelAssemblyFrame;
+class VantrelAssemblyCanvas;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
@@ -56,38 +56,6 @@ enum AssemblyId {
     ID_ASSEMBLY_PROBLEMS = 710,  // the list of problems
     ID_ASSEMBLY_CANVAS = 711,    // the view
     ID_ASSEMBLY_APPLY = 712      // "Apply" button of the stop bounds
-};
-
-// The view of the assembly: two scroll bars beside it, zoom around the pointer with Ctrl and the
-// wheel, panning with the left button held, the tile under the pointer described to the owner.
-class VantrelAssemblyCanvas : public wxWindow {
-public:
-    VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner);
-
-    AssemblyViewport& View() { return view; }
-    // The scroll bars beside the view, which it sets and listens to.
-    void SetScrollBars(wxScrollBar* across, wxScrollBar* down);
-    // Sets the scrollbars from the view and the assembly's box, and asks for a repaint.
-    void ViewChanged();
-    // Draws the view into dc as the paint does.
-    void PaintView(wxDC& dc);
-
-private:
-    void OnPaint(wxPaintEvent& event);
-    void OnSize(wxSizeEvent& event);
-    void OnScroll(wxScrollEvent& event);
-    void OnMouse(wxMouseEvent& event);
-
-    VantrelAssemblyFrame& owner;
-    AssemblyViewport view;
-    ScrollbarState horizontal, vertical;
-    wxScrollBar* acrossBar = nullptr;
-    wxScrollBar* downBar = nullptr;
-    bool dragging = false;
-    wxPoint dragFrom;
-    std::vector<unsigned char> pixels;  // the last picture, view.width * view.height * 3 bytes
-
-    wxDECLARE_EVENT_TABLE();
 };
 
 class VantrelAssemblyFrame : public wxFrame {

@@ -14,6 +14,7 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 #include "app/SimulateCommand.h"
+#include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 
 // Answers the two picture dialogs from the settings below and reaches the assembly window.
