@@ -154,6 +154,7 @@ protected:
     wxFileHistory& FileHistory() const { return frame->fileHistory; }
     wxTimer& RecoveryTimer() const { return frame->recoveryTimer; }
     int& ProgressDelay() const { return frame->progressDelay; }
+    bool RecoveryWriting() const { return frame->RecoveryWriting(); }
     wxHtmlHelpController* HelpController() const { return frame->helpController.get(); }
     // Its controls.
     wxSplitterWindow* Splitter() const { return frame->splitter; }
