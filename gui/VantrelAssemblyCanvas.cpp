@@ -7,6 +7,9 @@
 
 namespace {
 
+// The smallest side of the mark around a picked position, in pixels.
+const long long kMarkSide = 14;
+
 // Rows of pixels handed to the toolkit at a time are whole pictures of the window.
 wxImage ImageOf(int width, int height, std::vector<unsigned char>& pixels) {
     return wxImage(width, height, pixels.data(), true);
@@ -83,6 +86,34 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         return;
     }
     dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
+    if (!marked) return;
+    // The mark: a square outline around the position's pixels, at least kMarkSide pixels a side
+    // so it is seen at every zoom, magenta inside a black edge so it shows on any tile colour.
+    long long left = 0, top = 0, side = 0;
+    PixelsOfPosition(view, markX, markY, left, top, side);
+    const long long outer = std::max(kMarkSide, side + 6);
+    const long long x0 = left + side / 2 - outer / 2, y0 = top + side / 2 - outer / 2;
+    if (x0 + outer < 0 || y0 + outer < 0 || x0 > size.x || y0 > size.y) return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawRectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(outer),
+                     static_cast<int>(outer));
+    dc.SetPen(wxPen(wxColour(255, 0, 255), 2));
+    dc.DrawRectangle(static_cast<int>(x0 + 2), static_cast<int>(y0 + 2), static_cast<int>(outer - 3),
+                     static_cast<int>(outer - 3));
+}
+
+void VantrelAssemblyCanvas::MarkPosition(long long x, long long y) {
+    marked = true;
+    markX = x;
+    markY = y;
+    Refresh(false);
+}
+
+void VantrelAssemblyCanvas::ClearMark() {
+    if (!marked) return;
+    marked = false;
+    Refresh(false);
 }
 
 void VantrelAssemblyCanvas::OnPaint(wxPaintEvent&) {

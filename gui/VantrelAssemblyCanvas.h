@@ -23,8 +23,12 @@ public:
     void SetScrollBars(wxScrollBar* across, wxScrollBar* down);
     // Sets the scrollbars from the view and the assembly's box, and asks for a repaint.
     void ViewChanged();
-    // Draws the view into dc as the paint does.
+    // Draws the view into dc as the paint does, with the mark.
     void PaintView(wxDC& dc);
+    // Outlines position (x, y) from the next paint on, until the next mark or ClearMark.
+    void MarkPosition(long long x, long long y);
+    void ClearMark();
+    bool HasMark() const { return marked; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -40,6 +44,8 @@ private:
     bool dragging = false;
     wxPoint dragFrom;
     std::vector<unsigned char> pixels;  // the last picture, view.width * view.height * 3 bytes
+    bool marked = false;                // an outline is drawn around (markX, markY)
+    long long markX = 0, markY = 0;
 
     wxDECLARE_EVENT_TABLE();
 };
