@@ -110,12 +110,13 @@ static void BM_Restore(benchmark::State& state) {
         frame->OfferRecovery();
         same = EditorBench::Grid(frame).cells == written.cells;
     }
+    const int times = 3;
     const Clock::time_point start = Clock::now();
-    SquareAtStage3();
-    state.counters["grow_again_ms"] = MillisSince(start);
+    for (int i = 0; i < times; ++i) SquareAtStage3();
+    state.counters["grow_again_ms"] = MillisSince(start) / times;
     state.counters["same_cells"] = same ? 1 : 0;
 }
-BENCHMARK(BM_Restore)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
