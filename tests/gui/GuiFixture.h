@@ -176,6 +176,8 @@ protected:
     wxToolBar* ToolBar() const { return frame->toolBar; }
     // The canvas's rubber band, which a test may set directly.
     RubberBand& Band() const { return canvas->band; }
+    // The outline the canvas draws for its rubber band, in window pixels.
+    wxRect BandOutline() const { return canvas->BandOutline(canvas->band); }
     // The message pane's context menu as it would pop up now; the caller owns it.
     wxMenu* MessageMenu() const { return frame->BuildMessageMenu(); }
 
