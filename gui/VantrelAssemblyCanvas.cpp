@@ -1,7 +1,9 @@
 #include "gui/VantrelAssemblyCanvas.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <string>
 
 #include "gui/VantrelAssemblyFrame.h"
 
@@ -50,7 +52,7 @@ void VantrelAssemblyCanvas::SetScrollBars(wxScrollBar* across, wxScrollBar* down
 }
 
 void VantrelAssemblyCanvas::ViewChanged() {
-    const SiteBox box = owner.IsLoaded() ? owner.GetSimulator().BoundingBox() : SiteBox();
+    const SiteBox box = owner.IsLoaded() ? owner.GrowingBox() : SiteBox();
     const ScrollbarState across = HorizontalScrollbar(view, box), down = VerticalScrollbar(view, box);
     // A scroll bar is set only when it changes: setting one repaints it.
     auto set = [](wxScrollBar* bar, const ScrollbarState& now, const ScrollbarState& before) {
@@ -72,6 +74,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     view.height = size.y;
     try {
         pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+        const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
         if (owner.IsLoaded()) {
             RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
                                0, size.y, pixels.data());
@@ -190,7 +193,12 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
     if (owner.IsLoaded()) {
         long long x = 0, y = 0;
         PositionAtPixel(view, event.GetX(), event.GetY(), x, y);
-        owner.ShowPointerText(wxString::FromUTF8(DescribePosition(owner.GetSimulator(), x, y)));
+        std::string text;
+        {
+            const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
+            text = DescribePosition(owner.GetSimulator(), x, y);
+        }
+        owner.ShowPointerText(wxString::FromUTF8(text));
     }
     event.Skip();
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 #include <sstream>
+#include <thread>
 
 #include <wx/filename.h>
 #include <wx/splitter.h>
@@ -59,7 +60,10 @@ VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialog
     UpdateControls();
 }
 
-VantrelAssemblyFrame::~VantrelAssemblyFrame() { timer.Stop(); }
+VantrelAssemblyFrame::~VantrelAssemblyFrame() {
+    timer.Stop();
+    StopWorker();
+}
 
 void VantrelAssemblyFrame::BuildMenus() {
     wxMenu* fileMenu = new wxMenu;
@@ -100,7 +104,7 @@ void VantrelAssemblyFrame::BuildLayout() {
     for (long long s : kSpeeds)
         speeds.Add(s > 0 ? wxString::FromUTF8(GroupThousands(s)) : wxString("Full speed"));
     speedChoice = new wxChoice(panel, ID_ASSEMBLY_SPEED, wxDefaultPosition, wxDefaultSize, speeds);
-    speedChoice->SetSelection(3);
+    speedChoice->SetSelection(7);  // full speed
     controls->Add(speedChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     controls->Add(new wxStaticText(panel, wxID_ANY, "Stop at tiles:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
                   4);
@@ -197,6 +201,7 @@ void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
 
 void VantrelAssemblyFrame::OnClose(wxCloseEvent&) {
     timer.Stop();
+    StopWorker();
     playing = false;
     Destroy();
 }
@@ -206,6 +211,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     TileTypes compiled;
     if (!CompileTileTypes(tiles, compiled)) return false;
     timer.Stop();
+    StopWorker();
     playing = false;
     types = std::move(compiled);
     palette = MakePalette(types);
@@ -233,6 +239,7 @@ bool VantrelAssemblyFrame::StartRun() {
     }
     options.keepProblems = kReportedProblems;
     timer.Stop();
+    StopWorker();
     playing = false;
     stopped = false;
     broken = false;
@@ -268,14 +275,22 @@ void VantrelAssemblyFrame::Play() {
     rateStart = std::chrono::steady_clock::now();
     rateStartAttachments = simulator.Attachments();
     UpdateControls();
-    timer.StartOnce(1);
+    if (speed == 0) {
+        StartWorker();
+        timer.StartOnce(kFrameMillis);
+    } else {
+        timer.StartOnce(1);
+    }
 }
 
 void VantrelAssemblyFrame::Pause() {
     if (!playing) return;
     playing = false;
     timer.Stop();
+    StopWorker();
+    if (workerBroken) Broken();
     FillProblemList();
+    UpdateStatus();
     UpdateControls();
 }
 
@@ -292,7 +307,13 @@ void VantrelAssemblyFrame::ResetRun() {
 
 void VantrelAssemblyFrame::ApplySpeed() {
     const int index = speedChoice->GetSelection();
-    if (index >= 0 && index < 8) speed = kSpeeds[index];
+    if (index < 0 || index >= 8 || kSpeeds[index] == speed) return;
+    // A change between full speed and a number of attachments a frame changes what drives the
+    // growth: the worker, or the timer's frames.
+    const bool wasPlaying = playing;
+    if (wasPlaying) Pause();
+    speed = kSpeeds[index];
+    if (wasPlaying && !stopped && !broken) Play();
 }
 
 bool VantrelAssemblyFrame::ApplyStopBounds() {
@@ -337,7 +358,7 @@ void VantrelAssemblyFrame::FitAssembly() {
     const wxSize size = canvas->GetClientSize();
     view.width = std::max(1, size.x);
     view.height = std::max(1, size.y);
-    if (loaded) FitView(view, simulator.BoundingBox());
+    if (loaded) FitView(view, GrowingBox());
     canvas->ViewChanged();
 }
 
@@ -378,6 +399,8 @@ void VantrelAssemblyFrame::ExportView() {
     }
     if (!ConfirmReplacing(dialogs, this, typed, path, "Export View as PNG")) return;
     AssemblyViewport view = canvas->View();
+    // The picture is of the assembly as it stands: the worker waits while it is made.
+    const std::unique_lock<std::mutex> hold = HoldGrowth();
     if (chosen.wholeAssembly && !WholeAssemblyView(simulator, chosen.zoom, view)) return;
     // The picture's message line goes to the box as well as to the message pane.
     std::ostringstream message;
@@ -400,9 +423,96 @@ void VantrelAssemblyFrame::ExportView() {
 
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
     if (!playing) return;
+    if (worker.joinable()) {
+        DrawGrowth();
+        if (playing) timer.StartOnce(kFrameMillis);
+        return;
+    }
     AdvanceFrame();
     // The next frame once the events that came in meanwhile are handled.
     if (playing) timer.StartOnce(1);
+}
+
+std::unique_lock<std::mutex> VantrelAssemblyFrame::HoldGrowth() {
+    if (!worker.joinable()) return std::unique_lock<std::mutex>();
+    ++waiting;
+    std::unique_lock<std::mutex> hold(growthMutex);
+    --waiting;
+    return hold;
+}
+
+SiteBox VantrelAssemblyFrame::GrowingBox() {
+    const std::unique_lock<std::mutex> hold = HoldGrowth();
+    return simulator.BoundingBox();
+}
+
+void VantrelAssemblyFrame::StartWorker() {
+    StopWorker();
+    stopWorker = false;
+    workerDone = false;
+    workerBroken = false;
+    worker = std::thread([this]() { GrowOnWorker(); });
+}
+
+void VantrelAssemblyFrame::StopWorker() {
+    if (!worker.joinable()) return;
+    stopWorker = true;
+    worker.join();
+}
+
+void VantrelAssemblyFrame::GrowOnWorker() {
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> hold(growthMutex);
+            if (stopWorker) break;
+            const auto begin = std::chrono::steady_clock::now();
+            try {
+                simulator.Run(kWorkerBatch);
+            } catch (const std::bad_alloc&) {
+                workerBroken = true;
+            }
+            growthSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            if (workerBroken || simulator.Finished()) break;
+        }
+        // The window's thread gets its turn as soon as it asks for one.
+        while (waiting > 0 && !stopWorker) std::this_thread::yield();
+    }
+    workerDone = true;
+}
+
+void VantrelAssemblyFrame::Broken() {
+    broken = true;
+    playing = false;
+    timer.Stop();
+    std::cout << "Out of memory after " << simulator.TilesPlaced()
+              << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+}
+
+void VantrelAssemblyFrame::DrawGrowth() {
+    const bool done = workerDone;
+    {
+        const std::unique_lock<std::mutex> hold = HoldGrowth();
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - rateStart).count();
+        if (seconds >= 0.5 || done) {
+            attachmentsPerSecond =
+                seconds > 0 ? (simulator.Attachments() - rateStartAttachments) / seconds : 0;
+            rateStart = now;
+            rateStartAttachments = simulator.Attachments();
+        }
+        if (followGrowth) FitView(canvas->View(), simulator.BoundingBox());
+    }
+    canvas->ViewChanged();
+    canvas->Update();
+    UpdateStatus();
+    if (!done) return;
+    StopWorker();
+    if (workerBroken) {
+        Broken();
+        UpdateControls();
+    } else if (simulator.Finished()) {
+        StopRun();
+    }
 }
 
 void VantrelAssemblyFrame::AdvanceFrame() {
@@ -424,11 +534,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
             if (std::chrono::steady_clock::now() - begin >= budget) break;
         }
     } catch (const std::bad_alloc&) {
-        broken = true;
-        playing = false;
-        timer.Stop();
-        std::cout << "Out of memory after " << simulator.TilesPlaced()
-                  << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+        Broken();
     }
 
     const auto now = std::chrono::steady_clock::now();
@@ -507,8 +613,12 @@ void VantrelAssemblyFrame::FillProblemList() {
 }
 
 void VantrelAssemblyFrame::UpdateStatus() {
-    SetStatusText(loaded ? wxString::FromUTF8(AssemblyStatus(simulator, attachmentsPerSecond)) : wxString(),
-                  0);
+    std::string text;
+    if (loaded) {
+        const std::unique_lock<std::mutex> hold = HoldGrowth();
+        text = AssemblyStatus(simulator, attachmentsPerSecond);
+    }
+    SetStatusText(wxString::FromUTF8(text), 0);
 }
 
 void VantrelAssemblyFrame::UpdateControls() {
