@@ -29,6 +29,7 @@
 
 #include "EditorBench.h"
 #include "editor/AssemblyView.h"
+#include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
 

@@ -4,6 +4,7 @@
 // change, Forward and Reset are undo steps when they change the drawing.
 #include "gui/VantrelFrame.h"
 
+#include "editor/AssemblyView.h"
 #include "editor/Preview.h"
 #include "gui/VantrelCanvas.h"
 
@@ -56,8 +57,9 @@ void VantrelFrame::Forward() {
     }
     if (result.status == ForwardResult::TooLarge) {
         dialogs.messageBox(wxString::Format("The next stage of this fractal is too large to show:\n"
-                                            "it needs %lld columns or rows, and the grid holds at most %d.",
-                                            result.neededSide, kMaxGridSide),
+                                            "it needs %s columns or rows, and the grid holds at most %s.",
+                                            wxString::FromUTF8(GroupThousands(result.neededSide)),
+                                            wxString::FromUTF8(GroupThousands(kMaxGridSide))),
                            "Stage Too Large", wxOK | wxICON_ERROR, this);
         return;
     }
