@@ -1,5 +1,7 @@
 #include "app/ShapeInput.h"
 
+#include <cctype>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -24,11 +26,18 @@ int QuadrantOfPoints(const PointSet& points) {
     return QuadrantOfCorner(minX, minY);
 }
 
-bool LoadShape(const std::string& path, PointSet& points, int& quadrant) {
+bool LoadShape(const std::string& path, PointSet& points, int& quadrant, MessageSink& out) {
     points.Clear();
-    if (!points.ReadFile(path) || points.Size() == 0) return false;
+    if (!points.ReadFile(path, out) || points.Size() == 0) return false;
     quadrant = QuadrantOfPoints(points);
     return true;
+}
+
+bool IsTilesetFileName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".tds";
 }
 
 std::string ReadFailureMessage(const std::string& path) {

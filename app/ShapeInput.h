@@ -19,8 +19,12 @@ int QuadrantOfPoints(const PointSet& points);
 
 // Empties points and reads the shape file at path into it, and gives the quadrant the points are
 // drawn in (QuadrantOfPoints). Returns false when the file can't be read, holds an error (after
-// the reader's ERROR line) or holds no point; ReadFailureMessage tells the user.
-bool LoadShape(const std::string& path, PointSet& points, int& quadrant);
+// the reader's ERROR line to out) or holds no point; ReadFailureMessage tells the user.
+bool LoadShape(const std::string& path, PointSet& points, int& quadrant, MessageSink& out);
+
+// True when path names a tileset file by its extension, ".tds" in any case; every command and
+// front end tells a tileset from a shape so.
+bool IsTilesetFileName(const std::string& path);
 
 // "Failed to read point set from input file '<path>'", without a line end.
 std::string ReadFailureMessage(const std::string& path);

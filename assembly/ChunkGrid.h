@@ -56,7 +56,6 @@ public:
 
     // Drops every chunk.
     void Clear();
-    std::size_t ChunkCount() const { return chunks.size(); }
     // Bytes held by the chunks and the hash table.
     std::size_t MemoryBytes() const;
 

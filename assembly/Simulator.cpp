@@ -13,7 +13,6 @@
 #include "assembly/Simulator.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -47,29 +46,29 @@ int32_t ClampReach(long long v) { return static_cast<int32_t>(std::max(-kReach, 
 }  // namespace
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
-                      const SimulationOptions& runOptions) {
+                      const SimulationOptions& runOptions, MessageSink& out) {
     if (runOptions.temperature < 1) {
-        std::cout << "The temperature must be at least 1.\n";
+        out.Error("The temperature must be at least 1.\n");
         return false;
     }
     if (runOptions.maxTiles < 1) {
-        std::cout << "The tile limit must be at least 1.\n";
+        out.Error("The tile limit must be at least 1.\n");
         return false;
     }
     if (seedTiles.empty()) {
-        std::cout << "The seed has no tiles.\n";
+        out.Error("The seed has no tiles.\n");
         return false;
     }
     for (const SeedPlacement& s : seedTiles) {
         if (s.type < 0 || s.type >= tileTypes.Count()) {
-            std::cout << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
+            Say(out, MessageKind::Error) << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
             return false;
         }
         // Written so that no difference can overflow.
         const long long x0 = seedTiles[0].x, y0 = seedTiles[0].y;
         if ((s.x > x0 ? s.x - x0 > kReach / 2 : x0 - s.x > kReach / 2) ||
             (s.y > y0 ? s.y - y0 > kReach / 2 : y0 - s.y > kReach / 2)) {
-            std::cout << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
+            Say(out, MessageKind::Error) << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
             return false;
         }
     }
@@ -101,11 +100,14 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     }
     listener = nullptr;
     reference = nullptr;
-    return PlaceSeeds();
+    return PlaceSeeds(out);
 }
 
 void Simulator::Reset() {
-    if (types) PlaceSeeds();
+    if (types) {
+        NullSink placedBefore;  // the seeds were placed once by Start: they fit
+        PlaceSeeds(placedBefore);
+    }
 }
 
 void Simulator::Clear() {
@@ -124,13 +126,13 @@ void Simulator::Clear() {
     checksDone = false;
 }
 
-bool Simulator::PlaceSeeds() {
+bool Simulator::PlaceSeeds(MessageSink& out) {
     Clear();
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         int32_t& cell = grid.At(x, y);
         if (HasTile(cell)) {
-            std::cout << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
+            Say(out, MessageKind::Error) << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
             Clear();
             return false;
         }

@@ -112,10 +112,10 @@ class Simulator {
 public:
     // Starts a run: places the seed tiles (which must lie on distinct positions within 2^29 of
     // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
-    // types must outlive the simulator's use. Returns false after one message line on a bad
+    // types must outlive the simulator's use. Returns false after one error line to out on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
-    bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
-               const SimulationOptions& options);
+    bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds, const SimulationOptions& options,
+               MessageSink& out);
     // Back to the state right after Start, with the same seeds and options.
     void Reset();
 
@@ -196,7 +196,7 @@ private:
     };
 
     void Clear();
-    bool PlaceSeeds();
+    bool PlaceSeeds(MessageSink& out);
     void GatherSite(int32_t x, int32_t y, Site& site) const;
     void GatherInside(const int32_t* chunk, int32_t at, Site& site) const;
     const Found& Attachable(const Site& site);

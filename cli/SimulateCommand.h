@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "model/Messages.h"
+
 // vantrel-cli simulate: args are the command line after the program name, args[0] being
-// "simulate". Parses the options, runs RunSimulation (app/SimulateCommand.h) with its progress
-// line on std::cerr, and returns its exit status; a usage error prints the message and the
+// "simulate". Parses the options, runs RunSimulation (app/SimulateCommand.h) with its lines to out
+// and its progress line on std::cerr, and returns its exit status; a usage error prints the message and the
 // command's usage on std::cerr and returns 2.
-int RunSimulateCommand(const std::vector<std::string>& args);
+int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out);
 
 // The usage text of the command.
 extern const char* const kSimulateUsage;

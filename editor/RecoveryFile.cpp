@@ -3,7 +3,6 @@
 #include <charconv>
 #include <exception>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -60,7 +59,8 @@ bool ParseInt(const char*& p, const char* end, int& value) {
 // The reader of one recovery file: the file's lines and what went wrong first.
 class RecoveryReader {
 public:
-    RecoveryReader(const std::string& path, const std::string& text) : path(path), text(text) {
+    RecoveryReader(const std::string& path, const std::string& text, MessageSink& out)
+        : out(out), path(path), text(text) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
@@ -100,11 +100,12 @@ public:
 
     // Prints the one line about the file and returns false.
     bool Fail(const std::string& what) const {
-        std::cout << "ERROR:  The recovery file '" << path << "' is damaged: " << what << ".\n";
+        out.Error("ERROR:  The recovery file '" + path + "' is damaged: " + what + ".\n");
         return false;
     }
 
 private:
+    MessageSink& out;
     // Line n (1 up), or an empty text beyond the last.
     std::string Line(std::size_t n) const {
         if (n > lines.size()) return std::string();
@@ -178,7 +179,7 @@ private:
 
 }  // namespace
 
-bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing) {
+bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing, MessageSink& out) {
     try {
         AtomicFile file(path);
         if (file.IsOpen()) {
@@ -198,24 +199,24 @@ bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing) {
     } catch (const std::exception&) {
         // Out of memory while collecting the cells: reported below like any failed write.
     }
-    std::cout << "ERROR:  Could not write the recovery file '" << path << "'.\n";
+    out.Error("ERROR:  Could not write the recovery file '" + path + "'.\n");
     return false;
 }
 
-bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing) {
+bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing, MessageSink& out) {
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            std::cout << "ERROR:  Could not open the recovery file '" << path << "'.\n";
+            out.Error("ERROR:  Could not open the recovery file '" + path + "'.\n");
             return false;
         }
         std::ostringstream whole;
         whole << in.rdbuf();
         const std::string text = whole.str();
-        RecoveryReader reader(path, text);
+        RecoveryReader reader(path, text, out);
         return reader.Read(drawing);
     } catch (const std::exception&) {
-        std::cout << "ERROR:  The recovery file '" << path << "' is too large to read.\n";
+        out.Error("ERROR:  The recovery file '" + path + "' is too large to read.\n");
         return false;
     }
 }

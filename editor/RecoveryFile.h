@@ -29,6 +29,7 @@
 #include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
 #include "editor/Preview.h"
+#include "model/Messages.h"
 
 // A drawing read back from a recovery file.
 struct RecoveredDrawing {
@@ -41,14 +42,14 @@ struct RecoveredDrawing {
 
 // Writes the drawing to the recovery file at path, replacing it when complete (the file's
 // directory must exist). The stage-1 drawing is written only while a later stage is shown; a
-// file name holding a line end is written as none. Returns false after printing one line when
-// the file cannot be written; the previous file at path is then unchanged.
-bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing);
+// file name holding a line end is written as none. Returns false after one error line to out
+// when the file cannot be written; the previous file at path is then unchanged.
+bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing, MessageSink& out);
 
-// Reads the recovery file at path into drawing. Returns false after printing one line naming
+// Reads the recovery file at path into drawing. Returns false after one error line to out naming
 // the file and what is wrong with it when it cannot be opened or is damaged (cut short, not a
 // recovery file, bounds beyond kMaxGridSide, a cell count or cell that does not fit); drawing is
 // then unchanged.
-bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing);
+bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing, MessageSink& out);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/CommandResult.h"
 #include "editor/CellGrid.h"
 #include "editor/Picture.h"
 #include "editor/Preview.h"
@@ -44,9 +45,9 @@ struct RenderRequest {
 
 // Reads the shape, grows the stage and writes its picture, cropped to the stage's selected
 // cells, black on white, north up. Prints "Stage N of SHAPE: W x H cells, written to 'OUT' (P x Q
-// pixels)" when done, or the reason it stopped. Returns the exit status: 0 written; 1 when the
-// origin (0, 0) is not selected (a shape whose stages cannot grow); 2 when the shape file cannot
-// be read, the stage is too large for the grid or the picture cannot be written.
-int RenderShapeStage(const RenderRequest& request);
+// pixels)" to out when done, or the reason it stopped as an error. Ok when written; Invalid when
+// the origin (0, 0) is not selected (a shape whose stages cannot grow); Failed when the shape
+// file cannot be read, the stage is too large for the grid or the picture cannot be written.
+CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& out);
 
 #endif

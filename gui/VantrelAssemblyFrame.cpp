@@ -198,8 +198,8 @@ wxBEGIN_EVENT_TABLE(VantrelAssemblyFrame, wxFrame)
     EVT_CLOSE(VantrelAssemblyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs)
-    : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), timer(this) {
+VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs, MessageSink& messages)
+    : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), messages(messages), timer(this) {
     BuildMenus();
     CreateStatusBar(2);
     const int widths[2] = {-2, -1};
@@ -323,7 +323,7 @@ void VantrelAssemblyFrame::OnClose(wxCloseEvent&) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled)) return false;
+    if (!CompileTileTypes(tiles, compiled, messages)) return false;
     timer.Stop();
     playing = false;
     types = std::move(compiled);
@@ -362,9 +362,9 @@ bool VantrelAssemblyFrame::StartRun() {
     summaries.Clear();
     bool started = false;
     try {
-        started = simulator.Start(types, seeds, options);
+        started = simulator.Start(types, seeds, options, messages);
     } catch (const std::bad_alloc&) {
-        std::cout << "Out of memory while placing the seed.\n";
+        messages.Error("Out of memory while placing the seed.\n");
     }
     if (!started) return false;
     canvas->View().originX = simulator.OriginX();
@@ -482,22 +482,20 @@ void VantrelAssemblyFrame::ExportView() {
     AssemblyViewport view = canvas->View();
     if (chosen.wholeAssembly && !WholeAssemblyView(simulator, chosen.zoom, view)) return;
     // The picture's message line goes to the box as well as to the message pane.
-    std::ostringstream message;
-    std::streambuf* saved = std::cout.rdbuf(message.rdbuf());
+    CollectingSink message;
     bool written = false;
     {
         wxBusyCursor busy;
-        written = WriteAssemblyPicture(simulator, palette, seeds, view, summaries, PathBytes(path));
+        written = WriteAssemblyPicture(simulator, palette, seeds, view, summaries, PathBytes(path), message);
     }
-    std::cout.rdbuf(saved);
     if (!written) {
-        std::cout << message.str();
-        dialogs.messageBox(wxString::FromUTF8(message.str()), "Export View as PNG", wxOK | wxICON_ERROR,
-                           this);
+        const wxString text = wxString::FromUTF8(message.Text());
+        message.ForwardTo(messages);
+        dialogs.messageBox(text, "Export View as PNG", wxOK | wxICON_ERROR, this);
         return;
     }
-    std::cout << "Picture of the assembly written to '" << PathBytes(path) << "' (" << view.width << " x "
-              << view.height << " pixels)\n";
+    Say(messages) << "Picture of the assembly written to '" << PathBytes(path) << "' (" << view.width << " x "
+                  << view.height << " pixels)\n";
 }
 
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
@@ -529,8 +527,8 @@ void VantrelAssemblyFrame::AdvanceFrame() {
         broken = true;
         playing = false;
         timer.Stop();
-        std::cout << "Out of memory after " << simulator.TilesPlaced()
-                  << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+        Say(messages, MessageKind::Error) << "Out of memory after " << simulator.TilesPlaced()
+                                          << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
     }
 
     const auto now = std::chrono::steady_clock::now();
@@ -568,9 +566,8 @@ void VantrelAssemblyFrame::StopRun() {
         wxBusyCursor busy;
         simulator.FinishChecks();
     } catch (const std::bad_alloc&) {
-        std::cout
-            << "Out of memory while checking the assembly: the report leaves out the checks made at the "
-               "end.\n";
+        messages.Warning(
+            "Out of memory while checking the assembly: the report leaves out the checks made at the end.\n");
     }
     SimulationReport report;
     report.input = std::string(source.name.utf8_str());
@@ -581,8 +578,7 @@ void VantrelAssemblyFrame::StopRun() {
     report.glueLabels = types.GlueCount();
     report.seconds = growthSeconds;
     FillRunReport(simulator, report);
-    std::cout << "\n" << ReportText(report);
-    std::cout.flush();
+    messages.Message("\n" + ReportText(report));
     FillProblemList();
     UpdateStatus();
     UpdateControls();

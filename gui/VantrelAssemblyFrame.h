@@ -17,7 +17,7 @@
 // that until the next Fit.
 //
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
-// and its report goes to std::cout, which the editor shows in its message pane; the first
+// and its report goes to the editor's message sink, its message pane; the first
 // problems of each kind are listed beside the view, and picking one centres the view on it.
 
 #include <chrono>
@@ -30,6 +30,7 @@
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "editor/AssemblyView.h"
+#include "model/Messages.h"
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
@@ -92,12 +93,13 @@ private:
 
 class VantrelAssemblyFrame : public wxFrame {
 public:
-    // A frame without a tileset, 1000 x 700 pixels. dialogs (the editor's) must outlive it.
-    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs);
+    // A frame without a tileset, 1000 x 700 pixels. dialogs and messages (the editor's, where
+    // the window's lines and reports go) must outlive it.
+    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs, MessageSink& messages);
     ~VantrelAssemblyFrame() override;
 
     // Starts a paused run of tiles from seeds (positions of the seed file) with the stop bounds
-    // of the window, the source's name in the title. False after one message line on std::cout
+    // of the window, the source's name in the title. False after one error line to the messages
     // when the tileset cannot be simulated (the window keeps what it showed) or the seeds cannot
     // be placed (the window is left empty).
     bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const AssemblySource& source);
@@ -165,6 +167,7 @@ private:
     void UpdateControls();
 
     const VantrelDialogs& dialogs;
+    MessageSink& messages;
     TileTypes types;
     std::vector<Rgb> palette;
     AssemblySummaries summaries;  // of the current run, cleared when it starts again

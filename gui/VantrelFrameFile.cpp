@@ -46,7 +46,7 @@ bool VantrelFrame::OpenShapeFile(const wxString& path) {
     shapePoints.Clear();
     shapePoints.originIndex = -1;
     const wxString caption = "Error reading input file";
-    if (!shapePoints.ReadFile(PathBytes(path)) || shapePoints.Size() == 0) {
+    if (!shapePoints.ReadFile(PathBytes(path), Messages()) || shapePoints.Size() == 0) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s'", path), caption,
                            wxOK | wxICON_ERROR, this);
         return false;

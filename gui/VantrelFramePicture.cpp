@@ -3,9 +3,7 @@
 // TilesetOfDrawing (editor/AssemblyView.h) and grown in the assembly window.
 #include "gui/VantrelFrame.h"
 
-#include <iostream>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include "app/ShapeInput.h"
@@ -17,18 +15,6 @@
 namespace {
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
-
-// Sends std::cout to a string while it lives, so that a failing step's line can go to a box too.
-class CoutToString {
-public:
-    CoutToString() : saved(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutToString() { std::cout.rdbuf(saved); }
-    std::string Text() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
 
 }  // namespace
 
@@ -43,16 +29,16 @@ void VantrelFrame::ExportPicture() {
     if (wxFileName(path).GetExt().empty()) path += ".png";
 
     bool written = false;
-    std::string message;
+    // The failing step's line goes to the pane and to a box.
+    CollectingSink messages;
     {
         wxBusyCursor busy;
-        CoutToString capture;
-        written = WriteGridPicture(grid, WholeGrid(grid), options, PathBytes(path));
-        message = capture.Text();
+        written = WriteGridPicture(grid, WholeGrid(grid), options, PathBytes(path), messages);
     }
     if (!written) {
-        AppendMessage(wxString::FromUTF8(message), false);
-        dialogs.messageBox(wxString::FromUTF8(message), "Error exporting picture", wxOK | wxICON_ERROR, this);
+        const wxString message = wxString::FromUTF8(messages.Text());
+        messages.ForwardTo(Messages());
+        dialogs.messageBox(message, "Error exporting picture", wxOK | wxICON_ERROR, this);
         return;
     }
     long long width = 0, height = 0;
@@ -73,7 +59,7 @@ static bool ShowInAssemblyWindow(VantrelFrame* frame, wxWeakRef<wxFrame>& window
                                  const std::vector<SeedPlacement>& seeds, const AssemblySource& source) {
     VantrelAssemblyFrame* shown = static_cast<VantrelAssemblyFrame*>(window.get());
     const bool opened = shown == nullptr;
-    if (opened) shown = new VantrelAssemblyFrame(frame, dialogs);
+    if (opened) shown = new VantrelAssemblyFrame(frame, dialogs, frame->Messages());
     if (!shown->Load(tiles, seeds, source)) {
         if (opened) shown->Destroy();
         return false;
@@ -94,16 +80,15 @@ void VantrelFrame::SimulateAssembly() {
     {
         wxBusyCursor busy;
         if (shapePoints.Size() == 0) {
-            std::cout << "No points have been selected.  Please select a set of connected points.\n";
+            Messages().Error("No points have been selected.  Please select a set of connected points.\n");
         } else {
             try {
-                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds);
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages());
             } catch (const std::bad_alloc&) {
-                std::cout << "Out of memory while generating the tileset.\n";
+                Messages().Error("Out of memory while generating the tileset.\n");
             }
-            if (ready) std::cout << "Tileset created with " << tiles.size() << " tiletypes\n";
+            if (ready) Say(Messages()) << "Tileset created with " << tiles.size() << " tiletypes\n";
         }
-        std::cout.flush();
     }
     if (!ready) {
         dialogs.messageBox(
@@ -135,19 +120,19 @@ void VantrelFrame::OpenTileset() {
     Tileset tiles;
     std::vector<SeedTile> seedTiles;
     bool read = false;
-    std::string message;
+    // The readers' lines go to the pane, and to a box when the tileset cannot be read.
+    CollectingSink messages;
     {
         wxBusyCursor busy;
-        CoutToString capture;
         try {
-            read = ReadTilesetFile(PathBytes(tilesetPath), tiles) &&
-                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles);
+            read = ReadTilesetFile(PathBytes(tilesetPath), tiles, messages) &&
+                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles, messages);
         } catch (const std::bad_alloc&) {
-            std::cout << "Out of memory while reading the tileset.\n";
+            messages.Error("Out of memory while reading the tileset.\n");
         }
-        message = capture.Text();
     }
-    AppendMessage(wxString::FromUTF8(message), false);
+    const std::string message = messages.Text();
+    messages.ForwardTo(Messages());
     if (!read) {
         dialogs.messageBox(wxString::Format("Failed to read the tileset '%s' with its seed file '%s':\n%s",
                                             tilesetPath, seedPath, wxString::FromUTF8(message)),
@@ -156,8 +141,8 @@ void VantrelFrame::OpenTileset() {
     }
     std::vector<SeedPlacement> seeds;
     for (const SeedTile& s : seedTiles) seeds.push_back({s.type, s.x, s.y});
-    std::cout << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
-              << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
+    Say(Messages()) << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
+                    << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
     AssemblySource source;
     source.name = wxFileName(tilesetPath).GetFullName();
     source.seedFile = PathBytes(seedPath);

@@ -42,7 +42,7 @@ bool VantrelFrame::WriteRecovery() {
         wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     FileNames files = CurrentFileNames();
     if (!WriteRecoveryFile(PathBytes(recoveryFile),
-                           DrawingRefs{grid, previewBase, growth, quadrant, files})) {
+                           DrawingRefs{grid, previewBase, growth, quadrant, files}, Messages())) {
         FlushMessages();
         return false;
     }
@@ -71,7 +71,7 @@ bool VantrelFrame::OfferRecovery() {
     if (answer != wxYES) return false;
 
     RecoveredDrawing drawing;
-    if (!ReadRecoveryFile(PathBytes(recoveryFile), drawing)) {
+    if (!ReadRecoveryFile(PathBytes(recoveryFile), drawing, Messages())) {
         FlushMessages();
         const wxString kept = recoveryFile + ".damaged";
         const bool renamed = wxRenameFile(recoveryFile, kept, true);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +17,7 @@
 #include "app/ShapeInput.h"
 #include "app/SimulateCommand.h"
 #include "python/Bindings.h"
-#include "python/MessageCapture.h"
+#include "python/PythonCalls.h"
 #include "python/PythonArgs.h"
 
 namespace py = pybind11;
@@ -48,26 +47,10 @@ long long CountArg(py::handle value, const char* name, long long least) {
     return n;
 }
 
-// Why a run could not be made: the generator's ERROR line for a shape it refuses, else the last
-// non-empty line.
-std::string ErrorLine(const std::vector<std::string>& lines) {
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].compare(0, 5, "ERROR") == 0) return lines[i];
-    }
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (!lines[i].empty()) return lines[i];
-    }
-    return "The simulation could not be run.";
-}
-
 bool IsTdsPath(py::handle what) {
     if (!(PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__")))
         return false;
-    std::string path = PathArg(what);
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".tds";
+    return IsTilesetFileName(PathArg(what));
 }
 
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
@@ -89,7 +72,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     }
     if (!box.is_none()) request.boxRadius = CountArg(box, "box", 0);
     if (!stages.is_none())
-        request.stages = static_cast<int>(std::min<long long>(CountArg(stages, "stages", 0), 1 << 20));
+        request.stages = static_cast<int>(std::min<long long>(CountArg(stages, "stages", 1), 1 << 20));
     if (temperature < 1) throw py::value_error("temperature must be at least 1");
     if (compareOrders < 0) throw py::value_error("compare_orders must be 0 or more");
     request.options.temperature = temperature;
@@ -131,26 +114,22 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     result->run = std::make_unique<SimulationRun>();
     InterruptCheck interrupt;
     request.betweenBatches = [&interrupt] { interrupt.Check(); };
-    int status = 0;
-    std::string text;
+    CommandResult outcome;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
-        if (fromShape) status = LoadShapeInput(points, quadrant, report, input);
-        if (status == 0 && input.seeds.empty()) {
-            std::cout << "The tileset has no seed tile.\n";
-            status = 2;
-        }
-        if (status == 0) status = SimulateInput(request, input, report, *result->run);
-        text = capture.Text();
+        if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *result->run, messages);
     }
-    std::vector<std::string> lines = SplitLines(text);
-    if (status != 0 && report.tilesPlaced == 0) {
-        if (fromShape && status == 1) RaiseInvalidFractal(ErrorLine(lines), lines);
-        throw py::value_error(ErrorLine(lines));
+    std::vector<std::string> lines = SplitLines(messages.Text());
+    if (!outcome.Ok() && report.tilesPlaced == 0) {
+        const std::string reason = outcome.message.empty() ? "The simulation could not be run." : outcome.message;
+        if (fromShape && outcome.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(reason, lines);
+        throw py::value_error(reason);
     }
+    if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
     result->json = ReportJson(report);
-    result->exitStatus = status;
+    result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
     return result;
 }
@@ -221,14 +200,14 @@ void ToPng(const PySimulation& s, py::handle pathArg, int size) {
     std::vector<uint8_t> rgb;
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
     bool written = false;
-    std::string text;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
-        written = WritePng(path, width, height, rgb);
-        text = capture.Text();
+        written = WritePng(path, width, height, rgb, messages);
     }
-    if (!written) RaiseOSError(0, ErrorLine(SplitLines(text)), path);
+    if (!written)
+        RaiseOSError(0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
+                     path);
 }
 
 }  // namespace

@@ -34,12 +34,12 @@ TEST(RecoveryFile, WritesTheDocumentedLinesAndReadsThemBack) {
     d.grid.Set(1, 0, 1);
     d.grid.Set(0, 1, 1);
     d.files = {"/home/u/l.pts", "/home/u/l.tds", ""};
-    CoutCapture out;
-    ASSERT_TRUE(WriteRecoveryFile(dir / "r", d.Refs()));
+    CollectingSink out;
+    ASSERT_TRUE(WriteRecoveryFile(dir / "r", d.Refs(), out));
     EXPECT_EQ(ReadWholeFile(dir / "r"), kSierpinskiStage1);
 
     RecoveredDrawing read;
-    ASSERT_TRUE(ReadRecoveryFile(dir / "r", read));
+    ASSERT_TRUE(ReadRecoveryFile(dir / "r", read, out));
     EXPECT_EQ(SelectedCells(read.grid), SelectedCells(d.grid));
     EXPECT_EQ(read.grid.maxX, 100);
     EXPECT_EQ(read.growth.stage, 1);
@@ -62,9 +62,9 @@ TEST(RecoveryFile, KeepsALaterStageWithItsStageOneDrawing) {
     d.previewBase.Set(0, -1, 1);
     d.growth = {3, -7, -7};
     d.files = {"/a b/(odd) name.pts", "", "/x.tdp"};
-    ASSERT_TRUE(WriteRecoveryFile(dir / "r", d.Refs()));
+    ASSERT_TRUE(WriteRecoveryFile(dir / "r", d.Refs(), Quiet()));
     RecoveredDrawing read;
-    ASSERT_TRUE(ReadRecoveryFile(dir / "r", read));
+    ASSERT_TRUE(ReadRecoveryFile(dir / "r", read, Quiet()));
     EXPECT_EQ(read.quadrant, 2);
     EXPECT_EQ(read.growth.stage, 3);
     EXPECT_EQ(read.growth.extentX, -7);
@@ -119,29 +119,29 @@ TEST(RecoveryFile, RefusesADamagedFileWithOneLine) {
         ASSERT_TRUE(WriteFileAtomically(dir / "r", c.text));
         RecoveredDrawing read;
         read.quadrant = 3;
-        CoutCapture out;
-        EXPECT_FALSE(ReadRecoveryFile(dir / "r", read));
+        CollectingSink out;
+        EXPECT_FALSE(ReadRecoveryFile(dir / "r", read, out));
         EXPECT_EQ(out.Text(),
                   "ERROR:  The recovery file '" + (dir / "r") + "' is damaged: " + c.reason + ".\n");
         EXPECT_EQ(read.quadrant, 3);
     }
-    CoutCapture out;
+    CollectingSink out;
     RecoveredDrawing read;
-    EXPECT_FALSE(ReadRecoveryFile("/nonexistent/r", read));
+    EXPECT_FALSE(ReadRecoveryFile("/nonexistent/r", read, out));
     EXPECT_EQ(out.Text(), "ERROR:  Could not open the recovery file '/nonexistent/r'.\n");
 }
 
 TEST(RecoveryFile, AFailedWriteKeepsThePreviousFile) {
     TempDir dir;
     Drawing d;
-    CoutCapture out;
-    EXPECT_FALSE(WriteRecoveryFile(dir / "missing/r", d.Refs()));
+    CollectingSink out;
+    EXPECT_FALSE(WriteRecoveryFile(dir / "missing/r", d.Refs(), out));
     EXPECT_EQ(out.Text(), "ERROR:  Could not write the recovery file '" + (dir / "missing/r") + "'.\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
     // A name with a line end would break the line format; it is written as none.
     d.files.shape = "/a\nb.pts";
-    ASSERT_TRUE(WriteRecoveryFile(dir / "r", d.Refs()));
+    ASSERT_TRUE(WriteRecoveryFile(dir / "r", d.Refs(), out));
     RecoveredDrawing read;
-    ASSERT_TRUE(ReadRecoveryFile(dir / "r", read));
+    ASSERT_TRUE(ReadRecoveryFile(dir / "r", read, out));
     EXPECT_EQ(read.files.shape, "");
 }

@@ -265,8 +265,8 @@ TEST(NeverLoseTheShape, ShapeFilesAreBoundedAt256MiB) {
     for (const std::string& path : {huge, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         PointSet set;
-        CoutCapture out;
-        EXPECT_FALSE(set.ReadFile(path));
+        CollectingSink out;
+        EXPECT_FALSE(set.ReadFile(path, out));
         EXPECT_EQ(out.Text(), message);
         EXPECT_EQ(set.Size(), 0u);
     }

@@ -289,7 +289,7 @@ TEST(Simulator, ForEachTileGoesByRowsFromTheLowest) {
 
 TEST(Simulator, RefusesBadSeeds) {
     TileTypes types;
-    ASSERT_TRUE(CompileTileTypes(CompetitionTiles(), types));
+    ASSERT_TRUE(CompileTileTypes(CompetitionTiles(), types, Quiet()));
     struct Case {
         std::vector<SeedPlacement> seeds;
         SimulationOptions options;
@@ -309,8 +309,8 @@ TEST(Simulator, RefusesBadSeeds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Simulator sim;
-        CoutCapture out;
-        EXPECT_FALSE(sim.Start(types, c.seeds, c.options));
+        CollectingSink out;
+        EXPECT_FALSE(sim.Start(types, c.seeds, c.options, out));
         EXPECT_EQ(out.Text(), c.message);
     }
 }
