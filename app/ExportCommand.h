@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandResult.h"
+#include "model/CommandResult.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
 #include "tiles/SimulatorExport.h"
@@ -37,8 +37,9 @@ struct ExportSettings {
 // Writes the export's warnings and then "Exported N tile types with M glue numbers to 'PATH'
 // for FORMAT: a S x S field, the seed tile 'NAME' at row R, column C" followed by "; it holds
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
-CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                                const ExportSettings& settings, const std::string& path, MessageSink& out);
+CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
+                                int base, const ExportSettings& settings, const std::string& path,
+                                MessageSink& out);
 
 // A failure, after the line that refuses the export, when path names an existing file that is
 // one of inputs (compared as files, see SameFile): an export never writes over what it was made

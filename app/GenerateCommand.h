@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "app/CommandResult.h"
 #include "generator/TileBound.h"
+#include "model/CommandResult.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
 

@@ -20,19 +20,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Png.h"
 #include "app/PreparedTileset.h"
 #include "app/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
 #include "model/Side.h"
+#include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
 namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
-const int kMaxPictureSide = 8192;  // a picture of one pixel a position is scaled down beyond this
 const long long kBatch = 1 << 18;  // attachments between two looks at the clock
 
 const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
@@ -186,7 +185,8 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
 std::string FractalMessage(const FractalCheckResult& r) {
     std::ostringstream text;
     if (r.passed) {
-        text << "Assembly matches stage " << r.stage + 1 << " of the fractal (" << r.levels << " levels checked)";
+        text << "Assembly matches stage " << r.stage + 1 << " of the fractal (" << r.levels
+             << " levels checked)";
         return text.str();
     }
     text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: ";
@@ -216,11 +216,13 @@ bool WriteText(const std::string& path, const std::string& what,
     return false;
 }
 
-CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report, ErrorNotingSink& out) {
+CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
+                                 ErrorNotingSink& out) {
     report.input = request.input;
     SimulationInput input;
-    const CommandResult loaded = IsTilesetFileName(request.input) ? LoadTileset(request, report, input, out)
-                                                                  : GenerateShapeInput(request, report, input, out);
+    const CommandResult loaded = IsTilesetFileName(request.input)
+                                     ? LoadTileset(request, report, input, out)
+                                     : GenerateShapeInput(request, report, input, out);
     if (!loaded.Ok()) return loaded;
 
     SimulationRun run;
@@ -267,9 +269,10 @@ CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationRep
         kept.ForwardTo(out);
         out.Error("The shape's tileset could not be generated.\n");
         // The generation's own line says why; a drawing it refuses is not a legal definition.
-        return CommandResult::Failure(CommandResult::Kind::Invalid, generated.result.message.empty()
-                                                                        ? "The shape's tileset could not be generated."
-                                                                        : generated.result.message);
+        return CommandResult::Failure(CommandResult::Kind::Invalid,
+                                      generated.result.message.empty()
+                                          ? "The shape's tileset could not be generated."
+                                          : generated.result.message);
     }
     input.tiles = std::move(prepared.tiles);
     input.seeds.push_back({prepared.seedType, prepared.seedX, prepared.seedY});
@@ -430,7 +433,8 @@ CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& re
     try {
         result = RunSimulationSteps(request, report, out);
     } catch (const std::bad_alloc&) {
-        result = Fail(out, "Out of memory: the assembly needs more memory than there is; try a lower --max-tiles.");
+        result = Fail(
+            out, "Out of memory: the assembly needs more memory than there is; try a lower --max-tiles.");
     } catch (const std::exception& e) {
         result = Fail(out, std::string("The simulation failed: ") + e.what());
     }
@@ -632,111 +636,4 @@ std::string ReportJson(const SimulationReport& r) {
     // File texts are 8-bit and need not be UTF-8: bytes that are not valid UTF-8 are replaced
     // rather than letting the library refuse the whole document.
     return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-}
-
-bool ParseTileColor(const std::string& text, uint8_t rgb[3]) {
-    std::string t;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    int r, g, b;
-    char end;
-    if (std::sscanf(t.c_str(), "rgb(%d,%d,%d%c", &r, &g, &b, &end) == 4 && end == ')' &&
-        t.find(')') == t.size() - 1) {
-        if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
-        rgb[0] = static_cast<uint8_t>(r);
-        rgb[1] = static_cast<uint8_t>(g);
-        rgb[2] = static_cast<uint8_t>(b);
-        return true;
-    }
-    if (t.size() == 7 && t[0] == '#' && t.find_first_not_of("0123456789abcdef", 1) == std::string::npos) {
-        const unsigned long v = std::stoul(t.substr(1), nullptr, 16);
-        rgb[0] = static_cast<uint8_t>(v >> 16);
-        rgb[1] = static_cast<uint8_t>(v >> 8);
-        rgb[2] = static_cast<uint8_t>(v);
-        return true;
-    }
-    static const struct {
-        const char* name;
-        uint8_t r, g, b;
-    } names[] = {{"black", 0, 0, 0},           {"white", 255, 255, 255},     {"red", 255, 0, 0},
-                 {"green", 0, 128, 0},         {"blue", 0, 0, 255},          {"yellow", 255, 255, 0},
-                 {"cyan", 0, 255, 255},        {"magenta", 255, 0, 255},     {"gray", 128, 128, 128},
-                 {"grey", 128, 128, 128},      {"orange", 255, 165, 0},      {"purple", 128, 0, 128},
-                 {"brown", 165, 42, 42},       {"pink", 255, 192, 203},      {"violet", 238, 130, 238},
-                 {"lightgray", 211, 211, 211}, {"lightgrey", 211, 211, 211}, {"darkgray", 169, 169, 169},
-                 {"darkgrey", 169, 169, 169},  {"navy", 0, 0, 128},          {"lime", 0, 255, 0}};
-    for (const auto& n : names)
-        if (t == n.name) {
-            rgb[0] = n.r;
-            rgb[1] = n.g;
-            rgb[2] = n.b;
-            return true;
-        }
-    return false;
-}
-
-bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
-                     int& width, int& height, std::vector<uint8_t>& rgb) {
-    const SiteBox box = simulator.BoundingBox();
-    if (box.IsEmpty()) return false;
-    const long long longest = std::max(box.Width(), box.Height());
-    const long long side = std::min<long long>(longest, maxSide > 0 ? maxSide : kMaxPictureSide);
-    // Position i of n along an axis falls in pixel i * pixels / n; a pixel averages the
-    // positions that fall in it.
-    const long long w = std::max(1LL, (box.Width() * side + longest - 1) / longest);
-    const long long h = std::max(1LL, (box.Height() * side + longest - 1) / longest);
-    auto covered = [](long long pixel, long long pixels, long long n) {
-        auto first = [&](long long p) { return (p * n + pixels - 1) / pixels; };  // first position of pixel p
-        return first(pixel + 1) - first(pixel);
-    };
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
-
-    const TileTypes& types = simulator.Types();
-    std::vector<std::array<uint8_t, 3>> colours(static_cast<std::size_t>(types.Count()));
-    for (int t = 0; t < types.Count(); ++t) {
-        uint8_t c[3] = {200, 200, 200};  // light grey for a tile without a colour
-        if (!types.colors[t].empty() && !ParseTileColor(types.colors[t], c)) c[0] = c[1] = c[2] = 200;
-        colours[t] = {c[0], c[1], c[2]};
-    }
-    std::vector<char> seedType(static_cast<std::size_t>(types.Count()), 0);
-    std::set<std::pair<long long, long long>> seedAt;
-    for (const SeedPlacement& s : seeds) {
-        seedType[s.type] = 1;
-        seedAt.emplace(s.x, s.y);
-    }
-
-    // Tiles come by rows from the lowest; the rows of one picture row (counted from the top) are
-    // summed, then divided by the positions each pixel covers.
-    std::vector<uint64_t> sums(static_cast<std::size_t>(w) * 3, 0);
-    long long band = -1;
-    auto flush = [&]() {
-        if (band < 0) return;
-        const long long rows = covered(band, h, box.Height());
-        uint8_t* row = rgb.data() + static_cast<std::size_t>(band) * static_cast<std::size_t>(w) * 3;
-        for (long long c = 0; c < w; ++c) {
-            const uint64_t area = static_cast<uint64_t>(rows * covered(c, w, box.Width()));
-            for (int k = 0; k < 3; ++k) {
-                if (area > 0) row[c * 3 + k] = static_cast<uint8_t>((sums[c * 3 + k] + area / 2) / area);
-                sums[c * 3 + k] = 0;
-            }
-        }
-    };
-    // The box's rows and columns, at least 1 each since the box is not empty.
-    const long long boxRows = std::max(1LL, box.Height()), boxColumns = std::max(1LL, box.Width());
-    simulator.ForEachTile([&](long long x, long long y, int type) {
-        const long long b = (box.maxY - y) * h / boxRows;
-        if (b != band) {
-            flush();
-            band = b;
-        }
-        std::array<uint8_t, 3> c = colours[type];
-        if (seedType[type] && seedAt.count({x, y})) c = {255, 0, 0};
-        const long long column = (x - box.minX) * w / boxColumns;
-        for (int k = 0; k < 3; ++k) sums[column * 3 + k] += c[k];
-    });
-    flush();
-    return true;
 }

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandResult.h"
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "model/CommandResult.h"
+#include "pictures/AssemblyPicture.h"
 
 // The simulate command shared by the front ends: load a tileset (a .tds file with its seed file,
 // or a shape generated in memory), grow it, run the determinism checks and, from a shape, the
@@ -160,16 +161,5 @@ std::string ReportJson(const SimulationReport& report);
 
 // One line describing problem: its kind, position and the tile names involved.
 std::string DescribeProblem(const Problem& problem, const TileTypes& types);
-
-// The picture of simulator's assembly: its bounding box, north up, each tile in its TILECOLOR
-// ("RGB(r,g,b)", "#rrggbb" or a common colour name), tiles without a colour light grey, the tiles
-// at seeds red, empty positions black; one pixel a position or, with maxSide > 0, blocks of
-// positions averaged into at most maxSide pixels a side. Width and height are set; rgb as for
-// WritePng. Returns false when nothing was placed.
-bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
-                     int& width, int& height, std::vector<uint8_t>& rgb);
-
-// The colour of a TILECOLOR text; false when it is not one of the forms above.
-bool ParseTileColor(const std::string& text, uint8_t rgb[3]);
 
 #endif

@@ -27,9 +27,9 @@
 #include <wx/wx.h>
 
 #include "EditorBench.h"
-#include "editor/AssemblyView.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
+#include "pictures/AssemblyView.h"
 
 // The assembly window's state, which the benchmark sets up directly (the window's friend).
 struct AssemblyBench {

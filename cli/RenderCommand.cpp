@@ -6,7 +6,7 @@
 
 #include "app/ShapeInput.h"
 #include "cli/OptionReader.h"
-#include "editor/RenderCommand.h"
+#include "pictures/RenderCommand.h"
 
 static const char* const kRenderUsage =
     "Usage: vantrel-cli render SHAPE.pts --stage N [--quadrant Q] [--cell-size K] [--grid]\n"

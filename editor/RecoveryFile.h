@@ -26,10 +26,10 @@
 
 #include <string>
 
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
 #include "model/Messages.h"
+#include "model/Preview.h"
 
 // A drawing read back from a recovery file.
 struct RecoveredDrawing {

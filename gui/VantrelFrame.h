@@ -35,12 +35,12 @@
 #include <wx/weakref.h>
 #include <wx/wx.h>
 
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
-#include "editor/Picture.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
+#include "model/Preview.h"
+#include "pictures/Picture.h"
 
 struct AssemblyExport;
 class VantrelAssemblyFrame;
@@ -318,8 +318,9 @@ private:
     // when progress.cancel is set, calls largeTileset (which returns once the box is closed)
     // where the steps warn of a large tileset, and writes its lines to messages. It must touch no
     // member of the frame.
-    using WorkerRun = std::function<void(GenerationProgress& progress,
-                                         const std::function<void(long long)>& largeTileset, MessageSink& messages)>;
+    using WorkerRun =
+        std::function<void(GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
+                           MessageSink& messages)>;
     // Runs run on a worker thread and waits for it, moving its lines into the pane, showing the
     // large-tileset warning and, after progressDelay milliseconds, a progress dialog titled title
     // whose Cancel stops the run; once every tile is built the dialog shows afterTiles, when it

@@ -1,15 +1,15 @@
 // File > Export Picture, File > Open Tileset and Simulate Assembly. The pictures are the wx-free
-// WriteGridPicture of editor/Picture.h; the tileset of the drawing is made in memory by
-// TilesetOfDrawing (editor/AssemblyView.h) and grown in the assembly window.
+// WriteGridPicture of pictures/Picture.h; the tileset of the drawing is made in memory by
+// TilesetOfDrawing (pictures/AssemblyView.h) and grown in the assembly window.
 #include "gui/VantrelFrame.h"
 
 #include <new>
 #include <string>
 
 #include "app/ShapeInput.h"
-#include "editor/AssemblyView.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
+#include "pictures/AssemblyView.h"
 #include "tiles/TilesetReader.h"
 
 namespace {

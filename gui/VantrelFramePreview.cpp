@@ -4,8 +4,8 @@
 // change, Forward and Reset are undo steps when they change the drawing.
 #include "gui/VantrelFrame.h"
 
-#include "editor/Preview.h"
 #include "gui/VantrelCanvas.h"
+#include "model/Preview.h"
 
 void VantrelFrame::EnableGrowthControls() {
     forwardButton->Enable();

@@ -194,7 +194,8 @@ bool PointSet::ReadFile(const std::string& path, MessageSink& out) {
     auto addTuple = [&](int x, int y, bool fits) {
         const int id = nextId++;
         if (!fits) {
-            WriteMarkedText(out, "\nERROR:  Coordinate out of range in point " + IntToString(id) + ".  Aborting.\n\n");
+            WriteMarkedText(
+                out, "\nERROR:  Coordinate out of range in point " + IntToString(id) + ".  Aborting.\n\n");
             failed = true;
             return false;
         }
@@ -210,7 +211,8 @@ bool PointSet::ReadFile(const std::string& path, MessageSink& out) {
     const ReadOutcome outcome = ReadInBlocks(
         path, [&](const char* data, std::size_t length) { return scanner.Feed(data, length, addTuple); });
     if (outcome == ReadOutcome::TooLarge) {
-        WriteMarkedText(out, "\nERROR:  The shape file is larger than " + IntToString(kMaxShapeFileBytes >> 20) +
+        WriteMarkedText(out, "\nERROR:  The shape file is larger than " +
+                                 IntToString(kMaxShapeFileBytes >> 20) +
                                  " MiB, the most a shape file may hold.  Aborting.\n\n");
         return false;
     }
@@ -234,4 +236,8 @@ bool PointSet::WriteFile(const std::string& path) const {
     }
     file.Stream() << text;
     return file.Commit();
+}
+
+std::string ReadFailureMessage(const std::string& path) {
+    return "Failed to read point set from input file '" + path + "'";
 }

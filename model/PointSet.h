@@ -79,4 +79,7 @@ inline unsigned long long CoordinateKey(int x, int y) {
            static_cast<unsigned int>(y);
 }
 
+// "Failed to read point set from input file '<path>'", without a line end.
+std::string ReadFailureMessage(const std::string& path);
+
 #endif

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "app/ShapeInput.h"
-#include "editor/CellGrid.h"
-#include "editor/Picture.h"
-#include "editor/Preview.h"
-#include "editor/RenderCommand.h"
-#include "editor/ShapeCommands.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
+#include "pictures/Picture.h"
+#include "pictures/RenderCommand.h"
 #include "python/Bindings.h"
-#include "python/PythonCalls.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 
 namespace py = pybind11;
 
@@ -214,7 +213,8 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
         err = errno;
     }
     if (written) return;
-    const std::string reason = messages.Errors().empty() ? "Failed to write the picture" : messages.Errors().back();
+    const std::string reason =
+        messages.Errors().empty() ? "Failed to write the picture" : messages.Errors().back();
     if (tooLarge) throw py::value_error(reason);
     RaiseOSError(err != 0 ? err : EIO, reason, path);
 }

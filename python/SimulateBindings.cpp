@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/Png.h"
 #include "app/ShapeInput.h"
 #include "app/SimulateCommand.h"
+#include "pictures/Png.h"
 #include "python/Bindings.h"
-#include "python/PythonCalls.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 
 namespace py = pybind11;
 
@@ -123,7 +123,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     }
     std::vector<std::string> lines = SplitLines(messages.Text());
     if (!outcome.Ok() && report.tilesPlaced == 0) {
-        const std::string reason = outcome.message.empty() ? "The simulation could not be run." : outcome.message;
+        const std::string reason =
+            outcome.message.empty() ? "The simulation could not be run." : outcome.message;
         if (fromShape && outcome.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(reason, lines);
         throw py::value_error(reason);
     }
@@ -206,8 +207,9 @@ void ToPng(const PySimulation& s, py::handle pathArg, int size) {
         written = WritePng(path, width, height, rgb, messages);
     }
     if (!written)
-        RaiseOSError(0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
-                     path);
+        RaiseOSError(
+            0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
+            path);
 }
 
 }  // namespace
@@ -279,7 +281,8 @@ fractal (report["fractal_check"]). max_tiles: the most tiles placed (default
 1,000,000, raised to hold the stage box of a shape); box: only positions
 within this distance of the seed; order: "fifo" or "random" (random_seed
 makes it reproducible); stages: the stage of a shape's fractal to grow and
-check (default: the largest that fits); compare_orders: grow that many
+check, 1 for the drawing itself as Shape.stage counts (default: the largest
+that fits); compare_orders: grow that many
 random orders as well and compare them tile for tile.
 
 Raises InvalidFractal for a shape that is not a legal fractal definition and

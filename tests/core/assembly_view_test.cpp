@@ -9,8 +9,9 @@
 
 #include "PngFile.h"
 #include "TestUtil.h"
-#include "editor/AssemblyView.h"
-#include "editor/Picture.h"
+#include "editor/ShapeCommands.h"
+#include "pictures/AssemblyView.h"
+#include "pictures/Picture.h"
 
 namespace {
 
@@ -302,7 +303,8 @@ TEST(AssemblyView, DownsampledPicturesFollowTheGrowth) {
     AssemblyViewport huge = view;
     huge.width = static_cast<int>(kMaxPictureSide) + 1;
     huge.height = 1;
-    EXPECT_FALSE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, huge, l.summaries, dir / "b.png", out));
+    EXPECT_FALSE(
+        WriteAssemblyPicture(l.simulator, l.palette, l.seeds, huge, l.summaries, dir / "b.png", out));
     EXPECT_EQ(out.Text(), "Cannot write picture '" + dir / "b.png" +
                               "': it would be 1000001 x 1 pixels, more than a "
                               "picture may have (1000000 a side, 268435456 in "

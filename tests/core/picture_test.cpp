@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "PngFile.h"
 #include "CliRun.h"
+#include "PngFile.h"
 #include "TestUtil.h"
 #include "cli/CommandLine.h"
-#include "editor/Picture.h"
-#include "editor/RenderCommand.h"
+#include "pictures/Picture.h"
+#include "pictures/RenderCommand.h"
 
 namespace {
 

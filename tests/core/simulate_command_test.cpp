@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "CliRun.h"
 #include "PngFile.h"
 #include "SimulatorFixtures.h"
-#include "CliRun.h"
 #include "TestUtil.h"
-#include "app/Png.h"
 #include "app/SimulateCommand.h"
 #include "cli/CommandLine.h"
+#include "pictures/Png.h"
 #include "tiles/TilesetWriter.h"
 
 namespace {

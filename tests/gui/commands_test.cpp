@@ -10,7 +10,7 @@
 
 #include "GuiFixture.h"
 #include "TestUtil.h"
-#include "editor/Preview.h"
+#include "model/Preview.h"
 
 namespace {
 

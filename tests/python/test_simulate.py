@@ -112,7 +112,7 @@ def test_ctrl_c_interrupts_a_long_simulation():
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            vantrel.simulate(carpet, stages=7, max_tiles=30_000_000)  # some 25 million tiles: seconds
+            vantrel.simulate(carpet, stages=8, max_tiles=30_000_000)  # some 25 million tiles: seconds
     finally:
         timer.cancel()
     assert time.monotonic() - start < 1.5

@@ -1,5 +1,5 @@
-#ifndef VANTREL_APP_COMMANDRESULT_H
-#define VANTREL_APP_COMMANDRESULT_H
+#ifndef VANTREL_MODEL_COMMANDRESULT_H
+#define VANTREL_MODEL_COMMANDRESULT_H
 
 #include <string>
 #include <utility>

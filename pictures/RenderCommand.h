@@ -1,13 +1,13 @@
-#ifndef VANTREL_EDITOR_RENDERCOMMAND_H
-#define VANTREL_EDITOR_RENDERCOMMAND_H
+#ifndef VANTREL_PICTURES_RENDERCOMMAND_H
+#define VANTREL_PICTURES_RENDERCOMMAND_H
 
 #include <string>
 
-#include "app/CommandResult.h"
-#include "editor/CellGrid.h"
-#include "editor/Picture.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/CommandResult.h"
 #include "model/PointSet.h"
+#include "model/Preview.h"
+#include "pictures/Picture.h"
 
 // vantrel-cli render: the picture of one growth stage of a shape, made as the editor shows it.
 // The shape is loaded like the editor's Open loads it (the quadrant's grid, grown when the points

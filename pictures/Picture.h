@@ -1,12 +1,12 @@
-#ifndef VANTREL_EDITOR_PICTURE_H
-#define VANTREL_EDITOR_PICTURE_H
+#ifndef VANTREL_PICTURES_PICTURE_H
+#define VANTREL_PICTURES_PICTURE_H
 
 #include <cstdint>
 #include <string>
 
-#include "editor/CellGrid.h"
+#include "model/CellGrid.h"
 #include "model/Messages.h"
-#include "editor/Preview.h"
+#include "model/Preview.h"
 
 // Pictures of a rectangle of the editor's grid, north up: a PNG raster or an SVG drawing.
 // Selected cells are black and clear ones white; clear cells on the axes x = 0 and y = 0 may be

@@ -1,5 +1,5 @@
-#ifndef VANTREL_APP_PNG_H
-#define VANTREL_APP_PNG_H
+#ifndef VANTREL_PICTURES_PNG_H
+#define VANTREL_PICTURES_PNG_H
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,8 @@
 // rows from the top, each from the left. The file is written beside the target and renamed into
 // place when complete. Returns false after one error line to out when the size is not positive or
 // does not match rgb, or the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, MessageSink& out);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              MessageSink& out);
 
 // Fills one row of a picture: row counts from the top, rgb has room for width * 3 bytes.
 typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;

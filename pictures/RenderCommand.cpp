@@ -1,10 +1,7 @@
-#include "editor/RenderCommand.h"
+#include "pictures/RenderCommand.h"
 
 #include <algorithm>
 #include <string>
-
-#include "app/ShapeInput.h"
-#include "editor/ShapeCommands.h"
 
 StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid) {
     StageResult result;
@@ -69,9 +66,9 @@ CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messag
         const std::size_t last = text.rfind('\n') + 1;
         out.Message(text.substr(0, last));
         out.Error(text.substr(last) + "\n");
-        return CommandResult::Failure(
-            stage.status == StageResult::NoOrigin ? CommandResult::Kind::Invalid : CommandResult::Kind::Failed,
-            text.substr(last));
+        return CommandResult::Failure(stage.status == StageResult::NoOrigin ? CommandResult::Kind::Invalid
+                                                                            : CommandResult::Kind::Failed,
+                                      text.substr(last));
     }
     GridBounds cells;
     SelectedBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected
@@ -84,7 +81,7 @@ CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messag
     PictureSize(cells, options, width, height);
     Say(out) << "Stage " << request.stage << " of " << request.shapePath << ": "
              << static_cast<long long>(cells.maxX) - cells.minX + 1 << " x "
-             << static_cast<long long>(cells.maxY) - cells.minY + 1 << " cells, written to '" << request.outputPath
-             << "' (" << width << " x " << height << " pixels)\n";
+             << static_cast<long long>(cells.maxY) - cells.minY + 1 << " cells, written to '"
+             << request.outputPath << "' (" << width << " x " << height << " pixels)\n";
     return CommandResult::Success();
 }

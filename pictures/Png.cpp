@@ -1,4 +1,4 @@
-#include "app/Png.h"
+#include "pictures/Png.h"
 
 #include <png.h>
 
@@ -76,7 +76,8 @@ bool Encode(std::ofstream& stream, int width, int height, const PngRowSource& so
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, MessageSink& out) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              MessageSink& out) {
     if (width <= 0 || height <= 0 ||
         rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
         out.Error("Cannot write picture '" + path + "': the picture has no pixels or the wrong size.\n");

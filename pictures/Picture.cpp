@@ -1,11 +1,11 @@
-#include "editor/Picture.h"
+#include "pictures/Picture.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "app/Png.h"
 #include "model/AtomicFile.h"
+#include "pictures/Png.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ bool CheckPicture(const GridBounds& cells, const PictureOptions& options, Pictur
     const bool tooLarge = width > kMaxPictureSide || height > kMaxPictureSide ||
                           (format == PictureFormat::Png && width * height > kMaxPicturePixels);
     if (tooLarge) {
-        Say(messages, MessageKind::Error) << "Cannot write picture '" << path << "': it would be " << width << " x " << height
-                  << " pixels, more than a picture may have (" << kMaxPictureSide << " a side"
-                  << (format == PictureFormat::Png ? ", " + std::to_string(kMaxPicturePixels) + " in all"
-                                                   : "")
-                  << "); choose a smaller cell size.\n";
+        Say(messages, MessageKind::Error)
+            << "Cannot write picture '" << path << "': it would be " << width << " x " << height
+            << " pixels, more than a picture may have (" << kMaxPictureSide << " a side"
+            << (format == PictureFormat::Png ? ", " + std::to_string(kMaxPicturePixels) + " in all" : "")
+            << "); choose a smaller cell size.\n";
         return false;
     }
     return true;

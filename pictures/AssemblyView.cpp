@@ -1,15 +1,14 @@
-#include "editor/AssemblyView.h"
+#include "pictures/AssemblyView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 
-#include "app/Png.h"
-#include "app/PreparedTileset.h"
-#include "app/SimulateCommand.h"
-#include "editor/Picture.h"
 #include "generator/GenerateTileset.h"
+#include "pictures/AssemblyPicture.h"
+#include "pictures/Picture.h"
+#include "pictures/Png.h"
 
 namespace {
 
@@ -95,19 +94,6 @@ void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long
 }
 
 }  // namespace
-
-bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
-                      MessageSink& out) {
-    CollectingSink kept;
-    PreparedTileset prepared;
-    if (!PrepareTileset(points, quadrant, prepared, kept).result.Ok()) {
-        kept.ForwardTo(out);
-        return false;
-    }
-    seeds.assign(1, SeedPlacement{prepared.seedType, prepared.seedX, prepared.seedY});
-    tiles.swap(prepared.tiles);
-    return true;
-}
 
 std::vector<Rgb> MakePalette(const TileTypes& types) {
     std::vector<Rgb> palette(static_cast<std::size_t>(types.Count()), kUncolouredTile);
@@ -416,14 +402,17 @@ bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& pa
                           AssemblySummaries& summaries, const std::string& path, MessageSink& out) {
     const long long width = view.width, height = view.height;
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
-        Say(out, MessageKind::Error) << "Cannot write picture '" << path << "': it would be " << width << " x "
-                                     << height << " pixels, more than a picture may have (" << kMaxPictureSide
-                                     << " a side, " << kMaxPicturePixels << " in all); choose a smaller scale.\n";
+        Say(out, MessageKind::Error) << "Cannot write picture '" << path << "': it would be " << width
+                                     << " x " << height << " pixels, more than a picture may have ("
+                                     << kMaxPictureSide << " a side, " << kMaxPicturePixels
+                                     << " in all); choose a smaller scale.\n";
         return false;
     }
     return WritePngRows(
         path, view.width, view.height,
-        [&](int row, uint8_t* rgb) { RenderAssemblyRows(simulator, palette, seeds, view, summaries, row, 1, rgb); },
+        [&](int row, uint8_t* rgb) {
+            RenderAssemblyRows(simulator, palette, seeds, view, summaries, row, 1, rgb);
+        },
         out);
 }
 
