@@ -8,32 +8,52 @@ FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps build run test test-release test-asan test-clang test-tidy test-fuzz fuzz tidy package bench clean
+.PHONY: deps configure build programs run test test-long test-release test-asan test-asan-gui \
+        test-clang test-tidy test-fuzz fuzz tidy package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+# $(BUILD) is configured one way by every target that uses it (run, test-release, package), so
+# that each reuses what the others compiled.
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Starts the editor when a display is available, otherwise runs the command-line tool.
-run: build
+# Only what make run starts: the editor with its help book and the command-line tool.
+programs: configure
+	cmake --build $(BUILD) -j$(JOBS) --target vantrel vantrel-cli vantrel_help
+
+# Starts the editor when a display is available; otherwise shows the command-line tool on the
+# carpet example: the tileset generated, grown and checked against the fractal, and pictures.
+run: programs
 	@sh scripts/run.sh $(BUILD)
 
 # What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
-# whole suite again under ASan and UBSan, the editor's tests and the end-to-end scripts included;
-# the core, the command-line tool and their tests built with Clang; the checks of .clang-tidy;
-# then every fuzz harness for 20 seconds as a smoke test.
-test: test-release test-asan test-clang test-tidy test-fuzz
+# core, the command-line tool and their tests under ASan and UBSan; the checks of .clang-tidy;
+# then every fuzz harness, built with Clang, for 20 seconds as a smoke test.
+test: test-release test-asan test-tidy test-fuzz
 
-test-release: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=ON
-	cmake --build $(BUILD) -j$(JOBS)
+# The slower checks that make test leaves out, to run by hand before a release or after a change
+# of the build: the editor's tests and the end-to-end scripts under ASan and UBSan, and the core
+# and its tests built and run with Clang.
+test-long: test-asan-gui test-clang
+
+test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_WERROR=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_WERROR=ON \
+	    -DVANTREL_GUI=OFF
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The whole suite under ASan and UBSan, the editor's tests and the end-to-end scripts included.
+test-asan-gui: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_WERROR=ON \
+	    -DVANTREL_GUI=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
@@ -57,9 +77,11 @@ test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=20
 
 # Builds the libFuzzer harnesses of tests/fuzz with Clang and runs each for FUZZ_SECONDS seconds.
+# Warnings are errors here too, so Clang's warnings on the core and the command-line tool fail
+# make test even without the Clang build of make test-long.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	    -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_TESTS=OFF
+	    -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_TESTS=OFF -DVANTREL_PYTHON=OFF -DVANTREL_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	@sh scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

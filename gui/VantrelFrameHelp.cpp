@@ -29,8 +29,9 @@ wxString VantrelFrame::AboutText() {
            "user-defined, well-behaved discrete self-similar fractals. The tileset and seed files "
            "are written in the formats of the tile assembly simulator they are meant for. See the "
            "help documentation for more information.\n\n"
-           "Vantrel is written and maintained by the Vantrel developers; the project's README "
-           "tells how to reach them. The construction of the tilesets comes from the research "
+           "Vantrel is written and maintained by the Vantrel developers (developers@vantrel.org) "
+           "and released under the MIT licence; the project's README tells how to report a "
+           "problem. The construction of the tilesets comes from the research "
            "literature on the self-assembly of discrete self-similar fractals in the abstract Tile "
            "Assembly Model. This is Vantrel version " VANTREL_VERSION ".\n\n\n";
 }

@@ -54,10 +54,16 @@ FILES="bin/vantrel-cli share/man/man1/vantrel-cli.1.gz share/bash-completion/com
 if [ "$GUI" = ON ]; then
     FILES="$FILES bin/vantrel share/vantrel/VantrelHelp.zip share/man/man1/vantrel.1.gz
            share/applications/vantrel.desktop share/mime/packages/vantrel.xml
-           share/metainfo/org.vantrel.Vantrel.metainfo.xml share/icons/hicolor/scalable/apps/vantrel.svg"
+           share/metainfo/org.vantrel.vantrel.metainfo.xml share/icons/hicolor/scalable/apps/vantrel.svg"
     for size in 16 32 48 64 128 256; do FILES="$FILES share/icons/hicolor/${size}x$size/apps/vantrel.png"; done
 fi
 for file in $FILES; do [ -f "$USR/$file" ] || fail "the package lacks /usr/$file"; done
+# The licence, MIT (Expat in the names of Debian's copyright format), and the maintainer.
+grep -q '^License: Expat$' "$USR/share/doc/vantrel/copyright" || fail "the copyright file names no Expat (MIT) licence"
+case "$(dpkg-deb -f "$DEB" Maintainer)" in
+    "Vantrel developers <"*@*">") ;;
+    *) fail "maintainer: $(dpkg-deb -f "$DEB" Maintainer)" ;;
+esac
 zcat "$USR/share/doc/vantrel/changelog.gz" | head -n 1 | grep -q "^vantrel ($VERSION) " ||
     fail "the changelog's latest entry is not version $VERSION"
 
@@ -139,9 +145,11 @@ grep -q "Vantrel $VERSION" <<< "$PAGE" || fail "the man page does not name versi
 
 # --- Desktop integration ---
 desktop-file-validate "$USR/share/applications/vantrel.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$USR/share/metainfo/org.vantrel.Vantrel.metainfo.xml" ||
+appstreamcli validate --no-net "$USR/share/metainfo/org.vantrel.vantrel.metainfo.xml" ||
     fail "appstreamcli validate"
-grep -q "<release version=\"$VERSION\"" "$USR/share/metainfo/org.vantrel.Vantrel.metainfo.xml" ||
+grep -q '<project_license>MIT</project_license>' "$USR/share/metainfo/org.vantrel.vantrel.metainfo.xml" ||
+    fail "the metainfo names no MIT licence"
+grep -q "<release version=\"$VERSION\"" "$USR/share/metainfo/org.vantrel.vantrel.metainfo.xml" ||
     fail "the metainfo lists no release $VERSION"
 mkdir -p "$WORK/mime/packages"
 cp "$USR/share/mime/packages/vantrel.xml" "$WORK/mime/packages/"

@@ -223,6 +223,8 @@ TEST_F(FrameTest, AboutBox) {
     EXPECT_NE(box.text.Find("help documentation"), wxNOT_FOUND);
     EXPECT_NE(box.text.Find("the Vantrel developers"), wxNOT_FOUND);
     EXPECT_NE(box.text.Find("README"), wxNOT_FOUND);
+    EXPECT_NE(box.text.Find("(developers@vantrel.org)"), wxNOT_FOUND);
+    EXPECT_NE(box.text.Find("MIT licence"), wxNOT_FOUND);
     EXPECT_NE(box.text.Find("self-assembly of discrete self-similar fractals in the abstract Tile "
                             "Assembly Model"),
               wxNOT_FOUND);
