@@ -18,7 +18,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def run(carpet, tiles):
-    simulation = vantrel.simulate(carpet, max_tiles=tiles)
+    # Stage 7 of the carpet holds some 6 million positions: the run is cut off at the tile limit.
+    simulation = vantrel.simulate(carpet, stages=7, max_tiles=tiles)
     return simulation.report["tiles_placed"]
 
 
