@@ -19,10 +19,10 @@
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "app/Version.h"
-#include "cli/ExportCommand.h"
+#include "cli/ExportOptions.h"
 #include "cli/OptionReader.h"
-#include "cli/RenderCommand.h"
-#include "cli/SimulateCommand.h"
+#include "cli/RenderOptions.h"
+#include "cli/SimulateOptions.h"
 #include "model/AtomicFile.h"
 #include "model/Messages.h"
 

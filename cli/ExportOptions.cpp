@@ -1,7 +1,7 @@
 // vantrel-cli export: a tileset (from a tileset file or generated from a shape) written for
 // another simulator. The arguments are read here; the export itself is app/ExportCommand.h.
 
-#include "cli/ExportCommand.h"
+#include "cli/ExportOptions.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 // vantrel-cli render: option parsing. The picture itself is RenderShapeStage's.
 
-#include "cli/RenderCommand.h"
+#include "cli/RenderOptions.h"
 
 #include <iostream>
 

@@ -1,5 +1,5 @@
-#ifndef VANTREL_CLI_EXPORTCOMMAND_H
-#define VANTREL_CLI_EXPORTCOMMAND_H
+#ifndef VANTREL_CLI_EXPORTOPTIONS_H
+#define VANTREL_CLI_EXPORTOPTIONS_H
 
 #include <string>
 #include <vector>

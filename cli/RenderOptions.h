@@ -1,5 +1,5 @@
-#ifndef VANTREL_CLI_RENDERCOMMAND_H
-#define VANTREL_CLI_RENDERCOMMAND_H
+#ifndef VANTREL_CLI_RENDEROPTIONS_H
+#define VANTREL_CLI_RENDEROPTIONS_H
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // vantrel-cli simulate: option parsing. Everything the command does is RunSimulation's.
 
-#include "cli/SimulateCommand.h"
+#include "cli/SimulateOptions.h"
 
 #include <cctype>
 #include <cerrno>
