@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -205,6 +206,32 @@ std::string FractalMessage(const FractalCheckResult& r) {
     return text.str();
 }
 
+// "x y name" for every tile, by rows from the lowest, in blocks of 1 MiB: a list of a billion
+// tiles goes out as it is read from the grid (to a pipe as well as to a file).
+void WritePositions(const Simulator& simulator, const TileTypes& types, std::ostream& out) {
+    const std::size_t block = std::size_t(1) << 20;
+    std::string text;
+    text.reserve(block + 256);
+    char number[24];
+    auto append = [&](long long v) {
+        const std::to_chars_result end = std::to_chars(number, number + sizeof number, v);
+        text.append(number, end.ptr);
+    };
+    simulator.ForEachTile([&](long long x, long long y, int type) {
+        append(x);
+        text += ' ';
+        append(y);
+        text += ' ';
+        text += types.names[type];
+        text += '\n';
+        if (text.size() >= block) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    });
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 bool WriteText(const std::string& path, const std::string& what,
                const std::function<void(std::ostream&)>& write, MessageSink& out) {
     AtomicFile file(path);
@@ -340,8 +367,8 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     if (report.fromShape) {
         report.fractalChecked = true;
-        report.fractal =
-            CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x, input.seeds[0].y);
+        report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
+                                      input.seeds[0].y, options.threads);
         report.fractalMessage = FractalMessage(report.fractal);
     }
 
@@ -372,12 +399,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (!request.positionsPath.empty())
         written &= WriteText(
             request.positionsPath, "positions file",
-            [&](std::ostream& file) {
-                simulator.ForEachTile([&](long long x, long long y, int type) {
-                    file << x << ' ' << y << ' ' << types.names[type] << '\n';
-                });
-            },
-            out);
+            [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
     if (!request.picturePath.empty())
         written &= pictureMade && WritePng(request.picturePath, width, height, rgb, out);
     if (!request.jsonPath.empty()) {

@@ -1,6 +1,7 @@
 #include "assembly/FractalCheck.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -75,51 +76,204 @@ int LargestStageWithin(const FractalShape& shape, long long maxPositions, bool b
     return best;
 }
 
+namespace {
+
+// Reads simulator's grid for one thread of the check: chunks are looked up through the grid's
+// shared table, with the last one found kept here rather than in the grid.
+class GridReader {
+public:
+    explicit GridReader(const Simulator& simulator) : simulator(simulator), grid(simulator.Grid()) {}
+
+    uint32_t Find(int32_t cx, int32_t cy) {
+        if (cx != lastX || cy != lastY || !found) {
+            lastIndex = grid.Lookup(cx, cy);
+            lastX = cx;
+            lastY = cy;
+            found = true;
+        }
+        return lastIndex;
+    }
+    // The tile type at (x, y), positions of the seed file; -1 for none.
+    int TileAt(long long x, long long y) {
+        const long long reach = 1LL << 30;  // no tile lies farther from the origin
+        const long long rx = x - simulator.OriginX(), ry = y - simulator.OriginY();
+        if (rx < -reach || rx > reach || ry < -reach || ry > reach) return -1;
+        const int32_t ix = static_cast<int32_t>(rx), iy = static_cast<int32_t>(ry);
+        const uint32_t index = Find(ix >> ChunkGrid::kChunkBits, iy >> ChunkGrid::kChunkBits);
+        return index == ChunkGrid::kNoChunk
+                   ? -1
+                   : simulator.TileOfCell(grid.CellAt(index, ChunkGrid::Offset(ix, iy)));
+    }
+
+    const Simulator& simulator;
+    const ChunkGrid& grid;
+
+private:
+    int32_t lastX = 0, lastY = 0;
+    uint32_t lastIndex = ChunkGrid::kNoChunk;
+    bool found = false;
+};
+
+// The first tile of box in simulator's assembly, rows from the lowest, each from the west; false
+// when the box holds none. Reads the grid a row of a chunk at a time.
+template <class Cell>
+bool FirstTileIn(GridReader& reader, const SiteBox& box, long long& tileX, long long& tileY) {
+    const Simulator& simulator = reader.simulator;
+    const ChunkGrid& grid = reader.grid;
+    const long long reach = 1LL << 30;  // no tile lies farther from the origin
+    const long long x0 = std::max(box.minX - simulator.OriginX(), -reach);
+    const long long x1 = std::min(box.maxX - simulator.OriginX(), reach);
+    const long long y0 = std::max(box.minY - simulator.OriginY(), -reach);
+    const long long y1 = std::min(box.maxY - simulator.OriginY(), reach);
+    const int32_t side = ChunkGrid::kChunkSide;
+    for (long long y = y0; y <= y1; ++y) {
+        const int32_t cy = static_cast<int32_t>(y) >> ChunkGrid::kChunkBits;
+        for (long long x = x0; x <= x1;) {
+            const int32_t cx = static_cast<int32_t>(x) >> ChunkGrid::kChunkBits;
+            const long long chunkEnd = std::min<long long>(x1, static_cast<long long>(cx) * side + side - 1);
+            const uint32_t index = reader.Find(cx, cy);
+            if (index != ChunkGrid::kNoChunk) {
+                const Cell* row = grid.CellsOf<Cell>(index) + ChunkGrid::Offset(0, static_cast<int32_t>(y));
+                for (long long at = x; at <= chunkEnd; ++at)
+                    if (simulator.TileOfCell(row[at & (side - 1)]) >= 0) {
+                        tileX = simulator.OriginX() + at;
+                        tileY = simulator.OriginY() + y;
+                        return true;
+                    }
+            }
+            x = chunkEnd + 1;
+        }
+    }
+    return false;
+}
+
+bool AnyTileIn(GridReader& reader, const SiteBox& box, long long& tileX, long long& tileY) {
+    return reader.grid.Wide() ? FirstTileIn<uint32_t>(reader, box, tileX, tileY)
+                              : FirstTileIn<uint16_t>(reader, box, tileX, tileY);
+}
+
+// The check of one level: the cells of every stage-k copy, the copies in the order the level
+// above found them (copy after copy, each's generator points by rows from b = 0, each from
+// a = 0). Copies are found again from the stage copy down for each level, so no list of them is
+// kept: a stage-S check holds S frames of recursion, not the 8^S corners of its smallest copies.
+class LevelCheck {
+public:
+    LevelCheck(const Simulator& simulator, const FractalShape& shape, int stage, long long seedX,
+               long long seedY)
+        : simulator(simulator), shape(shape), stage(stage), seedX(seedX), seedY(seedY) {}
+
+    // Checks the cells of the stage-k copies whose path from the stage copy starts with a
+    // present cell numbered first..last-1 among the stage copy's present cells (all of them for
+    // a level k == stage). True when they all match; otherwise result holds the first that
+    // does not.
+    bool Check(int k, int first, int last, FractalCheckResult& result) const {
+        GridReader reader(simulator);
+        if (k == stage) return CheckCopy(reader, k, 0, 0, result);
+        int number = 0;
+        const long long side = StageSide(shape.base, stage - 1), step = side + stage - 1;
+        for (int b = 0; b < shape.base; ++b)
+            for (int a = 0; a < shape.base; ++a) {
+                if (!shape.Has(a, b)) continue;
+                if (number >= first && number < last &&
+                    !Descend(reader, stage - 1, k, a * step, b * step, result))
+                    return false;
+                ++number;
+            }
+        return true;
+    }
+
+    // The present cells of the stage copy: the ways the levels below it divide.
+    int TopCells() const {
+        int n = 0;
+        for (char p : shape.points) n += p != 0;
+        return n;
+    }
+
+private:
+    // Copies of stage j at corner (u, v): when j is k, checks its cells; else goes down to its
+    // present cells.
+    bool Descend(GridReader& reader, int j, int k, long long u, long long v,
+                 FractalCheckResult& result) const {
+        if (j == k) return CheckCopy(reader, k, u, v, result);
+        const long long side = StageSide(shape.base, j - 1), step = side + j - 1;
+        for (int b = 0; b < shape.base; ++b)
+            for (int a = 0; a < shape.base; ++a)
+                if (shape.Has(a, b) && !Descend(reader, j - 1, k, u + a * step, v + b * step, result))
+                    return false;
+        return true;
+    }
+
+    // The cells of the stage-k copy at (u, v): stage-(k-1) copies of side d_{k-1}, (d_{k-1} + k
+    // - 1) apart; in a stage-0 copy, single positions.
+    bool CheckCopy(GridReader& reader, int k, long long u, long long v, FractalCheckResult& result) const {
+        const long long side = k == 0 ? 1 : StageSide(shape.base, k - 1);
+        const long long step = k == 0 ? 1 : side + k - 1;
+        for (int b = 0; b < shape.base; ++b)
+            for (int a = 0; a < shape.base; ++a) {
+                const long long cu = u + a * step, cv = v + b * step;
+                if (shape.Has(a, b)) {
+                    const auto corner = Turn(shape.quadrant, cu, cv);
+                    if (reader.TileAt(seedX + corner.first, seedY + corner.second) >= 0) continue;
+                    Fail(k, a, b, cu, cv, side, result);
+                    result.cellEmpty = true;
+                    result.tileX = seedX + corner.first;
+                    result.tileY = seedY + corner.second;
+                    return false;
+                }
+                long long x = 0, y = 0;
+                if (!AnyTileIn(reader, TurnedSquare(shape, cu, cv, side, seedX, seedY), x, y)) continue;
+                Fail(k, a, b, cu, cv, side, result);
+                result.tileX = x;
+                result.tileY = y;
+                return false;
+            }
+        return true;
+    }
+
+    void Fail(int k, int a, int b, long long u, long long v, long long side,
+              FractalCheckResult& result) const {
+        result.copyStage = k;
+        result.pointA = a;
+        result.pointB = b;
+        result.cell = TurnedSquare(shape, u, v, side, seedX, seedY);
+        result.cellEmpty = false;
+    }
+
+    const Simulator& simulator;
+    const FractalShape& shape;
+    int stage;
+    long long seedX, seedY;
+};
+
+}  // namespace
+
 FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& shape, int stage,
-                                long long seedX, long long seedY) {
+                                long long seedX, long long seedY, int threads) {
     FractalCheckResult result;
     result.stage = stage;
     result.levels = stage + 1;
     if (StageSide(shape.base, stage) < 0) return result;
-    const int base = shape.base;
-    // The lower left corners of the copies of one stage, first quadrant, relative to the seed.
-    std::vector<std::pair<long long, long long>> copies = {{0, 0}}, next;
+    const LevelCheck check(simulator, shape, stage, seedX, seedY);
+    const int parts = std::max(1, std::min(threads, check.TopCells()));
     for (int k = stage; k >= 0; --k) {
-        // A stage-k copy's cells: stage-(k-1) copies of side d_{k-1}, (d_{k-1} + k - 1) apart;
-        // in a stage-0 copy, single positions.
-        const long long side = k == 0 ? 1 : StageSide(base, k - 1);
-        const long long step = k == 0 ? 1 : side + k - 1;
-        next.clear();
-        for (const auto& copy : copies) {
-            for (int b = 0; b < base; ++b)
-                for (int a = 0; a < base; ++a) {
-                    const long long u = copy.first + a * step, v = copy.second + b * step;
-                    const SiteBox cell = TurnedSquare(shape, u, v, side, seedX, seedY);
-                    result.copyStage = k;
-                    result.pointA = a;
-                    result.pointB = b;
-                    result.cell = cell;
-                    if (shape.Has(a, b)) {
-                        const auto corner = Turn(shape.quadrant, u, v);
-                        if (simulator.TileAt(seedX + corner.first, seedY + corner.second) < 0) {
-                            result.cellEmpty = true;
-                            result.tileX = seedX + corner.first;
-                            result.tileY = seedY + corner.second;
-                            return result;
-                        }
-                        if (k > 0) next.emplace_back(u, v);
-                        continue;
-                    }
-                    for (long long y = cell.minY; y <= cell.maxY; ++y)
-                        for (long long x = cell.minX; x <= cell.maxX; ++x)
-                            if (simulator.TileAt(x, y) >= 0) {
-                                result.tileX = x;
-                                result.tileY = y;
-                                return result;
-                            }
-                }
+        if (k == stage || parts == 1) {
+            if (!check.Check(k, 0, check.TopCells(), result)) return result;
+            continue;
         }
-        copies.swap(next);
+        // The stage copy's present cells shared out in runs; the first difference is that of the
+        // earliest run that has one, as a check on one thread would find it.
+        std::vector<FractalCheckResult> found(static_cast<std::size_t>(parts), result);
+        std::vector<char> passed(static_cast<std::size_t>(parts), 1);
+        std::vector<std::thread> workers;
+        const int cells = check.TopCells();
+        auto run = [&](int t) {
+            passed[t] = check.Check(k, cells * t / parts, cells * (t + 1) / parts, found[t]) ? 1 : 0;
+        };
+        for (int t = 1; t < parts; ++t) workers.emplace_back(run, t);
+        run(0);
+        for (std::thread& worker : workers) worker.join();
+        for (int t = 0; t < parts; ++t)
+            if (!passed[t]) return found[t];
     }
     result.passed = true;
     result.copyStage = 0;

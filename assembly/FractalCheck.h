@@ -70,8 +70,10 @@ struct FractalCheckResult {
 // (seedX, seedY): every cell of every copy, from the stage copy down to single positions, must
 // hold tiles exactly when its generator point is in the shape. A present cell counts as holding
 // tiles when the corner where its own origin tile belongs holds one; an absent cell must be
-// empty throughout. The gaps between the cells (the fibres) are not looked at.
+// empty throughout. The gaps between the cells (the fibres) are not looked at. The check reads
+// the grid where it stands and keeps no list of copies; threads share each level's copies, with
+// the same result for any number of them.
 FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& shape, int stage,
-                                long long seedX, long long seedY);
+                                long long seedX, long long seedY, int threads = 1);
 
 #endif

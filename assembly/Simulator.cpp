@@ -5,45 +5,96 @@
 // Finding what binds at a site goes through the (side, glue) index of the tile types, and its
 // answer is remembered in a small direct-mapped table keyed by the site's four faces: the same
 // few thousand sites recur millions of times in a large assembly, so nearly every lookup is one
-// hash and one comparison. A grid cell holds the tile type plus one in its low 27 bits and, above
+// hash and one comparison. A grid cell holds the tile type plus one in its low bits and, above
 // them, the sides through which the tile bound when it attached (its input sides, which the
-// local determinism test needs); seed tiles have none. A frontier entry names its position by
+// local determinism test needs); seed tiles have none. Cells are 16 bits wide (12 type bits)
+// unless the tileset has more tile types than that numbers, then 32 (28 type bits): the loop is
+// written once for each width, chosen once per Run. A frontier entry names its position by
 // chunk number and offset, so that taking it costs no hash lookup.
 
 #include "assembly/Simulator.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
 const int32_t kDx[4] = {0, 1, 0, -1};
 const int32_t kDy[4] = {1, 0, -1, 0};
-const int kTypeBits = Simulator::kCellTypeBits;
-const int32_t kTypeMask = (1 << kTypeBits) - 1;
-// Cells: ChunkGrid::kEmpty (0), a tile (positive), or one of these marks, negative and with no
-// type bits, so that every cell can index the table of faces by its type bits.
-const int32_t kQueued = std::numeric_limits<int32_t>::min();  // attachable, waiting in the frontier
-const int32_t kOutside = kQueued | (1 << 30);                 // attachable but outside the bounds
 // A frontier entry: the chunk's number above, the cell's offset in the chunk in the low bits.
 const int kOffsetBits = 2 * ChunkGrid::kChunkBits;
 const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
-const uint32_t kNoMemo = 0xFFFFFFFFu;
+const uint64_t kNoMemo = ~0ULL;
 const int kMemoBits = 14;
 
+// The layout of a cell of each width: the tile type plus one in the low bits, the input sides in
+// the four above them. The marks have no type bits, so that every cell can index the table of
+// faces by its type bits and a mark reads as no tile.
+template <class Cell>
+struct CellLayout {
+    static constexpr int kTypeBits = sizeof(Cell) == 2 ? 12 : 28;
+    static constexpr uint32_t kTypeMask = (1u << kTypeBits) - 1;
+    static constexpr Cell kQueued = static_cast<Cell>(1u << kTypeBits);   // attachable, in the frontier
+    static constexpr Cell kOutside = static_cast<Cell>(2u << kTypeBits);  // attachable, outside the bounds
+    static bool HasTile(uint32_t cell) { return (cell & kTypeMask) != 0; }
+    static int TypeOf(uint32_t cell) { return static_cast<int>(cell & kTypeMask) - 1; }
+    static int InputsOf(uint32_t cell) { return static_cast<int>(cell >> kTypeBits) & 15; }
+    static Cell TileCell(int type, int inputs) {
+        return static_cast<Cell>(static_cast<uint32_t>(type + 1) |
+                                 (static_cast<uint32_t>(inputs) << kTypeBits));
+    }
+};
+
 inline int Opposite(int s) { return (s + 2) & 3; }
-inline bool HasTile(int32_t cell) { return cell > 0; }
-inline int TypeOf(int32_t cell) { return (cell & kTypeMask) - 1; }
-inline int InputsOf(int32_t cell) { return (cell >> kTypeBits) & 15; }
-inline int32_t TileCell(int type, int inputs) { return (type + 1) | (inputs << kTypeBits); }
 
 inline uint64_t Entry(uint32_t chunk, int32_t at) {
-    return (static_cast<uint64_t>(chunk) << kOffsetBits) | at;
+    return (static_cast<uint64_t>(chunk) << kOffsetBits) | static_cast<uint32_t>(at);
 }
 
 int32_t ClampReach(long long v) { return static_cast<int32_t>(std::max(-kReach, std::min(kReach, v))); }
 
+// True when the four neighbours of (x, y) lie in its own chunk.
+inline bool InsideChunk(int32_t x, int32_t y) {
+    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
+    return innerX > 0 && innerX < ChunkGrid::kChunkSide - 1 && innerY > 0 &&
+           innerY < ChunkGrid::kChunkSide - 1;
+}
+
 }  // namespace
+
+unsigned long long PhysicalMemoryBytes() {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+}
+
+bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes,
+                  MessageSink& out) {
+    if (memoryBytes == 0) return true;
+    unsigned long long tiles = static_cast<unsigned long long>(std::max(1LL, options.maxTiles));
+    if (options.bounded && !options.box.IsEmpty()) {
+        // Differences taken as unsigned numbers, which cannot overflow; a box over the whole range
+        // wraps its side to 0 and bounds nothing.
+        const unsigned long long width = static_cast<unsigned long long>(options.box.maxX) -
+                                         static_cast<unsigned long long>(options.box.minX) + 1;
+        const unsigned long long height = static_cast<unsigned long long>(options.box.maxY) -
+                                          static_cast<unsigned long long>(options.box.minY) + 1;
+        if (width > 0 && height > 0 && width <= tiles && height <= tiles / width) tiles = width * height;
+    }
+    const unsigned long long cell = static_cast<unsigned long long>(cellBytes);
+    if (tiles <= memoryBytes / cell) return true;
+    const unsigned long long mega = 1ULL << 20;
+    Say(out, MessageKind::Error) << "The run needs at least "
+                                 << (tiles > ~0ULL / cell ? ~0ULL : tiles * cell) / mega << " MiB of memory ("
+                                 << tiles << " tiles of " << cellBytes << " bytes), more than the "
+                                 << memoryBytes / mega
+                                 << " MiB this machine has; lower the tile limit or the bounds.\n";
+    return false;
+}
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
                       const SimulationOptions& runOptions, MessageSink& out) {
@@ -61,17 +112,20 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     }
     for (const SeedPlacement& s : seedTiles) {
         if (s.type < 0 || s.type >= tileTypes.Count()) {
-            Say(out, MessageKind::Error) << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
+            Say(out, MessageKind::Error)
+                << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
             return false;
         }
         // Written so that no difference can overflow.
         const long long x0 = seedTiles[0].x, y0 = seedTiles[0].y;
         if ((s.x > x0 ? s.x - x0 > kReach / 2 : x0 - s.x > kReach / 2) ||
             (s.y > y0 ? s.y - y0 > kReach / 2 : y0 - s.y > kReach / 2)) {
-            Say(out, MessageKind::Error) << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
+            Say(out, MessageKind::Error)
+                << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
             return false;
         }
     }
+    if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out)) return false;
     types = &tileTypes;
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
     std::copy(tileTypes.faces.begin(), tileTypes.faces.end(), cellFaces.begin() + 4);
@@ -82,6 +136,27 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
                 outputs[t] |= 1 << s;
     seeds = seedTiles;
     options = runOptions;
+    // The sides whose glue alone binds some tile type across them with the temperature: the
+    // empty position there can take a tile whatever else it faces.
+    bindsAlone.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
+    std::vector<int8_t> faceBinds(tileTypes.faceGlue.size() * 4, -1);  // by face and side, -1 unknown
+    for (int t = 0; t < tileTypes.Count(); ++t)
+        for (int side = 0; side < 4; ++side) {
+            const uint32_t face = tileTypes.faces[static_cast<std::size_t>(t) * 4 + side];
+            const int32_t glue = tileTypes.faceGlue[face], strength = tileTypes.faceStrength[face];
+            if (glue == kNoGlue || strength < options.temperature) continue;
+            int8_t& known = faceBinds[face * 4 + side];
+            if (known < 0) {
+                known = 0;
+                const int across = Opposite(side);
+                for (const int32_t *c = tileTypes.CandidatesBegin(across, glue),
+                                   *end = tileTypes.CandidatesEnd(across, glue);
+                     c != end && !known; ++c)
+                    if (std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature)
+                        known = 1;
+            }
+            if (known) bindsAlone[t] |= static_cast<uint8_t>(1 << side);
+        }
     originX = seeds[0].x;
     originY = seeds[0].y;
     // The bounds relative to the origin, within reach of it, computed without overflow.
@@ -111,10 +186,13 @@ void Simulator::Reset() {
 }
 
 void Simulator::Clear() {
-    grid.Clear();
-    MemoEntry unused;
-    unused.face[0] = kNoMemo;
-    memo.assign(std::size_t(1) << kMemoBits, unused);
+    const bool wide = types && CellBytesFor(*types) == 4;
+    grid.Clear(wide);
+    typeMask = wide ? CellLayout<uint32_t>::kTypeMask : CellLayout<uint16_t>::kTypeMask;
+    wideFaces = types && types->faceGlue.size() >= 0xFFFF;
+    const Brief none = {-1, 0, 0, 0, 0};
+    memo.entries.assign(wideFaces ? 0 : std::size_t(1) << kMemoBits, MemoEntry{kNoMemo, none});
+    memo.wide.assign(wideFaces ? std::size_t(1) << kMemoBits : 0, WideMemoEntry{kNoMemo, kNoMemo, none});
     frontier.assign(1024, 0);
     head = count = 0;
     random.seed(options.randomSeed);
@@ -128,39 +206,55 @@ void Simulator::Clear() {
 
 bool Simulator::PlaceSeeds(MessageSink& out) {
     Clear();
+    const bool wide = grid.Wide();
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
-        int32_t& cell = grid.At(x, y);
-        if (HasTile(cell)) {
+        const uint32_t index = grid.IndexOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+        if (TileOfCell(grid.CellAt(index, ChunkGrid::Offset(x, y))) >= 0) {
             Say(out, MessageKind::Error) << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
             Clear();
             return false;
         }
         Site site;
-        GatherSite(x, y, site);
-        Place(x, y, cell, s.type, 0, 0, site, true);
-        ChunkGrid::Touch(grid.FindOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits));
+        if (wide) {
+            GatherSite<uint32_t>(index, x, y, site);
+            Place(x, y, grid.CellsOf<uint32_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, true, site, true);
+        } else {
+            GatherSite<uint16_t>(index, x, y, site);
+            Place(x, y, grid.CellsOf<uint16_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, true, site, true);
+        }
+        grid.Touch(index);
     }
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         for (int side = 0; side < 4; ++side) {
             const int32_t nx = x + kDx[side], ny = y + kDy[side];
-            int32_t& cell = grid.At(nx, ny);
-            if (cell != ChunkGrid::kEmpty) continue;
-            Site site;
-            GatherSite(nx, ny, site);
-            if (Attachable(site).count == 0) continue;
-            if (InBounds(nx, ny)) {
-                cell = kQueued;
-                PushFrontier(Entry(grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits),
-                                   ChunkGrid::Offset(nx, ny)));
-            } else {
-                cell = kOutside;
-                ++outside;
-            }
+            const uint32_t index = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            if (wide)
+                QueueIfAttachable<uint32_t>(index, nx, ny);
+            else
+                QueueIfAttachable<uint16_t>(index, nx, ny);
         }
     }
     return true;
+}
+
+// An empty position (x, y) that something can attach at joins the frontier (or, outside the
+// bounds, the count of attachable positions there).
+template <class Cell>
+void Simulator::QueueIfAttachable(uint32_t index, int32_t x, int32_t y) {
+    Cell& cell = grid.CellsOf<Cell>(index)[ChunkGrid::Offset(x, y)];
+    if (cell != ChunkGrid::kEmpty) return;
+    Site site;
+    GatherSite<Cell>(index, x, y, site);
+    if (Attachable(site, memo).count == 0) return;
+    if (InBounds(x, y)) {
+        cell = CellLayout<Cell>::kQueued;
+        PushFrontier(Entry(index, ChunkGrid::Offset(x, y)));
+    } else {
+        cell = CellLayout<Cell>::kOutside;
+        ++outside;
+    }
 }
 
 void Simulator::SetReference(const Simulator* other, int number) {
@@ -168,32 +262,41 @@ void Simulator::SetReference(const Simulator* other, int number) {
     orderNumber = number;
 }
 
-// True when the four neighbours of (x, y) lie in its own chunk.
-static inline bool InsideChunk(int32_t x, int32_t y) {
-    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
-    return innerX > 0 && innerX < ChunkGrid::kChunkSide - 1 && innerY > 0 &&
-           innerY < ChunkGrid::kChunkSide - 1;
-}
-
 // The site at offset at of chunk, for a position whose neighbours all lie in that chunk.
-inline void Simulator::GatherInside(const int32_t* chunk, int32_t at, Site& site) const {
+template <class Cell>
+inline void Simulator::GatherInside(const Cell* chunk, int32_t at, Site& site) const {
     const uint32_t* faces = cellFaces.data();
     site.cell[0] = chunk[at + ChunkGrid::kChunkSide];
     site.cell[1] = chunk[at + 1];
     site.cell[2] = chunk[at - ChunkGrid::kChunkSide];
     site.cell[3] = chunk[at - 1];
-    for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
+    for (int s = 0; s < 4; ++s)
+        site.face[s] = faces[(site.cell[s] & CellLayout<Cell>::kTypeMask) * 4 + Opposite(s)];
 }
 
-void Simulator::GatherSite(int32_t x, int32_t y, Site& site) const {
+// The site at (x, y), in chunk index: its neighbours across the chunk's edge are read from the
+// linked neighbour chunks.
+template <class Cell>
+void Simulator::GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) const {
+    const Cell* cells = grid.CellsOf<Cell>(index);
     if (InsideChunk(x, y)) {
-        GatherInside(grid.Find(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits),
-                     ChunkGrid::Offset(x, y), site);
+        GatherInside(cells, ChunkGrid::Offset(x, y), site);
         return;
     }
+    const int32_t innerX = x & (ChunkGrid::kChunkSide - 1), innerY = y & (ChunkGrid::kChunkSide - 1);
+    const bool inside[4] = {
+        innerY<ChunkGrid::kChunkSide - 1, innerX<ChunkGrid::kChunkSide - 1, innerY> 0, innerX> 0};
     const uint32_t* faces = cellFaces.data();
-    for (int s = 0; s < 4; ++s) site.cell[s] = grid.Get(x + kDx[s], y + kDy[s]);
-    for (int s = 0; s < 4; ++s) site.face[s] = faces[(site.cell[s] & kTypeMask) * 4 + Opposite(s)];
+    for (int s = 0; s < 4; ++s) {
+        const int32_t at = ChunkGrid::Offset(x + kDx[s], y + kDy[s]);
+        if (inside[s]) {
+            site.cell[s] = cells[at];
+        } else {
+            const uint32_t other = grid.Neighbour(index, s);
+            site.cell[s] = other == ChunkGrid::kNoChunk ? ChunkGrid::kEmpty : grid.CellsOf<Cell>(other)[at];
+        }
+        site.face[s] = faces[(site.cell[s] & CellLayout<Cell>::kTypeMask) * 4 + Opposite(s)];
+    }
 }
 
 inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
@@ -251,22 +354,46 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
     return found;
 }
 
-inline const Simulator::Found& Simulator::Attachable(const Site& site) {
+Simulator::Brief Simulator::BriefOf(const Found& found) const {
+    Brief brief;
+    brief.first = found.first;
+    brief.count = static_cast<uint8_t>(std::min(found.count, 2));
+    brief.inputs = static_cast<uint8_t>(found.inputs);
+    brief.exact = found.inputStrength == options.temperature ? 1 : 0;
+    brief.unused = 0;
+    return brief;
+}
+
+inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) const {
+    if (!wideFaces) {
+        const uint64_t key = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 16) |
+                             (static_cast<uint64_t>(site.face[2]) << 32) |
+                             (static_cast<uint64_t>(site.face[3]) << 48);
+        const uint64_t hash = key * 0x9E3779B97F4A7C15ULL;
+        MemoEntry& entry = table.entries[hash >> (64 - kMemoBits)];
+        if (entry.key != key) {
+            entry.key = key;
+            entry.brief = BriefOf(FindAttachable(site));
+        }
+        return entry.brief;
+    }
     const uint64_t low = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 32);
     const uint64_t high = site.face[2] | (static_cast<uint64_t>(site.face[3]) << 32);
     const uint64_t hash = (low * 0x9E3779B97F4A7C15ULL) ^ (high * 0xC2B2AE3D27D4EB4FULL);
-    MemoEntry& entry = memo[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
-    if (entry.face[0] != site.face[0] || entry.face[1] != site.face[1] || entry.face[2] != site.face[2] ||
-        entry.face[3] != site.face[3]) {
-        for (int s = 0; s < 4; ++s) entry.face[s] = site.face[s];
-        entry.found = FindAttachable(site);
+    WideMemoEntry& entry = table.wide[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
+    if (entry.low != low || entry.high != high) {
+        entry.low = low;
+        entry.high = high;
+        entry.brief = BriefOf(FindAttachable(site));
     }
-    return entry.found;
+    return entry.brief;
 }
 
-inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength,
+template <class Cell>
+inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact,
                              const Site& site, bool seed) {
-    cell = TileCell(type, inputs);
+    using Layout = CellLayout<Cell>;
+    cell = Layout::TileCell(type, inputs);
     ++placed;
     if (maxX < minX) {
         minX = maxX = x;
@@ -279,19 +406,19 @@ inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int 
     }
     if (!options.checks) return;
     const TileGlues& tile = types->glues[type];
-    if (!seed && inputStrength != options.temperature) {
+    if (!seed && !exact) {
         Problem p;
         p.kind = ProblemKind::InputStrength;
         p.x = originX + x;
         p.y = originY + y;
         p.tile = type;
         p.side = inputs;
-        p.value = inputStrength;
+        p.value = FindAttachable(site).inputStrength;
         Report(p);
     }
     // Every pair of abutting tiles is looked at once, when the second of them is placed.
     for (int s = 0; s < 4; ++s) {
-        if (!HasTile(site.cell[s])) continue;
+        if (!Layout::HasTile(site.cell[s])) continue;
         const int32_t g = tile.glue[s], facing = types->faceGlue[site.face[s]];
         const int32_t facingStrength = types->faceStrength[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
@@ -299,7 +426,7 @@ inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int 
         p.x = originX + x;
         p.y = originY + y;
         p.tile = type;
-        p.other = TypeOf(site.cell[s]);
+        p.other = Layout::TypeOf(site.cell[s]);
         p.side = s;
         if (g == kNoGlue || facing == kNoGlue) {
             p.kind = ProblemKind::GlueFacingNoGlue;
@@ -313,34 +440,39 @@ inline void Simulator::Place(int32_t x, int32_t y, int32_t& cell, int type, int 
     }
 }
 
-inline void Simulator::LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index) {
+template <class Cell>
+inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index) {
     const int sides = outputs[type];
     for (int s = 0; s < 4; ++s) {
         if (!(sides & (1 << s))) continue;
         const int32_t nx = x + kDx[s], ny = y + kDy[s];
-        Site site;
-        int32_t* cells = chunk;
-        uint32_t where = index;
-        if (InsideChunk(nx, ny)) {
-            // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
-            const int32_t at = ChunkGrid::Offset(nx, ny);
-            if (cells[at] != ChunkGrid::kEmpty) continue;
-            GatherInside(cells, at, site);
-        } else {
-            where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
-            cells = grid.Chunk(where);
-            if (cells[ChunkGrid::Offset(nx, ny)] != ChunkGrid::kEmpty) continue;
-            GatherSite(nx, ny, site);
+        if (!InsideChunk(nx, ny)) {
+            // The neighbour may lie in the chunk beside this one, made now when it is not there yet.
+            uint32_t where = index;
+            if ((nx >> ChunkGrid::kChunkBits) != (x >> ChunkGrid::kChunkBits) ||
+                (ny >> ChunkGrid::kChunkBits) != (y >> ChunkGrid::kChunkBits)) {
+                where = grid.Neighbour(index, s);
+                if (where == ChunkGrid::kNoChunk)
+                    where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            }
+            QueueIfAttachable<Cell>(where, nx, ny);
+            continue;
         }
+        // Its neighbours, (x, y) among them, lie in its chunk: the chunk of (x, y).
+        const int32_t at = ChunkGrid::Offset(nx, ny);
+        if (chunk[at] != ChunkGrid::kEmpty) continue;
         // The position was not attachable before this tile came; whether it is now depends on
-        // its four neighbours alone.
-        if (Attachable(site).count == 0) continue;
-        int32_t& cell = cells[ChunkGrid::Offset(nx, ny)];
+        // its four neighbours alone, and on this tile's glue alone when that binds by itself.
+        if (!(bindsAlone[type] & (1 << s))) {
+            Site site;
+            GatherInside(chunk, at, site);
+            if (Attachable(site, memo).count == 0) continue;
+        }
         if (InBounds(nx, ny)) {
-            cell = kQueued;
-            PushFrontier(Entry(where, ChunkGrid::Offset(nx, ny)));
+            chunk[at] = CellLayout<Cell>::kQueued;
+            PushFrontier(Entry(index, at));
         } else {
-            cell = kOutside;
+            chunk[at] = CellLayout<Cell>::kOutside;
             ++outside;
         }
     }
@@ -358,46 +490,48 @@ void Simulator::PushFrontier(uint64_t entry) {
     ++count;
 }
 
-bool Simulator::PopFrontier(uint64_t& p) {
-    if (count == 0) return false;
-    if (options.order == GrowthOrder::Fifo) {
-        p = frontier[head];
-        head = (head + 1) & (frontier.size() - 1);
-    } else {
-        // head stays 0 in random order: the list is frontier[0, count).
-        const std::size_t pick = static_cast<std::size_t>(random() % count);
-        p = frontier[pick];
-        frontier[pick] = frontier[count - 1];
-    }
-    --count;
-    return true;
-}
-
 long long Simulator::Run(long long attachments) {
     if (!types) return 0;
+    return grid.Wide() ? RunCells<uint32_t>(attachments) : RunCells<uint16_t>(attachments);
+}
+
+template <class Cell>
+long long Simulator::RunCells(long long attachments) {
     long long made = 0;
-    uint64_t entry;
-    while (made < attachments && !diverged && placed < options.maxTiles && PopFrontier(entry)) {
+    const bool fifo = options.order == GrowthOrder::Fifo;
+    const long long limit = std::min(attachments, options.maxTiles - placed);
+    while (made < limit && !diverged && count > 0) {
+        uint64_t entry;
+        if (fifo) {
+            entry = frontier[head];
+            head = (head + 1) & (frontier.size() - 1);
+        } else {
+            // head stays 0 in random order: the list is frontier[0, count).
+            const std::size_t pick = static_cast<std::size_t>(random() % count);
+            entry = frontier[pick];
+            frontier[pick] = frontier[count - 1];
+        }
+        --count;
         const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
         const int32_t at = static_cast<int32_t>(entry & ((1 << kOffsetBits) - 1));
-        int32_t* chunk = grid.Chunk(index);
+        Cell* chunk = grid.CellsOf<Cell>(index);
         const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
         const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
         Site site;
         if (InsideChunk(x, y))
             GatherInside(chunk, at, site);
         else
-            GatherSite(x, y, site);
-        int32_t& cell = chunk[at];
-        const Found found = Attachable(site);
+            GatherSite<Cell>(index, x, y, site);
+        const Brief found = Attachable(site, memo);
         if (found.count > 1) {
+            const Found all = FindAttachable(site);
             Problem p;
             p.kind = ProblemKind::Competition;
             p.x = originX + x;
             p.y = originY + y;
-            p.tile = found.first;
-            p.other = found.other;
-            p.value = found.count;
+            p.tile = all.first;
+            p.other = all.other;
+            p.value = all.count;
             Report(p);
         }
         if (reference) {
@@ -414,8 +548,8 @@ long long Simulator::Run(long long attachments) {
                 diverged = true;
             }
         }
-        Place(x, y, cell, found.first, found.inputs, found.inputStrength, site, false);
-        ChunkGrid::Touch(chunk);
+        Place(x, y, chunk[at], found.first, found.inputs, found.exact != 0, site, false);
+        grid.Touch(index);
         LookAround(x, y, found.first, chunk, index);
         ++made;
     }
@@ -426,40 +560,42 @@ bool Simulator::Finished() const { return !types || diverged || count == 0 || pl
 
 long long Simulator::FrontierSize() const { return static_cast<long long>(count); }
 
-void Simulator::Report(const Problem& problem) {
+void Simulator::Report(const Problem& problem) { Record(log, problem, true); }
+
+void Simulator::Record(ProblemLog& into, const Problem& problem, bool tell) const {
     const int kind = static_cast<int>(problem.kind);
-    ++log.counts[kind];
-    if (static_cast<int>(log.first[kind].size()) < options.keepProblems) log.first[kind].push_back(problem);
-    if (listener) listener(problem);
+    ++into.counts[kind];
+    if (static_cast<int>(into.first[kind].size()) < options.keepProblems) into.first[kind].push_back(problem);
+    if (tell && listener) listener(problem);
 }
 
 int Simulator::TileAt(long long x, long long y) const {
     if (!types) return -1;
     const long long rx = x - originX, ry = y - originY;
     if (rx < -kReach || rx > kReach || ry < -kReach || ry > kReach) return -1;
-    const int32_t cell = grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry));
-    return HasTile(cell) ? TypeOf(cell) : -1;
+    return TileOfCell(grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry)));
 }
 
 void Simulator::ForEachTile(const std::function<void(long long, long long, int)>& visit) const {
     // Rows of chunks, and within a row of chunks each row of cells across all its chunks.
-    std::vector<std::pair<int32_t, const int32_t*>> row;
+    std::vector<std::pair<int32_t, uint32_t>> row;
     int32_t rowY = 0;
     auto flush = [&]() {
         for (int32_t iy = 0; iy < ChunkGrid::kChunkSide; ++iy)
             for (const auto& chunk : row)
                 for (int32_t ix = 0; ix < ChunkGrid::kChunkSide; ++ix) {
-                    const int32_t cell = chunk.second[(iy << ChunkGrid::kChunkBits) | ix];
-                    if (HasTile(cell))
+                    const int type =
+                        TileOfCell(grid.CellAt(chunk.second, (iy << ChunkGrid::kChunkBits) | ix));
+                    if (type >= 0)
                         visit(originX + chunk.first * ChunkGrid::kChunkSide + ix,
-                              originY + rowY * ChunkGrid::kChunkSide + iy, TypeOf(cell));
+                              originY + rowY * ChunkGrid::kChunkSide + iy, type);
                 }
         row.clear();
     };
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+    grid.ForEachChunk([&](int32_t cx, int32_t cy, uint32_t index) {
         if (!row.empty() && cy != rowY) flush();
         rowY = cy;
-        row.emplace_back(cx, cells);
+        row.emplace_back(cx, index);
     });
     if (!row.empty()) flush();
 }
@@ -482,68 +618,73 @@ void Simulator::FinishChecks() {
     if (checksDone || !types || !Finished()) return;
     checksDone = true;
     if (options.checks) {
-        CheckLocalDeterminism();
-        FindStuckSites();
+        if (grid.Wide())
+            CheckAll<uint32_t>();
+        else
+            CheckAll<uint16_t>();
     }
     if (reference && !diverged) FindMissingFromReference();
 }
 
-// Soloveichik and Winfree's local determinism, given the order this run attached the tiles in:
-// every attached tile bound with exactly tau through its input sides (checked as it was placed),
-// and no other tile type binds with tau or more at its position through the sides that are not
-// its outputs (the sides through which a later tile bound to it as its input).
-void Simulator::CheckLocalDeterminism() {
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
+// Over every chunk, rows of chunks from the lowest up:
+//
+// localDeterminism: Soloveichik and Winfree's local determinism, given the order this run
+// attached the tiles in: every attached tile bound with exactly tau through its input sides
+// (checked as it was placed), and no other tile type binds with tau or more at its position
+// through the sides that are not its outputs (the sides through which a later tile bound to it
+// as its input).
+//
+// stuck: empty positions inside the bounds next to a glue of positive strength: none of them can
+// take a tile (it would be queued otherwise). Each is reported once, with the strongest glue it
+// faces (the first in side order among equals).
+template <class Cell>
+void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
+                            bool localDeterminism, bool stuck, Memo& table, ProblemLog& into,
+                            bool tell) const {
+    using Layout = CellLayout<Cell>;
+    for (std::size_t n = begin; n < end; ++n) {
+        const uint32_t index = order[n];
+        const int32_t cx = grid.ChunkX(index), cy = grid.ChunkY(index);
+        const Cell* cells = grid.CellsOf<Cell>(index);
         for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
-            const int32_t cell = cells[i];
-            if (!HasTile(cell) || InputsOf(cell) == 0) continue;  // empty or a seed tile
+            const uint32_t cell = cells[i];
+            const bool tile = Layout::HasTile(cell);
+            if (tile ? !localDeterminism || Layout::InputsOf(cell) == 0 : !stuck || cell != ChunkGrid::kEmpty)
+                continue;  // a seed tile, a mark, or what this pass does not look at
             const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
             const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
-            const int type = TypeOf(cell);
-            const TileGlues& tile = types->glues[type];
+            if (!tile && !InBounds(x, y)) continue;
             Site site;
             if (InsideChunk(x, y))
                 GatherInside(cells, i, site);
             else
-                GatherSite(x, y, site);
-            for (int s = 0; s < 4; ++s) {
-                // An output side: a later tile bound to this one through it. Left out.
-                if (HasTile(site.cell[s]) && (InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
-                    tile.glue[s] == types->faceGlue[site.face[s]] &&
-                    std::min(tile.strength[s], types->faceStrength[site.face[s]]) > 0)
-                    site.face[s] = 0;
+                GatherSite<Cell>(index, x, y, site);
+            if (tile) {
+                const int type = Layout::TypeOf(cell);
+                const TileGlues& glues = types->glues[type];
+                for (int s = 0; s < 4; ++s) {
+                    // An output side: a later tile bound to this one through it. Left out.
+                    if (Layout::HasTile(site.cell[s]) &&
+                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
+                        glues.glue[s] == types->faceGlue[site.face[s]] &&
+                        std::min(glues.strength[s], types->faceStrength[site.face[s]]) > 0)
+                        site.face[s] = 0;
+                }
+                const Brief found = Attachable(site, table);
+                const int rival = found.first != type ? found.first
+                                  : found.count > 1   ? FindAttachable(site).other
+                                                      : -1;
+                if (rival < 0) continue;
+                Problem p;
+                p.kind = ProblemKind::RivalBinds;
+                p.x = originX + x;
+                p.y = originY + y;
+                p.tile = type;
+                p.other = rival;
+                p.value = BondStrength(types->glues[rival], site);
+                Record(into, p, tell);
+                continue;
             }
-            const Found found = Attachable(site);
-            const int rival = found.first == type ? found.other : found.first;
-            if (rival < 0) continue;
-            Problem p;
-            p.kind = ProblemKind::RivalBinds;
-            p.x = originX + x;
-            p.y = originY + y;
-            p.tile = type;
-            p.other = rival;
-            p.value = BondStrength(types->glues[rival], site);
-            Report(p);
-        }
-    });
-}
-
-// Empty positions inside the bounds next to a glue of positive strength: none of them can take a
-// tile (it would be queued otherwise). Each is reported once, with the strongest glue it faces
-// (the first in side order among equals).
-void Simulator::FindStuckSites() {
-    grid.ForEachChunk([&](int32_t cx, int32_t cy, const int32_t* cells) {
-        for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
-            const int32_t cell = cells[i];
-            if (cell != ChunkGrid::kEmpty) continue;
-            const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
-            const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
-            if (!InBounds(x, y)) continue;
-            Site site;
-            if (InsideChunk(x, y))
-                GatherInside(cells, i, site);
-            else
-                GatherSite(x, y, site);
             int strongest = -1;
             for (int s = 0; s < 4; ++s) {
                 if (site.face[s] == 0 || types->faceStrength[site.face[s]] <= 0) continue;
@@ -556,13 +697,63 @@ void Simulator::FindStuckSites() {
             p.kind = ProblemKind::StuckSite;
             p.x = originX + x;
             p.y = originY + y;
-            p.other = TypeOf(site.cell[strongest]);
+            p.other = Layout::TypeOf(site.cell[strongest]);
             p.side = strongest;
             p.value = types->faceStrength[site.face[strongest]];
-            ++log.stuckByStrength[static_cast<int>(p.value)];
-            Report(p);
+            ++into.stuckByStrength[static_cast<int>(p.value)];
+            Record(into, p, tell);
         }
-    });
+    }
+}
+
+// The checks over the whole grid in chunk order. With a listener, the local determinism test over
+// every chunk, then the stuck sites, so that it hears them in that order. Otherwise both in one
+// pass; with several threads the chunks are cut into runs of consecutive chunks, one a thread,
+// each with its own memo and findings, joined in chunk order, so that the counts and the first
+// few of each kind are those of one thread.
+template <class Cell>
+void Simulator::CheckAll() {
+    const std::vector<uint32_t> order = grid.SortedChunks();
+    const std::size_t threads = static_cast<std::size_t>(std::max(1, std::min(options.threads, 64)));
+    if (listener) {
+        CheckChunks<Cell>(order, 0, order.size(), true, false, memo, log, true);
+        CheckChunks<Cell>(order, 0, order.size(), false, true, memo, log, true);
+        return;
+    }
+    if (threads == 1 || order.size() < 2 * threads) {
+        CheckChunks<Cell>(order, 0, order.size(), true, true, memo, log, false);
+        return;
+    }
+    std::vector<ProblemLog> found(threads);
+    std::vector<Memo> tables(threads, memo);
+    std::vector<std::thread> workers;
+    std::vector<std::exception_ptr> failures(threads);
+    auto part = [&](std::size_t t) { return order.size() * t / threads; };
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back([&, t]() {
+            try {
+                CheckChunks<Cell>(order, part(t), part(t + 1), true, true, tables[t], found[t], false);
+            } catch (...) {
+                failures[t] = std::current_exception();
+            }
+        });
+    try {
+        CheckChunks<Cell>(order, 0, part(1), true, true, tables[0], found[0], false);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& worker : workers) worker.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (const ProblemLog& piece : found) {
+        for (int kind = 0; kind < kProblemKinds; ++kind) {
+            log.counts[kind] += piece.counts[kind];
+            for (const Problem& p : piece.first[kind])
+                if (static_cast<int>(log.first[kind].size()) < options.keepProblems)
+                    log.first[kind].push_back(p);
+        }
+        for (const auto& entry : piece.stuckByStrength) log.stuckByStrength[entry.first] += entry.second;
+    }
 }
 
 // After a compared run that met no difference while it grew: a tile the reference has where this

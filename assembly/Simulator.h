@@ -57,6 +57,10 @@ struct SimulationOptions {
     // found.
     bool checks = true;
     int keepProblems = 10;  // problems of each kind kept in ProblemLog::first
+    // Threads that share the checks made once growth has finished (the local determinism test
+    // and the stuck sites), each over its own part of the grid; the findings are the same for
+    // any number. With a listener the checks run on one thread, so that it hears them in order.
+    int threads = 1;
 };
 
 // A tile of the seed: its type and position.
@@ -108,14 +112,23 @@ struct ProblemLog {
     const std::vector<Problem>& First(ProblemKind kind) const { return first[static_cast<int>(kind)]; }
 };
 
+// The machine's physical memory in bytes; 0 when it cannot be found out.
+unsigned long long PhysicalMemoryBytes();
+
+// The least memory a run with options certainly takes: a grid cell of cellBytes for every tile it
+// may place (the tile limit, or the positions of its bounds when fewer). False after a message
+// line with the figures when that is more than memoryBytes (0: unknown, nothing is refused).
+bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes,
+                  MessageSink& out);
+
 class Simulator {
 public:
-    // Starts a run: places the seed tiles (which must lie on distinct positions within 2^29 of
+    // Starts a run: refuses one that needs more memory than the machine has (FitsInMemory), places the seed tiles (which must lie on distinct positions within 2^29 of
     // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
     // types must outlive the simulator's use. Returns false after one error line to out on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
-    bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds, const SimulationOptions& options,
-               MessageSink& out);
+    bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
+               const SimulationOptions& options, MessageSink& out);
     // Back to the state right after Start, with the same seeds and options.
     void Reset();
 
@@ -148,11 +161,14 @@ public:
     const ChunkGrid& Grid() const { return grid; }
     long long OriginX() const { return originX; }
     long long OriginY() const { return originY; }
-    // A grid cell holds the tile type plus one in its low kCellTypeBits bits (the sides the tile
-    // bound through above them), or zero or a negative mark where there is no tile.
-    static const int kCellTypeBits = 27;
-    // The tile type a grid cell holds, or -1 when it holds none.
-    static int TileOfCell(int32_t cell) { return cell > 0 ? (cell & ((1 << kCellTypeBits) - 1)) - 1 : -1; }
+    // A grid cell holds the tile type plus one in its low bits (12 of a 16-bit cell, 28 of a
+    // 32-bit one; the grid is 16-bit for at most kMaxNarrowTileTypes tile types), the sides the
+    // tile bound through in the 4 bits above them, or a mark with no type bits where there is no
+    // tile. The tile type a grid cell holds, or -1 when it holds none.
+    int TileOfCell(uint32_t cell) const {
+        return static_cast<int>(cell & typeMask) - 1;  // -1 for no type bits
+    }
+    static const int kMaxNarrowTileTypes = (1 << 12) - 2;
 
     long long TilesPlaced() const { return placed; }
     long long SeedTiles() const { return static_cast<long long>(seeds.size()); }
@@ -173,11 +189,13 @@ public:
     const TileTypes& Types() const { return *types; }
     // Bytes of the grid and the frontier.
     std::size_t MemoryBytes() const;
+    // The bytes a grid cell takes for types: 2, or 4 beyond kMaxNarrowTileTypes tile types.
+    static int CellBytesFor(const TileTypes& types) { return types.Count() > kMaxNarrowTileTypes ? 4 : 2; }
 
 private:
     // What a position's neighbours present to it, by the position's side.
     struct Site {
-        int32_t cell[4];   // the neighbour's grid cell (a tile when positive)
+        uint32_t cell[4];  // the neighbour's grid cell
         uint32_t face[4];  // the face the neighbour turns toward the position; 0 for none
     };
     // The tile types that can attach at a site.
@@ -188,31 +206,61 @@ private:
         int32_t inputs;         // the sides through which first binds with a positive strength
         int32_t inputStrength;  // the strength with which it binds through them
     };
+    // What the hot loop needs of a Found, in 8 bytes.
+    struct Brief {
+        int32_t first;   // the first in file order; -1 when none can
+        uint8_t count;   // how many can: 0, 1, or 2 for two or more
+        uint8_t inputs;  // the sides through which first binds with a positive strength
+        uint8_t exact;   // 1 when first binds with exactly the temperature through them
+        uint8_t unused;
+    };
     // A remembered lookup: sites with the same four faces have the same answer, and an assembly
-    // shows the same few thousand sites over and over.
+    // shows the same few thousand sites over and over. The four faces make the key: 16 bits
+    // each when the tileset has fewer than 65,535 faces (a 16-byte entry, so the table stays in
+    // the processor's cache), else 32 bits each in the table of wide entries.
     struct MemoEntry {
-        uint32_t face[4];  // face[0] == kNoMemo for an unused entry
-        Found found;
+        uint64_t key;
+        Brief brief;
+    };
+    struct WideMemoEntry {
+        uint64_t low, high;
+        Brief brief;
+    };
+    struct Memo {
+        std::vector<MemoEntry> entries;
+        std::vector<WideMemoEntry> wide;
     };
 
     void Clear();
     bool PlaceSeeds(MessageSink& out);
-    void GatherSite(int32_t x, int32_t y, Site& site) const;
-    void GatherInside(const int32_t* chunk, int32_t at, Site& site) const;
-    const Found& Attachable(const Site& site);
+    template <class Cell>
+    long long RunCells(long long attachments);
+    template <class Cell>
+    void GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) const;
+    template <class Cell>
+    void GatherInside(const Cell* chunk, int32_t at, Site& site) const;
+    Brief Attachable(const Site& site, Memo& table) const;
+    Brief BriefOf(const Found& found) const;
     Found FindAttachable(const Site& site) const;
     int BondStrength(const TileGlues& tile, const Site& site) const;
-    void Place(int32_t x, int32_t y, int32_t& cell, int type, int inputs, int inputStrength, const Site& site,
+    template <class Cell>
+    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site,
                bool seed);
-    void LookAround(int32_t x, int32_t y, int type, int32_t* chunk, uint32_t index);
+    template <class Cell>
+    void LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index);
+    template <class Cell>
+    void QueueIfAttachable(uint32_t index, int32_t x, int32_t y);
     bool InBounds(int32_t x, int32_t y) const {
         return x >= boundMinX && x <= boundMaxX && y >= boundMinY && y <= boundMaxY;
     }
-    bool PopFrontier(uint64_t& entry);
     void PushFrontier(uint64_t entry);
     void Report(const Problem& problem);
-    void CheckLocalDeterminism();
-    void FindStuckSites();
+    template <class Cell>
+    void CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
+                     bool localDeterminism, bool stuck, Memo& table, ProblemLog& into, bool tell) const;
+    template <class Cell>
+    void CheckAll();
+    void Record(ProblemLog& into, const Problem& problem, bool tell) const;
     void FindMissingFromReference();
 
     const TileTypes* types = nullptr;
@@ -220,12 +268,15 @@ private:
     SimulationOptions options;
     long long originX = 0, originY = 0;  // the first seed tile; the grid's (0, 0)
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;
+    uint32_t typeMask = 0;   // the type bits of a cell of grid
+    bool wideFaces = false;  // the tileset has 65,535 faces or more: the memo's wide entries
 
     ChunkGrid grid;
-    std::vector<MemoEntry> memo;
+    mutable Memo memo;
     std::vector<uint32_t>
         cellFaces;                 // types->faces with a row of zeros in front: indexed by a cell's type bits
     std::vector<uint8_t> outputs;  // per tile type, the sides with a glue of positive strength
+    std::vector<uint8_t> bindsAlone;  // per tile type, the sides whose glue alone lets a tile attach
     // The frontier: a ring buffer in FIFO order, a plain list in random order. An entry is a
     // position: its chunk's number and its offset in the chunk.
     std::vector<uint64_t> frontier;

@@ -12,6 +12,9 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+// The messages of the code measured are not looked at.
+static NullSink benchQuiet;
+
 namespace {
 
 struct Drawing {
@@ -70,8 +73,8 @@ void BM_RecoveryFile(benchmark::State& bench) {
     const std::string path = "/tmp/vantrel_bench_recovery.vrec";
     RecoveredDrawing read;
     for (auto _ : bench) {
-        WriteRecoveryFile(path, d.Refs());
-        ReadRecoveryFile(path, read);
+        WriteRecoveryFile(path, d.Refs(), benchQuiet);
+        ReadRecoveryFile(path, read, benchQuiet);
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     long bytes = 0;

@@ -6,13 +6,14 @@
 //   for each zoom (target: at most 1.5), from the least processor time of 7 repetitions. Below zoom 0 the first paint makes the summaries of the
 //   chunks in view; the timed paints are the repaints after it. BM_AssemblyWindowRepaint: the same through the toolkit
 //   (Refresh and Update of the window).
-// - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles, frame after
-//   frame (each frame grows for 40 ms or more, then paints the view at once) with the view
-//   following the growth, and the toolkit's events handled between frames;
-//   attachments_per_second is the attachments shown per second of wall time, paint included
-//   (target: at least 1 million), attachments_per_cpu_second the same per second of the
-//   process's processor time (the machine may be shared; the load average is printed at the
-//   end), growth_share the part of the wall time spent growing.
+// - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles: Play, then
+//   the toolkit's events handled until the run stops (a worker grows while the timer draws a
+//   frame every 40 ms with the view following the growth); attachments_per_second is the
+//   attachments per second of wall time from Play to the end of growth, paint included (target:
+//   at least half of `vantrel-cli simulate`'s), attachments_per_cpu_second the same per second of
+//   the process's processor time (both threads; the machine may be shared; the load average is
+//   printed at the end), growth_share the part of the wall time the worker spent growing,
+//   frames_per_second the frames drawn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct AssemblyBench {
     static VantrelAssemblyCanvas* Canvas(VantrelAssemblyFrame* w) { return w->canvas; }
     static void FullSpeed(VantrelAssemblyFrame* w) { w->speed = 0; }
     static double GrowthSeconds(VantrelAssemblyFrame* w) { return w->growthSeconds; }
+    static bool Stopped(VantrelAssemblyFrame* w) { return w->stopped; }
     static AssemblySummaries& Summaries(VantrelAssemblyFrame* w) { return w->summaries; }
     static void StopFollowing(VantrelAssemblyFrame* w) { w->followGrowth = false; }
     static void MaxTiles(VantrelAssemblyFrame* w, long long tiles) {
@@ -77,7 +79,8 @@ void GrowInBox(long long side, int zoom) {
         options.checks = false;
         options.bounded = true;
         options.box = {7 - 20, 7 - 20, 7 - 20 + side - 1, 7 - 20 + side - 1};
-        simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options);
+        NullSink quiet;
+        simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options, quiet);
         simulator.Run(1LL << 40);
         AssemblyBench::Summaries(window).Clear();
         grown = side;
@@ -140,10 +143,15 @@ BENCHMARK(BM_AssemblyWindowRepaint)
     ->Unit(benchmark::kMillisecond);
 
 // Playing the carpet at full speed from the seed to 20 million tiles, the events of the toolkit
-// handled between frames as the timer leaves them room to be.
+// handled as they come while the worker grows.
 void BM_PlayCarpet(benchmark::State& state) {
     VantrelAssemblyFrame* window = CarpetWindow();
     long long attachments = 0, frames = 0;
+    int paints = 0;
+    AssemblyBench::Canvas(window)->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
     double seconds = 0, cpuSeconds = 0, growthSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,13 +162,24 @@ void BM_PlayCarpet(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         const long long before = AssemblyBench::Sim(window).Attachments();
-        while (!AssemblyBench::Sim(window).Finished()) {
-            window->AdvanceFrame();
+        paints = 0;
+        window->Play();
+        auto grown = [window]() {
+            const std::unique_lock<std::mutex> hold = window->HoldGrowth();
+            return AssemblyBench::Sim(window).Finished();
+        };
+        while (!grown()) {
             wxYield();
-            ++frames;
+            wxMilliSleep(1);
         }
+        frames += paints;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        // The checks and the report once the run stops, not timed.
+        while (!AssemblyBench::Stopped(window)) {
+            wxYield();
+            wxMilliSleep(1);
+        }
         growthSeconds += AssemblyBench::GrowthSeconds(window);
         attachments += AssemblyBench::Sim(window).Attachments() - before;
     }
@@ -196,8 +215,7 @@ int main(int argc, char** argv) {
     frame = StartEditor(argc, argv);
     if (!frame) return 1;
 
-    // The benchmark library prints to std::cout, which the frame sends to its pane (and the run's
-    // report goes there too): report to the real standard error instead.
+    // The table goes to standard error, beside the toolkit's own messages.
     RatioReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);

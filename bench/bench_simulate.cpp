@@ -1,79 +1,64 @@
-// The simulator on the carpet tileset (examples/carpet.pts, generated in memory) grown from SEED
-// to 5 million tiles in FIFO order, with the determinism checks off and on (the mismatches and
-// input strengths as tiles are placed, then the local determinism test and the stuck sites),
-// and 1 million tiles in random order. Targets: at least 10 million attachments per second in
-// FIFO order on one core, peak memory at most 24 bytes per placed tile plus the tileset.
+// The simulator on the carpet tileset (examples/carpet.pts, generated in memory, 1,692 tile
+// types) grown from SEED in FIFO order with the determinism checks on (the mismatches and input
+// strengths as tiles are placed, then the local determinism test and the stuck sites):
 //
-// items_per_second is attachments per second of CPU time (the machine may be shared; the wall
-// time is printed beside it). peak_bytes_per_tile is the rise of the resident set's high-water
-// mark (VmHWM) over one more growth, divided by the tiles placed; the tile types' own size is
-// printed as tileset_bytes.
+// - BM_CarpetAgainstPrevious/N: N = 10^7 and 10^8 tiles, grown by the current simulator and by
+//   the previous release's (bench/previous/OldSimulator.h) one after the other in the same run.
+//   attachments_per_second is by the wall clock, growth and checks together, on one thread;
+//   bytes_per_tile the rise of the resident set's high-water mark over the run divided by the
+//   tiles; ratio the current simulator's attachments per second over the previous one's. The
+//   cpu_ counters give the same per second of the process's processor time, the steadier figure
+//   on a shared machine.
+//   Targets: 25 million attachments per second, at most 8 bytes a tile.
+// - BM_ChecksOnThreads/T: the checks after growth (and the fractal check) of 10^7 tiles on T
+//   threads, by the wall clock.
+// - BM_RandomAgainstFifo: 2 million tiles in random order and in FIFO order, checks on; target
+//   at least half the FIFO speed.
+//
+// The machine may be shared: the figures of one run vary, so take the best of a few.
 
 #include <malloc.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include <benchmark/benchmark.h>
 
+#include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "bench/previous/OldSimulator.h"
 #include "generator/GenerateTileset.h"
 #include "model/PointSet.h"
 
-namespace {
+// The messages of the code measured are not looked at.
+static NullSink benchQuiet;
 
-const long long kTiles = 5000000;
+namespace {
 
 struct Carpet {
     TileTypes types;
+    PointSet shape;
     int seed = -1;
-    std::size_t bytes = 0;  // what the tile types hold
 };
 
 const Carpet& CarpetTypes() {
     static Carpet carpet;
     if (carpet.seed >= 0) return carpet;
-    PointSet shape;
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            if (x != 1 || y != 1) shape.Add(Point(x, y, static_cast<int>(shape.Size())));
+            if (x != 1 || y != 1) carpet.shape.Add(Point(x, y, static_cast<int>(carpet.shape.Size())));
     Tileset tiles;
-    std::ostringstream quiet;
-    std::streambuf* saved = std::cout.rdbuf(quiet.rdbuf());
-    GenerateTileset(shape, tiles, 0);
-    std::cout.rdbuf(saved);
-    CompileTileTypes(tiles, carpet.types);
+    GenerateTileset(carpet.shape, tiles, 0, benchQuiet);
+    CompileTileTypes(tiles, carpet.types, benchQuiet);
     for (int t = 0; t < carpet.types.Count(); ++t)
         if (carpet.types.names[t] == "SEED") carpet.seed = t;
-    const TileTypes& ty = carpet.types;
-    carpet.bytes = ty.glues.size() * sizeof(TileGlues) + ty.faces.size() * 4 + ty.faceGlue.size() * 8 +
-                   ty.indexStart.size() * 4 + ty.indexTypes.size() * 4;
-    for (const std::string& s : ty.names) carpet.bytes += s.capacity() + sizeof(std::string);
-    for (const std::string& s : ty.colors) carpet.bytes += s.capacity() + sizeof(std::string);
-    for (const std::string& s : ty.glueLabels) carpet.bytes += s.capacity() + sizeof(std::string);
     return carpet;
-}
-
-SimulationOptions Options(long long tiles, bool checks, GrowthOrder order) {
-    SimulationOptions options;
-    options.maxTiles = tiles;
-    options.checks = checks;
-    options.order = order;
-    options.randomSeed = 1;
-    return options;
-}
-
-// One growth to the end; gives back the tiles placed.
-long long GrowOnce(const SimulationOptions& options) {
-    const Carpet& carpet = CarpetTypes();
-    Simulator simulator;
-    simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
-    simulator.Run(options.maxTiles);
-    simulator.FinishChecks();
-    return simulator.TilesPlaced();
 }
 
 // A line "Key:   N kB" of /proc/self/status, in bytes; -1 when missing.
@@ -85,40 +70,138 @@ double StatusBytes(const std::string& key) {
     return -1;
 }
 
-// Peak memory of one growth, in bytes: the rise of the resident set's high-water mark over the
-// run, after memory freed by earlier runs was handed back to the system and the mark was reset
-// to the resident set (writing 5 to /proc/self/clear_refs). -1 when the mark can't be reset.
-double PeakBytes(const SimulationOptions& options) {
-    CarpetTypes();  // built before, so it is not counted
+// Hands memory freed by earlier runs back to the system and resets the high-water mark of the
+// resident set to the resident set (writing 5 to /proc/self/clear_refs); gives back the resident
+// set, or -1 when the mark cannot be reset.
+double ResetPeak() {
     malloc_trim(0);
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.close();
+    if (!reset) return -1;
+    return StatusBytes("VmRSS");
+}
+
+struct Outcome {
+    long long tiles = 0;
+    double seconds = 0;     // by the wall clock
+    double cpuSeconds = 0;  // of the process's processor time
+    double peakBytes = -1;
+};
+
+// One growth of Sim (the current or the previous simulator) to the tile limit with the checks,
+// timed by the wall clock, with its peak memory.
+template <class Sim, class Options>
+Outcome GrowCarpet(long long tiles, int order) {
+    const Carpet& carpet = CarpetTypes();
+    Options options;
+    options.maxTiles = tiles;
+    options.checks = true;
+    options.randomSeed = 1;
+    options.order = static_cast<decltype(options.order)>(order);
+    const double before = ResetPeak();
+    Outcome outcome;
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-        reset.close();
-        if (!reset) return -1;
+        Sim simulator;
+        // The current simulator reports through a sink; the previous one kept for comparison
+        // does not take one.
+        if constexpr (std::is_same<Sim, Simulator>::value) {
+            NullSink quiet;
+            simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options, quiet);
+        } else {
+            simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
+        }
+        simulator.Run(tiles);
+        simulator.FinishChecks();
+        outcome.tiles = simulator.TilesPlaced();
+        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        outcome.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (before >= 0) outcome.peakBytes = StatusBytes("VmHWM") - before;
     }
-    const double before = StatusBytes("VmRSS");
-    GrowOnce(options);
-    return StatusBytes("VmHWM") - before;
+    return outcome;
 }
 
-void Grow(benchmark::State& state, bool checks, GrowthOrder order, long long tiles) {
-    const SimulationOptions options = Options(tiles, checks, order);
-    long long placed = 0;
-    for (auto _ : state) placed = GrowOnce(options);
-    state.SetItemsProcessed(state.iterations() * (placed - 1));
-    const double peak = PeakBytes(options);
-    state.counters["tiles"] = static_cast<double>(placed);
-    state.counters["peak_bytes_per_tile"] = peak / static_cast<double>(placed);
-    state.counters["tileset_bytes"] = static_cast<double>(CarpetTypes().bytes);
+Outcome GrowCurrent(long long tiles, GrowthOrder order = GrowthOrder::Fifo) {
+    return GrowCarpet<Simulator, SimulationOptions>(tiles, static_cast<int>(order));
 }
 
-void BM_CarpetFifo(benchmark::State& state) { Grow(state, false, GrowthOrder::Fifo, kTiles); }
-void BM_CarpetFifoWithChecks(benchmark::State& state) { Grow(state, true, GrowthOrder::Fifo, kTiles); }
-void BM_CarpetRandom(benchmark::State& state) { Grow(state, false, GrowthOrder::Random, kTiles / 5); }
+Outcome GrowPrevious(long long tiles) {
+    return GrowCarpet<previous::Simulator, previous::SimulationOptions>(
+        tiles, static_cast<int>(previous::GrowthOrder::Fifo));
+}
+
+double PerSecond(const Outcome& o) {
+    return o.seconds > 0 ? static_cast<double>(o.tiles - 1) / o.seconds : 0;
+}
+double PerCpuSecond(const Outcome& o) {
+    return o.cpuSeconds > 0 ? static_cast<double>(o.tiles - 1) / o.cpuSeconds : 0;
+}
+double PerTile(const Outcome& o) { return o.peakBytes / static_cast<double>(o.tiles); }
+
+void BM_CarpetAgainstPrevious(benchmark::State& state) {
+    const long long tiles = state.range(0);
+    CarpetTypes();
+    Outcome current, old;
+    for (auto _ : state) {
+        old = GrowPrevious(tiles);
+        current = GrowCurrent(tiles);
+    }
+    state.counters["tiles"] = static_cast<double>(current.tiles);
+    state.counters["attachments_per_second"] = PerSecond(current);
+    state.counters["bytes_per_tile"] = PerTile(current);
+    state.counters["previous_attachments_per_second"] = PerSecond(old);
+    state.counters["previous_bytes_per_tile"] = PerTile(old);
+    state.counters["ratio"] = PerSecond(old) > 0 ? PerSecond(current) / PerSecond(old) : 0;
+    state.counters["cpu_attachments_per_second"] = PerCpuSecond(current);
+    state.counters["previous_cpu_attachments_per_second"] = PerCpuSecond(old);
+}
+
+void BM_ChecksOnThreads(benchmark::State& state) {
+    const Carpet& carpet = CarpetTypes();
+    NullSink quiet;
+    PreparedGenerator prepared;
+    PrepareGenerator(carpet.shape, 0, prepared, quiet);
+    const FractalShape shape = FractalShapeOf(prepared);
+    SimulationOptions options;
+    options.maxTiles = 10000000;
+    options.threads = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Simulator simulator;
+        simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options, quiet);
+        simulator.Run(options.maxTiles);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        simulator.FinishChecks();
+        benchmark::DoNotOptimize(CheckFractal(simulator, shape, 6, 7, 7, options.threads).passed);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["checks_seconds"] = seconds;
+}
+
+void BM_RandomAgainstFifo(benchmark::State& state) {
+    const long long tiles = 2000000;
+    CarpetTypes();
+    Outcome random, fifo;
+    for (auto _ : state) {
+        random = GrowCurrent(tiles, GrowthOrder::Random);
+        fifo = GrowCurrent(tiles, GrowthOrder::Fifo);
+    }
+    state.counters["random_attachments_per_second"] = PerSecond(random);
+    state.counters["fifo_attachments_per_second"] = PerSecond(fifo);
+    state.counters["ratio"] = PerSecond(fifo) > 0 ? PerSecond(random) / PerSecond(fifo) : 0;
+    state.counters["cpu_ratio"] = PerCpuSecond(fifo) > 0 ? PerCpuSecond(random) / PerCpuSecond(fifo) : 0;
+}
 
 }  // namespace
 
-BENCHMARK(BM_CarpetFifo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CarpetFifoWithChecks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CarpetRandom)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CarpetAgainstPrevious)
+    ->Arg(10000000)
+    ->Arg(100000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChecksOnThreads)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomAgainstFifo)->Iterations(1)->Unit(benchmark::kMillisecond);

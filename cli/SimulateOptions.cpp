@@ -2,11 +2,13 @@
 
 #include "cli/SimulateOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include "app/ShapeInput.h"
 #include "app/SimulateCommand.h"
@@ -43,6 +45,8 @@ const char* const kSimulateUsage =
     "  --positions FILE     write \"x y name\" for every tile\n"
     "  --picture FILE       write a PNG picture of the assembly, north up, one pixel a position\n"
     "  --picture-size W     average the picture down to at most W pixels a side\n"
+    "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
+    "                       (default: the processor's cores); the findings are the same for any N\n"
     "  --help               show this help\n"
     "\n"
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
@@ -67,7 +71,9 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     static const std::vector<std::string> known = {
         "--quadrant",    "--stages",    "--seed",    "--temperature",    "--order",
         "--random-seed", "--max-tiles", "--box",     "--compare-orders", "--events",
-        "--json",        "--positions", "--picture", "--picture-size"};
+        "--json",        "--positions", "--picture", "--picture-size",   "--threads"};
+    request.options.threads =
+        static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
     OptionReader reader(args, 1);
     for (OptionReader::Kind kind; (kind = reader.Next(known)) != OptionReader::End;) {
         if (kind == OptionReader::Help) {
@@ -116,6 +122,9 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         } else if (option == "--compare-orders") {
             if (!ParseWholeNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
             request.compareOrders = static_cast<int>(n);
+        } else if (option == "--threads") {
+            if (!ParseWholeNumber(value, 1, 256, n)) return invalid("a number of threads from 1 to 256");
+            request.options.threads = static_cast<int>(n);
         } else if (option == "--picture-size") {
             if (!ParseWholeNumber(value, 1, 65535, n)) return invalid("a number of pixels from 1 to 65535");
             request.pictureSize = static_cast<int>(n);
@@ -137,7 +146,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
     // A tileset reads its companion seed file by default.
-    if (seedRead.empty() && IsTilesetFileName(request.input)) seedRead = CompanionFileName(request.input, "tdp");
+    if (seedRead.empty() && IsTilesetFileName(request.input))
+        seedRead = CompanionFileName(request.input, "tdp");
     const std::string conflict =
         OutputsConflict({{"input", request.input}, {"seed", seedRead}}, {{"events", request.eventsPath},
                                                                          {"json", request.jsonPath},

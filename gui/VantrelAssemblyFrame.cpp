@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 #include <sstream>
+#include <thread>
 
 #include <wx/filename.h>
 
@@ -66,7 +67,7 @@ void VantrelAssemblyCanvas::SetScrollBars(wxScrollBar* across, wxScrollBar* down
 }
 
 void VantrelAssemblyCanvas::ViewChanged() {
-    const SiteBox box = owner.IsLoaded() ? owner.GetSimulator().BoundingBox() : SiteBox();
+    const SiteBox box = owner.IsLoaded() ? owner.GrowingBox() : SiteBox();
     const ScrollbarState across = HorizontalScrollbar(view, box), down = VerticalScrollbar(view, box);
     // A scroll bar is set only when it changes: setting one repaints it.
     auto set = [](wxScrollBar* bar, const ScrollbarState& now, const ScrollbarState& before) {
@@ -88,6 +89,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     view.height = size.y;
     try {
         pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+        const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
         if (owner.IsLoaded()) {
             RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
                                0, size.y, pixels.data());
@@ -178,7 +180,12 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
     if (owner.IsLoaded()) {
         long long x = 0, y = 0;
         PositionAtPixel(view, event.GetX(), event.GetY(), x, y);
-        owner.ShowPointerText(wxString::FromUTF8(DescribePosition(owner.GetSimulator(), x, y)));
+        std::string text;
+        {
+            const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
+            text = DescribePosition(owner.GetSimulator(), x, y);
+        }
+        owner.ShowPointerText(wxString::FromUTF8(text));
     }
     event.Skip();
 }
@@ -198,7 +205,8 @@ wxBEGIN_EVENT_TABLE(VantrelAssemblyFrame, wxFrame)
     EVT_CLOSE(VantrelAssemblyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs, MessageSink& messages)
+VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs,
+                                           MessageSink& messages)
     : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), messages(messages), timer(this) {
     BuildMenus();
     CreateStatusBar(2);
@@ -209,7 +217,10 @@ VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialog
     UpdateControls();
 }
 
-VantrelAssemblyFrame::~VantrelAssemblyFrame() { timer.Stop(); }
+VantrelAssemblyFrame::~VantrelAssemblyFrame() {
+    timer.Stop();
+    StopWorker();
+}
 
 void VantrelAssemblyFrame::BuildMenus() {
     wxMenu* fileMenu = new wxMenu;
@@ -250,7 +261,7 @@ void VantrelAssemblyFrame::BuildLayout() {
     for (long long s : kSpeeds)
         speeds.Add(s > 0 ? wxString::FromUTF8(GroupThousands(s)) : wxString("Full speed"));
     speedChoice = new wxChoice(panel, ID_ASSEMBLY_SPEED, wxDefaultPosition, wxDefaultSize, speeds);
-    speedChoice->SetSelection(3);
+    speedChoice->SetSelection(7);  // full speed
     controls->Add(speedChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     controls->Add(new wxStaticText(panel, wxID_ANY, "Stop at tiles:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
                   4);
@@ -316,6 +327,7 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
 
 void VantrelAssemblyFrame::OnClose(wxCloseEvent&) {
     timer.Stop();
+    StopWorker();
     playing = false;
     Destroy();
 }
@@ -325,6 +337,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     TileTypes compiled;
     if (!CompileTileTypes(tiles, compiled, messages)) return false;
     timer.Stop();
+    StopWorker();
     playing = false;
     types = std::move(compiled);
     palette = MakePalette(types);
@@ -352,6 +365,7 @@ bool VantrelAssemblyFrame::StartRun() {
     }
     options.keepProblems = kReportedProblems;
     timer.Stop();
+    StopWorker();
     playing = false;
     stopped = false;
     broken = false;
@@ -382,14 +396,22 @@ void VantrelAssemblyFrame::Play() {
     rateStart = std::chrono::steady_clock::now();
     rateStartAttachments = simulator.Attachments();
     UpdateControls();
-    timer.StartOnce(1);
+    if (speed == 0) {
+        StartWorker();
+        timer.StartOnce(kFrameMillis);
+    } else {
+        timer.StartOnce(1);
+    }
 }
 
 void VantrelAssemblyFrame::Pause() {
     if (!playing) return;
     playing = false;
     timer.Stop();
+    StopWorker();
+    if (workerBroken) Broken();
     FillProblemList();
+    UpdateStatus();
     UpdateControls();
 }
 
@@ -406,7 +428,13 @@ void VantrelAssemblyFrame::ResetRun() {
 
 void VantrelAssemblyFrame::ApplySpeed() {
     const int index = speedChoice->GetSelection();
-    if (index >= 0 && index < 8) speed = kSpeeds[index];
+    if (index < 0 || index >= 8 || kSpeeds[index] == speed) return;
+    // A change between full speed and a number of attachments a frame changes what drives the
+    // growth: the worker, or the timer's frames.
+    const bool wasPlaying = playing;
+    if (wasPlaying) Pause();
+    speed = kSpeeds[index];
+    if (wasPlaying && !stopped && !broken) Play();
 }
 
 void VantrelAssemblyFrame::ApplyStopBounds() {
@@ -449,7 +477,7 @@ void VantrelAssemblyFrame::FitAssembly() {
     const wxSize size = canvas->GetClientSize();
     view.width = std::max(1, size.x);
     view.height = std::max(1, size.y);
-    if (loaded) FitView(view, simulator.BoundingBox());
+    if (loaded) FitView(view, GrowingBox());
     canvas->ViewChanged();
 }
 
@@ -480,6 +508,8 @@ void VantrelAssemblyFrame::ExportView() {
         return;
     }
     AssemblyViewport view = canvas->View();
+    // The picture is of the assembly as it stands: the worker waits while it is made.
+    const std::unique_lock<std::mutex> hold = HoldGrowth();
     if (chosen.wholeAssembly && !WholeAssemblyView(simulator, chosen.zoom, view)) return;
     // The picture's message line goes to the box as well as to the message pane.
     CollectingSink message;
@@ -500,9 +530,97 @@ void VantrelAssemblyFrame::ExportView() {
 
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
     if (!playing) return;
+    if (worker.joinable()) {
+        DrawGrowth();
+        if (playing) timer.StartOnce(kFrameMillis);
+        return;
+    }
     AdvanceFrame();
     // The next frame once the events that came in meanwhile are handled.
     if (playing) timer.StartOnce(1);
+}
+
+std::unique_lock<std::mutex> VantrelAssemblyFrame::HoldGrowth() {
+    if (!worker.joinable()) return std::unique_lock<std::mutex>();
+    ++waiting;
+    std::unique_lock<std::mutex> hold(growthMutex);
+    --waiting;
+    return hold;
+}
+
+SiteBox VantrelAssemblyFrame::GrowingBox() {
+    const std::unique_lock<std::mutex> hold = HoldGrowth();
+    return simulator.BoundingBox();
+}
+
+void VantrelAssemblyFrame::StartWorker() {
+    StopWorker();
+    stopWorker = false;
+    workerDone = false;
+    workerBroken = false;
+    worker = std::thread([this]() { GrowOnWorker(); });
+}
+
+void VantrelAssemblyFrame::StopWorker() {
+    if (!worker.joinable()) return;
+    stopWorker = true;
+    worker.join();
+}
+
+void VantrelAssemblyFrame::GrowOnWorker() {
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> hold(growthMutex);
+            if (stopWorker) break;
+            const auto begin = std::chrono::steady_clock::now();
+            try {
+                simulator.Run(kWorkerBatch);
+            } catch (const std::bad_alloc&) {
+                workerBroken = true;
+            }
+            growthSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            if (workerBroken || simulator.Finished()) break;
+        }
+        // The window's thread gets its turn as soon as it asks for one.
+        while (waiting > 0 && !stopWorker) std::this_thread::yield();
+    }
+    workerDone = true;
+}
+
+void VantrelAssemblyFrame::Broken() {
+    broken = true;
+    playing = false;
+    timer.Stop();
+    Say(messages, MessageKind::Error)
+        << "Out of memory after " << simulator.TilesPlaced()
+        << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+}
+
+void VantrelAssemblyFrame::DrawGrowth() {
+    const bool done = workerDone;
+    {
+        const std::unique_lock<std::mutex> hold = HoldGrowth();
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - rateStart).count();
+        if (seconds >= 0.5 || done) {
+            attachmentsPerSecond =
+                seconds > 0 ? (simulator.Attachments() - rateStartAttachments) / seconds : 0;
+            rateStart = now;
+            rateStartAttachments = simulator.Attachments();
+        }
+        if (followGrowth) FitView(canvas->View(), simulator.BoundingBox());
+    }
+    canvas->ViewChanged();
+    canvas->Update();
+    UpdateStatus();
+    if (!done) return;
+    StopWorker();
+    if (workerBroken) {
+        Broken();
+        UpdateControls();
+    } else if (simulator.Finished()) {
+        StopRun();
+    }
 }
 
 void VantrelAssemblyFrame::AdvanceFrame() {
@@ -524,11 +642,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
             if (std::chrono::steady_clock::now() - begin >= budget) break;
         }
     } catch (const std::bad_alloc&) {
-        broken = true;
-        playing = false;
-        timer.Stop();
-        Say(messages, MessageKind::Error) << "Out of memory after " << simulator.TilesPlaced()
-                                          << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+        Broken();
     }
 
     const auto now = std::chrono::steady_clock::now();
@@ -596,8 +710,12 @@ void VantrelAssemblyFrame::FillProblemList() {
 }
 
 void VantrelAssemblyFrame::UpdateStatus() {
-    SetStatusText(loaded ? wxString::FromUTF8(AssemblyStatus(simulator, attachmentsPerSecond)) : wxString(),
-                  0);
+    std::string text;
+    if (loaded) {
+        const std::unique_lock<std::mutex> hold = HoldGrowth();
+        text = AssemblyStatus(simulator, attachmentsPerSecond);
+    }
+    SetStatusText(wxString::FromUTF8(text), 0);
 }
 
 void VantrelAssemblyFrame::UpdateControls() {

@@ -2,12 +2,16 @@
 #define VANTREL_GUI_VANTRELASSEMBLYFRAME_H
 
 // The assembly window: a separate, resizable frame that grows a tileset with the core simulator
-// and shows the assembly as it grows. The growth runs in batches from a one-shot timer: each
-// frame makes at most the chosen number of attachments (or, at full speed, as many as fit in
-// kFrameMillis of work), repaints the view at once and only then arms the timer again, so input
-// and paint events get their turn between frames and the window stays responsive. At full speed
-// a frame grows for longer when the paint is slow (three times the last paint, at most
-// kMaxFrameMillis), so the growth keeps at least three quarters of the time.
+// and shows the assembly as it grows. At a chosen number of attachments a frame the growth runs
+// in batches from a one-shot timer: each frame makes that many attachments, repaints the view at
+// once and only then arms the timer again, so input and paint events get their turn between
+// frames. At full speed (the default) a worker thread grows the assembly in batches of
+// kWorkerBatch attachments while the timer draws a frame every kFrameMillis from the colour
+// summaries: the worker holds growthMutex while it grows a batch, and whatever reads the
+// simulator on the window's thread (paint, the status line, the tile under the pointer) holds it
+// too (HoldGrowth), so it waits at most one batch and the view pans and zooms while the assembly
+// grows. Step at full speed grows one frame of kFrameMillis on the window's thread (or three
+// times the last paint, at most kMaxFrameMillis).
 //
 // The view (VantrelAssemblyCanvas) draws the area in view only, from the wx-free
 // RenderAssemblyRows of pictures/AssemblyView.h (below zoom 0 from colour summaries of the
@@ -20,9 +24,12 @@
 // and its report goes to the editor's message sink, its message pane; the first
 // problems of each kind are listed beside the view, and picking one centres the view on it.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/wx.h>
@@ -141,12 +148,19 @@ public:
     void ShowPointerText(const wxString& text);
     // The user moved the view: frames no longer fit the assembly in until the next Fit.
     void StopFollowing() { followGrowth = false; }
+    // Keeps the worker from growing while the lock lives (an empty lock when no worker runs):
+    // taken on the window's thread by whatever reads the simulator while it may be growing.
+    std::unique_lock<std::mutex> HoldGrowth();
+    // The assembly's bounding box, read under HoldGrowth.
+    SiteBox GrowingBox();
 
     // Attachments per frame of each item of the speed choice; 0 is full speed.
     static const long long kSpeeds[8];
-    // Work per frame at full speed.
+    // The time between frames drawn at full speed, and the work of a Step at full speed.
     static const int kFrameMillis = 40;
     static const int kMaxFrameMillis = 150;
+    // Attachments the worker makes at a time, a millisecond or so.
+    static const long long kWorkerBatch = 16384;
 
 private:
     // The GUI tests' fixture and the editor's benchmarks reach the controls and state below.
@@ -165,6 +179,16 @@ private:
     void FillProblemList();
     void UpdateStatus();
     void UpdateControls();
+    // The worker of full speed: started by Play, stopped (and joined) by Pause, Reset, new
+    // bounds, a new tileset and closing; it ends by itself when the run is finished or out of
+    // memory, and the next frame (DrawGrowth) then stops the run.
+    void StartWorker();
+    void StopWorker();
+    void GrowOnWorker();
+    // One frame drawn at full speed: the rate, the view and the status line.
+    void DrawGrowth();
+    // The run ran out of memory: pause and say so.
+    void Broken();
 
     const VantrelDialogs& dialogs;
     MessageSink& messages;
@@ -181,7 +205,7 @@ private:
     bool stopped = false;           // the run is over and its report was printed
     bool broken = false;            // the run ran out of memory; only Reset helps
     bool followGrowth = true;       // every frame fits the assembly into the view
-    long long speed = 1000;         // attachments per frame, 0 for full speed
+    long long speed = 0;            // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
     long long boxRadius = -1;       // -1: no box
     std::vector<Problem> problems;  // the entries of problemList
@@ -191,6 +215,13 @@ private:
     long long rateStartAttachments = 0;
     double attachmentsPerSecond = 0;
     double lastPaintMillis = 0;  // the paint of the last frame
+
+    std::thread worker;
+    std::mutex growthMutex;       // held by the worker while it grows a batch
+    std::atomic<int> waiting{0};  // the window's thread waits for growthMutex
+    std::atomic<bool> stopWorker{false};
+    std::atomic<bool> workerDone{false};    // the worker has ended
+    std::atomic<bool> workerBroken{false};  // it ended out of memory
 
     wxTimer timer;
     VantrelAssemblyCanvas* canvas = nullptr;

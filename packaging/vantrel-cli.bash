@@ -61,7 +61,7 @@ _vantrel_cli() {
             return
             ;;
         --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size | \
-            --stage | --cell-size)
+            --threads | --stage | --cell-size)
             return
             ;;
         -o | --output)
@@ -88,7 +88,7 @@ _vantrel_cli() {
                 local options="--format --output -o --seed --quadrant --size --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --temperature --order
                     --random-seed --max-tiles --box --compare-orders --events --json --positions --picture
-                    --picture-size --help"
+                    --picture-size --threads --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 local IFS=$'\n'

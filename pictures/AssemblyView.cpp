@@ -63,11 +63,11 @@ std::size_t LevelOffset(int level) {
     return offset;
 }
 
-// The chunk of the grid holding the position at (rx, ry) from the origin, or null (also for
-// positions beyond the 32-bit grid).
-const int32_t* ChunkOf(const ChunkGrid& grid, long long rx, long long ry) {
+// The number of the chunk of the grid holding the position at (rx, ry) from the origin, or
+// ChunkGrid::kNoChunk (also for positions beyond the 32-bit grid).
+uint32_t ChunkOf(const ChunkGrid& grid, long long rx, long long ry) {
     const long long reach = 1LL << 31;
-    if (rx < -reach || rx >= reach || ry < -reach || ry >= reach) return nullptr;
+    if (rx < -reach || rx >= reach || ry < -reach || ry >= reach) return ChunkGrid::kNoChunk;
     return grid.Find(static_cast<int32_t>(FloorDiv(rx, ChunkGrid::kChunkSide)),
                      static_cast<int32_t>(FloorDiv(ry, ChunkGrid::kChunkSide)));
 }
@@ -78,14 +78,15 @@ void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long
     const ChunkGrid& grid = simulator.Grid();
     const long long side = ChunkGrid::kChunkSide;
     for (long long i = 0; i < count;) {
-        const int32_t* chunk = ChunkOf(grid, x + i, y);
+        const uint32_t chunk = ChunkOf(grid, x + i, y);
         const long long inChunk = std::min(count - i, side - (x + i - FloorTo(x + i, side)));
-        if (!chunk) {
+        if (chunk == ChunkGrid::kNoChunk) {
             std::fill(out + i, out + i + inChunk, &kEmptyColour);
         } else {
-            const int32_t* cells = chunk + (y - FloorTo(y, side)) * side + (x + i - FloorTo(x + i, side));
+            const int32_t first =
+                static_cast<int32_t>((y - FloorTo(y, side)) * side + (x + i - FloorTo(x + i, side)));
             for (long long k = 0; k < inChunk; ++k) {
-                const int type = Simulator::TileOfCell(cells[k]);
+                const int type = simulator.TileOfCell(grid.CellAt(chunk, first + static_cast<int32_t>(k)));
                 out[i + k] = type < 0 ? &kEmptyColour : &palette[static_cast<std::size_t>(type)];
             }
         }
@@ -106,40 +107,16 @@ std::vector<Rgb> MakePalette(const TileTypes& types) {
 
 void AssemblySummaries::Clear() {
     summaries.clear();
-    table.clear();
+    made = 0;
 }
 
-AssemblySummaries::Summary& AssemblySummaries::Find(const int32_t* chunk) {
-    // Chunks are 16 KiB apart: the bits above the page offset tell them apart.
-    auto slotOf = [this](const int32_t* key) {
-        return static_cast<std::size_t>(((reinterpret_cast<uintptr_t>(key) >> 12) * 0x9E3779B97F4A7C15ULL) >>
-                                        20) &
-               (table.size() - 1);
-    };
-    if (!table.empty())
-        for (std::size_t slot = slotOf(chunk);; slot = (slot + 1) & (table.size() - 1)) {
-            if (table[slot] == 0) break;
-            if (summaries[table[slot] - 1].chunk == chunk) return summaries[table[slot] - 1];
-        }
-    if ((summaries.size() + 1) * 2 > table.size()) {
-        table.assign(std::max<std::size_t>(64, table.size() * 2), 0);
-        for (std::size_t i = 0; i < summaries.size(); ++i) {
-            std::size_t slot = slotOf(summaries[i].chunk);
-            while (table[slot] != 0) slot = (slot + 1) & (table.size() - 1);
-            table[slot] = static_cast<uint32_t>(i + 1);
-        }
-    }
-    std::size_t slot = slotOf(chunk);
-    while (table[slot] != 0) slot = (slot + 1) & (table.size() - 1);
-    summaries.emplace_back();
-    summaries.back().chunk = chunk;
-    table[slot] = static_cast<uint32_t>(summaries.size());
-    return summaries.back();
-}
-
-const uint8_t* AssemblySummaries::Blocks(const int32_t* chunk, const std::vector<Rgb>& palette, int level) {
-    Summary& summary = Find(chunk);
-    const uint32_t version = ChunkGrid::Version(chunk);
+const uint8_t* AssemblySummaries::Blocks(const Simulator& simulator, uint32_t chunk,
+                                         const std::vector<Rgb>& palette, int level) {
+    if (chunk >= summaries.size()) summaries.resize(std::max<std::size_t>(chunk + 1, summaries.size() * 2));
+    Summary& summary = summaries[chunk];
+    const ChunkGrid& grid = simulator.Grid();
+    const uint32_t version = grid.Version(chunk);
+    if (summary.rgb.empty()) ++made;
     if (summary.rgb.empty() || summary.version != version) {
         // Exact sums of each level from the one below; every level's averages rounded from them.
         const int side = ChunkGrid::kChunkSide;
@@ -147,7 +124,7 @@ const uint8_t* AssemblySummaries::Blocks(const int32_t* chunk, const std::vector
         std::vector<uint32_t> sums(static_cast<std::size_t>(side / 2) * (side / 2) * 3, 0);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                const int type = Simulator::TileOfCell(chunk[y * side + x]);
+                const int type = simulator.TileOfCell(grid.CellAt(chunk, y * side + x));
                 const Rgb& c = type < 0 ? kEmptyColour : palette[static_cast<std::size_t>(type)];
                 uint32_t* sum = &sums[(static_cast<std::size_t>(y / 2) * (side / 2) + x / 2) * 3];
                 sum[0] += c.r;
@@ -321,10 +298,10 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
                     const long long lastChunk = FloorDiv(firstColumn + (view.width - 1) * k, side);
                     rowSummaries.assign(static_cast<std::size_t>(lastChunk - firstChunk + 1), nullptr);
                     for (long long cx = firstChunk; cx <= lastChunk; ++cx) {
-                        const int32_t* chunk = ChunkOf(grid, cx * side, low);
-                        if (chunk)
+                        const uint32_t chunk = ChunkOf(grid, cx * side, low);
+                        if (chunk != ChunkGrid::kNoChunk)
                             rowSummaries[static_cast<std::size_t>(cx - firstChunk)] =
-                                summaries.Blocks(chunk, palette, level);
+                                summaries.Blocks(simulator, chunk, palette, level);
                     }
                     shownChunkRow = chunkRow;
                     haveRow = true;
@@ -352,10 +329,12 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
                     uint32_t sum[3] = {0, 0, 0};
                     for (long long j = 0; j < 2; ++j)
                         for (long long i = 0; i < 2; ++i) {
-                            const int32_t* chunk =
+                            const uint32_t chunk =
                                 ChunkOf(grid, x + i * k / 2 + k / 4, low + j * k / 2 + k / 4);
                             const uint8_t* c =
-                                chunk ? summaries.Blocks(chunk, palette, kSummaryLevels) : nullptr;
+                                chunk != ChunkGrid::kNoChunk
+                                    ? summaries.Blocks(simulator, chunk, palette, kSummaryLevels)
+                                    : nullptr;
                             for (int n = 0; n < 3; ++n) sum[n] += c ? c[n] : 255;
                         }
                     for (int n = 0; n < 3; ++n) out[px * 3 + n] = static_cast<uint8_t>((sum[n] + 2) / 4);

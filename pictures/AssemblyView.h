@@ -67,25 +67,22 @@ struct AssemblyViewport {
 class AssemblySummaries {
 public:
     void Clear();
-    // The average colours of the blocks of 2^level positions a side (level 1..6) of chunk, whose
-    // cells are read with Simulator::TileOfCell and coloured by palette (empty positions white):
-    // (64 >> level)^2 RGB triples, rows of blocks from the chunk's lowest y, each from its lowest
-    // x.
-    const uint8_t* Blocks(const int32_t* chunk, const std::vector<Rgb>& palette, int level);
+    // The average colours of the blocks of 2^level positions a side (level 1..6) of the chunk
+    // numbered chunk in simulator's grid, whose cells are read with Simulator::TileOfCell and
+    // coloured by palette (empty positions white): (64 >> level)^2 RGB triples, rows of blocks
+    // from the chunk's lowest y, each from its lowest x.
+    const uint8_t* Blocks(const Simulator& simulator, uint32_t chunk, const std::vector<Rgb>& palette,
+                          int level);
     // Chunks summarised so far.
-    std::size_t Count() const { return summaries.size(); }
+    std::size_t Count() const { return made; }
 
 private:
     struct Summary {
-        const int32_t* chunk = nullptr;
         uint32_t version = 0;
-        std::vector<uint8_t> rgb;  // levels 1 to 6, each after the other
+        std::vector<uint8_t> rgb;  // levels 1 to 6, each after the other; empty until made
     };
-    // The summary of chunk, found through an open-addressing table of indices + 1 (0 free):
-    // pictures ask for one at every chunk they cross.
-    Summary& Find(const int32_t* chunk);
-    std::vector<Summary> summaries;
-    std::vector<uint32_t> table;
+    std::vector<Summary> summaries;  // by chunk number
+    std::size_t made = 0;
 };
 
 // Fine units per pixel at zoom: 32 / 2^zoom.

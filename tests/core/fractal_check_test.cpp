@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ namespace {
 // tiles are turned (the generator's preparation puts it in grid order).
 PointSet ExampleInQuadrant(const std::string& name, int q) {
     PointSet read;
-    EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts", Quiet())) << name;
+    EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts", Quiet()))
+        << name;
     const int drawn = QuadrantOfPoints(read);
     PointSet turned;
     for (const Point& p : read.Points()) {
@@ -172,4 +175,77 @@ TEST(FractalCheck, OneGlueChangedIsFound) {
     EXPECT_EQ(result.pointB, 1);
     EXPECT_EQ(result.tileX, 8);
     EXPECT_EQ(result.tileY, 8);
+}
+
+// Threads share each level's copies; the difference reported is the one a single thread finds
+// first, wherever the threads' shares begin.
+TEST(FractalCheck, FirstDifferenceIsTheSameOnAnyNumberOfThreads) {
+    const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
+    const FractalShape shape = ShapeOf(drawing, 0);
+    // Stray tiles without glues in the empty corners of stage-0 copies: (8, 8) in the copy of the
+    // stage-3 copy's first cell, (8, 19) in that of its last cell, (0, 1).
+    struct Case {
+        std::vector<std::pair<long long, long long>> strays;
+        long long x, y;
+    };
+    const Case cases[] = {{{{8, 19}}, 8, 19}, {{{8, 19}, {8, 8}}, 8, 8}, {{{8, 8}, {8, 19}}, 8, 8}};
+    for (const Case& c : cases) {
+        Tileset tiles = Generated(drawing, 0);
+        tiles.push_back(MakeTile("EXTRA", {"", "", "", ""}));
+        std::vector<SeedPlacement> strays;
+        for (const auto& p : c.strays)
+            strays.push_back({static_cast<int>(tiles.size()) - 1, p.first, p.second});
+        const Grown* grown = nullptr;
+        GrowAndCheck(tiles, shape, 3, strays, &grown);
+        for (int threads = 1; threads <= 4; ++threads) {
+            SCOPED_TRACE(std::to_string(c.strays.size()) + " strays, " + std::to_string(threads) +
+                         " threads");
+            const FractalCheckResult result = CheckFractal(grown->simulator, shape, 3, 7, 7, threads);
+            EXPECT_FALSE(result.passed);
+            EXPECT_FALSE(result.cellEmpty);
+            EXPECT_EQ(result.copyStage, 0);
+            EXPECT_EQ(result.tileX, c.x);
+            EXPECT_EQ(result.tileY, c.y);
+        }
+    }
+}
+
+// The checks after growth shared among threads find what one thread finds: the same counts and
+// the same first findings of each kind, in the same order.
+TEST(FractalCheck, ChecksAfterGrowthAreTheSameOnAnyNumberOfThreads) {
+    const PointSet drawing = ExampleInQuadrant("carpet", 0);
+    const FractalShape shape = ShapeOf(drawing, 0);
+    const Tileset tiles = Generated(drawing, 0);
+    TileTypes types;
+    ASSERT_TRUE(CompileTileTypes(tiles, types, Quiet()));
+    int seed = -1;
+    for (int t = 0; t < types.Count(); ++t)
+        if (types.names[t] == "SEED") seed = t;
+    std::vector<ProblemLog> logs;
+    for (int threads : {1, 2, 3, 7}) {
+        SimulationOptions options;
+        options.bounded = true;
+        options.box = StageBox(shape, 4, 7, 7);  // 282 x 282 positions, 25 chunks
+        options.maxTiles = 1000000;
+        options.keepProblems = 20;
+        options.threads = threads;
+        Simulator sim;
+        ASSERT_TRUE(sim.Start(types, {{seed, 7, 7}}, options, Quiet()));
+        sim.Run(1LL << 40);
+        sim.FinishChecks();
+        logs.push_back(sim.Problems());
+    }
+    EXPECT_GT(logs[0].Count(ProblemKind::StuckSite), 20);
+    for (std::size_t i = 1; i < logs.size(); ++i)
+        for (int kind = 0; kind < kProblemKinds; ++kind) {
+            SCOPED_TRACE(std::to_string(i) + " kind " + std::to_string(kind));
+            EXPECT_EQ(logs[i].counts[kind], logs[0].counts[kind]);
+            EXPECT_EQ(logs[i].stuckByStrength, logs[0].stuckByStrength);
+            ASSERT_EQ(logs[i].first[kind].size(), logs[0].first[kind].size());
+            for (std::size_t p = 0; p < logs[0].first[kind].size(); ++p) {
+                const Problem &a = logs[0].first[kind][p], &b = logs[i].first[kind][p];
+                EXPECT_EQ(std::make_tuple(a.x, a.y, a.tile, a.other, a.side, a.value),
+                          std::make_tuple(b.x, b.y, b.tile, b.other, b.side, b.value));
+            }
+        }
 }

@@ -3,6 +3,7 @@
 // the temperature, a stuck front; and the bounds, the batches and the random order.
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -311,6 +312,86 @@ TEST(Simulator, RefusesBadSeeds) {
         Simulator sim;
         CollectingSink out;
         EXPECT_FALSE(sim.Start(types, c.seeds, c.options, out));
+        EXPECT_EQ(out.Text(), c.message);
+    }
+}
+
+namespace {
+
+// A chain of tile types east of the seed, each binding the next with strength 2; the last one's
+// east glue binds nothing.
+Tileset ChainTiles(int length) {
+    Tileset tiles = {MakeTile("SEED", {"", "c0:2", "", ""})};
+    for (int i = 0; i < length; ++i)
+        tiles.push_back(MakeTile("T" + std::to_string(i), {"", "c" + std::to_string(i + 1) + ":2", "",
+                                                           "c" + std::to_string(i) + ":2"}));
+    return tiles;
+}
+
+}  // namespace
+
+// Grid cells are 16 bits up to 4,094 tile types and 32 beyond; both grow the same chain, across
+// many chunks, with the same findings.
+TEST(Simulator, CellsWideEnoughForEveryTileType) {
+    for (int length : {100, 4093, 4094, 6000}) {
+        SCOPED_TRACE(length);
+        auto run = Grow(ChainTiles(length), "SEED");
+        const Simulator& sim = run->simulator;
+        EXPECT_EQ(sim.Grid().Wide(), length + 1 > Simulator::kMaxNarrowTileTypes);
+        EXPECT_EQ(sim.Grid().CellBytes(), sim.Grid().Wide() ? 4u : 2u);
+        EXPECT_EQ(sim.TilesPlaced(), length + 1);
+        for (int i : {0, 63, length / 2, length - 1})
+            EXPECT_EQ(run->At(i + 1, 0), "T" + std::to_string(i)) << i;
+        EXPECT_EQ(run->At(length + 1, 0), "");
+        EXPECT_TRUE(sim.IsTerminal());
+        EXPECT_EQ(sim.Problems().Count(ProblemKind::StuckSite), 1);
+        EXPECT_EQ(sim.Problems().Count(ProblemKind::InputStrength), 0);
+        EXPECT_EQ(sim.Problems().Count(ProblemKind::RivalBinds), 0);
+        const std::vector<Problem>& stuck = sim.Problems().First(ProblemKind::StuckSite);
+        ASSERT_EQ(stuck.size(), 1u);
+        EXPECT_EQ(stuck[0].x, length + 1);
+        EXPECT_EQ(stuck[0].other, run->Type("T" + std::to_string(length - 1)));
+    }
+}
+
+TEST(Simulator, RefusesARunThatCannotFitInMemory) {
+    const unsigned long long gib = 1ULL << 30;
+    SimulationOptions unbounded;
+    unbounded.maxTiles = 1LL << 40;
+    SimulationOptions boxed = unbounded;
+    boxed.bounded = true;
+    boxed.box = {0, 0, 99999, 99999};  // 10^10 positions
+    SimulationOptions small = boxed;
+    small.box = {0, 0, 999, 999};
+    SimulationOptions everywhere = boxed;
+    everywhere.box = {std::numeric_limits<long long>::min(), 0, std::numeric_limits<long long>::max(), 0};
+    struct Case {
+        SimulationOptions options;
+        int cellBytes;
+        unsigned long long memory;
+        std::string message;  // "" when it fits
+    };
+    const std::string tooLarge =
+        "The run needs at least 2097152 MiB of memory (1099511627776 tiles of 2 bytes), more than the 24576 MiB "
+        "this machine has; lower the tile limit or the bounds.\n";
+    const Case cases[] = {
+        {unbounded, 2, 24 * gib, tooLarge},
+        {unbounded, 2, 0, ""},  // the machine's memory unknown: nothing refused
+        {boxed, 2, 24 * gib, ""},
+        {boxed, 2, 16 * gib,
+         "The run needs at least 19073 MiB of memory (10000000000 tiles of 2 bytes), more than the 16384 MiB "
+         "this machine has; lower the tile limit or the bounds.\n"},
+        {small, 4, 1ULL << 22, ""},
+        {small, 4, 1ULL << 21,
+         "The run needs at least 3 MiB of memory (1000000 tiles of 4 bytes), more than the 2 MiB this machine "
+         "has; lower the tile limit or the bounds.\n"},
+        {everywhere, 2, 24 * gib, tooLarge},  // a side over the whole range bounds nothing
+    };
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        CollectingSink out;
+        EXPECT_EQ(FitsInMemory(c.options, c.cellBytes, c.memory, out), c.message.empty());
         EXPECT_EQ(out.Text(), c.message);
     }
 }

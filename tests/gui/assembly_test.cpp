@@ -58,10 +58,13 @@ protected:
         WindowCommand(ID_ASSEMBLY_APPLY);
     }
 
-    void FullSpeed() {
-        Window()->speedChoice->SetSelection(7);
+    // Picks item index of the speed choice (3: 1,000 attachments a frame, 7: full speed).
+    void Speed(int index) {
+        Window()->speedChoice->SetSelection(index);
         WindowCommand(ID_ASSEMBLY_SPEED);
     }
+    void FullSpeed() { Speed(7); }
+    int SpeedIndex() const { return Window()->speedChoice->GetSelection(); }
 
     // Plays until the run stops by itself, at most 30 seconds.
     void PlayToTheEnd() {
@@ -185,8 +188,10 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     EXPECT_EQ(Sim().TilesPlaced(), 1);
     EXPECT_EQ(Sim().Types().Count(), 333);
     EXPECT_EQ(Pane(), "Tileset created with 333 tiletypes\n");
+    EXPECT_EQ(SpeedIndex(), 7);  // full speed unless chosen otherwise
 
     // One step is one frame of the chosen speed, 1,000 attachments.
+    Speed(3);
     WindowCommand(ID_ASSEMBLY_STEP);
     EXPECT_EQ(Sim().Attachments(), 1000);
     EXPECT_TRUE(WindowStatus(0).StartsWith("Tiles: 1,001   Attachments per second: ")) << WindowStatus(0);
@@ -387,11 +392,49 @@ TEST_F(AssemblyTest, ZoomFitBoundsAndReset) {
     EXPECT_TRUE(PlayEnabled());
 }
 
+// At full speed a worker grows while the window draws frames: zooming is handled while it grows,
+// Pause stops it where it is, and Play goes on to the stop bound.
+TEST_F(AssemblyTest, FullSpeedGrowsOnAWorkerWhileTheViewAnswers) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    StopAt("30,000,000", "");
+    auto tiles = [this]() {
+        const std::unique_lock<std::mutex> hold = Window()->HoldGrowth();
+        return Sim().TilesPlaced();
+    };
+    WindowCommand(ID_ASSEMBLY_PLAY);
+    Pump(4);
+    ASSERT_TRUE(Window()->IsPlaying());
+    const int zoom = View()->View().zoom;
+    WindowCommand(wxID_ZOOM_IN);
+    EXPECT_EQ(View()->View().zoom, zoom + 1);
+    const long long before = tiles();
+    for (int i = 0; i < 400 && tiles() == before; ++i) Pump(1);
+    EXPECT_GT(tiles(), before);
+    EXPECT_TRUE(Window()->IsPlaying());
+    EXPECT_EQ(View()->View().zoom, zoom + 1);  // frames no longer fit the assembly in
+
+    WindowCommand(ID_ASSEMBLY_PAUSE);
+    EXPECT_FALSE(Window()->IsPlaying());
+    const long long paused = tiles();
+    Pump(10);
+    EXPECT_EQ(tiles(), paused);
+    ASSERT_LT(paused, 30000000);
+
+    StopAt("200,000", "");  // new bounds start again, paused
+    EXPECT_EQ(tiles(), 1);
+    PlayToTheEnd();
+    EXPECT_EQ(Sim().TilesPlaced(), 200000);
+    EXPECT_NE(Pane().Find("Tiles placed: 200000"), wxNOT_FOUND) << Pane();
+}
+
 TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
     TempDir dir;
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
+    Speed(3);
     WindowCommand(ID_ASSEMBLY_STEP);
     const SiteBox box = Sim().BoundingBox();
 
