@@ -20,6 +20,16 @@ struct EditorBench {
     static wxTextCtrl* MessagePane(VantrelFrame* frame) { return frame->messagePane; }
     static wxButton* ForwardButton(VantrelFrame* frame) { return frame->forwardButton; }
     static wxChoice* QuadrantChoice(VantrelFrame* frame) { return frame->quadrantChoice; }
+    static VantrelDialogs& Dialogs(VantrelFrame* frame) { return frame->dialogs; }
+    // The recovery timer's tick, as the toolkit delivers it.
+    static void RecoveryTimerFires(VantrelFrame* frame) {
+        wxTimerEvent event(frame->recoveryTimer);
+        frame->OnRecoveryTimer(event);
+    }
+    // The drawing counts as changed since the recovery file was last written.
+    static void ForgetRecoveryWritten(VantrelFrame* frame) { frame->recoveryCurrent = false; }
+    // A recovery file is still being written.
+    static bool RecoveryWriting(VantrelFrame* frame) { return frame->RecoveryWriting(); }
 };
 
 // Lets the toolkit handle what is pending, rounds times, 5 ms apart.

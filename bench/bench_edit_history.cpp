@@ -12,9 +12,6 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
-// The messages of the code measured are not looked at.
-static NullSink benchQuiet;
-
 namespace {
 
 struct Drawing {
@@ -71,10 +68,12 @@ BENCHMARK(BM_UndoRedoForward)->DenseRange(5, 7)->Unit(benchmark::kMillisecond);
 void BM_RecoveryFile(benchmark::State& bench) {
     Drawing d = CarpetAtStage(static_cast<int>(bench.range(0)));
     const std::string path = "/tmp/vantrel_bench_recovery.vrec";
-    RecoveredDrawing read;
+    const DrawingCopy copy{d.grid, d.base, d.growth, d.quadrant, d.files};
+    DrawingCopy read;
+    std::string error;
     for (auto _ : bench) {
-        WriteRecoveryFile(path, d.Refs(), benchQuiet);
-        ReadRecoveryFile(path, read, benchQuiet);
+        WriteRecoveryFile(path, copy, error);
+        ReadRecoveryFile(path, read, error);
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     long bytes = 0;

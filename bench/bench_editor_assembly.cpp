@@ -28,6 +28,7 @@
 #include <wx/wx.h>
 
 #include "EditorBench.h"
+#include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
 #include "pictures/AssemblyView.h"

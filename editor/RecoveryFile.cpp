@@ -1,9 +1,11 @@
 #include "editor/RecoveryFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -13,174 +15,328 @@
 
 namespace {
 
-const char* const kFirstLine = "Vantrel recovery file 1";
+const char* const kFirstLine = "Vantrel recovery file 2";
+const char* const kEarlierFirstLine = "Vantrel recovery file 1";
+
+// Stops a write or a read that was asked to stop.
+struct Cancelled {};
+
+void CheckCancel(const RecoveryProgress* progress) {
+    if (progress && progress->cancel) throw Cancelled();
+}
+
+void Report(RecoveryProgress* progress, long long permille) {
+    if (progress) progress->permille = static_cast<int>(std::max(0LL, std::min(1000LL, permille)));
+}
 
 // A file name as one line: a name holding a line end is written as none.
 std::string OneLine(const std::string& name) {
     return name.find_first_of("\r\n") == std::string::npos ? name : std::string();
 }
 
-// Writes "KEYWORD MINX MAXX MINY MAXY N", a line end, the N selected cells of grid as "(x,y) "
-// tuples in cell order (the text a shape file of them holds) and a line end. The tuples go out in
-// pieces of about a megabyte, so memory does not grow with the drawing.
-void WriteCells(std::ostream& out, const char* keyword, const CellGrid& grid) {
-    long long count = 0;
-    for (unsigned char c : grid.cells) count += c != 0;
+// Grows stage `stage` from the stage-1 drawing base as Forward does, into grid and state. False
+// when Forward stops before it (no origin, too large). A Forward that changes nothing with steps
+// of one cell (a generator reaching no further than the origin) is the same at every later stage,
+// so the stages after it are not grown one by one.
+bool GrowStage(const CellGrid& base, int quadrant, int stage, CellGrid& grid, GrowthState& state,
+               RecoveryProgress* progress, long long fromPermille, long long toPermille) {
+    grid = base;
+    CellGrid generator;
+    state = GrowthState();
+    const GeneratorExtremes extremes = FindGeneratorExtremes(base, quadrant);
+    const bool unitSteps = extremes.widthX == 1 && extremes.widthY == 1;
+    while (state.stage < stage) {
+        CheckCancel(progress);
+        Report(progress,
+               fromPermille + (toPermille - fromPermille) * (state.stage - 1) / std::max(1, stage - 1));
+        const std::vector<unsigned char> before = unitSteps ? grid.cells : std::vector<unsigned char>();
+        const GrowthState stateBefore = state;
+        if (AdvanceStage(grid, generator, quadrant, state).status != ForwardResult::Advanced) return false;
+        if (unitSteps && stateBefore.stage > 1 && grid.cells == before &&
+            state.extentX == stateBefore.extentX && state.extentY == stateBefore.extentY) {
+            state.stage = stage;
+            break;
+        }
+    }
+    // Asked to stop during the last stage: the caller wants none of it.
+    CheckCancel(progress);
+    Report(progress, toPermille);
+    return true;
+}
+
+// True when drawing's grid is exactly its stage grown again from its stage-1 drawing.
+bool IsGrownStage(const DrawingCopy& drawing, RecoveryProgress* progress) {
+    if (drawing.growth.stage <= 1) return false;
+    CellGrid grown;
+    GrowthState state;
+    if (!GrowStage(drawing.previewBase, drawing.quadrant, drawing.growth.stage, grown, state, progress, 0,
+                   800))
+        return false;
+    const CellGrid& g = drawing.grid;
+    return state.extentX == drawing.growth.extentX && state.extentY == drawing.growth.extentY &&
+           grown.minX == g.minX && grown.maxX == g.maxX && grown.minY == g.minY && grown.maxY == g.maxY &&
+           grown.cells == g.cells;
+}
+
+// Writes "KEYWORD MINX MAXX MINY MAXY N", a line end, the N runs of grid and a line end. The
+// runs go out in pieces of about a megabyte, so memory does not grow with the drawing.
+void WriteRuns(std::ostream& out, const char* keyword, const CellGrid& grid) {
+    const long long cells = grid.CellCount();
+    long long count = 1;
+    unsigned char value = 0;
+    for (long long i = 0; i < cells; ++i)
+        if ((grid.cells[static_cast<std::size_t>(i)] != 0) != (value != 0)) {
+            value = value ? 0 : 1;
+            ++count;
+        }
     out << keyword << ' ' << IntToString(grid.minX) << ' ' << IntToString(grid.maxX) << ' '
         << IntToString(grid.minY) << ' ' << IntToString(grid.maxY) << ' ' << IntToString(count) << '\n';
     std::string piece;
     piece.reserve((1 << 20) + 64);
-    char number[16];
-    const long long cells = grid.CellCount();
-    for (long long i = 0; i < cells; ++i) {
-        if (!grid.cells[i]) continue;
-        piece += '(';
-        piece.append(number, std::to_chars(number, number + sizeof number, grid.XOf(i)).ptr);
-        piece += ',';
-        piece.append(number, std::to_chars(number, number + sizeof number, grid.YOf(i)).ptr);
-        piece += ") ";
+    char number[24];
+    bool first = true;
+    auto put = [&](long long length) {
+        if (!first) piece += ' ';
+        first = false;
+        piece.append(number, std::to_chars(number, number + sizeof number, length).ptr);
         if (piece.size() >= (1 << 20)) {
             out << piece;
             piece.clear();
         }
+    };
+    value = 0;
+    long long length = 0;
+    for (long long i = 0; i < cells; ++i) {
+        const unsigned char v = grid.cells[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+        if (v != value) {
+            put(length);
+            value = v;
+            length = 0;
+        }
+        ++length;
     }
+    put(length);
     out << piece << '\n';
 }
 
-// Reads an int at p (an optional '-' and digits), leaving p after it. False when there is none or
-// it does not fit.
-bool ParseInt(const char*& p, const char* end, int& value) {
-    const std::from_chars_result r = std::from_chars(p, end, value);
-    if (r.ec != std::errc()) return false;
-    p = r.ptr;
-    return true;
-}
-
-// The reader of one recovery file: the file's lines and what went wrong first.
+// The reader of one recovery file: the file's text, where it has got to and what went wrong.
 class RecoveryReader {
 public:
-    RecoveryReader(const std::string& path, const std::string& text, MessageSink& out)
-        : out(out), path(path), text(text) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back({start, end});
-            start = end + 1;
-        }
-    }
+    RecoveryReader(const std::string& path, const std::string& text, RecoveryProgress* progress)
+        : path(path), text(text), progress(progress) {}
 
-    bool Read(RecoveredDrawing& drawing) {
-        if (lines.empty() || Line(1) != kFirstLine) return Fail("it is not a Vantrel recovery file");
-        if (Line(lines.size()) != "end")
+    // Reads the whole file into drawing; false with error set when it is damaged.
+    bool Read(DrawingCopy& drawing) {
+        const std::string_view first = NextLine();
+        if (first == kEarlierFirstLine)
+            return Fail(
+                "it was written by an earlier version of Vantrel, whose recovery files this one "
+                "does not read");
+        if (first != kFirstLine) return Fail("it is not a Vantrel recovery file");
+        if (text.size() < 4 || text.compare(text.size() - 4, 4, "end\n") != 0)
             return Fail("it ends before its \"end\" line: the file was cut short");
-        RecoveredDrawing read;
-        std::istringstream quadrantLine(Line(2));
-        if (!Keyword(quadrantLine, "quadrant") || !(quadrantLine >> read.quadrant) || !AtEnd(quadrantLine) ||
+        DrawingCopy read;
+        std::vector<std::string_view> words = Words(NextLine());
+        if (words.size() != 2 || words[0] != "quadrant" || !Int(words[1], read.quadrant) ||
             read.quadrant < 0 || read.quadrant > 3)
-            return Fail(At(2) + "expected \"quadrant\" and a number from 0 to 3");
-        std::istringstream stageLine(Line(3));
-        if (!Keyword(stageLine, "stage") ||
-            !(stageLine >> read.growth.stage >> read.growth.extentX >> read.growth.extentY) ||
-            !AtEnd(stageLine) || read.growth.stage < 1)
-            return Fail(At(3) + "expected \"stage\", a stage from 1 up and two extents");
-        if (!Name(4, "shape", read.files.shape) || !Name(5, "tileset", read.files.tileset) ||
-            !Name(6, "seed", read.files.seed))
+            return Fail(At() + "expected \"quadrant\" and a number from 0 to 3");
+        words = Words(NextLine());
+        GrowthState& growth = read.growth;
+        if (words.size() != 4 || words[0] != "stage" || !Int(words[1], growth.stage) ||
+            !Int(words[2], growth.extentX) || !Int(words[3], growth.extentY) || growth.stage < 1)
+            return Fail(At() + "expected \"stage\", a stage from 1 up and two extents");
+        if (!Name("shape", read.files.shape) || !Name("tileset", read.files.tileset) ||
+            !Name("seed", read.files.seed))
             return false;
-        if (!Cells(7, "grid", read.grid)) return false;
-        std::size_t last = 9;  // the line number of "end"
-        if (read.growth.stage > 1) {
-            if (!Cells(9, "base", read.previewBase)) return false;
-            last = 11;
+        const bool later = growth.stage > 1;
+        if (later && !CheckStage(read)) return false;
+        if (later && !Runs("base", read.previewBase)) return false;
+        if (later && read.previewBase.Get(0, 0) == 0)
+            return Fail(At() + "the stage-1 drawing of a later stage lacks the origin (0,0)");
+        if (later && !Reachable(read)) return false;
+        bool grown = false;
+        if (later && PeekLine() == "grid grown") {
+            NextLine();
+            grown = true;
+        } else if (!Runs("grid", read.grid)) {
+            return false;
         }
-        if (lines.size() != last) return Fail(At(last) + "expected the \"end\" line");
+        if (NextLine() != "end" || position != text.size()) return Fail(At() + "expected the \"end\" line");
+        if (grown) {
+            GrowthState regrown;
+            if (!GrowStage(read.previewBase, read.quadrant, growth.stage, read.grid, regrown, progress, 400,
+                           1000))
+                return Fail("stage " + IntToString(growth.stage) +
+                            " cannot be grown from its stage-1 drawing");
+            if (regrown.extentX != growth.extentX || regrown.extentY != growth.extentY)
+                return Fail("the extents of line 3 are not those of stage " + IntToString(growth.stage) +
+                            " of its stage-1 drawing");
+        }
+        Report(progress, 1000);
         drawing = std::move(read);
         return true;
     }
 
-    // Prints the one line about the file and returns false.
-    bool Fail(const std::string& what) const {
-        out.Error("ERROR:  The recovery file '" + path + "' is damaged: " + what + ".\n");
+    // The one line about the file, with its line end; returns false.
+    bool Fail(const std::string& what) {
+        error = "ERROR:  The recovery file '" + path + "' is damaged: " + what + ".\n";
         return false;
     }
 
+    std::string error;
+
 private:
-    MessageSink& out;
-    // Line n (1 up), or an empty text beyond the last.
-    std::string Line(std::size_t n) const {
-        if (n > lines.size()) return std::string();
-        return text.substr(lines[n - 1].first, lines[n - 1].second - lines[n - 1].first);
+    // The next line without its line end, or an empty text at the end of the file.
+    std::string_view NextLine() {
+        ++line;
+        if (position >= text.size()) return std::string_view();
+        std::size_t end = text.find('\n', position);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view found(text.data() + position, end - position);
+        position = end + 1;
+        return found;
     }
-    static std::string At(std::size_t n) { return "line " + IntToString(static_cast<long long>(n)) + ": "; }
+    std::string_view PeekLine() const {
+        std::size_t end = text.find('\n', position);
+        if (end == std::string::npos) end = text.size();
+        return position >= text.size() ? std::string_view()
+                                       : std::string_view(text.data() + position, end - position);
+    }
+    std::string At() const { return "line " + IntToString(static_cast<long long>(line)) + ": "; }
 
-    static bool Keyword(std::istream& in, const char* keyword) {
-        std::string word;
-        return in >> word && word == keyword;
+    static std::vector<std::string_view> Words(std::string_view s) {
+        std::vector<std::string_view> words;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            while (i < s.size() && s[i] == ' ') ++i;
+            const std::size_t start = i;
+            while (i < s.size() && s[i] != ' ') ++i;
+            if (i > start) words.push_back(s.substr(start, i - start));
+        }
+        return words;
     }
-    static bool AtEnd(std::istream& in) {
-        in >> std::ws;
-        return in.eof();
+    template <typename T>
+    static bool Int(std::string_view word, T& value) {
+        const std::from_chars_result r = std::from_chars(word.data(), word.data() + word.size(), value);
+        return r.ec == std::errc() && r.ptr == word.data() + word.size();
     }
 
-    // Line n is "KEYWORD NAME" or "KEYWORD" alone.
-    bool Name(std::size_t n, const std::string& keyword, std::string& name) const {
-        const std::string line = Line(n);
-        if (line == keyword) {
+    // The next line is "KEYWORD NAME" or "KEYWORD" alone.
+    bool Name(const std::string& keyword, std::string& name) {
+        const std::string_view found = NextLine();
+        if (found == keyword) {
             name.clear();
             return true;
         }
-        if (line.compare(0, keyword.size() + 1, keyword + " ") != 0)
-            return Fail(At(n) + "expected \"" + keyword + "\" and a file name");
-        name = line.substr(keyword.size() + 1);
+        if (found.compare(0, keyword.size() + 1, keyword + " ") != 0)
+            return Fail(At() + "expected \"" + keyword + "\" and a file name");
+        name = std::string(found.substr(keyword.size() + 1));
         return true;
     }
 
-    // Line n gives the bounds and the cell count, line n + 1 the cells.
-    bool Cells(std::size_t n, const char* keyword, CellGrid& grid) const {
-        std::istringstream header(Line(n));
+    // The extents of a later stage lie in the quadrant's directions, within the grid's limit.
+    bool CheckStage(const DrawingCopy& read) {
+        QuadrantLayout layout;
+        QuadrantLayoutOf(read.quadrant, layout);
+        const GrowthState& g = read.growth;
+        const bool fits = std::llabs(g.extentX) < kMaxGridSide && std::llabs(g.extentY) < kMaxGridSide &&
+                          (layout.signX > 0 ? g.extentX >= 0 : g.extentX <= 0) &&
+                          (layout.signY > 0 ? g.extentY >= 0 : g.extentY <= 0);
+        return fits || Fail("line 3: the extents do not lie in quadrant " + IntToString(read.quadrant + 1) +
+                            " within " + IntToString(kMaxGridSide) + " cells");
+    }
+
+    // Forward can reach the stage from the stage-1 drawing: each stage s + 1 reaches at least
+    // |X| * (Wx^s + 1) along an axis where the generator reaches X, and no grid holds more than
+    // kMaxGridSide columns or rows.
+    bool Reachable(const DrawingCopy& read) {
+        const GeneratorExtremes e = FindGeneratorExtremes(read.previewBase, read.quadrant);
+        const long long reach[2] = {std::llabs(static_cast<long long>(e.x)),
+                                    std::llabs(static_cast<long long>(e.y))};
+        const long long width[2] = {e.widthX, e.widthY};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (reach[axis] == 0) continue;
+            long long power = 1;
+            for (int s = 1; s < read.growth.stage; ++s) {
+                power *= width[axis];
+                if (reach[axis] * (power + 1) >= kMaxGridSide)
+                    return Fail("line 3: Forward cannot reach stage " + IntToString(read.growth.stage) +
+                                " from the stage-1 drawing within the grid's limit");
+            }
+        }
+        return true;
+    }
+
+    // The next line gives the bounds and the number of runs, the line after it the runs.
+    bool Runs(const char* keyword, CellGrid& grid) {
+        std::vector<std::string_view> words = Words(NextLine());
         GridBounds b;
         long long count = 0;
-        if (!Keyword(header, keyword) || !(header >> b.minX >> b.maxX >> b.minY >> b.maxY >> count) ||
-            !AtEnd(header) || count < 0)
-            return Fail(At(n) + "expected \"" + keyword + "\", four bounds and a number of cells");
+        if (words.size() != 6 || words[0] != keyword || !Int(words[1], b.minX) || !Int(words[2], b.maxX) ||
+            !Int(words[3], b.minY) || !Int(words[4], b.maxY) || !Int(words[5], count) || count < 1)
+            return Fail(At() + "expected \"" + std::string(keyword) + "\", four bounds and a number of runs");
         const long long width = static_cast<long long>(b.maxX) - b.minX + 1;
         const long long height = static_cast<long long>(b.maxY) - b.minY + 1;
         if (width < 1 || height < 1 || width > kMaxGridSide || height > kMaxGridSide)
-            return Fail(At(n) + "the bounds give no grid of 1 to " + IntToString(kMaxGridSide) +
+            return Fail(At() + "the bounds give no grid of 1 to " + IntToString(kMaxGridSide) +
                         " columns and rows");
+        const long long cells = width * height;
+        if (count > cells + 1) return Fail(At() + "more runs than the grid has cells");
         CellGrid read(b.minX, b.maxX, b.minY, b.maxY);
-        long long found = 0;
-        const char* p = n + 1 <= lines.size() ? text.data() + lines[n].first : text.data();
-        const char* end = n + 1 <= lines.size() ? text.data() + lines[n].second : text.data();
-        for (;;) {
+        const std::size_t headerLine = line;
+        const std::string_view runs = NextLine();
+        const char* p = runs.data();
+        const char* end = runs.data() + runs.size();
+        long long filled = 0, found = 0;
+        unsigned char value = 0;
+        while (p != end) {
             while (p != end && *p == ' ') ++p;
             if (p == end) break;
-            int x = 0, y = 0;
-            if (*p++ != '(' || !ParseInt(p, end, x) || p == end || *p++ != ',' || !ParseInt(p, end, y) ||
-                p == end || *p++ != ')')
-                return Fail(At(n + 1) + "expected cells as \"(x,y)\" tuples");
-            if (!read.Contains(x, y) || read.Get(x, y))
-                return Fail(At(n + 1) + "the cell (" + IntToString(x) + "," + IntToString(y) + ")" +
-                            (read.Contains(x, y) ? " is given twice" : " lies outside the bounds"));
-            read.Set(x, y, 1);
+            long long length = 0;
+            const std::from_chars_result r = std::from_chars(p, end, length);
+            if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ' ') || length < 0 ||
+                (found > 0 && length == 0))
+                return Fail(At() +
+                            "expected the lengths of runs, whole numbers from 1 up (the first from 0)");
+            p = r.ptr;
+            if (length > cells - filled)
+                return Fail(At() + "the runs hold more cells than the " + IntToString(cells) + " of line " +
+                            IntToString(static_cast<long long>(headerLine)));
+            if (value) std::fill(read.cells.begin() + filled, read.cells.begin() + filled + length, 1);
+            filled += length;
+            value = value ? 0 : 1;
             ++found;
+            if ((found & 0xffff) == 0) {
+                CheckCancel(progress);
+                Report(progress,
+                       static_cast<long long>(p - text.data()) * 400 / static_cast<long long>(text.size()));
+            }
         }
         if (found != count)
-            return Fail(At(n + 1) + IntToString(found) + " cells where line " +
-                        IntToString(static_cast<long long>(n)) + " gives " + IntToString(count));
+            return Fail(At() + IntToString(found) + " runs where line " +
+                        IntToString(static_cast<long long>(headerLine)) + " gives " + IntToString(count));
+        if (filled != cells)
+            return Fail(At() + "the runs hold " + IntToString(filled) + " cells, not the " +
+                        IntToString(cells) + " of line " + IntToString(static_cast<long long>(headerLine)));
         grid = std::move(read);
         return true;
     }
 
     std::string path;
     const std::string& text;
-    std::vector<std::pair<std::size_t, std::size_t>> lines;  // where each line starts and ends in text
+    RecoveryProgress* progress;
+    std::size_t position = 0;  // where the next line starts
+    std::size_t line = 0;      // the number of the line last read (1 up)
 };
 
 }  // namespace
 
-bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing, MessageSink& out) {
+RecoveryStatus WriteRecoveryFile(const std::string& path, const DrawingCopy& drawing, std::string& error,
+                                 RecoveryProgress* progress) {
     try {
+        Report(progress, 0);
+        const bool grown = IsGrownStage(drawing, progress);
+        CheckCancel(progress);
         AtomicFile file(path);
         if (file.IsOpen()) {
             std::ostream& out = file.Stream();
@@ -191,32 +347,58 @@ bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing, Mess
             out << "shape " << OneLine(drawing.files.shape) << '\n';
             out << "tileset " << OneLine(drawing.files.tileset) << '\n';
             out << "seed " << OneLine(drawing.files.seed) << '\n';
-            WriteCells(out, "grid", drawing.grid);
-            if (drawing.growth.stage > 1) WriteCells(out, "base", drawing.previewBase);
+            if (drawing.growth.stage > 1) WriteRuns(out, "base", drawing.previewBase);
+            if (grown)
+                out << "grid grown\n";
+            else
+                WriteRuns(out, "grid", drawing.grid);
             out << "end\n";
-            if (file.Commit()) return true;
+            CheckCancel(progress);
+            if (file.Commit()) {
+                Report(progress, 1000);
+                return RecoveryStatus::Done;
+            }
         }
+    } catch (const Cancelled&) {
+        return RecoveryStatus::Cancelled;
     } catch (const std::exception&) {
-        // Out of memory while collecting the cells: reported below like any failed write.
+        // Out of memory while growing the stage or collecting the runs: reported below like any
+        // failed write.
     }
-    out.Error("ERROR:  Could not write the recovery file '" + path + "'.\n");
-    return false;
+    error = "ERROR:  Could not write the recovery file '" + path + "'.\n";
+    return RecoveryStatus::Failed;
 }
 
-bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing, MessageSink& out) {
+RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, std::string& error,
+                                RecoveryProgress* progress) {
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            out.Error("ERROR:  Could not open the recovery file '" + path + "'.\n");
-            return false;
+            error = "ERROR:  Could not open the recovery file '" + path + "'.\n";
+            return RecoveryStatus::Failed;
         }
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        const std::string text = whole.str();
-        RecoveryReader reader(path, text, out);
-        return reader.Read(drawing);
+        in.seekg(0, std::ios::end);
+        const long long size = static_cast<long long>(in.tellg());
+        in.seekg(0, std::ios::beg);
+        if (size < 0 || size > kMaxRecoveryFileBytes) {
+            error = "ERROR:  The recovery file '" + path + "' is damaged: it holds more than " +
+                    IntToString(kMaxRecoveryFileBytes) +
+                    " bytes, more than any recovery file Vantrel writes.\n";
+            return RecoveryStatus::Failed;
+        }
+        std::string text(static_cast<std::size_t>(size), '\0');
+        if (size > 0 && !in.read(&text[0], size)) {
+            error = "ERROR:  Could not read the recovery file '" + path + "'.\n";
+            return RecoveryStatus::Failed;
+        }
+        RecoveryReader reader(path, text, progress);
+        if (reader.Read(drawing)) return RecoveryStatus::Done;
+        error = reader.error;
+        return RecoveryStatus::Failed;
+    } catch (const Cancelled&) {
+        return RecoveryStatus::Cancelled;
     } catch (const std::exception&) {
-        out.Error("ERROR:  The recovery file '" + path + "' is too large to read.\n");
-        return false;
+        error = "ERROR:  The recovery file '" + path + "' is too large to read.\n";
+        return RecoveryStatus::Failed;
     }
 }

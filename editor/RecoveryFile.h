@@ -2,37 +2,49 @@
 #define VANTREL_EDITOR_RECOVERYFILE_H
 
 // The recovery file: the editor's unsaved drawing, written at close and every 30 seconds while
-// there are unsaved changes, and offered back at the next start. It is a text file of lines:
+// there are unsaved changes, and offered back at the next start. It keeps what recreates the
+// drawing rather than every cell: a growth stage is as large as the grid allows (the 20 x 20
+// square grown twice is 64 million cells), but it is the stage-1 drawing grown again. It is a
+// text file of lines:
 //
-//     Vantrel recovery file 1
+//     Vantrel recovery file 2
 //     quadrant Q                      the quadrant index 0..3 (shown as "1".."4")
 //     stage S EX EY                   the growth stage shown and the extents it reached
 //     shape PATH                      the shape file's full path; nothing after "shape " when none
 //     tileset PATH                    the tileset output file, likewise
 //     seed PATH                       the seed output file, likewise
-//     grid MINX MAXX MINY MAXY N      the grid's bounds and its number of selected cells
-//     (x,y) (x,y) ...                 those N cells as shape-file (.pts) tuples, on one line
-//     base MINX MAXX MINY MAXY N      only when S > 1: the stage-1 drawing kept for Reset,
-//     (x,y) (x,y) ...                 and its cells
+//     base MINX MAXX MINY MAXY N      only when S > 1: the stage-1 drawing kept for Reset, its
+//     R R R ...                       bounds and its N runs (below)
+//     grid grown                      when S > 1 and the grid is stage S grown from the stage-1
+//                                     drawing by Forward, as it was: it is grown again when read
+//     grid MINX MAXX MINY MAXY N      otherwise (stage 1, or cells drawn or erased since the
+//     R R R ...                       last Forward): the grid's bounds and its N runs
 //     end
 //
-// The tuples are the text a shape file of those cells holds ("(x,y) " each, in cell order), so a
-// line of them can be copied into a .pts file. They are written straight from the grid and read
-// straight into it, not through a PointSet: at about 70 bytes a point, a PointSet of the carpet's
-// stage 8 (16.7 million cells) would take over a gigabyte every 30 seconds. The file is written
-// through AtomicFile, so a crash mid-write leaves the previous file; a file without its "end"
-// line, with a tuple broken, given twice or outside its bounds, or with more or fewer tuples than
-// announced is refused as damaged.
+// Runs: the cells row by row from the lowest row, each row from the lowest column, as the lengths
+// of the runs of equal cells, alternately clear and selected, the first of clear cells (0 when
+// the first cell is selected); they add up to the grid's cell count.
+//
+// The file is written through AtomicFile, so a crash mid-write leaves the previous file. It is
+// read in one pass (at most kMaxRecoveryFileBytes) and every field is checked against what the
+// editor can produce: a file without its "end" line, with bounds beyond kMaxGridSide, runs that
+// do not fill the bounds, a stage after the first whose drawing lacks the origin or that Forward
+// could not reach from it, is refused as damaged.
 
+#include <atomic>
 #include <string>
 
 #include "editor/EditHistory.h"
 #include "model/CellGrid.h"
-#include "model/Messages.h"
 #include "model/Preview.h"
 
-// A drawing read back from a recovery file.
-struct RecoveredDrawing {
+// The largest recovery file read. The runs of a grid at kMaxGridSide take at most two bytes a
+// cell (a checkerboard), 200 MB.
+const long long kMaxRecoveryFileBytes = 256LL << 20;
+
+// A copy of the editor's drawing and growth state, as the recovery file keeps it: the writer
+// takes one (so it can run on another thread while the editor goes on), the reader fills one.
+struct DrawingCopy {
     CellGrid grid;
     CellGrid previewBase;  // the stage-1 drawing when growth.stage > 1, otherwise unused
     GrowthState growth;
@@ -40,16 +52,28 @@ struct RecoveredDrawing {
     FileNames files;
 };
 
-// Writes the drawing to the recovery file at path, replacing it when complete (the file's
-// directory must exist). The stage-1 drawing is written only while a later stage is shown; a
-// file name holding a line end is written as none. Returns false after one error line to out
-// when the file cannot be written; the previous file at path is then unchanged.
-bool WriteRecoveryFile(const std::string& path, const DrawingRefs& drawing, MessageSink& out);
+// Shared with a thread that writes or reads a recovery file: how far it got, and a request to
+// stop.
+struct RecoveryProgress {
+    std::atomic<int> permille{0};     // 0 to 1000
+    std::atomic<bool> cancel{false};  // set by the caller to stop as soon as possible
+};
 
-// Reads the recovery file at path into drawing. Returns false after one error line to out naming
-// the file and what is wrong with it when it cannot be opened or is damaged (cut short, not a
-// recovery file, bounds beyond kMaxGridSide, a cell count or cell that does not fit); drawing is
-// then unchanged.
-bool ReadRecoveryFile(const std::string& path, RecoveredDrawing& drawing, MessageSink& out);
+enum class RecoveryStatus { Done, Failed, Cancelled };
+
+// Writes the drawing to the recovery file at path, replacing it when complete (the file's
+// directory must exist). A grid that is its stage grown again from the stage-1 drawing is written
+// as "grid grown" (finding out grows it once); a file name holding a line end is written as none.
+// Returns Failed with one line in error when the file cannot be written, Cancelled when progress
+// asked to stop; the previous file at path is then unchanged. Prints nothing.
+RecoveryStatus WriteRecoveryFile(const std::string& path, const DrawingCopy& drawing, std::string& error,
+                                 RecoveryProgress* progress = nullptr);
+
+// Reads the recovery file at path into drawing, growing its stage again when the file says so.
+// Returns Failed with one line in error naming the file and what is wrong with it when it cannot
+// be opened, is larger than kMaxRecoveryFileBytes or is damaged, Cancelled when progress asked to
+// stop; drawing is then unchanged. Prints nothing.
+RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, std::string& error,
+                                RecoveryProgress* progress = nullptr);
 
 #endif

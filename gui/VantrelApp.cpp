@@ -15,8 +15,7 @@ public:
         // the data directory ~/.vantrel (wxStandardPaths::GetUserDataDir()).
         SetAppName("vantrel");
         wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-        wxConfigBase::Set(new wxFileConfig("vantrel", wxEmptyString, wxEmptyString, wxEmptyString,
-                                           wxCONFIG_USE_LOCAL_FILE));
+        wxConfigBase::Set(MakeUserConfig(wxFileConfig::GetLocalFileName("vantrel")));
         if (!wxApp::OnInit()) return false;  // parses the command line
         VantrelFrame* frame = new VantrelFrame;
         frame->Show(true);

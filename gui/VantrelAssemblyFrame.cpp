@@ -7,8 +7,11 @@
 #include <thread>
 
 #include <wx/filename.h>
+#include <wx/splitter.h>
 
 #include "app/SimulateCommand.h"
+#include "editor/FindingClass.h"
+#include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelFrame.h"
 #include "gui/VantrelPictureDialogs.h"
 
@@ -27,168 +30,7 @@ bool ParseCount(const wxString& text, long long min, long long& value) {
     return true;
 }
 
-// Rows of pixels handed to the toolkit at a time are whole pictures of the window.
-wxImage ImageOf(int width, int height, std::vector<unsigned char>& pixels) {
-    return wxImage(width, height, pixels.data(), true);
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The view
-
-wxBEGIN_EVENT_TABLE(VantrelAssemblyCanvas, wxWindow)
-    EVT_PAINT(VantrelAssemblyCanvas::OnPaint)
-    EVT_SIZE(VantrelAssemblyCanvas::OnSize)
-    EVT_MOUSE_EVENTS(VantrelAssemblyCanvas::OnMouse)
-wxEND_EVENT_TABLE()
-
-VantrelAssemblyCanvas::VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner)
-    : wxWindow(parent, ID_ASSEMBLY_CANVAS, wxDefaultPosition, wxSize(600, 450),
-               wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
-      owner(owner) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetCursor(wxCursor(wxCURSOR_HAND));
-}
-
-void VantrelAssemblyCanvas::SetScrollBars(wxScrollBar* across, wxScrollBar* down) {
-    acrossBar = across;
-    downBar = down;
-    for (wxScrollBar* bar : {across, down}) {
-        bar->Bind(wxEVT_SCROLL_TOP, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_BOTTOM, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_LINEUP, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_LINEDOWN, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_PAGEUP, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_PAGEDOWN, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_THUMBTRACK, &VantrelAssemblyCanvas::OnScroll, this);
-        bar->Bind(wxEVT_SCROLL_THUMBRELEASE, &VantrelAssemblyCanvas::OnScroll, this);
-    }
-}
-
-void VantrelAssemblyCanvas::ViewChanged() {
-    const SiteBox box = owner.IsLoaded() ? owner.GrowingBox() : SiteBox();
-    const ScrollbarState across = HorizontalScrollbar(view, box), down = VerticalScrollbar(view, box);
-    // A scroll bar is set only when it changes: setting one repaints it.
-    auto set = [](wxScrollBar* bar, const ScrollbarState& now, const ScrollbarState& before) {
-        if (bar && (now.position != before.position || now.thumb != before.thumb ||
-                    now.range != before.range || bar->GetRange() != now.range))
-            bar->SetScrollbar(now.position, now.thumb, now.range, now.thumb);
-    };
-    set(acrossBar, across, horizontal);
-    set(downBar, down, vertical);
-    horizontal = across;
-    vertical = down;
-    Refresh(false);
-}
-
-void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    view.width = size.x;
-    view.height = size.y;
-    try {
-        pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
-        const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
-        if (owner.IsLoaded()) {
-            RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
-                               0, size.y, pixels.data());
-        } else {
-            std::fill(pixels.begin(), pixels.end(), 255);
-        }
-    } catch (const std::bad_alloc&) {
-        // No room for the summaries: drop them and show the background rather than fail the paint.
-        owner.Summaries().Clear();
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        return;
-    }
-    dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
-}
-
-void VantrelAssemblyCanvas::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    PaintView(dc);
-}
-
-void VantrelAssemblyCanvas::OnSize(wxSizeEvent& event) {
-    const wxSize size = GetClientSize();
-    if (size.x > 0 && size.y > 0) {
-        // The centre stays where it was.
-        view.left += (static_cast<long long>(view.width) - size.x) * FinePerPixel(view.zoom) / 2;
-        view.top += (static_cast<long long>(view.height) - size.y) * FinePerPixel(view.zoom) / 2;
-        view.width = size.x;
-        view.height = size.y;
-        ScrollByPixels(view, 0, 0);
-        ViewChanged();
-    }
-    event.Skip();
-}
-
-void VantrelAssemblyCanvas::OnScroll(wxScrollEvent& event) {
-    const bool across = event.GetOrientation() == wxHORIZONTAL;
-    const ScrollbarState& bar = across ? horizontal : vertical;
-    // The bar has moved already; a line is 16 pixels of the view rather than the bar's one unit.
-    const int line = std::max(1, static_cast<int>(16 * FinePerPixel(view.zoom) / bar.unit));
-    const wxEventType type = event.GetEventType();
-    int position = event.GetPosition();
-    if (type == wxEVT_SCROLL_LINEUP)
-        position = bar.position - line;
-    else if (type == wxEVT_SCROLL_LINEDOWN)
-        position = bar.position + line;
-    position = std::max(0, std::min(bar.range - bar.thumb, position));
-    if (across)
-        ScrollHorizontallyTo(view, bar, position);
-    else
-        ScrollVerticallyTo(view, bar, position);
-    owner.StopFollowing();
-    ViewChanged();
-}
-
-void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
-    if (event.Leaving()) {
-        owner.ShowPointerText(wxEmptyString);
-        dragging = false;
-        return;
-    }
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
-        const int steps = event.GetWheelRotation() / std::max(1, event.GetWheelDelta());
-        if (event.ControlDown()) {
-            ZoomAround(view, view.zoom + steps, event.GetX(), event.GetY());
-        } else if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown()) {
-            ScrollByPixels(view, -48LL * steps, 0);
-        } else {
-            ScrollByPixels(view, 0, -48LL * steps);
-        }
-        owner.StopFollowing();
-        ViewChanged();
-        return;
-    }
-    if (event.LeftDown()) {
-        dragging = true;
-        dragFrom = event.GetPosition();
-        SetFocus();
-    } else if (event.LeftUp()) {
-        dragging = false;
-    } else if (event.Dragging() && dragging) {
-        const wxPoint p = event.GetPosition();
-        ScrollByPixels(view, dragFrom.x - p.x, dragFrom.y - p.y);
-        dragFrom = p;
-        owner.StopFollowing();
-        ViewChanged();
-    }
-    if (owner.IsLoaded()) {
-        long long x = 0, y = 0;
-        PositionAtPixel(view, event.GetX(), event.GetY(), x, y);
-        std::string text;
-        {
-            const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
-            text = DescribePosition(owner.GetSimulator(), x, y);
-        }
-        owner.ShowPointerText(wxString::FromUTF8(text));
-    }
-    event.Skip();
-}
 
 // ---------------------------------------------------------------------------------------------
 // The window
@@ -209,8 +51,10 @@ VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialog
                                            MessageSink& messages)
     : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), messages(messages), timer(this) {
     BuildMenus();
+    // A field cut to its width ends in "..." and shows its whole text as a tooltip (the default
+    // style's wxSTB_ELLIPSIZE_END and wxSTB_SHOW_TIPS).
     CreateStatusBar(2);
-    const int widths[2] = {-2, -1};
+    const int widths[2] = {-3, -2};
     SetStatusWidths(2, widths);
     BuildLayout();
     SetSize(1000, 700);
@@ -279,28 +123,52 @@ void VantrelAssemblyFrame::BuildLayout() {
     controls->Add(new wxButton(panel, ID_ASSEMBLY_APPLY, "Apply"), 0, wxRIGHT, 8);
     controls->Add(new wxButton(panel, ID_ASSEMBLY_FIT, "Fit"), 0);
     sizer->Add(controls, 0, wxALL, 4);
+    for (wxTextCtrl* field : {tilesText, boxText})
+        field->Bind(wxEVT_KILL_FOCUS, &VantrelAssemblyFrame::OnFieldFocusLost, this);
 
-    wxBoxSizer* body = new wxBoxSizer(wxHORIZONTAL);
+    // The view on the left, the lists and the report on the right; the sash between them lets the
+    // user give the texts the room they need.
+    wxSplitterWindow* body = new wxSplitterWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                  wxSP_3DSASH | wxSP_LIVE_UPDATE);
+    body->SetMinimumPaneSize(120);
+    body->SetSashGravity(1.0);
+    wxPanel* viewPanel = new wxPanel(body);
     // The view with scroll bars of its own beside it: set as the assembly grows, they repaint
     // only themselves, not the view.
     wxFlexGridSizer* viewGrid = new wxFlexGridSizer(2, 2, 0, 0);
     viewGrid->AddGrowableCol(0);
     viewGrid->AddGrowableRow(0);
-    canvas = new VantrelAssemblyCanvas(panel, *this);
-    wxScrollBar* down = new wxScrollBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
-    wxScrollBar* across = new wxScrollBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    canvas = new VantrelAssemblyCanvas(viewPanel, *this);
+    wxScrollBar* down = new wxScrollBar(viewPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    wxScrollBar* across =
+        new wxScrollBar(viewPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
     canvas->SetScrollBars(across, down);
     viewGrid->Add(canvas, 1, wxEXPAND);
     viewGrid->Add(down, 0, wxEXPAND);
     viewGrid->Add(across, 0, wxEXPAND);
     viewGrid->AddSpacer(0);
-    body->Add(viewGrid, 1, wxEXPAND);
+    viewPanel->SetSizer(viewGrid);
+
+    wxPanel* sidePanel = new wxPanel(body);
     wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
-    side->Add(new wxStaticText(panel, wxID_ANY, "Problems (pick one to see it):"), 0, wxBOTTOM, 2);
-    problemList = new wxListBox(panel, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(240, -1), 0, nullptr,
-                                wxLB_SINGLE | wxLB_HSCROLL);
-    side->Add(problemList, 1, wxEXPAND);
-    body->Add(side, 0, wxEXPAND | wxLEFT, 4);
+    side->Add(
+        new wxStaticText(sidePanel, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):"), 0,
+        wxBOTTOM, 2);
+    problemList = new wxListBox(sidePanel, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 80), 0,
+                                nullptr, wxLB_SINGLE | wxLB_HSCROLL);
+    side->Add(problemList, 1, wxEXPAND | wxBOTTOM, 4);
+    side->Add(new wxStaticText(sidePanel, wxID_ANY, "Notes (what the construction has by design):"), 0,
+              wxBOTTOM, 2);
+    noteList = new wxListBox(sidePanel, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 80), 0, nullptr,
+                             wxLB_SINGLE | wxLB_HSCROLL);
+    side->Add(noteList, 1, wxEXPAND | wxBOTTOM, 4);
+    side->Add(new wxStaticText(sidePanel, wxID_ANY, "Report:"), 0, wxBOTTOM, 2);
+    // Lines are not wrapped: the report's columns stay aligned and scroll sideways.
+    reportText = new wxTextCtrl(sidePanel, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
+                                wxSize(-1, 160), wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    side->Add(reportText, 2, wxEXPAND);
+    sidePanel->SetSizer(side);
+    body->SplitVertically(viewPanel, sidePanel, -360);
     sizer->Add(body, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     panel->SetSizer(sizer);
 }
@@ -318,11 +186,18 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
+        case ID_ASSEMBLY_NOTES: ShowProblem(event.GetSelection(), true); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
         case wxID_ZOOM_OUT: ZoomOut(); break;
         case wxID_CLOSE: Close(true); break;
         default: event.Skip(); break;
     }
+}
+
+void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
+    event.Skip();
+    // After the focus has moved: a box about a bad value must not open inside the focus change.
+    CallAfter([this] { ApplyStopBounds(); });
 }
 
 void VantrelAssemblyFrame::OnClose(wxCloseEvent&) {
@@ -371,6 +246,9 @@ bool VantrelAssemblyFrame::StartRun() {
     broken = false;
     problems.clear();
     problemList->Clear();
+    notes.clear();
+    noteList->Clear();
+    canvas->ClearMark();
     attachmentsPerSecond = 0;
     growthSeconds = 0;
     summaries.Clear();
@@ -391,6 +269,8 @@ bool VantrelAssemblyFrame::StartRun() {
 }
 
 void VantrelAssemblyFrame::Play() {
+    // A stop bound typed but not applied yet applies now (and restarts the run when it changed).
+    if (!ApplyStopBounds()) return;
     if (!loaded || stopped || broken || playing) return;
     playing = true;
     rateStart = std::chrono::steady_clock::now();
@@ -437,26 +317,28 @@ void VantrelAssemblyFrame::ApplySpeed() {
     if (wasPlaying && !stopped && !broken) Play();
 }
 
-void VantrelAssemblyFrame::ApplyStopBounds() {
+bool VantrelAssemblyFrame::ApplyStopBounds() {
     long long tiles = 0, radius = -1;
     if (!ParseCount(tilesText->GetValue(), 1, tiles)) {
         dialogs.messageBox("The tile bound must be a whole number of tiles, 1 or more.", "Invalid stop bound",
                            wxOK | wxICON_ERROR, this);
-        return;
+        return false;
     }
     if (!boxText->GetValue().Trim().Trim(false).empty() && !ParseCount(boxText->GetValue(), 0, radius)) {
         dialogs.messageBox(
             "The box radius must be a whole number of positions, 0 or more, or empty for no box.",
             "Invalid stop bound", wxOK | wxICON_ERROR, this);
-        return;
+        return false;
     }
     // Positions stay within reach of the simulator's origin (2^30); a larger radius is no box.
     if (radius >= (1LL << 29)) radius = -1;
-    tilesText->ChangeValue(wxString::FromUTF8(GroupThousands(tiles)));
-    if (tiles == maxTiles && radius == boxRadius) return;
+    const wxString shown = wxString::FromUTF8(GroupThousands(tiles));
+    if (tilesText->GetValue() != shown) tilesText->ChangeValue(shown);
+    if (tiles == maxTiles && radius == boxRadius) return true;
     maxTiles = tiles;
     boxRadius = radius;
     if (loaded) StartRun();
+    return true;
 }
 
 void VantrelAssemblyFrame::ZoomIn() {
@@ -481,14 +363,22 @@ void VantrelAssemblyFrame::FitAssembly() {
     canvas->ViewChanged();
 }
 
-void VantrelAssemblyFrame::ShowProblem(int index) {
-    if (index < 0 || index >= static_cast<int>(problems.size())) return;
+void VantrelAssemblyFrame::ShowProblem(int index, bool fromNotes) {
+    const std::vector<Problem>& entries = fromNotes ? notes : problems;
+    wxListBox* list = fromNotes ? noteList : problemList;
+    if (index < 0 || index >= static_cast<int>(entries.size())) return;
+    // One pick at a time: the other list's selection goes.
+    (fromNotes ? problemList : noteList)->SetSelection(wxNOT_FOUND);
+    const Problem& picked = entries[static_cast<std::size_t>(index)];
     AssemblyViewport& view = canvas->View();
     view.zoom = std::max(view.zoom, kTileLinesZoom);
-    CentreOn(view, problems[static_cast<std::size_t>(index)].x, problems[static_cast<std::size_t>(index)].y);
+    CentreOn(view, picked.x, picked.y);
     followGrowth = false;
+    canvas->MarkPosition(picked.x, picked.y);
     canvas->ViewChanged();
-    ShowPointerText(problemList->GetString(static_cast<unsigned int>(index)));
+    const wxString text = list->GetString(static_cast<unsigned int>(index));
+    list->SetToolTip(text);
+    ShowPointerText(text);
 }
 
 void VantrelAssemblyFrame::ExportView() {
@@ -499,6 +389,7 @@ void VantrelAssemblyFrame::ExportView() {
                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty()) return;
     exportSettings = chosen;
+    const wxString typed = path;
     wxFileName file(path);
     if (file.GetExt().empty())
         path += ".png";
@@ -507,6 +398,7 @@ void VantrelAssemblyFrame::ExportView() {
                            wxOK | wxICON_ERROR, this);
         return;
     }
+    if (!ConfirmReplacing(dialogs, this, typed, path, "Export View as PNG")) return;
     AssemblyViewport view = canvas->View();
     // The picture is of the assembly as it stands: the worker waits while it is made.
     const std::unique_lock<std::mutex> hold = HoldGrowth();
@@ -692,7 +584,9 @@ void VantrelAssemblyFrame::StopRun() {
     report.glueLabels = types.GlueCount();
     report.seconds = growthSeconds;
     FillRunReport(simulator, report);
-    messages.Message("\n" + ReportText(report));
+    const std::string text = ReportText(report);
+    reportText->ChangeValue(wxString::FromUTF8(text));
+    messages.Message("\n" + text);
     FillProblemList();
     UpdateStatus();
     UpdateControls();
@@ -700,13 +594,20 @@ void VantrelAssemblyFrame::StopRun() {
 
 void VantrelAssemblyFrame::FillProblemList() {
     problems.clear();
-    problemList->Clear();
+    notes.clear();
+    wxArrayString problemTexts, noteTexts;
     const ProblemLog& log = simulator.Problems();
+    const int temperature = simulator.Options().temperature;
     for (int kind = 0; kind < kProblemKinds; ++kind)
         for (const Problem& p : log.first[kind]) {
-            problems.push_back(p);
-            problemList->Append(wxString::FromUTF8(DescribeProblem(p, types)));
+            const bool isNote = ClassOfFinding(p, temperature) == FindingClass::Note;
+            (isNote ? notes : problems).push_back(p);
+            (isNote ? noteTexts : problemTexts).Add(wxString::FromUTF8(DescribeProblem(p, types)));
         }
+    problemList->Set(problemTexts);
+    noteList->Set(noteTexts);
+    problemList->UnsetToolTip();
+    noteList->UnsetToolTip();
 }
 
 void VantrelAssemblyFrame::UpdateStatus() {

@@ -21,8 +21,10 @@
 // that until the next Fit.
 //
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
-// and its report goes to the editor's message sink, its message pane; the first
-// problems of each kind are listed beside the view, and picking one centres the view on it.
+// and its report is shown in the window's own report area (and goes to the editor's message sink,
+// its message pane). The first findings of each kind are listed beside the view:
+// problems (what breaks a tileset) in one list, notes (what the constructions have by design) in
+// another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
 
 #include <atomic>
 #include <chrono>
@@ -41,7 +43,7 @@
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
-class VantrelAssemblyFrame;
+class VantrelAssemblyCanvas;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
@@ -63,39 +65,9 @@ enum AssemblyId {
     ID_ASSEMBLY_EXPORT = 709,    // File > Export View as PNG...
     ID_ASSEMBLY_PROBLEMS = 710,  // the list of problems
     ID_ASSEMBLY_CANVAS = 711,    // the view
-    ID_ASSEMBLY_APPLY = 712      // "Apply" button of the stop bounds
-};
-
-// The view of the assembly: two scroll bars beside it, zoom around the pointer with Ctrl and the
-// wheel, panning with the left button held, the tile under the pointer described to the owner.
-class VantrelAssemblyCanvas : public wxWindow {
-public:
-    VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner);
-
-    AssemblyViewport& View() { return view; }
-    // The scroll bars beside the view, which it sets and listens to.
-    void SetScrollBars(wxScrollBar* across, wxScrollBar* down);
-    // Sets the scrollbars from the view and the assembly's box, and asks for a repaint.
-    void ViewChanged();
-    // Draws the view into dc as the paint does.
-    void PaintView(wxDC& dc);
-
-private:
-    void OnPaint(wxPaintEvent& event);
-    void OnSize(wxSizeEvent& event);
-    void OnScroll(wxScrollEvent& event);
-    void OnMouse(wxMouseEvent& event);
-
-    VantrelAssemblyFrame& owner;
-    AssemblyViewport view;
-    ScrollbarState horizontal, vertical;
-    wxScrollBar* acrossBar = nullptr;
-    wxScrollBar* downBar = nullptr;
-    bool dragging = false;
-    wxPoint dragFrom;
-    std::vector<unsigned char> pixels;  // the last picture, view.width * view.height * 3 bytes
-
-    wxDECLARE_EVENT_TABLE();
+    ID_ASSEMBLY_APPLY = 712,     // "Apply" button of the stop bounds
+    ID_ASSEMBLY_NOTES = 713,     // the list of notes
+    ID_ASSEMBLY_REPORT = 714     // the report area
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -120,17 +92,19 @@ public:
     void ResetRun();
     // Reads the speed choice.
     void ApplySpeed();
-    // Reads the stop bound fields; a bad value is a box and changes nothing. New bounds restart
-    // the run (ResetRun).
-    void ApplyStopBounds();
+    // Reads the stop bound fields; a bad value is a box, changes nothing and returns false. New
+    // bounds restart the run (ResetRun). Runs on Enter, Apply, when a field loses the focus and
+    // before Play.
+    bool ApplyStopBounds();
     void ZoomIn();
     void ZoomOut();
     // Fits the whole assembly into the view and follows the growth again.
     void FitAssembly();
     // Asks for the export settings and a .png file and writes the picture.
     void ExportView();
-    // Centres the view on problem `index` of the problem list, at 8 pixels a tile or more.
-    void ShowProblem(int index);
+    // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
+    // pixels a tile or more, and outlines its position until the next pick.
+    void ShowProblem(int index, bool notes = false);
 
     // One frame: at most the chosen attachments (or, at full speed, kFrameMillis of growth or
     // three times the last paint, at most kMaxFrameMillis), the status line and the view; stops
@@ -144,7 +118,8 @@ public:
     const std::vector<SeedPlacement>& Seeds() const { return seeds; }
     // The colour summaries of this run's chunks, for the view below zoom 0.
     AssemblySummaries& Summaries() { return summaries; }
-    // Shows text in the status bar's second field (the tile under the pointer).
+    // Shows text in the status bar's second field (the tile under the pointer); a field cut to its
+    // width shows its whole text as a tooltip.
     void ShowPointerText(const wxString& text);
     // The user moved the view: frames no longer fit the assembly in until the next Fit.
     void StopFollowing() { followGrowth = false; }
@@ -172,6 +147,8 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
+    // A stop bound field lost the focus: its value applies as on Enter.
+    void OnFieldFocusLost(wxFocusEvent& event);
     // Starts the simulator with the stored tiles, seeds and bounds.
     bool StartRun();
     // The run is over: pause, run the checks, print the report, list the problems.
@@ -209,6 +186,7 @@ private:
     long long maxTiles = 1000000;
     long long boxRadius = -1;       // -1: no box
     std::vector<Problem> problems;  // the entries of problemList
+    std::vector<Problem> notes;     // the entries of noteList
 
     // The attachments per second shown: measured over the last second of frames, paint included.
     std::chrono::steady_clock::time_point rateStart;
@@ -233,6 +211,8 @@ private:
     wxTextCtrl* tilesText = nullptr;
     wxTextCtrl* boxText = nullptr;
     wxListBox* problemList = nullptr;
+    wxListBox* noteList = nullptr;
+    wxTextCtrl* reportText = nullptr;  // the last run's report
 
     wxDECLARE_EVENT_TABLE();
 };

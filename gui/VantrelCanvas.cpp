@@ -14,6 +14,8 @@
 // Colours of the board: light grey for the background, the area beyond the grid and the grid
 // lines; white for clear cells.
 static const wxColour kLightGrey(192, 192, 192);
+// The line around the board, just outside its cells.
+static const wxColour kEdgeGrey(128, 128, 128);
 static const wxColour kAxisGreen(200, 245, 220);
 
 // Cells and grid lines sit on whole pixels; smoothing would only blur them (and makes 1- and
@@ -205,14 +207,21 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
     const int height = ClampToInt(grid.Height() * cellSize);
     UseCrispPixels(dc);
 
-    // Background, the area beyond the grid and the white board, each with the default black pen.
+    // Background, the area beyond the grid and the white board. The board's edge is a mid-grey
+    // line just outside its cells: drawn on the edge cells it would look like a row of selected
+    // cells at a cell size of 1.
     dc.SetBackground(greyBrush);
     dc.Clear();
-    dc.SetPen(*wxBLACK_PEN);
+    dc.SetPen(greyPen);
     dc.SetBrush(greyBrush);
     dc.DrawRectangle(0, 0, ClampToInt(width + 10000LL), ClampToInt(height + 10000LL));
+    dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, 0, width, height);
+    dc.SetPen(wxPen(kEdgeGrey, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(-1, -1, ClampToInt(width + 2LL), ClampToInt(height + 2LL));
+    dc.SetBrush(*wxWHITE_BRUSH);
 
     // Only the columns and rows that touch the area, with one more on each side, so that every
     // outline drawn for them ends outside the area or exactly where the whole grid's ends.
@@ -253,10 +262,12 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
                 if (!grid.Get(x, 0)) DrawCellShape(dc, x, 0);
     }
 
-    if (!band.Empty()) {
-        wxPoint corner = CalcUnscrolledPosition(wxPoint(band.left, band.top));
-        wxPoint points[5] = {corner, corner + wxPoint(band.width, 0),
-                             corner + wxPoint(band.width, band.height), corner + wxPoint(0, band.height),
+    const wxRect outline = BandOutline(band);
+    if (!outline.IsEmpty()) {
+        // On the edge pixels of the cells a release would fill.
+        const wxPoint corner = CalcUnscrolledPosition(outline.GetTopLeft());
+        const int w = outline.width - 1, h = outline.height - 1;
+        wxPoint points[5] = {corner, corner + wxPoint(w, 0), corner + wxPoint(w, h), corner + wxPoint(0, h),
                              corner};
         dc.SetPen(*wxWHITE_PEN);
         dc.DrawLines(5, points);
@@ -282,13 +293,27 @@ void VantrelCanvas::DrawCellNow(int x, int y) {
     DrawCellShape(dc, x, y);
 }
 
+wxRect VantrelCanvas::BandOutline(const RubberBand& b) const {
+    if (b.Empty()) return wxRect();
+    int sx = 0, sy = 0;
+    CalcUnscrolledPosition(0, 0, &sx, &sy);
+    const CellRange cells = BandCells(grid, cellSize, sx, sy, b.left, b.top, b.width, b.height);
+    if (cells.Empty()) return wxRect();
+    const long long cs = cellSize;
+    return wxRect(ClampToInt((cells.minX - static_cast<long long>(grid.minX)) * cs - sx),
+                  ClampToInt((grid.maxY - static_cast<long long>(cells.maxY)) * cs - sy),
+                  ClampToInt((static_cast<long long>(cells.maxX) - cells.minX + 1) * cs),
+                  ClampToInt((static_cast<long long>(cells.maxY) - cells.minY + 1) * cs));
+}
+
 void VantrelCanvas::RefreshBandOutline(const RubberBand& b) {
-    if (b.Empty()) return;
+    const wxRect r = BandOutline(b);
+    if (r.IsEmpty()) return;
     // The four edges, one pixel wider on each side than the line itself.
-    RefreshRect(wxRect(b.left - 1, b.top - 1, b.width + 3, 3), false);
-    RefreshRect(wxRect(b.left - 1, b.top + b.height - 1, b.width + 3, 3), false);
-    RefreshRect(wxRect(b.left - 1, b.top - 1, 3, b.height + 3), false);
-    RefreshRect(wxRect(b.left + b.width - 1, b.top - 1, 3, b.height + 3), false);
+    RefreshRect(wxRect(r.x - 1, r.y - 1, r.width + 2, 3), false);
+    RefreshRect(wxRect(r.x - 1, r.y + r.height - 2, r.width + 2, 3), false);
+    RefreshRect(wxRect(r.x - 1, r.y - 1, 3, r.height + 2), false);
+    RefreshRect(wxRect(r.x + r.width - 2, r.y - 1, 3, r.height + 2), false);
 }
 
 void VantrelCanvas::SetStatus(const wxString& text) {

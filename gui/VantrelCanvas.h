@@ -122,6 +122,8 @@ private:
     void DrawCellShape(wxDC& dc, int x, int y);
     // Asks for a repaint of the strips under the outline of b (window pixels).
     void RefreshBandOutline(const RubberBand& b);
+    // The outline of band in window pixels: the cells a release would fill (empty when none).
+    wxRect BandOutline(const RubberBand& b) const;
     // Hands the status text to the status handler.
     void SetStatus(const wxString& text);
     // Drops a remembered scroll request: the user has taken over the view.

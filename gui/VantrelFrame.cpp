@@ -50,6 +50,7 @@ wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
     EVT_CHOICE(wxID_ANY, VantrelFrame::OnCommand)
     EVT_CLOSE(VantrelFrame::OnClose)
     EVT_TIMER(ID_RECOVERY_TIMER, VantrelFrame::OnRecoveryTimer)
+    EVT_TIMER(ID_RECOVERY_COPY_TIMER, VantrelFrame::OnRecoveryCopyTimer)
 wxEND_EVENT_TABLE()
 
 // The real dialogs behind the frame's dialog seam.
@@ -128,7 +129,8 @@ VantrelFrame::VantrelFrame()
       grid(0, 100, 0, 100),
       previewBase(0, 100, 0, 100),
       recoveryFile(wxFileName(wxStandardPaths::Get().GetUserDataDir(), "unsaved-drawing.vrec").GetFullPath()),
-      recoveryTimer(this, ID_RECOVERY_TIMER) {
+      recoveryTimer(this, ID_RECOVERY_TIMER),
+      recoveryCopyTimer(this, ID_RECOVERY_COPY_TIMER) {
     dialogs = RealDialogs(this);
     LoadHelpBook();
     SetIcon(wxIcon(mondrian_xpm));
@@ -154,6 +156,8 @@ VantrelFrame::VantrelFrame()
 }
 
 VantrelFrame::~VantrelFrame() {
+    // A recovery file still being written is finished: the frame's state is gone after this.
+    FinishRecoveryWrite(true, false);
     dialogHook.reset();
     // The pane is destroyed with the child windows after this body; its sink goes first.
     paneSink.reset();

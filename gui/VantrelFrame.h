@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
@@ -43,6 +44,8 @@
 #include "pictures/Picture.h"
 
 struct AssemblyExport;
+struct DrawingCopy;
+struct RecoveryWrite;
 class VantrelAssemblyFrame;
 class VantrelCanvas;
 class VantrelPaneSink;
@@ -54,30 +57,31 @@ enum class Tool;
 // standard ids (wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_EXIT, wxID_UNDO, wxID_REDO,
 // wxID_ZOOM_IN, wxID_ZOOM_OUT, wxID_ABOUT, wxID_HELP; the recent files wxID_FILE1..wxID_FILE9).
 enum VantrelId {
-    ID_PENCIL_TOOL = 1,        // toolbar radio tool "Pencil"
-    ID_RECTANGLE_TOOL = 2,     // toolbar radio tool "Rectangle"
-    ID_TILESET_TEXT = 501,     // tileset output file field
-    ID_SEED_TEXT = 502,        // seed output file field
-    ID_GENERATE = 503,         // "Generate Tileset" button
-    ID_GRID_DIMENSIONS = 504,  // View > Set grid dimensions
-    ID_CANVAS = 507,           // the grid canvas
-    ID_MESSAGE_PANE = 508,     // "Messages:" pane
-    ID_QUADRANT_CHOICE = 509,  // quadrant choice "1".."4"
-    ID_BROWSE_TILESET = 510,   // "Browse..." for the tileset file
-    ID_BROWSE_SEED = 511,      // "Browse..." for the seed file
-    ID_STAGE_TEXT = 512,       // read-only growth stage field
-    ID_FORWARD = 513,          // "Forward" button
-    ID_RESET = 514,            // "Reset" button
-    ID_FIT_DRAWING = 515,      // View > Fit Drawing and its tool
-    ID_GO_TO_ORIGIN = 516,     // View > Go to Origin and its tool
-    ID_SAVE_MESSAGES = 517,    // "Save Messages As..." in the message pane's context menu
-    ID_CLEAR_MESSAGES = 518,   // "Clear" in the message pane's context menu
-    ID_EXPORT_TILESET = 519,   // File > Export Tileset As...
-    ID_RECENT_FILES = 530,     // File > Recent Files, the submenu
-    ID_RECOVERY_TIMER = 531,   // the timer that keeps the recovery file up to date
-    ID_EXPORT_PICTURE = 601,   // File > Export Picture...
-    ID_OPEN_TILESET = 602,     // File > Open Tileset...
-    ID_SIMULATE = 603          // "Simulate Assembly" button and Tools > Simulate Assembly
+    ID_PENCIL_TOOL = 1,            // toolbar radio tool "Pencil"
+    ID_RECTANGLE_TOOL = 2,         // toolbar radio tool "Rectangle"
+    ID_TILESET_TEXT = 501,         // tileset output file field
+    ID_SEED_TEXT = 502,            // seed output file field
+    ID_GENERATE = 503,             // "Generate Tileset" button
+    ID_GRID_DIMENSIONS = 504,      // View > Set grid dimensions
+    ID_CANVAS = 507,               // the grid canvas
+    ID_MESSAGE_PANE = 508,         // "Messages:" pane
+    ID_QUADRANT_CHOICE = 509,      // quadrant choice "1".."4"
+    ID_BROWSE_TILESET = 510,       // "Browse..." for the tileset file
+    ID_BROWSE_SEED = 511,          // "Browse..." for the seed file
+    ID_STAGE_TEXT = 512,           // read-only growth stage field
+    ID_FORWARD = 513,              // "Forward" button
+    ID_RESET = 514,                // "Reset" button
+    ID_FIT_DRAWING = 515,          // View > Fit Drawing and its tool
+    ID_GO_TO_ORIGIN = 516,         // View > Go to Origin and its tool
+    ID_SAVE_MESSAGES = 517,        // "Save Messages As..." in the message pane's context menu
+    ID_CLEAR_MESSAGES = 518,       // "Clear" in the message pane's context menu
+    ID_EXPORT_TILESET = 519,       // File > Export Tileset As...
+    ID_RECENT_FILES = 530,         // File > Recent Files, the submenu
+    ID_RECOVERY_TIMER = 531,       // the timer that keeps the recovery file up to date
+    ID_RECOVERY_COPY_TIMER = 532,  // the next slice of the recovery file's copy of the cells
+    ID_EXPORT_PICTURE = 601,       // File > Export Picture...
+    ID_OPEN_TILESET = 602,         // File > Open Tileset...
+    ID_SIMULATE = 603              // "Simulate Assembly" button and Tools > Simulate Assembly
 };
 
 // A progress dialog shown while a long command runs; it closes when destroyed.
@@ -120,6 +124,17 @@ struct VantrelDialogs {
     // view. Returns false on cancel (settings are then left alone).
     std::function<bool(AssemblyExport& settings)> assemblyExport;
 };
+
+// The user's configuration (Recent Files) kept in the file at path, whose folder is made when it
+// is missing (a new account has no ~/.config yet). When the file cannot be read or stored the
+// settings live in memory for the session, and nothing is reported. The caller owns it.
+wxConfigBase* MakeUserConfig(const wxString& path);
+
+// Asks before a save replaces the existing file at path when the save dialog returned another
+// name, chosen (the command added an extension to it, so the dialog's own question was about a
+// different file). True to go on: path is chosen, path does not exist, or the answer is Yes.
+bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxString& chosen,
+                      const wxString& path, const wxString& caption);
 
 class VantrelFrame : public wxFrame {
 public:
@@ -199,9 +214,10 @@ public:
     // dialog's type list (or the name's extension) says.
     void ExportTilesetAs();
     // Pictures and the assembly window (VantrelFramePicture.cpp).
-    // Asks for the picture settings and a .png or .svg file, then writes the picture of the whole
-    // grid as it is now (the drawing or the previewed stage). A name without extension gets
-    // ".png"; a failure is a box with the reason.
+    // Asks for the picture settings and a .png or .svg file, then writes the picture of the
+    // settings' area: the stage shown (the drawing or the previewed stage) or the stage-1 drawing,
+    // cropped to its cells, or the whole grid. A name without extension gets ".png" (and a
+    // question before it replaces a file); an empty area or a failure is a box with the reason.
     void ExportPicture();
     // Generates the tileset of the drawing in memory (the stage-1 drawing while a later stage is
     // previewed) and shows its assembly in the assembly window, opened or brought to the front.
@@ -279,8 +295,9 @@ public:
     // step to undo, and returns true; No deletes the file. A damaged file is renamed to NAME.damaged
     // with a box, the reason in the message pane.
     bool OfferRecovery();
-    // Writes the drawing to the recovery file now, creating its directory. False, with a line in
-    // the message pane, when it cannot be written.
+    // Writes the drawing to the recovery file now, on this thread, creating its directory (after
+    // the timer's write under way, if any, has ended). False, with a line in the message pane,
+    // when it cannot be written.
     bool WriteRecovery();
 
 private:
@@ -364,6 +381,9 @@ private:
     void LoadFileHistory();
     // Enables Recent Files when it has entries and writes them to the configuration.
     void SaveFileHistory();
+    // Enables Recent Files when it has entries and gives each entry (shown by its name) its full
+    // path as help, shown in the status bar.
+    void ShowRecentPaths();
     // Makes the window and its canvas take dropped files (OpenDroppedFiles).
     void AcceptDroppedFiles();
 
@@ -371,6 +391,19 @@ private:
     // changes, stops it and removes the file this session wrote when there are none.
     void KeepRecovery();
     void RemoveRecovery();
+    // A copy of the drawing and its growth state and file names, as the recovery file keeps it.
+    DrawingCopy CopyDrawing() const;
+    // The timer's write: a copy of the drawing written on a thread of its own.
+    void StartRecoveryWrite();
+    // Copies the next slice of the drawing's cells for the timer's write, and starts its thread
+    // once the copy is whole; drops the copy when the drawing changed meanwhile.
+    void ContinueRecoveryCopy();
+    void OnRecoveryCopyTimer(wxTimerEvent&) { ContinueRecoveryCopy(); }
+    // Ends the timer's write once it is done (when wait, waits for it): this session owns the
+    // file it wrote; a failure's line goes to the message pane when report.
+    void FinishRecoveryWrite(bool wait, bool report);
+    // A timer's write is under way.
+    bool RecoveryWriting() const;
 
     std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
     CellGrid grid;                     // the shape being edited; a selected cell is a point of the shape
@@ -389,9 +422,11 @@ private:
     wxMenu* recentMenu = nullptr;
     wxString recoveryFile;         // where the unsaved drawing is kept; empty for nowhere
     wxTimer recoveryTimer;         // runs while there are unsaved changes
+    wxTimer recoveryCopyTimer;     // one-shot: the next slice of the timer's copy of the cells
     bool recoveryOwned = false;    // the recovery file holds this session's drawing
     bool recoveryCurrent = false;  // ... and the drawing has not changed since it was written
-    int progressDelay = 500;       // milliseconds a generation runs before its progress dialog opens
+    std::shared_ptr<RecoveryWrite> recoveryWrite;  // the timer's write under way, if any
+    int progressDelay = 500;  // milliseconds a generation runs before its progress dialog opens
 
     // Windows and controls, owned by their parents.
     wxSplitterWindow* splitter = nullptr;

@@ -28,6 +28,15 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 
 }  // namespace
 
+bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxString& chosen,
+                      const wxString& path, const wxString& caption) {
+    // The save dialog asked about replacing the name it was given, not the one with the extension.
+    if (path == chosen || !wxFileExists(path)) return true;
+    return dialogs.messageBox(
+               wxString::Format("The file '%s' already exists.\nDo you want to replace it?", path), caption,
+               wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+}
+
 void VantrelFrame::ExportTilesetAs() {
     if (!ConfirmGenerationStage()) return;
     int type = 0;
@@ -38,12 +47,7 @@ void VantrelFrame::ExportTilesetAs() {
     SimulatorFormat format = kExportTypes[type];
     const std::string path = ExportFileOfChoice(PathBytes(chosen), kExportTypes[type], format);
     const wxString shownPath(path.c_str(), *wxConvFileName);
-    // The dialog asked about replacing the name it was given, not the one with the extension.
-    if (shownPath != chosen && wxFileExists(shownPath) &&
-        dialogs.messageBox(
-            wxString::Format("The file '%s' already exists.\nDo you want to replace it?", shownPath),
-            "Export Tileset As", wxYES_NO | wxICON_QUESTION, this) != wxYES)
-        return;
+    if (!ConfirmReplacing(dialogs, this, chosen, shownPath, "Export Tileset As")) return;
 
     AppendMessage("", true);
     // The shape file is the drawing's own: an export never takes its place.

@@ -11,6 +11,7 @@
 #include "app/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelCanvas.h"
+#include "pictures/AssemblyView.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 void VantrelFrame::NewShape() {
     EditStep step = WholeStep("New", true);
     grid.Clear();
+    // A new shape starts its growth preview afresh: stage 1, with the empty drawing as the
+    // generator, so neither Reset nor Forward brings back the old drawing.
+    growth = GrowthState();
+    previewBase = grid;
+    stageText->ChangeValue("1");
     shapeFile.Clear();
     tilesetFile.Clear();
     seedFile.Clear();
@@ -63,9 +69,9 @@ bool VantrelFrame::OpenShapeFile(const wxString& path) {
     bool grows = false;
     if (!GridBoundsForBox(layout.bounds, box, bounds, grows)) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s':\n"
-                                            "its points need a grid of more than %d columns or rows, "
+                                            "its points need a grid of more than %s columns or rows, "
                                             "the most the grid can hold.",
-                                            path, kMaxGridSide),
+                                            path, wxString::FromUTF8(GroupThousands(kMaxGridSide))),
                            caption, wxOK | wxICON_ERROR, this);
         return false;
     }

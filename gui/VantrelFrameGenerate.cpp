@@ -28,6 +28,7 @@
 #include "editor/SharedMessageSink.h"
 #include "generator/GenerateTileset.h"
 #include "gui/VantrelPaneSink.h"
+#include "pictures/AssemblyView.h"
 
 namespace {
 
@@ -135,7 +136,9 @@ void VantrelFrame::RunOnWorker(const WorkerRun& run, const wxString& title, cons
                 const long long total = progress.total, done = progress.done;
                 // Kept below the end: a progress dialog at its end waits to be closed.
                 const int value = total > 0 ? static_cast<int>(std::min(999LL, 1000 * done / total)) : 0;
-                wxString message = total > 0 ? wxString::Format("%lld of %lld tile types", done, total)
+                wxString message = total > 0 ? wxString::Format("%s of %s tile types",
+                                                                wxString::FromUTF8(GroupThousands(done)),
+                                                                wxString::FromUTF8(GroupThousands(total)))
                                              : wxString("Checking the drawing...");
                 if (total > 0 && done >= total && !afterTiles.empty()) message = afterTiles;
                 if (!dialog->Update(value, message)) progress.cancel = true;

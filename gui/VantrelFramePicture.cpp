@@ -21,19 +21,31 @@ std::string PathBytes(const wxString& path) { return std::string(path.fn_str());
 void VantrelFrame::ExportPicture() {
     PictureOptions options = pictureOptions;
     if (!dialogs.pictureOptions(options)) return;
-    wxString path =
+    const CellGrid* source = nullptr;
+    GridBounds cells;
+    if (!PictureAreaOf(grid, previewBase, growth.stage, options.area, source, cells)) {
+        pictureOptions = options;
+        dialogs.messageBox(
+            "The picture would be empty: no cell is selected.\n"
+            "Draw the shape first, or export the whole grid.",
+            "Export Picture", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    const wxString chosen =
         dialogs.chooseFile("Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (path.empty()) return;
+    if (chosen.empty()) return;
     pictureOptions = options;
+    wxString path = chosen;
     if (wxFileName(path).GetExt().empty()) path += ".png";
+    if (!ConfirmReplacing(dialogs, this, chosen, path, "Export Picture")) return;
 
     bool written = false;
     // The failing step's line goes to the pane and to a box.
     CollectingSink messages;
     {
         wxBusyCursor busy;
-        written = WriteGridPicture(grid, WholeGrid(grid), options, PathBytes(path), messages);
+        written = WriteGridPicture(*source, cells, options, PathBytes(path), messages);
     }
     if (!written) {
         const wxString message = wxString::FromUTF8(messages.Text());
@@ -42,10 +54,16 @@ void VantrelFrame::ExportPicture() {
         return;
     }
     long long width = 0, height = 0;
-    PictureSize(WholeGrid(grid), options, width, height);
-    AppendMessage(
-        wxString::Format("Picture of the grid written to '%s' (%lld x %lld pixels)\n", path, width, height),
-        false);
+    PictureSize(cells, options, width, height);
+    wxString what = "the grid";
+    if (options.area == PictureArea::Drawing || (options.area == PictureArea::Stage && growth.stage == 1))
+        what = "the drawing";
+    else if (options.area == PictureArea::Stage)
+        what = wxString::Format("stage %d", growth.stage);
+    AppendMessage(wxString::Format("Picture of %s written to '%s' (%s x %s pixels)\n", what, path,
+                                   wxString::FromUTF8(GroupThousands(width)),
+                                   wxString::FromUTF8(GroupThousands(height))),
+                  false);
 }
 
 VantrelAssemblyFrame* VantrelFrame::AssemblyWindow() const {

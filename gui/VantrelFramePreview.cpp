@@ -6,6 +6,7 @@
 
 #include "gui/VantrelCanvas.h"
 #include "model/Preview.h"
+#include "pictures/AssemblyView.h"
 
 void VantrelFrame::EnableGrowthControls() {
     forwardButton->Enable();
@@ -56,8 +57,9 @@ void VantrelFrame::Forward() {
     }
     if (result.status == ForwardResult::TooLarge) {
         dialogs.messageBox(wxString::Format("The next stage of this fractal is too large to show:\n"
-                                            "it needs %lld columns or rows, and the grid holds at most %d.",
-                                            result.neededSide, kMaxGridSide),
+                                            "it needs %s columns or rows, and the grid holds at most %s.",
+                                            wxString::FromUTF8(GroupThousands(result.neededSide)),
+                                            wxString::FromUTF8(GroupThousands(kMaxGridSide))),
                            "Stage Too Large", wxOK | wxICON_ERROR, this);
         return;
     }

@@ -3,6 +3,8 @@
 // shape named on the command line, opened at start.
 #include <wx/config.h>
 #include <wx/dnd.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
@@ -26,23 +28,45 @@ private:
 }  // namespace
 
 void VantrelFrame::LoadFileHistory() {
+    // Every entry the same way: its name in the menu, its full path in the status bar.
+    fileHistory.SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
     fileHistory.UseMenu(recentMenu);
     if (wxConfigBase* config = wxConfigBase::Get(false)) {
         config->SetPath(kRecentFilesPath);
         fileHistory.Load(*config);
         config->SetPath("/");
     }
+    ShowRecentPaths();
+}
+
+void VantrelFrame::ShowRecentPaths() {
     GetMenuBar()->Enable(ID_RECENT_FILES, fileHistory.GetCount() > 0);
+    for (size_t i = 0; i < fileHistory.GetCount(); ++i)
+        if (wxMenuItem* item = recentMenu->FindItem(static_cast<int>(wxID_FILE1 + i)))
+            item->SetHelp(fileHistory.GetHistoryFile(i));
 }
 
 void VantrelFrame::SaveFileHistory() {
-    GetMenuBar()->Enable(ID_RECENT_FILES, fileHistory.GetCount() > 0);
+    ShowRecentPaths();
     if (wxConfigBase* config = wxConfigBase::Get(false)) {
         config->SetPath(kRecentFilesPath);
         fileHistory.Save(*config);
         config->SetPath("/");
+        // A configuration that cannot be stored (a folder that cannot be made, a full disk)
+        // keeps Recent Files in memory for this session, without an error box.
+        wxLogNull quiet;
         config->Flush();
     }
+}
+
+wxConfigBase* MakeUserConfig(const wxString& path) {
+    const wxFileName file(path);
+    if (!file.GetPath().empty() && !wxFileName::DirExists(file.GetPath())) {
+        wxLogNull quiet;
+        wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+    wxLogNull quiet;
+    return new wxFileConfig("vantrel", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
 }
 
 void VantrelFrame::RememberFile(const wxString& path) {

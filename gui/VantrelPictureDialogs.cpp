@@ -28,6 +28,12 @@ int AssemblyScaleIndex(int zoom) {
 bool ShowPictureOptionsDialog(wxWindow* parent, PictureOptions& options) {
     wxDialog dialog(parent, wxID_ANY, "Export Picture");
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    const wxString areas[] = {"The stage shown, cropped to its cells",
+                              "The drawing (stage 1), cropped to its cells", "The whole grid, as shown"};
+    wxRadioBox* area = new wxRadioBox(&dialog, wxID_ANY, "Picture of", wxDefaultPosition, wxDefaultSize, 3,
+                                      areas, 1, wxRA_SPECIFY_COLS);
+    area->SetSelection(static_cast<int>(options.area));
+    sizer->Add(area, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
     wxBoxSizer* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     sizeRow->Add(new wxStaticText(&dialog, wxID_ANY, "Cell size in pixels:"), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
@@ -50,6 +56,7 @@ bool ShowPictureOptionsDialog(wxWindow* parent, PictureOptions& options) {
     options.cellSize = cellSize->GetValue();
     options.gridLines = gridLines->GetValue();
     options.axisShading = axisShading->GetValue();
+    options.area = static_cast<PictureArea>(area->GetSelection());
     return true;
 }
 

@@ -8,7 +8,8 @@
 
 // The real dialogs behind the picture settings of the dialog seam (VantrelDialogs).
 
-// Cell size (1 to 256 pixels), grid lines and axis shading for File > Export Picture, starting
+// The area (the stage shown or the drawing, cropped, or the whole grid), cell size (1 to 256
+// pixels), grid lines and axis shading for File > Export Picture, starting
 // from options. True and the chosen settings on OK; false on Cancel, options left alone.
 bool ShowPictureOptionsDialog(wxWindow* parent, PictureOptions& options);
 

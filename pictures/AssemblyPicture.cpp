@@ -51,7 +51,15 @@ bool ParseTileColor(const std::string& text, uint8_t rgb[3]) {
 
 bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
                      int& width, int& height, std::vector<uint8_t>& rgb) {
-    const SiteBox box = simulator.BoundingBox();
+    return AssemblyPicture(
+        simulator.BoundingBox(), simulator.Types().colors, seeds,
+        [&simulator](const TileVisit& visit) { simulator.ForEachTile(visit); }, maxSide, width, height, rgb);
+}
+
+bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
+                     const std::vector<SeedPlacement>& seeds,
+                     const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
+                     int& height, std::vector<uint8_t>& rgb) {
     if (box.IsEmpty()) return false;
     const long long longest = std::max(box.Width(), box.Height());
     const long long side = std::min<long long>(longest, maxSide > 0 ? maxSide : kMaxAssemblyPictureSide);
@@ -67,14 +75,13 @@ bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement
     height = static_cast<int>(h);
     rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
 
-    const TileTypes& types = simulator.Types();
-    std::vector<std::array<uint8_t, 3>> colours(static_cast<std::size_t>(types.Count()));
-    for (int t = 0; t < types.Count(); ++t) {
+    std::vector<std::array<uint8_t, 3>> colours(colors.size());
+    for (std::size_t t = 0; t < colors.size(); ++t) {
         uint8_t c[3] = {200, 200, 200};  // light grey for a tile without a colour
-        if (!types.colors[t].empty() && !ParseTileColor(types.colors[t], c)) c[0] = c[1] = c[2] = 200;
+        if (!colors[t].empty() && !ParseTileColor(colors[t], c)) c[0] = c[1] = c[2] = 200;
         colours[t] = {c[0], c[1], c[2]};
     }
-    std::vector<char> seedType(static_cast<std::size_t>(types.Count()), 0);
+    std::vector<char> seedType(colors.size(), 0);
     std::set<std::pair<long long, long long>> seedAt;
     for (const SeedPlacement& s : seeds) {
         seedType[s.type] = 1;
@@ -99,7 +106,7 @@ bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement
     };
     // The box's rows and columns, at least 1 each since the box is not empty.
     const long long boxRows = std::max(1LL, box.Height()), boxColumns = std::max(1LL, box.Width());
-    simulator.ForEachTile([&](long long x, long long y, int type) {
+    forEachTile([&](long long x, long long y, int type) {
         const long long b = (box.maxY - y) * h / boxRows;
         if (b != band) {
             flush();

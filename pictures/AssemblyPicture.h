@@ -2,6 +2,7 @@
 #define VANTREL_PICTURES_ASSEMBLYPICTURE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,17 @@ const int kMaxAssemblyPictureSide = 8192;
 // WritePng. Returns false when nothing was placed.
 bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
                      int& width, int& height, std::vector<uint8_t>& rgb);
+
+// A visit of one placed tile: its position and tile type.
+using TileVisit = std::function<void(long long, long long, int)>;
+
+// AssemblyPicture of an assembly known by its bounding box, the TILECOLOR of each tile type and
+// forEachTile, which visits every placed tile in Simulator::ForEachTile's order (rows from the
+// lowest y, each from the west) with positions inside box and tile types below colors.size().
+bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
+                     const std::vector<SeedPlacement>& seeds,
+                     const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
+                     int& height, std::vector<uint8_t>& rgb);
 
 // The colour of a TILECOLOR text; false when it is not one of the forms above.
 bool ParseTileColor(const std::string& text, uint8_t rgb[3]);

@@ -162,6 +162,14 @@ void PositionAtPixel(const AssemblyViewport& view, int px, int py, long long& x,
     y = -FloorDiv(view.top + py * fpp + fpp / 2, kFineUnits) - 1;
 }
 
+void PixelsOfPosition(const AssemblyViewport& view, long long x, long long y, long long& left, long long& top,
+                      long long& side) {
+    const long long fpp = FinePerPixel(view.zoom);
+    left = FloorDiv(x * kFineUnits - view.left, fpp);
+    top = FloorDiv((-y - 1) * kFineUnits - view.top, fpp);
+    side = std::max(1LL, kFineUnits / fpp);
+}
+
 void CentreOn(AssemblyViewport& view, long long x, long long y) {
     const long long fpp = FinePerPixel(view.zoom);
     view.left = x * kFineUnits + kFineUnits / 2 - view.width * fpp / 2;

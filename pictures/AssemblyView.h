@@ -91,6 +91,11 @@ long long FinePerPixel(int zoom);
 // The position shown at window pixel (px, py).
 void PositionAtPixel(const AssemblyViewport& view, int px, int py, long long& x, long long& y);
 
+// The square of window pixels that position (x, y) covers: its left and top pixel and its side
+// (2^zoom pixels; below zoom 0 the one pixel of its block). It may lie outside the window.
+void PixelsOfPosition(const AssemblyViewport& view, long long x, long long y, long long& left, long long& top,
+                      long long& side);
+
 // Puts the centre of position (x, y) at the centre of the window.
 void CentreOn(AssemblyViewport& view, long long x, long long y);
 

@@ -200,3 +200,18 @@ bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const Pictu
 }
 
 GridBounds WholeGrid(const CellGrid& grid) { return {grid.minX, grid.maxX, grid.minY, grid.maxY}; }
+
+bool PictureAreaOf(const CellGrid& grid, const CellGrid& previewBase, int stage, PictureArea area,
+                   const CellGrid*& source, GridBounds& cells) {
+    if (area == PictureArea::Grid) {
+        source = &grid;
+        cells = WholeGrid(grid);
+        return true;
+    }
+    const CellGrid& shown = area == PictureArea::Drawing && stage > 1 ? previewBase : grid;
+    GridBounds box;
+    if (!SelectedBounds(shown, box)) return false;
+    source = &shown;
+    cells = box;
+    return true;
+}

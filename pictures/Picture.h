@@ -17,10 +17,16 @@
 // same pixel geometry: one rectangle for each run of black cells in a row (and for each run of
 // shaded axis cells), the grid lines as one path over them.
 
+// Which cells the editor's File > Export Picture shows: the stage on the grid (the drawing, or the
+// growth stage previewed) or the stage-1 drawing, each cropped to its selected cells, or the whole
+// grid as the canvas shows it. The picture functions below take the bounds they are given.
+enum class PictureArea { Stage, Drawing, Grid };
+
 struct PictureOptions {
-    int cellSize = 1;          // pixels along each edge of a cell's own square: 1 upward
-    bool gridLines = false;    // light grey lines between the cells and around the picture
-    bool axisShading = false;  // clear cells on the axes in pale green
+    int cellSize = 1;                       // pixels along each edge of a cell's own square: 1 upward
+    bool gridLines = false;                 // light grey lines between the cells and around the picture
+    bool axisShading = false;               // clear cells on the axes in pale green
+    PictureArea area = PictureArea::Stage;  // Export Picture only: the cells to show
 };
 
 enum class PictureFormat { Png, Svg };
@@ -51,5 +57,12 @@ bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const Pictu
 
 // The whole grid's bounds.
 GridBounds WholeGrid(const CellGrid& grid);
+
+// The grid and the cells within it that Export Picture shows for area: Stage takes grid,
+// Drawing the stage-1 drawing (previewBase while stage > 1, otherwise grid), both cropped to the
+// box of their selected cells; Grid the whole of grid. Returns false, leaving source and cells
+// alone, when the cropped area has no selected cell.
+bool PictureAreaOf(const CellGrid& grid, const CellGrid& previewBase, int stage, PictureArea area,
+                   const CellGrid*& source, GridBounds& cells);
 
 #endif

@@ -81,10 +81,12 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
 }  // namespace
 
 void BindExport(py::module_& module) {
-    module.def(
-        "export", &Export, py::arg("tileset"), py::arg("format"), py::arg("path"),
-        py::arg("field_size") = py::none(), py::arg("quadrant") = py::none(),
-        R"doc(export(tileset: Tileset | Shape | str | os.PathLike, format: str, path: str | os.PathLike, field_size: int | None = None, quadrant: int | None = None) -> list[str]
+    module.def("export", &Export, py::arg("tileset"), py::arg("format"), py::arg("path"),
+               py::arg("field_size") = py::none(), py::arg("quadrant") = py::none(),
+               R"doc(export(tileset, format, path, field_size=None, quadrant=None)
+--
+
+export(tileset: Tileset | Shape | str | os.PathLike, format: str, path: str | os.PathLike, field_size: int | None = None, quadrant: int | None = None) -> list[str]
 
 Writes the tileset for another simulator, as `vantrel-cli export` does:
 format "xgrow" (xgrow's .tiles file) or "stxg" (the YAML tileset format of

@@ -16,7 +16,9 @@ PYBIND11_MODULE(vantrel, module) {
 Draw a generator as a Shape, preview its growth with Shape.stage(n), check it
 with validate() and generate its temperature-2 tileset with generate(). Every
 call runs the same core as the editor and vantrel-cli, with the same checks
-and messages.
+and messages. validate_many() and sweep() check many drawings in batches, on
+any concurrent.futures-style executor (a process pool, a Dask cluster); the
+objects pickle, so they travel to other processes.
 
     >>> import vantrel
     >>> L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
@@ -25,7 +27,9 @@ and messages.
 )doc";
     module.attr("__version__") = VANTREL_VERSION;
     // Each docstring starts with its own signature in Python's types: pybind11's would show the
-    // C++ types that arguments taking several kinds of value are read with.
+    // C++ types that arguments taking several kinds of value are read with. Before it comes the
+    // text signature "name(args)\n--\n\n", which Python strips from __doc__ and gives to
+    // inspect.signature (it holds names and defaults only: annotations are not allowed there).
     py::options options;
     options.disable_function_signatures();
     DefineErrors(module);
@@ -33,4 +37,7 @@ and messages.
     BindTileset(module);
     BindExport(module);
     BindSimulate(module);
+    BindTravel(module);
+    BindBatch(module);
+    AddPythonHelpers(module);
 }

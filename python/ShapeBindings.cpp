@@ -40,30 +40,6 @@ int Coordinate(py::handle value, py::handle point) {
     return static_cast<int>(n);
 }
 
-PyShape ShapeFromPoints(py::handle points) {
-    PyShape shape;
-    if (PyUnicode_Check(points.ptr()) || PyBytes_Check(points.ptr()))
-        throw py::type_error(
-            "Shape() takes an iterable of (x, y) pairs; use Shape.read(path) for a .pts file");
-    py::iterator it = py::iter(points);
-    int id = 0;
-    for (py::handle item : it) {
-        if (!PySequence_Check(item.ptr()) || PyUnicode_Check(item.ptr()) || PyBytes_Check(item.ptr()) ||
-            PySequence_Size(item.ptr()) != 2) {
-            if (PyErr_Occurred()) PyErr_Clear();
-            throw py::type_error("each point must be a pair (x, y) of integers, not " +
-                                 py::repr(item).cast<std::string>());
-        }
-        py::sequence pair = py::reinterpret_borrow<py::sequence>(item);
-        const int x = Coordinate(pair[0], item);
-        const int y = Coordinate(pair[1], item);
-        if (shape.points.IndexOf(x, y) >= 0)
-            throw py::value_error("duplicate point (" + std::to_string(x) + "," + std::to_string(y) + ")");
-        shape.points.Add(Point(x, y, ++id));
-    }
-    return shape;
-}
-
 py::list PointList(const PointSet& points) {
     py::list list;
     for (const Point& p : points.Points()) list.append(py::make_tuple(p.x, p.y));
@@ -89,7 +65,9 @@ PyShape ReadShape(py::handle pathArg) {
     for (const std::string& line : SplitLines(text)) {
         if (!line.empty()) reason += (reason.empty() ? "" : "\n") + line;
     }
-    if (!ok && reason.empty()) RaiseOSError(err != 0 ? err : EIO, message, path);
+    // OSError names the file in its own filename field.
+    if (!ok && reason.empty())
+        RaiseOSError(err != 0 ? err : EIO, "Failed to read point set from input file", path);
     throw py::value_error(reason.empty() ? message + ": it holds no points" : message + ":\n" + reason);
 }
 
@@ -219,17 +197,6 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     RaiseOSError(err != 0 ? err : EIO, reason, path);
 }
 
-std::string Repr(const PyShape& shape) {
-    const std::size_t n = shape.points.Size();
-    if (n > 12) return "<vantrel.Shape of " + std::to_string(n) + " points>";
-    std::string text = "vantrel.Shape([";
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point& p = shape.points.At(i);
-        text += (i ? ", (" : "(") + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-    }
-    return text + "])";
-}
-
 bool SamePoints(const PyShape& a, const PyShape& b) {
     if (a.points.Size() != b.points.Size()) return false;
     for (const Point& p : a.points.Points()) {
@@ -240,6 +207,41 @@ bool SamePoints(const PyShape& a, const PyShape& b) {
 
 }  // namespace
 
+PyShape ShapeFromPoints(py::handle points) {
+    PyShape shape;
+    if (PyUnicode_Check(points.ptr()) || PyBytes_Check(points.ptr()))
+        throw py::type_error(
+            "Shape() takes an iterable of (x, y) pairs; use Shape.read(path) for a .pts file");
+    py::iterator it = py::iter(points);
+    int id = 0;
+    for (py::handle item : it) {
+        if (!PySequence_Check(item.ptr()) || PyUnicode_Check(item.ptr()) || PyBytes_Check(item.ptr()) ||
+            PySequence_Size(item.ptr()) != 2) {
+            if (PyErr_Occurred()) PyErr_Clear();
+            throw py::type_error("each point must be a pair (x, y) of integers, not " +
+                                 py::repr(item).cast<std::string>());
+        }
+        py::sequence pair = py::reinterpret_borrow<py::sequence>(item);
+        const int x = Coordinate(pair[0], item);
+        const int y = Coordinate(pair[1], item);
+        if (shape.points.IndexOf(x, y) >= 0)
+            throw py::value_error("duplicate point (" + std::to_string(x) + "," + std::to_string(y) + ")");
+        shape.points.Add(Point(x, y, ++id));
+    }
+    return shape;
+}
+
+std::string ShapeRepr(const PyShape& shape) {
+    const std::size_t n = shape.points.Size();
+    if (n > 12) return "<vantrel.Shape of " + std::to_string(n) + " points>";
+    std::string text = "vantrel.Shape([";
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = shape.points.At(i);
+        text += (i ? ", (" : "(") + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    }
+    return text + "])";
+}
+
 PyShape ShapeArg(py::handle shape) {
     if (py::isinstance<PyShape>(shape)) return shape.cast<const PyShape&>();
     if (PyUnicode_Check(shape.ptr()) || PyBytes_Check(shape.ptr()) || py::hasattr(shape, "__fspath__"))
@@ -249,13 +251,16 @@ PyShape ShapeArg(py::handle shape) {
 }
 
 void BindShape(py::module_& module) {
-    py::class_<PyShape>(module, "Shape", R"doc(
+    py::class_<PyShape>(module, "Shape", R"doc(Shape(points=())
+--
+
 A drawn generator: a set of grid points (x, y) with 32-bit integer coordinates.
 
 Shape(points) takes an iterable of (x, y) pairs (tuples, lists, rows of an
 (n, 2) NumPy array); Shape.read(path) reads a .pts shape file. The order of
 the points is kept (it is the order Shape.write writes), but two shapes are
-equal when they hold the same points.
+equal when they hold the same points (and hash alike). Shapes pickle and
+copy.
 
     >>> L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
     >>> L.quadrant
@@ -263,10 +268,12 @@ equal when they hold the same points.
 )doc")
         .def(py::init([](py::handle points) { return ShapeFromPoints(points); }),
              py::arg("points") = py::tuple(),
+             "__init__(self, points=())\n--\n\n"
              "Shape(points: Iterable[tuple[int, int]] = ()) -> Shape\n\n"
              "Makes a shape of the (x, y) pairs of points. Raises TypeError for anything that is not a pair\n"
              "of integers, ValueError for a duplicate point or a coordinate outside the 32-bit range.")
         .def_static("read", &ReadShape, py::arg("path"),
+                    "read(path)\n--\n\n"
                     "read(path: str | os.PathLike) -> Shape\n\n"
                     "Reads a .pts shape file, as vantrel-cli and the editor's Open read it.\n\n"
                     "Raises OSError when the file cannot be opened and ValueError when it holds no\n"
@@ -274,6 +281,7 @@ equal when they hold the same points.
                     "command line's \"Failed to read point set from input file '...'\" with the reason.")
         .def(
             "write", &WriteShape, py::arg("path"),
+            "write(self, path)\n--\n\n"
             "write(path: str | os.PathLike) -> None\n\n"
             "Writes the points to a .pts shape file as \"(x,y) \" tuples in their order; OSError on failure.")
         .def_property_readonly(
@@ -285,7 +293,10 @@ equal when they hold the same points.
             "choose it: 3 when some x and some y are negative, 4 when only some x, 2 when only\n"
             "some y, otherwise 1.")
         .def("stage", &Stage, py::arg("n"), py::arg("quadrant") = py::none(),
-             R"doc(stage(n: int, quadrant: int | None = None) -> numpy.ndarray[bool]
+             R"doc(stage(self, n, quadrant=None)
+--
+
+stage(n: int, quadrant: int | None = None) -> numpy.ndarray[bool]
 
 Stage n of the fractal's growth, as the editor's growth preview draws it:
 stage 1 is the drawing, and each further stage places a copy of the current
@@ -319,16 +330,18 @@ when a point lies outside the quadrant or a stage needs a grid of more than
              [](const PyShape& a, py::handle b) {
                  return py::isinstance<PyShape>(b) && SamePoints(a, b.cast<const PyShape&>());
              })
-        .def("__repr__", &Repr)
+        .def("__repr__", &ShapeRepr)
         .def(py::pickle([](const PyShape& s) { return py::make_tuple(PointList(s.points)); },
                         [](py::tuple state) {
                             if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape");
                             return ShapeFromPoints(state[0]);
                         }));
-    module.def(
-        "render", &Render, py::arg("shape"), py::arg("stage"), py::arg("path"),
-        py::arg("quadrant") = py::none(), py::arg("cell_size") = 1, py::arg("grid_lines") = false,
-        R"doc(render(shape: Shape | str | os.PathLike, stage: int, path: str | os.PathLike, quadrant: int | None = None, cell_size: int = 1, grid_lines: bool = False) -> None
+    module.def("render", &Render, py::arg("shape"), py::arg("stage"), py::arg("path"),
+               py::arg("quadrant") = py::none(), py::arg("cell_size") = 1, py::arg("grid_lines") = false,
+               R"doc(render(shape, stage, path, quadrant=None, cell_size=1, grid_lines=False)
+--
+
+render(shape: Shape | str | os.PathLike, stage: int, path: str | os.PathLike, quadrant: int | None = None, cell_size: int = 1, grid_lines: bool = False) -> None
 
 Writes the picture of growth stage `stage` of shape (1 is the drawing
 itself), as `vantrel-cli render` does: grown as the editor's Forward grows

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,8 +16,11 @@
 
 #include "app/ShapeInput.h"
 #include "app/SimulateCommand.h"
+#include "pictures/AssemblyPicture.h"
+#include "pictures/Picture.h"
 #include "pictures/Png.h"
 #include "python/Bindings.h"
+#include "python/Progress.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
 
@@ -26,13 +30,6 @@ namespace {
 
 // The most positions grid() lays out; positions() has no such limit.
 const long long kMaxGridCells = 1LL << 30;
-
-struct PySimulation {
-    std::string json;               // the report as vantrel-cli simulate --json writes it
-    std::vector<std::string> text;  // the report as vantrel-cli simulate prints it, one line each
-    int exitStatus = 0;
-    std::unique_ptr<SimulationRun> run;  // the assembly; its simulator refers to run->types
-};
 
 long long CountArg(py::handle value, const char* name, long long least) {
     if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
@@ -56,7 +53,8 @@ bool IsTdsPath(py::handle what) {
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
                                        py::handle quadrantArg, py::handle seedPath, int temperature,
-                                       int compareOrders) {
+                                       int compareOrders, py::handle progressArg) {
+    ProgressCallback progress(progressArg);
     SimulateRequest request;
     if (order == "fifo")
         request.options.order = GrowthOrder::Fifo;
@@ -107,20 +105,26 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         points = shape.points;
         quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
         fromShape = true;
-        if (!py::isinstance<PyShape>(what)) report.input = PathArg(what);
+        // A shape held in memory is named by its repr in the report.
+        report.input = py::isinstance<PyShape>(what) ? ShapeRepr(shape) : PathArg(what);
     }
 
     auto result = std::make_unique<PySimulation>();
-    result->run = std::make_unique<SimulationRun>();
+    auto run = std::make_shared<SimulationRun>();
     InterruptCheck interrupt;
-    request.betweenBatches = [&interrupt] { interrupt.Check(); };
+    const Simulator& grown = run->simulator;
+    request.betweenBatches = [&interrupt, &progress, &grown] {
+        interrupt.Check();
+        progress.Report(grown.TilesPlaced(), grown.Options().maxTiles);
+    };
     CommandResult outcome;
     CollectingSink messages;
     {
         py::gil_scoped_release release;
         if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
-        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *result->run, messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
     }
+    if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
     std::vector<std::string> lines = SplitLines(messages.Text());
     if (!outcome.Ok() && report.tilesPlaced == 0) {
         const std::string reason =
@@ -132,14 +136,57 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     result->json = ReportJson(report);
     result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
+    result->tileNames = run->types.names;
+    result->run = std::move(run);
     return result;
 }
 
-const Simulator& SimulatorOf(const PySimulation& s) { return s.run->simulator; }
+// The placed tiles of a run: how many, their bounding box, and a visit of each in
+// Simulator::ForEachTile's order. ValueError for a Simulation unpickled without its assembly.
+struct AssemblyView {
+    long long count = 0;
+    SiteBox box;
+    std::vector<std::string> colors;
+    std::vector<SeedPlacement> seeds;
+    std::function<void(const TileVisit&)> forEachTile;
+};
+
+AssemblyView ViewOf(const PySimulation& s) {
+    AssemblyView view;
+    if (s.run) {
+        const Simulator& simulator = s.run->simulator;
+        view.count = simulator.TilesPlaced();
+        view.box = simulator.BoundingBox();
+        view.colors = s.run->types.colors;
+        view.seeds = s.run->seeds;
+        view.forEachTile = [&simulator](const TileVisit& visit) { simulator.ForEachTile(visit); };
+        return view;
+    }
+    if (!s.saved)
+        throw py::value_error(
+            "this Simulation was unpickled without its assembly: set pickle_positions = True before "
+            "pickling it to keep positions(), grid() and picture()");
+    const SavedAssembly& saved = *s.saved;
+    view.count = static_cast<long long>(saved.xs.size());
+    view.colors = saved.colors;
+    for (const auto& seed : saved.seeds) view.seeds.push_back({static_cast<int>(seed[2]), seed[0], seed[1]});
+    view.box = {0, 0, -1, -1};
+    for (std::size_t i = 0; i < saved.xs.size(); ++i) {
+        if (i == 0) view.box = {saved.xs[0], saved.ys[0], saved.xs[0], saved.ys[0]};
+        view.box.minX = std::min(view.box.minX, saved.xs[i]);
+        view.box.maxX = std::max(view.box.maxX, saved.xs[i]);
+        view.box.minY = std::min(view.box.minY, saved.ys[i]);
+        view.box.maxY = std::max(view.box.maxY, saved.ys[i]);
+    }
+    view.forEachTile = [&saved](const TileVisit& visit) {
+        for (std::size_t i = 0; i < saved.xs.size(); ++i) visit(saved.xs[i], saved.ys[i], saved.types[i]);
+    };
+    return view;
+}
 
 py::tuple Positions(const PySimulation& s) {
-    const Simulator& simulator = SimulatorOf(s);
-    const py::ssize_t n = static_cast<py::ssize_t>(simulator.TilesPlaced());
+    const AssemblyView view = ViewOf(s);
+    const py::ssize_t n = static_cast<py::ssize_t>(view.count);
     py::array_t<int64_t> xs(n), ys(n);
     py::array_t<int32_t> types(n);
     int64_t* x = xs.mutable_data();
@@ -148,7 +195,7 @@ py::tuple Positions(const PySimulation& s) {
     {
         py::gil_scoped_release release;
         py::ssize_t i = 0;
-        simulator.ForEachTile([&](long long px, long long py, int type) {
+        view.forEachTile([&](long long px, long long py, int type) {
             if (i >= n) return;
             x[i] = px;
             y[i] = py;
@@ -160,8 +207,8 @@ py::tuple Positions(const PySimulation& s) {
 }
 
 py::array_t<int32_t> Grid(const PySimulation& s) {
-    const Simulator& simulator = SimulatorOf(s);
-    const SiteBox box = simulator.BoundingBox();
+    const AssemblyView view = ViewOf(s);
+    const SiteBox box = view.box;
     const long long width = box.Width(), height = box.Height();
     if (width > 0 && height > kMaxGridCells / width)
         throw py::value_error("the assembly's bounding box holds " + std::to_string(width) + " x " +
@@ -171,21 +218,57 @@ py::array_t<int32_t> Grid(const PySimulation& s) {
     {
         py::gil_scoped_release release;
         std::fill(cells, cells + width * height, -1);
-        simulator.ForEachTile([&](long long x, long long y, int type) {
+        view.forEachTile([&](long long x, long long y, int type) {
             cells[(y - box.minY) * width + (x - box.minX)] = type;
         });
     }
     return grid;
 }
 
-// The report's picture of the assembly (north up, TILECOLOR colours, seeds red, empty black).
-bool MakePicture(const PySimulation& s, int size, int& width, int& height, std::vector<uint8_t>& rgb) {
-    if (size < 0) throw py::value_error("size must be 0 (one pixel a position) or more");
-    py::gil_scoped_release release;
-    return AssemblyPicture(SimulatorOf(s), s.run->seeds, size, width, height, rgb);
+// Scales the picture up by nearest neighbour so that its longer side is size pixels.
+void ScaleUp(int size, int& width, int& height, std::vector<uint8_t>& rgb) {
+    const long long longest = std::max(width, height);
+    if (longest >= size) return;
+    const int w =
+        static_cast<int>(std::max(1LL, (width * static_cast<long long>(size) + longest / 2) / longest));
+    const int h =
+        static_cast<int>(std::max(1LL, (height * static_cast<long long>(size) + longest / 2) / longest));
+    if (static_cast<long long>(w) * h > kMaxPicturePixels)
+        throw py::value_error("a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                              " pixels is more than the " + std::to_string(kMaxPicturePixels) +
+                              " a picture may hold");
+    std::vector<uint8_t> scaled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    for (int row = 0; row < h; ++row) {
+        const long long from = row * static_cast<long long>(height) / h;
+        for (int col = 0; col < w; ++col) {
+            const long long source = (from * width + col * static_cast<long long>(width) / w) * 3;
+            const std::size_t target =
+                (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + col) * 3;
+            std::copy(rgb.begin() + source, rgb.begin() + source + 3,
+                      scaled.begin() + static_cast<long long>(target));
+        }
+    }
+    rgb = std::move(scaled);
+    width = w;
+    height = h;
 }
 
-py::array_t<uint8_t> Picture(const PySimulation& s, int size) {
+// The report's picture of the assembly (north up, TILECOLOR colours, seeds red, empty black),
+// scaled so that its longer side is size pixels (size 0: one pixel a position).
+bool MakePicture(const PySimulation& s, long long size, int& width, int& height, std::vector<uint8_t>& rgb) {
+    if (size < 0 || size > kMaxPictureSide)
+        throw py::value_error("size must be 0 (one pixel a position) to " + std::to_string(kMaxPictureSide) +
+                              " pixels");
+    const AssemblyView view = ViewOf(s);
+    py::gil_scoped_release release;
+    if (!AssemblyPicture(view.box, view.colors, view.seeds, view.forEachTile, static_cast<int>(size), width,
+                         height, rgb))
+        return false;
+    if (size > 0) ScaleUp(static_cast<int>(size), width, height, rgb);
+    return true;
+}
+
+py::array_t<uint8_t> Picture(const PySimulation& s, long long size) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
@@ -195,7 +278,7 @@ py::array_t<uint8_t> Picture(const PySimulation& s, int size) {
     return picture;
 }
 
-void ToPng(const PySimulation& s, py::handle pathArg, int size) {
+void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     const std::string path = PathArg(pathArg);
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -231,44 +314,65 @@ command's exit status (0 no problem found, 1 a problem found).
             "The report as vantrel-cli prints it.")
         .def_readonly("exit_status", &PySimulation::exitStatus)
         .def_property_readonly(
-            "tile_names", [](const PySimulation& s) { return LinesToList(s.run->types.names); },
+            "tile_names", [](const PySimulation& s) { return LinesToList(s.tileNames); },
             "The names of the tile types by index, as the tile indices of positions() and grid() count them.")
-        .def("positions", &Positions, R"doc(positions() -> tuple[numpy.ndarray, numpy.ndarray, numpy.ndarray]
+        .def_readwrite("pickle_positions", &PySimulation::picklePositions,
+                       "Whether pickling keeps the assembly (positions(), grid(), picture()); False: the\n"
+                       "report alone, which is all a sweep needs. copy.deepcopy keeps it always.")
+        .def("positions", &Positions, R"doc(positions(self)
+--
+
+positions() -> tuple[numpy.ndarray, numpy.ndarray, numpy.ndarray]
 
 Every placed tile as three arrays (x, y, tile index), in rows from the lowest
 y, each from the west; positions are in the seed file's coordinates.
 )doc")
-        .def("grid", &Grid, R"doc(grid() -> numpy.ndarray
+        .def("grid", &Grid, R"doc(grid(self)
+--
+
+grid() -> numpy.ndarray
 
 The assembly as a 2-D int32 array g[y - min_y, x - min_x] over its bounding box
 (report["bounding_box"]): the tile index at each position, -1 where it is
 empty. Rows go north: plot with imshow(g >= 0, origin="lower").
 )doc")
-        .def("picture", &Picture, py::arg("size") = 0, R"doc(picture(size: int = 0) -> numpy.ndarray
+        .def("picture", &Picture, py::arg("size") = 0, R"doc(picture(self, size=0)
+--
+
+picture(size: int = 0) -> numpy.ndarray
 
 The picture of vantrel-cli simulate --picture as an RGB array (height, width,
 3) of uint8, north up (rows from the north: imshow(p) shows it as it is):
 each tile in its TILECOLOR, tiles without one light grey, the seed red, empty
-positions black; one pixel a position, or with size > 0 averaged down to at
-most size pixels a side.
+positions black; one pixel a position, or with size > 0 scaled so that its
+longer side is size pixels: averaged down, or enlarged with each position a
+block of pixels (nearest neighbour).
 )doc")
         .def("to_png", &ToPng, py::arg("path"), py::arg("size") = 0,
-             R"doc(to_png(path: str | os.PathLike, size: int = 0) -> None
+             R"doc(to_png(self, path, size=0)
+--
+
+to_png(path: str | os.PathLike, size: int = 0) -> None
 
 Writes picture(size) as a PNG file (through a temporary file renamed into
 place); OSError when it cannot be written.
 )doc")
         .def("__repr__", [](const PySimulation& s) {
-            return "<vantrel.Simulation: " + std::to_string(s.run->simulator.TilesPlaced()) +
-                   " tiles placed, exit status " + std::to_string(s.exitStatus) + ">";
+            const long long placed =
+                py::module_::import("json").attr("loads")(s.json)["tiles_placed"].cast<long long>();
+            return "<vantrel.Simulation: " + std::to_string(placed) + " tiles placed, exit status " +
+                   std::to_string(s.exitStatus) + ">";
         });
 
     module.def(
         "simulate", &Simulate, py::arg("tileset_or_shape"), py::arg("max_tiles") = py::none(),
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
         py::arg("stages") = py::none(), py::arg("quadrant") = py::none(), py::arg("seed") = py::none(),
-        py::arg("temperature") = 2, py::arg("compare_orders") = 0,
-        R"doc(simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int = 2, compare_orders: int = 0) -> Simulation
+        py::arg("temperature") = 2, py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
+        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=2, compare_orders=0, progress=None)
+--
+
+simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int = 2, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None) -> Simulation
 
 Grows a tileset in the abstract Tile Assembly Model with Vantrel's
 simulator, as `vantrel-cli simulate` does, and checks it.
@@ -289,6 +393,10 @@ Raises InvalidFractal for a shape that is not a legal fractal definition and
 ValueError for an option or tileset it cannot use; problems found in the
 assembly (competitions, local determinism failures, a fractal mismatch) are
 in the report and exit_status. The GIL is released while it runs, and
-Ctrl+C interrupts it between batches of attachments.
+Ctrl+C interrupts it between batches of attachments. progress, when given,
+is called as progress(done, total) between batches (at most every 0.1 s):
+the tiles placed and the run's tile limit, and once more when growth ends
+with (tiles placed, tiles placed); an exception it raises stops the run and
+passes on. A shape held in memory is named by its repr in the report.
 )doc");
 }

@@ -21,21 +21,14 @@
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "python/Bindings.h"
-#include "python/PythonCalls.h"
+#include "python/Progress.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
 namespace py = pybind11;
-
-namespace {
-
-// A tile type as the tileset file shows it, for Python.
-struct PyTileType {
-    std::string name, label, color;
-    std::array<std::pair<std::optional<std::string>, int>, 4> glues;  // N, E, S, W; no glue: nullopt
-};
 
 PyTileType TileTypeOf(const Tile& tile) {
     PyTileType type;
@@ -52,6 +45,8 @@ PyTileType TileTypeOf(const Tile& tile) {
     }
     return type;
 }
+
+namespace {
 
 py::tuple GluesTuple(const PyTileType& type) {
     py::tuple glues(4);
@@ -92,12 +87,6 @@ void Conclude(const StepsOutcome& outcome) {
     if (outcome.largeCount > 0) IssueLargeTilesetWarning(outcome.largeCount);
 }
 
-struct PyValidation {
-    long long tileCount = 0;
-    int quadrant = 1;
-    std::vector<std::string> messages;
-};
-
 PyValidation Validate(py::handle shapeArg, py::handle quadrantArg) {
     const PyShape shape = ShapeArg(shapeArg);
     StepsOutcome outcome;
@@ -128,8 +117,9 @@ long long CountTileTypes(py::handle shapeArg, py::handle quadrantArg) {
     return report.tileCount;
 }
 
-PyTileset Generate(py::handle shapeArg, py::handle quadrantArg) {
+PyTileset Generate(py::handle shapeArg, py::handle quadrantArg, py::handle progressArg) {
     const PyShape shape = ShapeArg(shapeArg);
+    ProgressCallback callback(progressArg);
     StepsOutcome outcome;
     outcome.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
     PreparedTileset prepared;
@@ -138,7 +128,13 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrantArg) {
         py::gil_scoped_release release;
         InterruptCheck interrupt;
         GenerationProgress progress;
-        progress.betweenBatches = [&interrupt] { interrupt.Check(); };
+        // Called when the count is known and after every batch of tiles: progress(done, total)
+        // from the batches on, the last one always.
+        progress.betweenBatches = [&] {
+            interrupt.Check();
+            const long long done = progress.done, total = progress.total;
+            if (done > 0) callback.Report(done, total, done == total);
+        };
         outcome.report = PrepareTileset(shape.points, outcome.quadrant, prepared, messages,
                                         [&](long long count) { outcome.largeCount = count; }, &progress);
     }
@@ -241,9 +237,11 @@ glue ("-99" in the file).
 The tile types of a tileset in file order, with its seed tiles.
 
 len(tileset) is the number of tile types; tileset[i] and iteration give
-TileType objects. seeds lists the seed file's tiles as (name, x, y);
+TileType objects, tileset[i:j] a list of them. seeds lists the seed file's tiles as (name, x, y);
 messages holds the lines the generation (or the reader) printed; quadrant is the quadrant
-1..4 the tileset was generated for (None for a tileset read from files).
+1..4 the tileset was generated for and base the side of its generator (None
+for a tileset read from files). Tilesets are equal when their tile types
+are written alike and their seeds agree; they hash, pickle and copy.
 )doc")
         .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
         .def("__getitem__",
@@ -252,6 +250,15 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
                  if (i < 0) i += n;
                  if (i < 0 || i >= n) throw py::index_error("tile type index out of range");
                  return TileTypeOf(t.tiles[static_cast<std::size_t>(i)]);
+             })
+        .def("__getitem__",
+             [](const PyTileset& t, const py::slice& slice) {
+                 py::size_t start = 0, stop = 0, step = 0, length = 0;
+                 if (!slice.compute(t.tiles.size(), &start, &stop, &step, &length))
+                     throw py::error_already_set();
+                 py::list types;
+                 for (py::size_t k = 0; k < length; ++k) types.append(TileTypeOf(t.tiles[start + k * step]));
+                 return types;
              })
         .def_property_readonly(
             "seeds",
@@ -270,9 +277,18 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
                 return t.quadrant < 0 ? py::object(py::none()) : py::object(py::int_(t.quadrant + 1));
             },
             "The quadrant 1..4 the tileset was generated for; None for a tileset read from files.")
-        .def_static(
-            "read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-            R"doc(read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
+        .def_property_readonly(
+            "base",
+            [](const PyTileset& t) -> py::object {
+                return t.base <= 0 ? py::object(py::none()) : py::object(py::int_(t.base));
+            },
+            "The side of the generator the tileset was generated from (2 for the Sierpinski L); None\n"
+            "for a tileset read from files.")
+        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+                    R"doc(read(tds_path, tdp_path=None)
+--
+
+read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
 
 Reads a .tds tileset file and its .tdp seed file (by default the tileset
 file's name with the extension .tdp): records with their keys in any order,
@@ -282,7 +298,10 @@ and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
 bad content. Written back with write(), a tileset gives the same bytes.
 )doc")
         .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-             R"doc(write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
+             R"doc(write(self, tds_path, tdp_path=None)
+--
+
+write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
 
 Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
@@ -309,7 +328,10 @@ messages, the lines vantrel-cli validate prints.
         });
 
     module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(),
-               R"doc(validate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Validation
+               R"doc(validate(shape, quadrant=None)
+--
+
+validate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Validation
 
 Checks that shape is a legal fractal definition and counts the tile types of
 its tileset, as `vantrel-cli validate` does, without writing anything.
@@ -321,7 +343,10 @@ shape has no points, no origin or is not a legal definition. The GIL is
 released while it runs, and Ctrl+C interrupts it.
 )doc");
     module.def("count_tile_types", &CountTileTypes, py::arg("shape"), py::arg("quadrant") = py::none(),
-               R"doc(count_tile_types(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> int
+               R"doc(count_tile_types(shape, quadrant=None)
+--
+
+count_tile_types(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> int
 
 The number of tile types the tileset of shape has, as validate counts it,
 found from the checked definition without building the tiles: much faster
@@ -331,7 +356,11 @@ shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
 one the points are drawn in. Raises InvalidFractal as validate does.
 )doc");
     module.def("generate", &Generate, py::arg("shape"), py::arg("quadrant") = py::none(),
-               R"doc(generate(shape: Shape | str | os.PathLike, quadrant: int | None = None) -> Tileset
+               py::arg("progress") = py::none(),
+               R"doc(generate(shape, quadrant=None, progress=None)
+--
+
+generate(shape: Shape | str | os.PathLike, quadrant: int | None = None, progress: Callable[[int, int], object] | None = None) -> Tileset
 
 Generates the tileset of shape, as `vantrel-cli generate` does, and keeps it
 in memory: the returned Tileset can be iterated, written with
@@ -340,6 +369,9 @@ Tileset.write(tds_path, tdp_path) or simulated.
 shape is a Shape or the path of a .pts file; quadrant (1..4) defaults to the
 one the points are drawn in. Raises InvalidFractal as validate does, and
 issues a LargeTilesetWarning above 7000 tile types. The GIL is released
-while it runs, and Ctrl+C interrupts it.
+while it runs, and Ctrl+C interrupts it. progress, when given, is called as
+progress(done, total) with the tile types built so far and their number,
+between blocks of tiles (at most every 0.1 s, and once at the end); an
+exception it raises stops the generation and passes on.
 )doc");
 }

@@ -1,7 +1,8 @@
 """Type stubs of the vantrel extension module (Vantrel's core from Python)."""
 
 import os
-from typing import Any, Dict, Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union
+from concurrent.futures import Executor
+from typing import Any, Callable, Dict, Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -11,6 +12,9 @@ __version__: str
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 Point = Tuple[int, int]
 Glue = Tuple[Optional[str], int]
+Progress = Callable[[int, int], object]
+# A table: a pandas DataFrame when pandas is installed, otherwise a list of one dict per row.
+Table = Any
 
 class InvalidFractal(ValueError):
     """The shape is not a legal fractal definition (or has no points or no origin)."""
@@ -41,6 +45,7 @@ class Shape:
     def __iter__(self) -> Iterator[Point]: ...
     def __contains__(self, point: object) -> bool: ...
     def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
 
 ShapeArg = Union[Shape, PathLike]
 
@@ -58,6 +63,7 @@ class TileType:
     def glues(self) -> Tuple[Glue, Glue, Glue, Glue]:
         """North, east, south, west as (label or None, strength)."""
     def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
 
 class Tileset:
     """The tile types of a tileset in file order, with its seed tiles."""
@@ -71,11 +77,19 @@ class Tileset:
     def messages(self) -> List[str]: ...
     @property
     def quadrant(self) -> Optional[int]: ...
+    @property
+    def base(self) -> Optional[int]:
+        """The side of the generator it was generated from; None for a tileset read from files."""
     def write(self, tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> None:
         """Writes the .tds tileset file and the .tdp seed file."""
     def __len__(self) -> int: ...
+    @overload
     def __getitem__(self, index: int) -> TileType: ...
+    @overload
+    def __getitem__(self, index: slice) -> List[TileType]: ...
     def __iter__(self) -> Iterator[TileType]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
 
 class Validation:
     """What validate found for a legal fractal definition."""
@@ -86,6 +100,8 @@ class Validation:
     def quadrant(self) -> int: ...
     @property
     def messages(self) -> List[str]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
 
 def validate(shape: ShapeArg, quadrant: Optional[int] = None) -> Validation:
     """Checks the shape and counts its tile types, as `vantrel-cli validate` does."""
@@ -97,7 +113,24 @@ def render(shape: ShapeArg, stage: int, path: PathLike, quadrant: Optional[int] 
            grid_lines: bool = False) -> None:
     """Writes the picture of a growth stage as PNG or SVG, as `vantrel-cli render` does."""
 
-def generate(shape: ShapeArg, quadrant: Optional[int] = None) -> Tileset:
+def validate_many(shapes: Iterable[Union[ShapeArg, Iterable[Sequence[SupportsIndex]]]],
+                  quadrants: Union[None, int, Sequence[Optional[int]]] = None,
+                  progress: Optional[Progress] = None) -> Table:
+    """Checks many shapes in one call: columns quadrant, legal, tile_count, failure."""
+
+def drawing(side: int, mask: int, quadrant: int = 1) -> Shape:
+    """The Shape of a sweep's drawing: bit i of mask is cell (i % side, i // side)."""
+
+def sweep(side: int = 3, quadrants: Iterable[int] = (1, 2, 3, 4), executor: Optional[Executor] = None,
+          chunksize: Optional[int] = None, stage: Optional[int] = None,
+          progress: Union[None, bool, Progress] = None) -> Table:
+    """Checks every drawing of the side x side square in the quadrants, in batches run by executor."""
+
+def show(what: Any, ax: Any = None, stage: int = 1, quadrant: Optional[int] = None, size: int = 0,
+         **imshow_options: Any) -> Any:
+    """Draws a Simulation, a Shape's stage or an array with matplotlib; gives the Axes."""
+
+def generate(shape: ShapeArg, quadrant: Optional[int] = None, progress: Optional[Progress] = None) -> Tileset:
     """Generates the shape's tileset in memory, as `vantrel-cli generate` does."""
 
 def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
@@ -116,6 +149,8 @@ class Simulation:
     def exit_status(self) -> int: ...
     @property
     def tile_names(self) -> List[str]: ...
+    pickle_positions: bool
+    """Whether pickling keeps the assembly (positions(), grid(), picture())."""
     def positions(self) -> Tuple[npt.NDArray[np.int64], npt.NDArray[np.int64], npt.NDArray[np.int32]]:
         """Every placed tile as arrays (x, y, tile index)."""
     def grid(self) -> npt.NDArray[np.int32]:
@@ -124,11 +159,15 @@ class Simulation:
         """The assembly's picture as an RGB array (height, width, 3), north up."""
     def to_png(self, path: PathLike, size: int = 0) -> None:
         """Writes picture(size) as a PNG file."""
+    def findings(self) -> Table:
+        """The first findings of each kind the report keeps: kind, x, y, tile, other, side, value, text."""
+    def show(self, ax: Any = None, size: int = 0, **imshow_options: Any) -> Any:
+        """Draws the assembly's picture with matplotlib; gives the Axes."""
 
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
              quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
-             compare_orders: int = 0) -> Simulation:
+             compare_orders: int = 0, progress: Optional[Progress] = None) -> Simulation:
     """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does.
 
     stages counts as Shape.stage does: stage 1 is the drawing itself."""

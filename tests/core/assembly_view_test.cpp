@@ -9,6 +9,7 @@
 
 #include "PngFile.h"
 #include "TestUtil.h"
+#include "editor/FindingClass.h"
 #include "editor/ShapeCommands.h"
 #include "pictures/AssemblyView.h"
 #include "pictures/Picture.h"
@@ -128,7 +129,55 @@ TEST(AssemblyView, PixelsAndPositionsAtEveryZoom) {
         EXPECT_LE(std::llabs(x2 - x), perPixel / 2);
         EXPECT_LE(std::llabs(y2 - y), perPixel / 2);
         EXPECT_EQ(zoomed.zoom, std::min(zoom + 1, kMaxAssemblyZoom));
+
+        // The pixels of a position are those that show it: its square's corners, and nothing
+        // just outside them, at zoom 0 and above.
+        long long left = 0, top = 0, side = 0;
+        PixelsOfPosition(view, -7, 12, left, top, side);
+        EXPECT_EQ(side, zoom >= 0 ? 1LL << zoom : 1);
+        for (const long long dx : {0LL, side - 1})
+            for (const long long dy : {0LL, side - 1}) {
+                PositionAtPixel(view, static_cast<int>(left + dx), static_cast<int>(top + dy), x, y);
+                EXPECT_LE(std::llabs(x + 7), slack);
+                EXPECT_LE(std::llabs(y - 12), slack);
+            }
+        if (zoom >= 0) {
+            PositionAtPixel(view, static_cast<int>(left - 1), static_cast<int>(top + side), x, y);
+            EXPECT_EQ(x, -8);
+            EXPECT_EQ(y, 11);
+        }
     }
+}
+
+// What breaks a tileset is a problem; what the constructions have by design is a note.
+TEST(AssemblyView, FindingsAreProblemsOrNotes) {
+    struct Case {
+        ProblemKind kind;
+        long long value;
+        FindingClass expected;
+    };
+    const Case cases[] = {
+        {ProblemKind::Competition, 2, FindingClass::Problem},
+        {ProblemKind::InputStrength, 3, FindingClass::Problem},
+        {ProblemKind::RivalBinds, 2, FindingClass::Problem},
+        {ProblemKind::OrderDifference, 1, FindingClass::Problem},
+        {ProblemKind::StuckSite, 2, FindingClass::Problem},  // a glue of strength tau, nothing attached
+        {ProblemKind::StuckSite, 1, FindingClass::Note},
+        {ProblemKind::GlueFacingNoGlue, 2, FindingClass::Note},
+        {ProblemKind::DifferentGlues, 1, FindingClass::Note},
+        {ProblemKind::UnequalStrengths, 1, FindingClass::Note},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Problem finding;
+        finding.kind = c.kind;
+        finding.value = c.value;
+        EXPECT_EQ(ClassOfFinding(finding, 2), c.expected);
+    }
+    Problem stuck;
+    stuck.kind = ProblemKind::StuckSite;
+    stuck.value = 2;
+    EXPECT_EQ(ClassOfFinding(stuck, 3), FindingClass::Note);
 }
 
 TEST(AssemblyView, FitAndScrollbars) {

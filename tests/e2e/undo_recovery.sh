@@ -71,7 +71,9 @@ echo "Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo the click"
 [ -f "$RECOVERY" ] && fail "a recovery file was written before the close"
 quit_editor
 [ -f "$RECOVERY" ] || fail "File > Quit left no recovery file at $RECOVERY"
-grep -q '^(3,3) $' "$RECOVERY" || fail "the recovery file does not hold cell (3, 3): $(cat "$RECOVERY")"
+# The grid 0..100 x 0..100 with only (3, 3) as runs: 306 clear cells (index 101 * 3 + 3), one
+# selected, 9,894 clear.
+grep -q '^306 1 9894$' "$RECOVERY" || fail "the recovery file does not hold cell (3, 3): $(cat "$RECOVERY")"
 echo "File > Quit ended the editor and kept the drawing in the recovery file"
 
 # 2. Start again and restore.

@@ -154,6 +154,7 @@ protected:
     wxFileHistory& FileHistory() const { return frame->fileHistory; }
     wxTimer& RecoveryTimer() const { return frame->recoveryTimer; }
     int& ProgressDelay() const { return frame->progressDelay; }
+    bool RecoveryWriting() const { return frame->RecoveryWriting(); }
     wxHtmlHelpController* HelpController() const { return frame->helpController.get(); }
     // Its controls.
     wxSplitterWindow* Splitter() const { return frame->splitter; }
@@ -175,6 +176,8 @@ protected:
     wxToolBar* ToolBar() const { return frame->toolBar; }
     // The canvas's rubber band, which a test may set directly.
     RubberBand& Band() const { return canvas->band; }
+    // The outline the canvas draws for its rubber band, in window pixels.
+    wxRect BandOutline() const { return canvas->BandOutline(canvas->band); }
     // The message pane's context menu as it would pop up now; the caller owns it.
     wxMenu* MessageMenu() const { return frame->BuildMessageMenu(); }
 

@@ -14,7 +14,9 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 #include "app/SimulateCommand.h"
+#include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
+#include "model/AtomicFile.h"
 
 // Answers the two picture dialogs from the settings below and reaches the assembly window.
 class AssemblyTest : public FrameTest {
@@ -80,6 +82,30 @@ protected:
     bool PlayEnabled() const { return Window()->playButton->IsEnabled(); }
     bool StepEnabled() const { return Window()->stepButton->IsEnabled(); }
     wxListBox* Problems() const { return Window()->problemList; }
+    wxListBox* Notes() const { return Window()->noteList; }
+    wxTextCtrl* Report() const { return Window()->reportText; }
+    wxTextCtrl* BoxField() const { return Window()->boxText; }
+    long long BoxRadius() const { return Window()->boxRadius; }
+
+    // Picks entry index of list as a user does: the selection, then its event.
+    void Pick(wxListBox* list, int index) {
+        list->SetSelection(index);
+        wxCommandEvent pick(wxEVT_LISTBOX, list->GetId());
+        pick.SetEventObject(list);
+        pick.SetInt(index);
+        list->ProcessWindowEvent(pick);
+    }
+
+    // The pixels of the view painted in the mark's colour.
+    int MarkPixels() {
+        const wxImage painted = Painted();
+        int count = 0;
+        for (int y = 0; y < painted.GetHeight(); ++y)
+            for (int x = 0; x < painted.GetWidth(); ++x)
+                count += painted.GetRed(x, y) == 255 && painted.GetGreen(x, y) == 0 &&
+                         painted.GetBlue(x, y) == 255;
+        return count;
+    }
 
     // The view painted into a bitmap of the canvas's size.
     wxImage Painted() {
@@ -129,6 +155,7 @@ const char* const kCompetition =
 TEST_F(AssemblyTest, ExportPictureWritesTheGrid) {
     TempDir dir;
     Draw(kSierpinskiL);
+    pictureAnswer.area = PictureArea::Grid;
     pictureAnswer.cellSize = 2;
     pictureAnswer.gridLines = true;
     filePaths.push_back(dir / "grid");  // no extension: a PNG
@@ -176,6 +203,84 @@ TEST_F(AssemblyTest, ExportPictureWritesTheGrid) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"grid.png", "stage.svg"}));
 }
 
+// By default the picture is the stage shown, cropped to its cells; the drawing can be asked for
+// at a later stage too, and an empty area is a box that asks for no file.
+TEST_F(AssemblyTest, ExportPictureCropsToTheStageOrTheDrawing) {
+    TempDir dir;
+    Draw(kSierpinskiL);
+    Button(ID_FORWARD);
+    Button(ID_FORWARD);  // stage 3 of the L: 8 x 8 cells
+    pictureAnswer = PictureOptions();
+    pictureAnswer.cellSize = 3;
+    struct Case {
+        PictureArea area;
+        const char* name;
+        int side;  // in pixels
+        const char* what;
+    };
+    const Case cases[] = {{PictureArea::Stage, "stage.png", 8 * 3, "stage 3"},
+                          {PictureArea::Drawing, "drawing.png", 2 * 3, "the drawing"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->AppendMessage("", true);
+        pictureAnswer.area = c.area;
+        filePaths.push_back(dir / c.name);
+        Command(ID_EXPORT_PICTURE);
+        wxImage picture(wxString(dir / c.name), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetWidth(), c.side);
+        EXPECT_EQ(picture.GetHeight(), c.side);
+        EXPECT_EQ(PixelText(picture, 1, c.side - 1), "0,0,0");        // (0, 0) at the bottom left
+        EXPECT_EQ(PixelText(picture, 4, c.side - 4), "255,255,255");  // (1, 1)
+        EXPECT_EQ(Pane(), wxString::Format("Picture of %s written to '%s' (%d x %d pixels)\n", c.what,
+                                           dir / c.name, c.side, c.side));
+    }
+    EXPECT_TRUE(boxes.empty());
+    Command(wxID_NEW);
+    Command(ID_EXPORT_PICTURE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Export Picture");
+    EXPECT_EQ(fileRequests.size(), 2u);  // no dialog for the empty picture
+}
+
+// A name typed without extension gets one; when that file exists, the editor asks before it
+// replaces it, in each save dialog that adds an extension.
+TEST_F(AssemblyTest, ExportsAskBeforeReplacingTheNameWithItsExtension) {
+    TempDir dir;
+    Draw(kSierpinskiL);
+    ASSERT_TRUE(WriteFileAtomically(dir / "L3pic.png", "keep me"));
+    boxAnswer = wxNO;
+    filePaths.push_back(dir / "L3pic");
+    Command(ID_EXPORT_PICTURE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Export Picture");
+    EXPECT_EQ(boxes[0].text,
+              "The file '" + dir / "L3pic.png" + "' already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes[0].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(ReadWholeFile(dir / "L3pic.png"), "keep me");
+    boxAnswer = wxYES;
+    filePaths.push_back(dir / "L3pic");
+    Command(ID_EXPORT_PICTURE);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(wxImage(wxString(dir / "L3pic.png"), wxBITMAP_TYPE_PNG).IsOk());
+    // The dialog itself asked about a name that has its extension: no second question.
+    filePaths.push_back(dir / "L3pic.png");
+    Command(ID_EXPORT_PICTURE);
+    EXPECT_EQ(boxes.size(), 2u);
+
+    // The assembly window's Export View as PNG.
+    Button(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(WriteFileAtomically(dir / "view.png", "keep me too"));
+    boxAnswer = wxNO;
+    exportAnswer.wholeAssembly = false;
+    filePaths.push_back(dir / "view");
+    WindowCommand(ID_ASSEMBLY_EXPORT);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].caption, "Export View as PNG");
+    EXPECT_EQ(ReadWholeFile(dir / "view.png"), "keep me too");
+}
+
 // ---------------------------------------------------------------- Simulate Assembly
 
 TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
@@ -203,16 +308,21 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     EXPECT_EQ(Sim().TilesPlaced(), 10000);
     EXPECT_TRUE(WindowStatus(0).StartsWith("Tiles: 10,000   ")) << WindowStatus(0);
     EXPECT_TRUE(WindowStatus(0).EndsWith("   Frontier: " + GroupThousands(Sim().FrontierSize())));
-    // The report of the run in the message pane. The L's tileset is deterministic; cut off, it
-    // leaves stuck sites (positions facing a single glue of strength 1), the only problems listed.
-    EXPECT_NE(Pane().Find("Tiles placed: 10000 (1 seed tile, 9999 attachments)"), wxNOT_FOUND) << Pane();
-    EXPECT_NE(Pane().Find("Growth: cut off by the tile limit"), wxNOT_FOUND) << Pane();
-    EXPECT_NE(Pane().Find("Competitions: 0"), wxNOT_FOUND) << Pane();
-    EXPECT_NE(Pane().Find("Local determinism: holds"), wxNOT_FOUND) << Pane();
-    ASSERT_GT(Problems()->GetCount(), 0u);
-    EXPECT_LE(Problems()->GetCount(), static_cast<unsigned>(kReportedProblems));
-    for (unsigned i = 0; i < Problems()->GetCount(); ++i)
-        EXPECT_TRUE(Problems()->GetString(i).StartsWith("stuck site at (")) << Problems()->GetString(i);
+    // The report of the run in the window's report area and in the message pane. The L's tileset
+    // is deterministic: no problem is listed. Cut off, it leaves stuck sites facing a single glue
+    // of strength 1 and glues facing no glue, which the construction has by design: notes.
+    for (const wxString& report : {Report()->GetValue(), Pane()}) {
+        EXPECT_NE(report.Find("Tiles placed: 10000 (1 seed tile, 9999 attachments)"), wxNOT_FOUND) << report;
+        EXPECT_NE(report.Find("Growth: cut off by the tile limit"), wxNOT_FOUND) << report;
+        EXPECT_NE(report.Find("Competitions: 0"), wxNOT_FOUND) << report;
+        EXPECT_NE(report.Find("Local determinism: holds"), wxNOT_FOUND) << report;
+    }
+    EXPECT_EQ(Problems()->GetCount(), 0u);
+    ASSERT_GT(Notes()->GetCount(), 0u);
+    bool stuck = false;
+    for (unsigned i = 0; i < Notes()->GetCount(); ++i)
+        stuck |= Notes()->GetString(i).StartsWith("stuck site at (");
+    EXPECT_TRUE(stuck);
     EXPECT_FALSE(PlayEnabled());
     EXPECT_FALSE(StepEnabled());
 
@@ -313,15 +423,13 @@ TEST_F(AssemblyTest, ProblemsAreListedAndShown) {
     ASSERT_GE(Problems()->GetCount(), 1u);
     EXPECT_TRUE(Problems()->GetString(0).Contains("(1, 0)")) << Problems()->GetString(0);
 
-    // Picking the problem centres the view on it at 8 pixels a tile or more.
+    // Picking the problem centres the view on it at 8 pixels a tile or more, and outlines it.
     WindowCommand(wxID_ZOOM_OUT);
     WindowCommand(wxID_ZOOM_OUT);
     WindowCommand(wxID_ZOOM_OUT);
-    Problems()->SetSelection(0);
-    wxCommandEvent pick(wxEVT_LISTBOX, ID_ASSEMBLY_PROBLEMS);
-    pick.SetEventObject(Problems());
-    pick.SetInt(0);
-    Problems()->ProcessWindowEvent(pick);
+    EXPECT_EQ(MarkPixels(), 0);
+    Pick(Problems(), 0);
+    EXPECT_GT(MarkPixels(), 0);
     const AssemblyViewport& view = View()->View();
     EXPECT_GE(view.zoom, kTileLinesZoom);
     long long x = 0, y = 0;
@@ -343,6 +451,45 @@ TEST_F(AssemblyTest, ProblemsAreListedAndShown) {
     EXPECT_EQ(PixelText(painted, view.width / 2, view.height / 2), "0,0,255");
     EXPECT_EQ(PixelText(painted, view.width / 2 - cell, view.height / 2), "255,0,0");
     EXPECT_EQ(PixelText(painted, view.width / 2 + cell, view.height / 2), "255,255,255");
+
+    // The outline stays while the view moves and the pointer goes elsewhere; it goes with a
+    // new run, whose findings are not picked yet.
+    WindowCommand(wxID_ZOOM_IN);
+    EXPECT_GT(MarkPixels(), 0);
+    WindowCommand(ID_ASSEMBLY_RESET);
+    EXPECT_EQ(MarkPixels(), 0);
+}
+
+// The box radius applies when typed and the field loses the focus, or Play is pressed, not
+// only on Enter.
+TEST_F(AssemblyTest, ATypedBoxRadiusAppliesOnFocusLossAndOnPlay) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    BoxField()->ChangeValue("300");
+    WindowCommand(ID_ASSEMBLY_PLAY);
+    EXPECT_EQ(BoxRadius(), 300);
+    EXPECT_TRUE(Sim().Options().bounded);
+    EXPECT_EQ(Sim().Options().box.maxX - Sim().Options().box.minX, 600);
+    EXPECT_TRUE(Window()->IsPlaying());
+    WindowCommand(ID_ASSEMBLY_PAUSE);
+
+    BoxField()->ChangeValue("6");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, BoxField()->GetId());
+    lost.SetEventObject(BoxField());
+    BoxField()->ProcessWindowEvent(lost);
+    Pump(3);
+    EXPECT_EQ(BoxRadius(), 6);
+    EXPECT_EQ(Sim().TilesPlaced(), 1);  // new bounds start again
+    EXPECT_TRUE(boxes.empty());
+
+    // A bad value is refused at Play, which then does not start.
+    BoxField()->ChangeValue("six");
+    WindowCommand(ID_ASSEMBLY_PLAY);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Invalid stop bound");
+    EXPECT_FALSE(Window()->IsPlaying());
+    EXPECT_EQ(BoxRadius(), 6);
 }
 
 TEST_F(AssemblyTest, ZoomFitBoundsAndReset) {

@@ -77,6 +77,8 @@ TEST_F(FrameTest, RectangleToolFillsAndClears) {
     EXPECT_EQ(canvas->GetBand().left, start.x);
     EXPECT_EQ(canvas->GetBand().width, 56);
     EXPECT_EQ(canvas->GetBand().height, 40);
+    // The outline lies on exactly the cells the release fills: x 2..5, y 3..5.
+    EXPECT_EQ(BandOutline(), wxRect(PixelOf(2, 5, 0, 0), wxSize(4 * 16, 3 * 16)));
     Mouse(wxEVT_LEFT_UP, end);
     EXPECT_TRUE(canvas->GetBand().Empty());
     std::vector<GridCell> block;

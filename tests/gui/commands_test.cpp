@@ -11,6 +11,7 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 #include "model/Preview.h"
+#include "pictures/AssemblyView.h"
 
 namespace {
 
@@ -74,6 +75,36 @@ TEST_F(CommandsTest, NewClearsCellsAndNamesButKeepsBoundsAndZoom) {
     EXPECT_EQ(SeedText()->GetValue(), "");
 }
 
+// New after Forward starts the preview afresh: the Stage box reads 1, and neither Reset nor
+// Forward brings back the old drawing; Undo brings back the old stage as it was.
+TEST_F(CommandsTest, NewStartsTheGrowthPreviewAfresh) {
+    Draw(kSierpinskiL);
+    Button(ID_FORWARD);
+    Button(ID_FORWARD);
+    ASSERT_EQ(Stage(), "3");
+    Command(wxID_NEW);
+    EXPECT_EQ(Stage(), "1");
+    EXPECT_EQ(Growth().stage, 1);
+    const CellList line = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+    Draw(line);
+    Button(ID_RESET);
+    EXPECT_EQ(Cells(), line);
+    Button(ID_FORWARD);
+    EXPECT_EQ(Stage(), "2");
+    // Stage 2 of the new drawing: its copies lie 3 cells apart, the old L's lay 2 apart.
+    EXPECT_EQ(Grid().Get(3, 0), 1);
+    EXPECT_EQ(Grid().Get(1, 1), 0);
+    Button(ID_RESET);
+    EXPECT_EQ(Cells(), line);
+    Command(wxID_UNDO);  // the Reset
+    Command(wxID_UNDO);  // the Forward
+    Command(wxID_UNDO);  // the New
+    EXPECT_EQ(Stage(), "3");
+    EXPECT_EQ(Grid().Get(7, 0), 1);
+    Button(ID_RESET);
+    EXPECT_EQ(Cells(), kSierpinskiL);
+}
+
 // ---------------------------------------------------------------- Open
 
 TEST_F(CommandsTest, OpenChoosesTheQuadrantFromThePoints) {
@@ -134,7 +165,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
         {"/tmp/vantrel_no_such_dir/none.pts", "", ""},
         {empty.Path(), "", ""},
         {duplicate.Path(), "", "ERROR"},
-        {tooWide.Path(), std::to_string(kMaxGridSide), ""},
+        {tooWide.Path(), GroupThousands(kMaxGridSide), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -335,7 +366,7 @@ TEST_F(CommandsTest, ForwardBeyondTheLimitShowsTheBoxAndChangesNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     // The fractal is valid; only its next stage does not fit the grid.
     ExpectBox(boxes[0], "Stage Too Large", nullptr, wxOK | wxICON_ERROR, frame);
-    EXPECT_NE(boxes[0].text.Find(std::to_string(kMaxGridSide)), wxNOT_FOUND) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.Find(GroupThousands(kMaxGridSide)), wxNOT_FOUND) << boxes[0].text;
     EXPECT_EQ(Stage(), "8");
     EXPECT_EQ(Growth().stage, 8);
     EXPECT_EQ(Growth().extentX, 6560);

@@ -7,6 +7,7 @@
 
 #include <wx/dnd.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/wx.h>
 
 #include "GuiFixture.h"
@@ -81,6 +82,57 @@ TEST_F(RecentTest, OpenedAndSavedFilesAreKeptForTheNextStart) {
     EXPECT_EQ(Selected(), (std::vector<GridCell>{{0, 0}, {1, 0}}));
     Restart();
     EXPECT_EQ(FileHistory().GetCount(), 2u);
+}
+
+// Counts the errors logged, which the editor would show as boxes.
+class ErrorCount : public wxLog {
+public:
+    int errors = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Error) ++errors;
+    }
+};
+
+// A new account has no ~/.config yet: the folder is made; where none can be made, Recent Files
+// lives in memory and no error is shown.
+TEST_F(RecentTest, AConfigurationFolderThatIsMissingIsMadeOrDoneWithout) {
+    ASSERT_TRUE(WriteFileAtomically(dir / "plain", "a file, not a folder"));
+    const std::string cases[] = {dir / "new/.config/vantrel.conf", dir / "plain/.config/vantrel.conf"};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        ErrorCount* count = new ErrorCount;
+        wxLog* before = wxLog::SetActiveTarget(count);
+        delete wxConfigBase::Set(MakeUserConfig(path));
+        Restart();
+        Open(dir / "a.pts");
+        wxLog::FlushActive();
+        wxLog::SetActiveTarget(before);
+        EXPECT_EQ(count->errors, 0);
+        delete count;
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(FileHistory().GetCount(), 1u);
+        EXPECT_EQ(FileHistory().GetHistoryFile(0), dir / "a.pts");
+    }
+    EXPECT_NE(ReadWholeFile(dir / "new/.config/vantrel.conf").find("a.pts"), std::string::npos);
+}
+
+// Every entry shows as its name, with its full path as the help shown in the status bar.
+TEST_F(RecentTest, EntriesShowTheirNameAndThePathAsHelp) {
+    ASSERT_TRUE(wxFileName::Mkdir(dir / "sub", wxS_DIR_DEFAULT));
+    ASSERT_TRUE(WriteFileAtomically(dir / "sub/c.pts", "(0,0) "));
+    Open(dir / "sub/c.pts");
+    Open(dir / "a.pts");
+    for (int i = 0; i < 2; ++i) {
+        wxMenuItem* entry = frame->GetMenuBar()->FindItem(wxID_FILE1 + i);
+        ASSERT_NE(entry, nullptr);
+        const wxString path = FileHistory().GetHistoryFile(static_cast<size_t>(i));
+        EXPECT_TRUE(entry->GetItemLabelText().EndsWith(wxFileName(path).GetFullName()))
+            << entry->GetItemLabelText();
+        EXPECT_EQ(entry->GetItemLabelText().Find("/"), wxNOT_FOUND) << entry->GetItemLabelText();
+        EXPECT_EQ(entry->GetHelp(), path);
+    }
 }
 
 TEST_F(RecentTest, ADroppedShapeFileOpens) {

@@ -10,6 +10,7 @@
 
 #include "GuiFixture.h"
 #include "TestUtil.h"
+#include "editor/RecoveryFile.h"
 #include "model/AtomicFile.h"
 
 namespace {
@@ -32,10 +33,25 @@ protected:
         Mouse(wxEVT_LEFT_UP, PixelOf(x, y));
     }
 
-    // The timer's event, as if 30 seconds had passed.
+    // The timer's event, as if 30 seconds had passed, and the write it starts on its own thread
+    // (the window handles events meanwhile) until it is done.
     void TimerFires() {
         wxTimerEvent event(RecoveryTimer());
         frame->ProcessWindowEvent(event);
+        for (int i = 0; i < 2000 && RecoveryWriting(); ++i) Pump(1);
+        EXPECT_FALSE(RecoveryWriting());
+    }
+
+    // The cells of the grid kept in the recovery file.
+    std::vector<GridCell> CellsInFile() const {
+        DrawingCopy read;
+        std::string error;
+        EXPECT_EQ(ReadRecoveryFile(RecoveryPath(), read, error), RecoveryStatus::Done) << error;
+        std::vector<GridCell> cells;
+        for (long long i = 0; i < read.grid.CellCount(); ++i)
+            if (read.grid.cells[static_cast<std::size_t>(i)])
+                cells.push_back({read.grid.XOf(i), read.grid.YOf(i)});
+        return cells;
     }
 
     // Restart and answer the question with answer.
@@ -118,7 +134,7 @@ TEST_F(RecoveryTest, ADamagedFileGivesABoxAndIsKeptAside) {
     const std::string written = ReadWholeFile(RecoveryPath());
     ASSERT_NE(written.find("\nend\n"), std::string::npos);
     // Cut off in the middle of the cells, as a full disk might leave a copy made by hand.
-    ASSERT_TRUE(WriteFileAtomically(RecoveryPath(), written.substr(0, written.find("(5,5)") + 3)));
+    ASSERT_TRUE(WriteFileAtomically(RecoveryPath(), written.substr(0, written.find("\nend\n") - 3)));
     ShowNewFrame();
     frame->SetRecoveryFile(RecoveryPath());
     boxAnswer = wxYES;
@@ -145,10 +161,10 @@ TEST_F(RecoveryTest, TheTimerKeepsTheFileWhileThereAreUnsavedChanges) {
     EXPECT_EQ(RecoveryTimer().GetInterval(), 30000);
     TimerFires();
     ASSERT_TRUE(RecoveryExists());
-    EXPECT_NE(ReadWholeFile(RecoveryPath()).find("(0,0) (1,0) (0,1) "), std::string::npos);
+    EXPECT_EQ(CellsInFile(), (std::vector<GridCell>{{0, 0}, {1, 0}, {0, 1}}));
     Click(1, 1);
     TimerFires();
-    EXPECT_NE(ReadWholeFile(RecoveryPath()).find("(0,0) (1,0) (0,1) (1,1) "), std::string::npos);
+    EXPECT_EQ(CellsInFile(), (std::vector<GridCell>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
     // Undone back to the file as opened: nothing unsaved, nothing to keep.
     Command(wxID_UNDO);
     Command(wxID_UNDO);
@@ -157,4 +173,53 @@ TEST_F(RecoveryTest, TheTimerKeepsTheFileWhileThereAreUnsavedChanges) {
     // Nor at close.
     StartAgain(wxYES);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A large stage stays a small file, written while the window goes on, and comes back grown again
+// with a progress dialog whose Cancel keeps the file for later.
+TEST_F(RecoveryTest, ALargeStageIsKeptSmallAndRestoredWithProgress) {
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y) Grid().Set(x, y, 1);
+    Button(ID_FORWARD);
+    Button(ID_FORWARD);
+    ASSERT_EQ(Grid().Width(), 1727 + 51);  // 3 million cells
+    const std::vector<unsigned char> stage3 = Grid().cells;
+    TimerFires();
+    ASSERT_TRUE(RecoveryExists());
+    EXPECT_LT(ReadWholeFile(RecoveryPath()).size(), 10000u);
+
+    int updates = 0;
+    bool cancel = true;
+    struct Progress : VantrelProgress {
+        int& updates;
+        bool& cancel;
+        Progress(int& updates, bool& cancel) : updates(updates), cancel(cancel) {}
+        bool Update(int, const wxString&) override {
+            ++updates;
+            return !cancel;
+        }
+    };
+    auto answerProgress = [&] {
+        ProgressDelay() = 0;
+        Dialogs().progress = [&](const wxString&, const wxString&) {
+            return std::unique_ptr<VantrelProgress>(new Progress(updates, cancel));
+        };
+    };
+    Restart();  // and answer Yes, then Cancel in the progress dialog
+    boxAnswer = wxYES;
+    answerProgress();
+    frame->AppendMessage("", true);
+    EXPECT_FALSE(frame->OfferRecovery());
+    EXPECT_GT(updates, 0);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(
+        MessagePane()->GetValue(),
+        "The unsaved drawing was not restored; its recovery file stays until this session's own unsaved "
+        "drawing replaces it.\n");
+    EXPECT_TRUE(RecoveryExists());
+
+    cancel = false;
+    EXPECT_TRUE(frame->OfferRecovery());
+    EXPECT_EQ(StageText()->GetValue(), "3");
+    EXPECT_TRUE(Grid().cells == stage3);
 }

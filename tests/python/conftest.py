@@ -36,3 +36,10 @@ def write_points(path, points):
     """Writes a .pts file of the (x, y) pairs."""
     pathlib.Path(path).write_text("".join(f"({x},{y}) " for x, y in points))
     return path
+
+
+def child_env(**extra):
+    """The environment for a child Python that runs in another folder: PYTHONPATH made absolute,
+    so that it still finds the built module."""
+    path = os.pathsep.join(os.path.abspath(p) for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p)
+    return {**os.environ, "PYTHONPATH": path, **extra}

@@ -69,8 +69,9 @@ def test_bad_arguments_are_refused():
 
 def test_shape_files_that_cannot_be_read(tmp_path):
     missing = tmp_path / "missing.pts"
-    with pytest.raises(FileNotFoundError, match="Failed to read point set from input file"):
+    with pytest.raises(FileNotFoundError, match="Failed to read point set from input file") as error:
         vantrel.Shape.read(missing)
+    assert str(error.value).count(str(missing)) == 1 and error.value.filename == str(missing)
     with pytest.raises(FileNotFoundError):
         vantrel.validate(str(missing))
     empty = tmp_path / "empty.pts"

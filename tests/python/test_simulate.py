@@ -53,9 +53,10 @@ def test_reports_equal_the_command_lines(tmp_path, cli, source_dir, example, opt
     assert grid.shape == (box["max_y"] - box["min_y"] + 1, box["max_x"] - box["min_x"] + 1)
     assert (grid >= 0).sum() == len(x) and np.array_equal(grid[y - box["min_y"], x - box["min_x"]], tile)
 
-    run.to_png(tmp_path / "py.png", 100)
+    # The command only averages down; a smaller assembly is drawn one pixel a position.
+    run.to_png(tmp_path / "py.png", 100 if max(grid.shape) > 100 else 0)
     assert (tmp_path / "py.png").read_bytes() == (tmp_path / "c.png").read_bytes()
-    assert run.picture(100).shape[2] == 3 and run.picture().shape[:2] == grid.shape
+    assert max(run.picture(100).shape[:2]) == 100 and run.picture().shape[:2] == grid.shape
 
 
 def test_tilesets_in_memory_and_in_files(tmp_path, cli, source_dir):
@@ -117,3 +118,80 @@ def test_ctrl_c_interrupts_a_long_simulation():
         timer.cancel()
     assert time.monotonic() - start < 1.5
     assert vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2).report["fractal_check"]["passed"]
+
+
+def test_pictures_are_scaled_to_their_size(tmp_path):
+    run = vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=4)
+    full = run.picture()
+    height, width = full.shape[:2]
+    for size in (width, 3 * width, 512, 517, width // 2):
+        picture = run.picture(size)
+        assert max(picture.shape[:2]) == size, size
+        if size > width:  # enlarged: every pixel is the position it falls on
+            rows = np.arange(picture.shape[0]) * height // picture.shape[0]
+            columns = np.arange(picture.shape[1]) * width // picture.shape[1]
+            assert np.array_equal(picture, full[rows][:, columns])
+    run.to_png(tmp_path / "L.png", 512)
+    png = (tmp_path / "L.png").read_bytes()
+    assert int.from_bytes(png[16:20], "big") == 512 and int.from_bytes(png[20:24], "big") == 512 * height // width
+    with pytest.raises(ValueError, match="size"):
+        run.picture(-1)
+    with pytest.raises(ValueError, match="pixels"):
+        run.picture(900_000)  # 900,000 pixels a side is more than a picture may hold
+
+
+def test_shapes_in_memory_are_named_by_their_repr():
+    run = vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=3)
+    assert run.report["input"] == "vantrel.Shape([(0, 0), (0, 1), (1, 0)])"
+    assert run.text[0] == "Simulation of vantrel.Shape([(0, 0), (0, 1), (1, 0)]) (quadrant 1, stage 3)"
+
+
+def test_progress_of_simulate_and_generate():
+    carpet = vantrel.Shape([(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
+    calls = []
+    run = vantrel.simulate(carpet, stages=4, progress=lambda done, total: calls.append((done, total)))
+    placed = run.report["tiles_placed"]
+    assert calls[-1] == (placed, placed)
+    assert all(done <= total for done, total in calls)
+
+    calls = []
+    tileset = vantrel.generate(carpet, progress=lambda done, total: calls.append((done, total)))
+    assert calls[-1] == (len(tileset), len(tileset)) and calls == sorted(calls)
+
+    class Stop(Exception):
+        pass
+
+    def stop(done, total):
+        raise Stop
+
+    for call in (lambda: vantrel.simulate(carpet, stages=6, progress=stop),
+                 lambda: vantrel.generate(carpet, progress=stop)):
+        start = time.monotonic()
+        with pytest.raises(Stop):
+            call()
+        assert time.monotonic() - start < 1.0
+    with pytest.raises(TypeError, match="progress"):
+        vantrel.generate(carpet, progress="yes")
+
+
+def test_show_draws_with_matplotlib():
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    run = vantrel.simulate(L, stages=3)
+    fig, axes = plt.subplots(1, 4)
+    try:
+        assert run.show(ax=axes[0]) is axes[0]
+        assert np.array_equal(axes[0].images[0].get_array(), run.picture())
+        vantrel.show(L, ax=axes[1], stage=3)
+        assert np.array_equal(axes[1].images[0].get_array(), L.stage(3)) and axes[1].images[0].origin == "lower"
+        vantrel.show(run.picture(64), ax=axes[2])
+        assert axes[2].images[0].get_array().shape == (64, 64, 3)
+        vantrel.show(L.stage(2), ax=axes[3], cmap="Blues")  # options reach imshow
+        assert axes[3].images[0].get_cmap().name == "Blues"
+        with pytest.raises(TypeError, match="show"):
+            vantrel.show(np.zeros(5), ax=axes[3])
+    finally:
+        plt.close(fig)

@@ -1,0 +1,16 @@
+#include "editor/FindingClass.h"
+
+FindingClass ClassOfFinding(const Problem& finding, int temperature) {
+    switch (finding.kind) {
+        case ProblemKind::Competition:
+        case ProblemKind::InputStrength:
+        case ProblemKind::RivalBinds:
+        case ProblemKind::OrderDifference: return FindingClass::Problem;
+        case ProblemKind::StuckSite:
+            return finding.value >= temperature ? FindingClass::Problem : FindingClass::Note;
+        case ProblemKind::GlueFacingNoGlue:
+        case ProblemKind::DifferentGlues:
+        case ProblemKind::UnequalStrengths: return FindingClass::Note;
+    }
+    return FindingClass::Problem;
+}

@@ -1,0 +1,204 @@
+#include "gui/VantrelAssemblyCanvas.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "gui/VantrelAssemblyFrame.h"
+
+namespace {
+
+// The smallest side of the mark around a picked position, in pixels.
+const long long kMarkSide = 14;
+
+// Rows of pixels handed to the toolkit at a time are whole pictures of the window.
+wxImage ImageOf(int width, int height, std::vector<unsigned char>& pixels) {
+    return wxImage(width, height, pixels.data(), true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+wxBEGIN_EVENT_TABLE(VantrelAssemblyCanvas, wxWindow)
+    EVT_PAINT(VantrelAssemblyCanvas::OnPaint)
+    EVT_SIZE(VantrelAssemblyCanvas::OnSize)
+    EVT_MOUSE_EVENTS(VantrelAssemblyCanvas::OnMouse)
+wxEND_EVENT_TABLE()
+
+VantrelAssemblyCanvas::VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner)
+    : wxWindow(parent, ID_ASSEMBLY_CANVAS, wxDefaultPosition, wxSize(600, 450),
+               wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      owner(owner) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+void VantrelAssemblyCanvas::SetScrollBars(wxScrollBar* across, wxScrollBar* down) {
+    acrossBar = across;
+    downBar = down;
+    for (wxScrollBar* bar : {across, down}) {
+        bar->Bind(wxEVT_SCROLL_TOP, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_BOTTOM, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEUP, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEDOWN, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEUP, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEDOWN, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBTRACK, &VantrelAssemblyCanvas::OnScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBRELEASE, &VantrelAssemblyCanvas::OnScroll, this);
+    }
+}
+
+void VantrelAssemblyCanvas::ViewChanged() {
+    const SiteBox box = owner.IsLoaded() ? owner.GrowingBox() : SiteBox();
+    const ScrollbarState across = HorizontalScrollbar(view, box), down = VerticalScrollbar(view, box);
+    // A scroll bar is set only when it changes: setting one repaints it.
+    auto set = [](wxScrollBar* bar, const ScrollbarState& now, const ScrollbarState& before) {
+        if (bar && (now.position != before.position || now.thumb != before.thumb ||
+                    now.range != before.range || bar->GetRange() != now.range))
+            bar->SetScrollbar(now.position, now.thumb, now.range, now.thumb);
+    };
+    set(acrossBar, across, horizontal);
+    set(downBar, down, vertical);
+    horizontal = across;
+    vertical = down;
+    Refresh(false);
+}
+
+void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    view.width = size.x;
+    view.height = size.y;
+    try {
+        pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+        const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
+        if (owner.IsLoaded()) {
+            RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
+                               0, size.y, pixels.data());
+        } else {
+            std::fill(pixels.begin(), pixels.end(), 255);
+        }
+    } catch (const std::bad_alloc&) {
+        // No room for the summaries: drop them and show the background rather than fail the paint.
+        owner.Summaries().Clear();
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        return;
+    }
+    dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
+    if (!marked) return;
+    // The mark: a square outline around the position's pixels, at least kMarkSide pixels a side
+    // so it is seen at every zoom, magenta inside a black edge so it shows on any tile colour.
+    long long left = 0, top = 0, side = 0;
+    PixelsOfPosition(view, markX, markY, left, top, side);
+    const long long outer = std::max(kMarkSide, side + 6);
+    const long long x0 = left + side / 2 - outer / 2, y0 = top + side / 2 - outer / 2;
+    if (x0 + outer < 0 || y0 + outer < 0 || x0 > size.x || y0 > size.y) return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawRectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(outer),
+                     static_cast<int>(outer));
+    dc.SetPen(wxPen(wxColour(255, 0, 255), 2));
+    dc.DrawRectangle(static_cast<int>(x0 + 2), static_cast<int>(y0 + 2), static_cast<int>(outer - 3),
+                     static_cast<int>(outer - 3));
+}
+
+void VantrelAssemblyCanvas::MarkPosition(long long x, long long y) {
+    marked = true;
+    markX = x;
+    markY = y;
+    Refresh(false);
+}
+
+void VantrelAssemblyCanvas::ClearMark() {
+    if (!marked) return;
+    marked = false;
+    Refresh(false);
+}
+
+void VantrelAssemblyCanvas::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    PaintView(dc);
+}
+
+void VantrelAssemblyCanvas::OnSize(wxSizeEvent& event) {
+    const wxSize size = GetClientSize();
+    if (size.x > 0 && size.y > 0) {
+        // The centre stays where it was.
+        view.left += (static_cast<long long>(view.width) - size.x) * FinePerPixel(view.zoom) / 2;
+        view.top += (static_cast<long long>(view.height) - size.y) * FinePerPixel(view.zoom) / 2;
+        view.width = size.x;
+        view.height = size.y;
+        ScrollByPixels(view, 0, 0);
+        ViewChanged();
+    }
+    event.Skip();
+}
+
+void VantrelAssemblyCanvas::OnScroll(wxScrollEvent& event) {
+    const bool across = event.GetOrientation() == wxHORIZONTAL;
+    const ScrollbarState& bar = across ? horizontal : vertical;
+    // The bar has moved already; a line is 16 pixels of the view rather than the bar's one unit.
+    const int line = std::max(1, static_cast<int>(16 * FinePerPixel(view.zoom) / bar.unit));
+    const wxEventType type = event.GetEventType();
+    int position = event.GetPosition();
+    if (type == wxEVT_SCROLL_LINEUP)
+        position = bar.position - line;
+    else if (type == wxEVT_SCROLL_LINEDOWN)
+        position = bar.position + line;
+    position = std::max(0, std::min(bar.range - bar.thumb, position));
+    if (across)
+        ScrollHorizontallyTo(view, bar, position);
+    else
+        ScrollVerticallyTo(view, bar, position);
+    owner.StopFollowing();
+    ViewChanged();
+}
+
+void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
+    if (event.Leaving()) {
+        owner.ShowPointerText(wxEmptyString);
+        dragging = false;
+        return;
+    }
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL) {
+        const int steps = event.GetWheelRotation() / std::max(1, event.GetWheelDelta());
+        if (event.ControlDown()) {
+            ZoomAround(view, view.zoom + steps, event.GetX(), event.GetY());
+        } else if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown()) {
+            ScrollByPixels(view, -48LL * steps, 0);
+        } else {
+            ScrollByPixels(view, 0, -48LL * steps);
+        }
+        owner.StopFollowing();
+        ViewChanged();
+        return;
+    }
+    if (event.LeftDown()) {
+        dragging = true;
+        dragFrom = event.GetPosition();
+        SetFocus();
+    } else if (event.LeftUp()) {
+        dragging = false;
+    } else if (event.Dragging() && dragging) {
+        const wxPoint p = event.GetPosition();
+        ScrollByPixels(view, dragFrom.x - p.x, dragFrom.y - p.y);
+        dragFrom = p;
+        owner.StopFollowing();
+        ViewChanged();
+    }
+    if (owner.IsLoaded()) {
+        long long x = 0, y = 0;
+        PositionAtPixel(view, event.GetX(), event.GetY(), x, y);
+        std::string text;
+        {
+            const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
+            text = DescribePosition(owner.GetSimulator(), x, y);
+        }
+        owner.ShowPointerText(wxString::FromUTF8(text));
+    }
+    event.Skip();
+}

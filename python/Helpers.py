@@ -1,0 +1,245 @@
+# The part of the vantrel module written in Python: tables (pandas when installed), plots
+# (matplotlib when installed) and sweeps through any concurrent.futures-style executor. It is
+# compiled into the extension and run in the module's namespace when the module is imported, so
+# these functions are vantrel.validate_many, vantrel.sweep, ... and pickle by reference (a worker
+# process that imports vantrel finds them). Names that are not part of the module's interface
+# start with an underscore.
+
+import functools as _functools
+
+import numpy as _numpy  # imported once here, so that no call imports it later from a thread
+
+
+def _travelling(function):
+    """function wrapped in a Python function of the same name, docstring and signature. A
+    function of the extension cannot be pickled (pickle finds no module to look it up in), so
+    pool.map(vantrel.validate, shapes) would fail; its wrapper pickles by reference."""
+
+    @_functools.wraps(function)
+    def wrapper(*args, **kwargs):
+        return function(*args, **kwargs)
+
+    wrapper.__qualname__ = function.__name__  # the extension's says "PyCapsule.<name>"
+    return wrapper
+
+
+validate = _travelling(validate)
+count_tile_types = _travelling(count_tile_types)
+generate = _travelling(generate)
+render = _travelling(render)
+export = _travelling(export)
+simulate = _travelling(simulate)
+
+
+def _table(columns):
+    """A table of equal-length columns: a pandas DataFrame when pandas is installed, otherwise a
+    list of one dict per row. Integer columns that hold None become pandas' nullable Int64."""
+    try:
+        import pandas
+    except ImportError:
+        names = list(columns)
+        return [dict(zip(names, row)) for row in zip(*columns.values())]
+    frame = {}
+    for name, values in columns.items():
+        if name in ("tile_count", "tiles_placed"):
+            frame[name] = pandas.array(values, dtype="Int64")
+        elif name == "matches":
+            frame[name] = pandas.array(values, dtype="boolean")
+        else:
+            frame[name] = values
+    return pandas.DataFrame(frame, columns=list(columns))
+
+
+def validate_many(shapes, quadrants=None, progress=None):
+    """Checks many shapes as validate() does, in one call: the checks run in C++ with the GIL
+    released, so a batch of thousands costs a fraction of as many validate() calls, and threads
+    can run batches side by side.
+
+    shapes: an iterable of Shape objects, iterables of (x, y) pairs or .pts paths.
+    quadrants: None (each shape's own), one quadrant 1..4 for all, or one (or None) per shape.
+    progress: None or a callable progress(done, total), called between checks at most every 0.1 s
+    and once at the end; an exception it raises stops the batch.
+
+    Returns one row per shape, in order, with the columns quadrant, legal, tile_count (None when
+    not legal) and failure (the failure's message line, as InvalidFractal would give it; None
+    when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
+    counts are those of validate() and count_tile_types().
+    """
+    return _table(_validate_many(shapes, quadrants, progress))
+
+
+def _drawing(side, mask, quadrant):
+    """The points of a sweep's drawing: bit i of mask is cell (i % side, i // side) of quadrant
+    1, with the signs of the quadrant's x and y."""
+    sx, sy = {1: (1, 1), 2: (1, -1), 3: (-1, -1), 4: (-1, 1)}[quadrant]
+    return [(sx * (i % side), sy * (i // side)) for i in range(side * side) if mask >> i & 1]
+
+
+def drawing(side, mask, quadrant=1):
+    """The Shape of the sweep's drawing mask in the side x side square, turned into quadrant:
+    bit i of mask is cell (i % side, i // side) of quadrant 1, and quadrants 2, 3 and 4 negate
+    y, both and x."""
+    return Shape(_drawing(side, mask, quadrant))
+
+
+def _sweep_chunk(task):
+    """One task of sweep(): the columns for masks [start, stop) of the side in the quadrants,
+    with the fractal check of the legal ones when stage is not None."""
+    side, start, stop, quadrants, stage = task
+    columns = _validate_range(side, start, stop, list(quadrants))
+    columns["cells"] = [bin(mask).count("1") for mask in columns["mask"]]
+    if stage is not None:
+        matches, placed = [], []
+        for mask, quadrant, legal in zip(columns["mask"], columns["quadrant"], columns["legal"]):
+            if not legal:
+                matches.append(None)
+                placed.append(None)
+                continue
+            run = simulate(Shape(_drawing(side, mask, quadrant)), quadrant=quadrant, stages=stage)
+            matches.append(bool(run.report["fractal_check"]["passed"]))
+            placed.append(run.report["tiles_placed"])
+        columns["matches"] = matches
+        columns["tiles_placed"] = placed
+    return columns
+
+
+def _progress_bar(progress, total):
+    """An update(n) function for sweep()'s progress: a tqdm bar for True, the callable's
+    progress(done, total) for a callable, nothing for None or False."""
+    if progress is None or progress is False:
+        return lambda n: None, lambda: None
+    if progress is True:
+        try:
+            from tqdm import tqdm
+        except ImportError as error:
+            raise ImportError("progress=True draws a tqdm bar: install tqdm (Debian's python3-tqdm)") from error
+        bar = tqdm(total=total, unit="drawing", unit_scale=True)
+        return bar.update, bar.close
+    if not callable(progress):
+        raise TypeError("progress must be None, True (a tqdm bar) or a callable progress(done, total)")
+    done = [0]
+
+    def update(n):
+        done[0] += n
+        progress(done[0], total)
+
+    return update, lambda: None
+
+
+def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=None, progress=None):
+    """Checks every drawing of the side x side square (every non-empty subset: 2 ** (side * side)
+    - 1 of them) in each of quadrants, as validate() does, and gives one row per drawing and
+    quadrant, ordered by mask, then by quadrant as given.
+
+    The drawings are numbered by masks: bit i of mask is cell (i % side, i // side) of quadrant
+    1, and the drawing of quadrant 2, 3 or 4 negates y, both or x (drawing(side, mask, quadrant)
+    gives the Shape). The work is cut into tasks of chunksize masks (by default about 4096
+    checks a task, 1024 with stage), each checked in C++ in one call, and run by executor: None
+    runs them here;
+    any concurrent.futures-style executor with map(fn, iterable) runs them there
+    (ProcessPoolExecutor, ThreadPoolExecutor, Dask's Client.get_executor(); a Dask Client is
+    taken as its executor). Every worker must be able to import vantrel.
+
+    stage: when given, each legal drawing's tileset is also grown with simulate(stages=stage) and
+    checked against the fractal (stage 1 is the drawing itself): columns matches and tiles_placed.
+    progress: True for a tqdm bar, or a callable progress(done, total) called as tasks finish.
+
+    Returns the columns mask, quadrant, legal, tile_count, failure and cells (the drawing's
+    number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
+    is installed, otherwise a list of dicts. side is 1 to 5; the table of side 5 has 134 million
+    rows, which takes tens of GB while it is built: sweep fewer quadrants at a time there.
+    """
+    # Side 6 has 68,719,476,735 drawings: a table of them could not be held in memory.
+    if not isinstance(side, int) or isinstance(side, bool) or not 1 <= side <= 5:
+        raise ValueError("side must be an int from 1 to 5")
+    quadrants = tuple(quadrants)
+    if not quadrants or any(q not in (1, 2, 3, 4) for q in quadrants):
+        raise ValueError("quadrants must be some of 1, 2, 3 and 4")
+    masks = (1 << (side * side)) - 1
+    if chunksize is None:
+        # Simulations make a task's cost uneven (only legal drawings are grown): smaller tasks
+        # then keep the workers evenly busy.
+        chunksize = max(1, (4096 if stage is None else 1024) // len(quadrants))
+    if not isinstance(chunksize, int) or chunksize < 1:
+        raise ValueError("chunksize must be a positive int")
+    tasks = [(side, start, min(start + chunksize, masks + 1), quadrants, stage)
+             for start in range(1, masks + 1, chunksize)]
+    if hasattr(executor, "get_executor"):  # a Dask Client
+        executor = executor.get_executor()
+    results = map(_sweep_chunk, tasks) if executor is None else executor.map(_sweep_chunk, tasks)
+    update, close = _progress_bar(progress, masks * len(quadrants))
+    columns = {}
+    try:
+        for part in results:
+            for name, values in part.items():
+                columns.setdefault(name, []).extend(values)
+            update(len(part["mask"]))
+    finally:
+        close()
+    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure"]
+    if stage is not None:
+        order += ["matches", "tiles_placed"]
+    return _table({name: columns.get(name, []) for name in order})
+
+
+def _pyplot():
+    try:
+        import matplotlib.pyplot
+    except ImportError as error:
+        raise ImportError("vantrel.show draws with matplotlib: install it (Debian's python3-matplotlib)") from error
+    return matplotlib.pyplot
+
+
+def show(what, ax=None, stage=1, quadrant=None, size=0, **imshow_options):
+    """Draws with matplotlib and gives back the Axes (a new figure's when ax is None).
+
+    what: a Simulation (its picture(size): north up, each tile in its colour, the seed red), a
+    Shape (its stage of the growth preview, in the quadrant given or its own), a 2-D array (a
+    stage from Shape.stage: rows go north, drawn black on white) or an RGB array (as picture()
+    gives it). imshow_options go to Axes.imshow.
+    """
+    plt = _pyplot()
+    if ax is None:
+        _, ax = plt.subplots()
+    if isinstance(what, Simulation):
+        picture = what.picture(size)
+        options = {"interpolation": "nearest"}
+    else:
+        if isinstance(what, Shape):
+            what = what.stage(stage, quadrant)
+        picture = _numpy.asarray(what)
+        if picture.ndim == 3 and picture.shape[2] in (3, 4):
+            options = {"interpolation": "nearest"}
+        elif picture.ndim == 2:
+            options = {"origin": "lower", "cmap": "Greys", "interpolation": "nearest"}
+            if picture.dtype == bool:
+                picture = picture.astype(_numpy.uint8)
+                options.update(vmin=0, vmax=1)
+        else:
+            raise TypeError("show() takes a Simulation, a Shape, a 2-D stage array or an RGB array")
+    options.update(imshow_options)
+    ax.imshow(picture, **options)
+    ax.set_xticks([])
+    ax.set_yticks([])
+    return ax
+
+
+def _simulation_findings(self):
+    """The first findings of each kind that the report keeps (report["problems"]), one row each
+    with the columns kind, x, y, tile, other, side, value and text: a pandas DataFrame when pandas
+    is installed, otherwise a list of dicts."""
+    names = ["kind", "x", "y", "tile", "other", "side", "value", "text"]
+    rows = [problem for kind in self.report["problems"].values() for problem in kind]
+    return _table({name: [row.get(name) for row in rows] for name in names})
+
+
+def _simulation_show(self, ax=None, size=0, **imshow_options):
+    """Draws the assembly's picture(size) with matplotlib (see vantrel.show); gives the Axes."""
+    return show(self, ax=ax, size=size, **imshow_options)
+
+
+for _name, _function in (("findings", _simulation_findings), ("show", _simulation_show)):
+    _function.__name__ = _name
+    _function.__qualname__ = "Simulation." + _name
+    setattr(Simulation, _name, _function)
+del _name, _function

@@ -1,0 +1,141 @@
+"""Objects that travel: every class pickles and copies (to a process pool, a cluster, a cache on
+disk), damaged pickled state is refused with a clear error, the immutable classes compare and
+hash by value, and a Tileset slices and tells its base."""
+
+import concurrent.futures
+import copy
+import pickle
+
+import numpy as np
+import pytest
+
+import vantrel
+from conftest import SOURCE_DIR
+
+L = [(0, 0), (0, 1), (1, 0)]
+
+
+@pytest.fixture(scope="module")
+def tileset():
+    return vantrel.generate(vantrel.Shape(L))
+
+
+@pytest.fixture(scope="module")
+def run():
+    return vantrel.simulate(vantrel.Shape(L), stages=4)
+
+
+def round_trips(value):
+    return [pickle.loads(pickle.dumps(value, protocol)) for protocol in (2, pickle.HIGHEST_PROTOCOL)] + \
+        [copy.copy(value), copy.deepcopy(value)]
+
+
+def test_values_pickle_and_copy_equal(tileset, tmp_path):
+    shape = vantrel.Shape([(0, 0), (0, -1), (-1, 0), (-1, -1)])
+    validation = vantrel.validate(shape)
+    tileset.write(tmp_path / "L.tds", tmp_path / "L.tdp")
+    read = vantrel.Tileset.read(tmp_path / "L.tds", tmp_path / "L.tdp")
+    for value in (shape, tileset, tileset[5], validation, read):
+        for other in round_trips(value):
+            assert other is not value and type(other) is type(value)
+            assert other == value and hash(other) == hash(value)
+    for other in round_trips(tileset):
+        assert (other.quadrant, other.base, other.seeds, other.messages) == \
+            (tileset.quadrant, tileset.base, tileset.seeds, tileset.messages)
+        other.write(tmp_path / "a.tds", tmp_path / "a.tdp")
+        tileset.write(tmp_path / "b.tds", tmp_path / "b.tdp")
+        assert (tmp_path / "a.tds").read_bytes() == (tmp_path / "b.tds").read_bytes()
+    for other in round_trips(read):
+        assert other.quadrant is None and other.base is None and other.seeds == read.seeds
+
+
+def test_tilesets_compare_by_what_their_files_hold(tileset, tmp_path):
+    tileset.write(tmp_path / "L.tds")
+    read = vantrel.Tileset.read(tmp_path / "L.tds")
+    assert read == tileset and hash(read) == hash(tileset)  # generated and read back: equal
+    assert vantrel.generate(vantrel.Shape([(0, 0), (0, -1), (-1, 0)])) != tileset  # turned tiles differ
+    assert vantrel.generate(vantrel.Shape(L)) == tileset
+    assert len({tileset, read, vantrel.generate(vantrel.Shape(L))}) == 1
+    assert tileset != "L" and tileset[0] != tileset[1] and tileset[0] == read[0]
+    assert vantrel.Shape(L) == vantrel.Shape(reversed(L)) and hash(vantrel.Shape(L)) == hash(vantrel.Shape(L[::-1]))
+    assert {vantrel.Shape(L): 1}[vantrel.Shape([(1, 0), (0, 0), (0, 1)])] == 1
+    assert vantrel.Shape(L) != vantrel.Shape(L[:2])
+
+
+def test_tileset_slices_and_base(tileset):
+    items = list(tileset)
+    assert tileset[1:3] == items[1:3]
+    assert tileset[::-50] == items[::-50] and tileset[-2:] == items[-2:] and tileset[5:2] == []
+    assert tileset[-1] == items[-1]
+    assert (tileset.base, tileset.quadrant) == (2, 1)
+    carpet = vantrel.generate(SOURCE_DIR / "examples" / "carpet.pts")
+    assert carpet.base == 3
+    with pytest.raises(TypeError):
+        tileset["a"]
+    with pytest.raises(ValueError):
+        tileset[::0]
+
+
+def test_simulation_pickles_its_report_and_on_request_its_assembly(run):
+    plain = pickle.loads(pickle.dumps(run))
+    assert (plain.report, plain.text, plain.exit_status, plain.tile_names) == \
+        (run.report, run.text, run.exit_status, run.tile_names)
+    assert repr(plain) == repr(run)
+    with pytest.raises(ValueError, match="pickle_positions"):
+        plain.positions()
+
+    run.pickle_positions = True
+    try:
+        kept = pickle.loads(pickle.dumps(run))
+    finally:
+        run.pickle_positions = False
+    for other in (kept, copy.deepcopy(run), copy.copy(run)):
+        assert other.report == run.report
+        for a, b in zip(other.positions(), run.positions()):
+            assert np.array_equal(a, b) and a.dtype == b.dtype
+        assert np.array_equal(other.grid(), run.grid())
+        assert np.array_equal(other.picture(), run.picture()) and np.array_equal(other.picture(40), run.picture(40))
+    assert kept.pickle_positions  # pickled again, it keeps them again
+    assert np.array_equal(pickle.loads(pickle.dumps(kept)).grid(), run.grid())
+
+
+def damaged(value, change):
+    """The pickle of value with its state changed by change(state)."""
+    function, args, state = value.__reduce_ex__(2)[:3]
+    return function, args, change(state)
+
+
+@pytest.mark.parametrize("make,change,message", [
+    (lambda t, r: t, lambda s: s[:5], "tuple of 6"),
+    (lambda t, r: t, lambda s: (s[0], [(b"SEED", 7, 7, 10 ** 6)]) + s[2:], "seed's tile type"),
+    (lambda t, r: t, lambda s: (s[0][:1] + [("x",) + s[0][1][1:]],) + s[1:], "label must be bytes"),
+    (lambda t, r: t, lambda s: s[:3] + (9,) + s[4:], "quadrant"),
+    (lambda t, r: t[0], lambda s: s[:3] + ((None, None, None),), "tuple of 4"),
+    (lambda t, r: vantrel.validate(vantrel.Shape(L)), lambda s: (s[0], 0, s[2]), "quadrant"),
+    (lambda t, r: r, lambda s: (b"not json",) + s[1:], "report"),
+    (lambda t, r: r, lambda s: s[:4] + ((np.array([0, 1]), np.array([0, 0]), np.array([0, 10 ** 6]), s[3], []),),
+     "tile type is out of range"),
+    (lambda t, r: r, lambda s: s[:4] + ((np.array([1, 0]), np.array([0, 0]), np.array([0, 0]), s[3], []),),
+     "by rows"),
+    (lambda t, r: r, lambda s: s[:4] + ((np.array([0]), np.array([0, 0]), np.array([0]), s[3], []),), "one length"),
+])
+def test_damaged_state_is_refused(tileset, run, make, change, message):
+    run.pickle_positions = True
+    try:
+        value = make(tileset, run)
+        function, args, state = damaged(value, change)
+    finally:
+        run.pickle_positions = False
+    other = function(*args)
+    with pytest.raises((ValueError, TypeError), match=message):
+        other.__setstate__(state)
+
+
+def test_functions_and_objects_cross_a_process_pool(tileset):
+    shapes = [vantrel.Shape(L), vantrel.Shape([(0, 0), (1, 0), (0, 1), (1, 1)])]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=2) as pool:
+        assert list(pool.map(vantrel.validate, shapes)) == [vantrel.validate(s) for s in shapes]
+        assert pool.submit(vantrel.generate, shapes[0]).result() == tileset
+        run = pool.submit(vantrel.simulate, tileset).result()
+        assert run.report["tiles_placed"] == vantrel.simulate(tileset).report["tiles_placed"]
+        assert pool.submit(len, tileset).result() == len(tileset)
