@@ -1,51 +1,41 @@
 #include "app/ExportCommand.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
 #include <new>
 
 #include "app/GenerateCommand.h"
+#include "app/PreparedTileset.h"
+#include "app/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "tiles/TilesetWriter.h"
 
 namespace {
 
-// True when both paths name one existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// The base of a valid shape: its side, one more than its largest coordinate in size.
-int BaseOf(const PointSet& points) {
-    long long most = 0;
-    for (const Point& p : points.Points()) most = std::max({most, std::llabs(p.x), std::llabs(p.y)});
-    return static_cast<int>(most + 1);
+// A failure of kind with its line, written to out as an error.
+CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string& line) {
+    out.Error(line + "\n");
+    return CommandResult::Failure(kind, line);
 }
 
 // True, after saying so, when progress asks to cancel.
-bool ExportCancelled(const GenerationProgress* progress) {
+bool ExportCancelled(const GenerationProgress* progress, MessageSink& out) {
     if (!progress || !progress->cancel) return false;
-    std::cout << "Export cancelled\n";
+    out.Message("Export cancelled\n");
     return true;
 }
 
-ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                         const ExportSettings& settings, const std::string& path,
-                         const GenerationProgress* progress = nullptr) {
+CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
+                          const ExportSettings& settings, const std::string& path, MessageSink& out,
+                          const GenerationProgress* progress = nullptr) {
     const char* format = SimulatorFormatName(settings.format);
-    if (seeds.size() != 1) {
-        std::cout << "The " << format << " export takes a seed of one tile; this seed has " << seeds.size()
-                  << "\n";
-        return ExportStatus::NotExportable;
-    }
-    if (settings.fieldSize != 0 && !IsFieldSize(settings.fieldSize)) {
-        std::cout << "The field size " << settings.fieldSize << " is not a power of two from 32 to 65536\n";
-        return ExportStatus::FileError;
-    }
+    if (seeds.size() != 1)
+        return Fail(out, CommandResult::Kind::Invalid,
+                    std::string("The ") + format + " export takes a seed of one tile; this seed has " +
+                        std::to_string(seeds.size()));
+    if (settings.fieldSize != 0 && !IsFieldSize(settings.fieldSize))
+        return Fail(out, CommandResult::Kind::Failed,
+                    "The field size " + std::to_string(settings.fieldSize) +
+                        " is not a power of two from 32 to 65536");
     SimulatorExport plan;
     plan.tiles = &tiles;
     plan.seedType = seeds[0].type;
@@ -55,89 +45,81 @@ ExportStatus WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seed
     if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : kDefaultFieldSize;
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
-    PrintExportWarnings(plan);
-    if (ExportCancelled(progress)) return ExportStatus::Cancelled;
+    PrintExportWarnings(plan, out);
+    const CommandResult cancelled = CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
+    if (ExportCancelled(progress, out)) return cancelled;
 
     AtomicFile file(path);
-    if (!file.IsOpen()) {
-        std::cout << "Cannot create the export file '" << path << "'\n";
-        return ExportStatus::FileError;
-    }
+    if (!file.IsOpen()) return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
     WriteSimulatorExport(plan, settings.format, file.Stream());
-    if (ExportCancelled(progress)) return ExportStatus::Cancelled;  // the file drops its temporary
-    if (!file.Commit()) {
-        std::cout << "Failed to write the export file '" << path << "'\n";
-        return ExportStatus::FileError;
-    }
-    std::cout << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size()
-              << " glue numbers to '" << path << "' for " << format << ": a " << size << " x " << size
-              << " field, the seed tile '" << WrittenName(tiles[plan.seedType]) << "' at row "
-              << plan.field.seedRow << ", column " << plan.field.seedColumn;
-    if (plan.field.growth < 0) std::cout << " (in the middle: the seed tile shows no growth quadrant)";
-    if (plan.field.stages >= 0) std::cout << "; it holds stage " << plan.field.stages << " of the fractal";
-    std::cout << "\n";
-    return ExportStatus::Written;
+    if (ExportCancelled(progress, out)) return cancelled;  // the file drops its temporary
+    if (!file.Commit()) return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
+    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size() << " glue numbers to '"
+             << path << "' for " << format << ": a " << size << " x " << size << " field, the seed tile '"
+             << WrittenName(tiles[plan.seedType]) << "' at row " << plan.field.seedRow << ", column "
+             << plan.field.seedColumn
+             << (plan.field.growth < 0 ? " (in the middle: the seed tile shows no growth quadrant)" : "")
+             << (plan.field.stages >= 0 ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
+                                        : "")
+             << "\n";
+    return CommandResult::Success();
 }
 
 // Runs an export step, turning a failure to get memory into a message line.
 template <typename Step>
-ExportStatus Guarded(Step step) {
+CommandResult Guarded(MessageSink& out, Step step) {
     try {
         return step();
     } catch (const std::bad_alloc&) {
-        std::cout << "Not enough memory to export the tileset\n";
+        return Fail(out, CommandResult::Kind::Failed, "Not enough memory to export the tileset");
     } catch (const std::exception& e) {
-        std::cout << "The export failed: " << e.what() << "\n";
+        return Fail(out, CommandResult::Kind::Failed, std::string("The export failed: ") + e.what());
     }
-    return ExportStatus::FileError;
 }
 
 }  // namespace
 
-bool ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs) {
+CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
+                                   MessageSink& out) {
     for (const std::string& input : inputs) {
         if (!SameFile(input, path)) continue;
-        std::cout << "The export file '" << path << "' is the input file '" << input
-                  << "'; choose another output file\n";
-        return true;
+        return Fail(out, CommandResult::Kind::Failed,
+                    "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
     }
-    return false;
+    return CommandResult::Success();
 }
 
-ExportStatus ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                               const ExportSettings& settings, const std::string& path) {
-    return Guarded([&]() { return WriteExport(tiles, seeds, growth, base, settings, path); });
+CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
+                                const ExportSettings& settings, const std::string& path, MessageSink& out) {
+    return Guarded(out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out); });
 }
 
-ExportStatus ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                const ExportSettings& settings, const std::string& path) {
-    return Guarded([&]() {
-        if (ExportWouldOverwrite(path, {tilesetPath, seedPath})) return ExportStatus::FileError;
+CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
+                                 const ExportSettings& settings, const std::string& path, MessageSink& messages) {
+    ErrorNotingSink out(messages);
+    return Guarded(out, [&]() {
+        const CommandResult refused = ExportWouldOverwrite(path, {tilesetPath, seedPath}, out);
+        if (!refused.Ok()) return refused;
         Tileset tiles;
         std::vector<SeedTile> seeds;
-        if (!ReadTilesetFile(tilesetPath, tiles) || !ReadSeedFile(seedPath, tiles, seeds))
-            return ExportStatus::FileError;
-        return WriteExport(tiles, seeds, -1, 0, settings, path);
+        if (!ReadTilesetFile(tilesetPath, tiles, out) || !ReadSeedFile(seedPath, tiles, seeds, out))
+            return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        return WriteExport(tiles, seeds, -1, 0, settings, path, out);
     });
 }
 
-ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
-                         const std::string& path, const std::function<void(long long)>& largeTileset,
-                         GenerationProgress* progress) {
-    return Guarded([&]() {
-        Tileset tiles;
-        TileCollector sink(tiles);
-        const GenerationReport report = GenerateTilesetSteps(points, quadrant, sink, largeTileset, progress);
-        if (report.failure == GenerationReport::Cancelled) return ExportStatus::Cancelled;
-        if (report.failure != GenerationReport::None) return ExportStatus::NotExportable;
+CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
+                          const std::string& path, const std::function<void(long long)>& largeTileset,
+                          MessageSink& out, GenerationProgress* progress) {
+    return Guarded(out, [&]() {
+        PreparedTileset prepared;
+        const GenerationReport report = PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
+        if (!report.result.Ok()) return report.result;
         std::vector<SeedTile> seeds(1);
         seeds[0].name = kSeedTileName;
-        for (std::size_t i = 0; i < tiles.size() && seeds[0].type < 0; ++i)
-            if (WrittenName(tiles[i]) == kSeedTileName) seeds[0].type = static_cast<int>(i);
-        if (seeds[0].type < 0) {
-            std::cout << "The generated tileset has no tile SEED\n";
-            return ExportStatus::NotExportable;
-        }
-        return WriteExport(tiles, seeds, quadrant, BaseOf(points), settings, path, progress);
+        seeds[0].type = prepared.seedType;
+        seeds[0].x = prepared.seedX;
+        seeds[0].y = prepared.seedY;
+        return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out, progress);
     });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/CommandResult.h"
+#include "model/Messages.h"
 #include "model/PointSet.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
@@ -12,15 +14,12 @@
 struct GenerationProgress;
 
 // The export of a tileset for another simulator, shared by the editor and vantrel-cli: what it
-// prints, which files it reads and writes, and what its outcome means.
+// writes, which files it reads and writes, and what its outcome means.
 
-// The outcome of an export, numbered as vantrel-cli's exit status.
-enum class ExportStatus {
-    Written = 0,        // the export file was written
-    NotExportable = 1,  // not a legal fractal definition, or a seed the formats cannot hold
-    FileError = 2,      // a file could not be read or written, or the output is an input
-    Cancelled = 3,      // stopped through its progress (the editor's Cancel); no file written
-};
+// Every export returns a CommandResult: Ok when the file was written; Invalid for a shape that is
+// not a legal fractal definition or a seed the formats cannot hold; Failed when a file could not
+// be read or written, or the output is an input; Cancelled when stopped through its progress
+// (the editor's Cancel), no file written. Its lines go to out, the failure's line as an error.
 
 // The choices of an export.
 struct ExportSettings {
@@ -35,31 +34,34 @@ struct ExportSettings {
 // from the seed tile's glued sides, GrowthQuadrantOfSeed). base: the base of the fractal when it
 // is known (>= 2), which sizes the field (FieldSizeForBase) and counts the stages it holds;
 // otherwise 0, and the field is kDefaultFieldSize. settings.fieldSize, when not 0, is the field.
-// Prints the export's warnings and then "Exported N tile types with M glue numbers to 'PATH'
+// Writes the export's warnings and then "Exported N tile types with M glue numbers to 'PATH'
 // for FORMAT: a S x S field, the seed tile 'NAME' at row R, column C" followed by "; it holds
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
-ExportStatus ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                               const ExportSettings& settings, const std::string& path);
+CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
+                                int base, const ExportSettings& settings, const std::string& path,
+                                MessageSink& out);
 
-// True, after printing a line that refuses the export, when path names an existing file that
-// is one of inputs: an export never writes over what it was made from.
-bool ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs);
+// A failure, after the line that refuses the export, when path names an existing file that is
+// one of inputs (compared as files, see SameFile): an export never writes over what it was made
+// from.
+CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
+                                   MessageSink& out);
 
-// Reads the tileset file and its seed file (errors as the readers print them) and exports them
+// Reads the tileset file and its seed file (errors as the readers write them) and exports them
 // as above, the growth taken from the seed tile and the base unknown. Refuses, without writing,
 // an output path that names one of the two input files.
-ExportStatus ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                const ExportSettings& settings, const std::string& path);
+CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
+                                 const ExportSettings& settings, const std::string& path, MessageSink& out);
 
 // Generates the tileset of a shape in memory with the lines of the generation steps
-// (GenerateTilesetSteps; largeTileset as there) and exports it as above, with its tile "SEED"
+// (PrepareTileset; largeTileset as there) and exports it as above, with its tile "SEED"
 // as the seed, the fractal growing into quadrant (0..3) and the base of the shape. points: in
 // any order, left unchanged, as for GenerateTilesetFiles. progress, when given, follows the
 // generation and can cancel the export: while the tiles are built (the generation's own line,
 // "Tileset generation cancelled"), or later, up to the moment the finished file would be put in
 // place ("Export cancelled"); a cancelled export writes nothing and returns Cancelled.
-ExportStatus ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
-                         const std::string& path, const std::function<void(long long)>& largeTileset,
-                         GenerationProgress* progress = nullptr);
+CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
+                          const std::string& path, const std::function<void(long long)>& largeTileset,
+                          MessageSink& out, GenerationProgress* progress = nullptr);
 
 #endif

@@ -6,7 +6,6 @@
 #include "app/GenerateCommand.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
@@ -15,10 +14,26 @@
 
 namespace {
 
-void Failed(GenerationReport& report, GenerationReport::Failure failure, const std::string& reason) {
-    std::cout << reason << "Tileset generation failed\n";
+// The kind of result each failed step gives.
+CommandResult::Kind KindOf(GenerationReport::Failure failure) {
+    switch (failure) {
+        case GenerationReport::None: return CommandResult::Kind::Ok;
+        case GenerationReport::NoPoints:
+        case GenerationReport::NoOrigin:
+        case GenerationReport::IllegalFractal: return CommandResult::Kind::Invalid;
+        case GenerationReport::Cancelled: return CommandResult::Kind::Cancelled;
+        default: return CommandResult::Kind::Failed;
+    }
+}
+
+// Ends the steps at failure: the reason (one error line with its line end, or empty when the
+// generator's error line, the last one out has seen, says why) and "Tileset generation failed".
+void Failed(GenerationReport& report, GenerationReport::Failure failure, const std::string& reason,
+            ErrorNotingSink& out) {
+    if (!reason.empty()) out.Error(reason);
+    out.Message("Tileset generation failed\n");
     report.failure = failure;
-    report.reason = reason.empty() ? reason : reason.substr(0, reason.size() - 1);
+    report.result = CommandResult::Failure(KindOf(failure), out.LastError());
 }
 
 // Writes the one-line seed file, "SEED 7 7"; true only when it was created, written and put in
@@ -42,6 +57,7 @@ public:
         if (progress) {
             progress->total = total;
             if (progress->cancel) throw GenerationCancelled();
+            if (progress->betweenBatches) progress->betweenBatches();
         }
         if (next) next->Begin(total);
     }
@@ -52,6 +68,7 @@ public:
         if (progress) {
             progress->done = count;
             if (progress->cancel) throw GenerationCancelled();
+            if (progress->betweenBatches) progress->betweenBatches();
         }
     }
     long long count = 0;
@@ -80,55 +97,56 @@ private:
 };
 
 // The refusal at the tile bound: the bound's message and the failure line.
-void RefuseAtBound(GenerationReport& report, long long bound) {
-    std::cout << TileBoundMessage(bound);
-    Failed(report, GenerationReport::IllegalFractal, "");
+void RefuseAtBound(GenerationReport& report, long long bound, ErrorNotingSink& out) {
+    WriteMarkedText(out, TileBoundMessage(bound));
+    Failed(report, GenerationReport::IllegalFractal, "", out);
 }
 
 // Prints "Generating tileset...\n" and the number of points; false after the failure lines when
 // there are none.
-bool CountPoints(const PointSet& points, GenerationReport& report) {
-    std::cout << "Generating tileset...\n";
+bool CountPoints(const PointSet& points, GenerationReport& report, ErrorNotingSink& out) {
+    out.Message("Generating tileset...\n");
     if (points.Size() == 0) {
         Failed(report, GenerationReport::NoPoints,
-               "No points have been selected.  Please select a set of connected points.\n");
+               "No points have been selected.  Please select a set of connected points.\n", out);
         return false;
     }
-    std::cout << IntToString(static_cast<long long>(points.Size())) << " points selected\n";
+    out.Message(IntToString(static_cast<long long>(points.Size())) + " points selected\n");
     return true;
 }
 
 // Finds the origin, refuses a drawing whose tile bound already passes the cap before the
 // generator builds its growth tree, and prepares the generator; false after the failure lines.
-bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, PreparedGenerator& prepared) {
+bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, PreparedGenerator& prepared,
+             ErrorNotingSink& out) {
     const int origin = points.IndexOf(0, 0);
     if (origin < 0) {
         Failed(report, GenerationReport::NoOrigin,
-               "The origin point (0, 0) must be selected to create a valid fractal definition.\n");
+               "The origin point (0, 0) must be selected to create a valid fractal definition.\n", out);
         return false;
     }
     const Point& p = points.At(static_cast<std::size_t>(origin));
-    std::cout << "Point (" << IntToString(p.x) << ", " << IntToString(p.y) << ") used as origin\n";
+    out.Message("Point (" + IntToString(p.x) + ", " + IntToString(p.y) + ") used as origin\n");
     const long long bound = TileTypeLowerBound(ExtentOf(points), quadrant);
     if (bound > kMaxTileTypes) {
-        RefuseAtBound(report, bound);
+        RefuseAtBound(report, bound, out);
         return false;
     }
-    if (!PrepareGenerator(points, quadrant, prepared)) {
-        Failed(report, GenerationReport::IllegalFractal, "");
+    if (!PrepareGenerator(points, quadrant, prepared, out)) {
+        Failed(report, GenerationReport::IllegalFractal, "", out);
         return false;
     }
     return true;
 }
 
 // Emits the tiles into sink; false after the cancellation line when the run was cancelled.
-bool Emit(const PreparedGenerator& prepared, TileSink& sink, GenerationReport& report) {
+bool Emit(const PreparedGenerator& prepared, TileSink& sink, GenerationReport& report, MessageSink& out) {
     try {
-        EmitTiles(prepared, sink);
+        EmitTiles(prepared, sink, out);
     } catch (const GenerationCancelled&) {
-        std::cout << "Tileset generation cancelled\n";
+        out.Message("Tileset generation cancelled\n");
         report.failure = GenerationReport::Cancelled;
-        report.reason = "Tileset generation cancelled";
+        report.result = CommandResult::Failure(CommandResult::Kind::Cancelled, "Tileset generation cancelled");
         return false;
     }
     return true;
@@ -136,22 +154,24 @@ bool Emit(const PreparedGenerator& prepared, TileSink& sink, GenerationReport& r
 
 // The count line, and the large-tileset callback when it applies.
 void ReportCount(long long count, GenerationReport& report,
-                 const std::function<void(long long)>& largeTileset) {
+                 const std::function<void(long long)>& largeTileset, MessageSink& out) {
     report.tileCount = count;
-    std::cout << "Tileset created with " << IntToString(count) << " tiletypes\n";
+    out.Message("Tileset created with " + IntToString(count) + " tiletypes\n");
     if (IsLargeTileset(count) && largeTileset) largeTileset(count);
 }
 
 // The steps of validation, with the tiles handed on to tiles when it is given.
 GenerationReport CheckAndCount(const PointSet& points, int quadrant, TileSink* tiles,
-                               const std::function<void(long long)>& largeTileset,
-                               GenerationProgress* progress) {
+                               const std::function<void(long long)>& largeTileset, MessageSink& messages,
+                               GenerationProgress* progress, PreparedGenerator* keep) {
     GenerationReport report;
+    ErrorNotingSink out(messages);
     PreparedGenerator prepared;
-    if (!CountPoints(points, report) || !Prepare(points, quadrant, report, prepared)) return report;
+    if (!CountPoints(points, report, out) || !Prepare(points, quadrant, report, prepared, out)) return report;
     CountingSink sink(tiles, progress);
-    if (!Emit(prepared, sink, report)) return report;
-    ReportCount(sink.count, report, largeTileset);
+    if (!Emit(prepared, sink, report, out)) return report;
+    ReportCount(sink.count, report, largeTileset, out);
+    if (keep) *keep = std::move(prepared);
     return report;
 }
 
@@ -181,31 +201,32 @@ DrawingExtent ExtentOf(const PointSet& points) {
 }
 
 GenerationReport RefuseBeforeCollecting(const DrawingExtent& extent, bool hasOrigin, bool tilesetNamed,
-                                        int quadrant) {
+                                        int quadrant, MessageSink& messages) {
     GenerationReport report;
     if (extent.count < 1 || !tilesetNamed || !hasOrigin) return report;
     const long long bound = TileTypeLowerBound(extent, quadrant);
     if (bound <= kMaxTileTypes) return report;
-    std::cout << "Generating tileset...\n"
-              << IntToString(extent.count) << " points selected\n"
-              << "Point (0, 0) used as origin\n";
-    RefuseAtBound(report, bound);
+    ErrorNotingSink out(messages);
+    out.Message("Generating tileset...\n" + IntToString(extent.count) + " points selected\n" +
+                "Point (0, 0) used as origin\n");
+    RefuseAtBound(report, bound, out);
     return report;
 }
 
 GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
                                       const std::function<void(long long)>& largeTileset,
-                                      GenerationProgress* progress) {
+                                      MessageSink& messages, GenerationProgress* progress) {
     GenerationReport report;
-    if (!CountPoints(points, report)) return report;
+    ErrorNotingSink out(messages);
+    if (!CountPoints(points, report, out)) return report;
     if (tilesetPath.empty()) {
-        Failed(report, GenerationReport::NoTilesetFile,
-               "An output file for the tileset must be specified.\n");
+        Failed(report, GenerationReport::NoTilesetFile, "An output file for the tileset must be specified.\n",
+               out);
         return report;
     }
     PreparedGenerator prepared;
-    if (!Prepare(points, quadrant, report, prepared)) return report;
+    if (!Prepare(points, quadrant, report, prepared, out)) return report;
 
     // The file is written while the tiles are built and put in place when it is complete; the
     // count and the outcome are reported after, in the usual order. A cancelled run's file is
@@ -213,43 +234,48 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     TilesetFileWriter writer;
     const bool opened = writer.Open(tilesetPath);
     FileSink sink(writer, progress);
-    if (!Emit(prepared, sink, report)) return report;
+    if (!Emit(prepared, sink, report, out)) return report;
     const bool written = opened && writer.Close();
-    ReportCount(sink.count, report, largeTileset);
+    ReportCount(sink.count, report, largeTileset, out);
 
     if (!written) {
-        Failed(report, GenerationReport::TilesetWrite,
-               "Failed to write tiletype definitions to output file.\n");
+        Failed(report, GenerationReport::TilesetWrite, "Failed to write tiletype definitions to output file.\n",
+               out);
         return report;
     }
     report.tilesetWritten = true;
-    std::cout << "Tileset successfully written to output file '" << tilesetPath << "'\n";
+    out.Message("Tileset successfully written to output file '" + tilesetPath + "'\n");
 
     report.seedWritten = WriteSeedFile(seedPath);
-    if (report.seedWritten)
-        std::cout << "Seed successfully written to seed file '" << seedPath << "'\n";
-    else
-        std::cout << "Failed to write seed definition file.\nSeed file generation failed\n";
-    std::cout << "Tileset generation completed successfully.";
+    if (report.seedWritten) {
+        out.Message("Seed successfully written to seed file '" + seedPath + "'\n");
+    } else {
+        // The tileset is in place; the run fails for the seed file alone.
+        out.Error("Failed to write seed definition file.\n");
+        out.Message("Seed file generation failed\n");
+        report.result = CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+    }
+    out.Message("Tileset generation completed successfully.");
     return report;
 }
 
 GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
-                                     const std::function<void(long long)>& largeTileset) {
+                                     const std::function<void(long long)>& largeTileset, MessageSink& messages) {
     GenerationReport report;
+    ErrorNotingSink out(messages);
     PreparedGenerator prepared;
-    if (!CountPoints(points, report) || !Prepare(points, quadrant, report, prepared)) return report;
-    ReportCount(prepared.tileCount, report, largeTileset);
+    if (!CountPoints(points, report, out) || !Prepare(points, quadrant, report, prepared, out)) return report;
+    ReportCount(prepared.tileCount, report, largeTileset, out);
     return report;
 }
 
 GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
-                                      const std::function<void(long long)>& largeTileset) {
-    return CheckAndCount(points, quadrant, nullptr, largeTileset, nullptr);
+                                      const std::function<void(long long)>& largeTileset, MessageSink& out) {
+    return CheckAndCount(points, quadrant, nullptr, largeTileset, out, nullptr, nullptr);
 }
 
 GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
-                                      const std::function<void(long long)>& largeTileset,
-                                      GenerationProgress* progress) {
-    return CheckAndCount(points, quadrant, &tiles, largeTileset, progress);
+                                      const std::function<void(long long)>& largeTileset, MessageSink& out,
+                                      GenerationProgress* progress, PreparedGenerator* prepared) {
+    return CheckAndCount(points, quadrant, &tiles, largeTileset, out, progress, prepared);
 }

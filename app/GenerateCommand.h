@@ -6,20 +6,24 @@
 #include <string>
 
 #include "generator/TileBound.h"
+#include "model/CommandResult.h"
+#include "model/Messages.h"
 #include "model/PointSet.h"
 
 class TileSink;
+struct PreparedGenerator;
 
 // What one run of the generation steps achieved.
 struct GenerationReport {
     enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite, Cancelled };
-    Failure failure = None;    // the step that stopped the run; None when the tileset was written
+    Failure failure = None;  // the step that stopped the run; None when the tileset was written
+    // The outcome: a failed step's kind (Invalid for a drawing that is not a legal definition,
+    // Failed for a file, Cancelled) and its line, the steps' own error line or the generator's
+    // "ERROR:" line. A run that wrote the tileset but not the seed file fails with the seed's line.
+    CommandResult result;
     long long tileCount = -1;  // tile types generated; -1 when generation did not get that far
     bool tilesetWritten = false;
     bool seedWritten = false;  // false also when the seed path was empty or could not be written
-    // The steps' own line that says why the run failed, without its line end (empty when the
-    // generator's ERROR lines say it, and for None).
-    std::string reason;
 };
 
 // Lets another thread follow a generation and stop it. The generating thread sets total once
@@ -29,6 +33,9 @@ struct GenerationProgress {
     std::atomic<long long> total{0};
     std::atomic<long long> done{0};
     std::atomic<bool> cancel{false};
+    // Called on the generating thread after every batch of tiles, when set; it may throw to stop
+    // the run, and the exception passes on to the caller of the steps (Python's Ctrl+C).
+    std::function<void()> betweenBatches;
 };
 
 // What both front ends say when a command runs out of memory (std::bad_alloc), which they catch
@@ -47,7 +54,7 @@ bool IsLargeTileset(long long tileCount);
 std::string LargeTilesetWarning(long long tileCount);
 
 // The steps of "Generate Tileset" after the stage question, shared by the editor and vantrel-cli.
-// Prints every progress and failure line on std::cout, from "Generating tileset...\n" to
+// Writes every progress and failure line to out (error lines as errors), from "Generating tileset...\n" to
 // "Tileset generation completed successfully." (no line end); the editor clears its pane first.
 // points: the shape in any order, left unchanged; quadrant: 0..3.
 // Right after the origin line, a drawing whose TileTypeLowerBound already passes kMaxTileTypes is
@@ -61,40 +68,42 @@ std::string LargeTilesetWarning(long long tileCount);
 // "Tileset generation cancelled\n").
 GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,
                                       const std::string& seedPath,
-                                      const std::function<void(long long)>& largeTileset,
+                                      const std::function<void(long long)>& largeTileset, MessageSink& out,
                                       GenerationProgress* progress = nullptr);
 
-// The same steps without the files, for checking a shape: prints the lines of
+// The same steps without the files, for checking a shape: writes the lines of
 // GenerateTilesetFiles from "Generating tileset...\n" to "Tileset created with N tiletypes\n"
 // (without asking for a tileset file name), or to "Tileset generation failed\n" after the
 // failure's own lines, and calls largeTileset likewise. Writes no file; failure is None,
 // NoPoints, NoOrigin or IllegalFractal.
 GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
-                                      const std::function<void(long long)>& largeTileset);
+                                      const std::function<void(long long)>& largeTileset, MessageSink& out);
 
 // The steps and lines of ValidateTilesetSteps without building the tiles: the count is the
 // prepared generator's exact count, for callers that want the number alone (much faster for a
 // large tileset).
 GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
-                                     const std::function<void(long long)>& largeTileset);
+                                     const std::function<void(long long)>& largeTileset, MessageSink& out);
 
 // The steps and lines of ValidateTilesetSteps, with the tiles handed to tiles as they are built
 // (Begin with the exact count, then the batches in file order and turn), for callers that keep
 // the tileset in memory. An exception thrown by the sink ends the steps and passes on to the
-// caller; the lines printed so far stay printed. progress as for GenerateTilesetFiles (a
-// cancelled run ends with "Tileset generation cancelled\n" and failure Cancelled).
+// caller; the lines written so far stay written. progress as for GenerateTilesetFiles (a
+// cancelled run ends with "Tileset generation cancelled\n" and failure Cancelled). prepared,
+// when given, receives the checked generator once every tile is handed over.
 GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
-                                      const std::function<void(long long)>& largeTileset,
-                                      GenerationProgress* progress = nullptr);
+                                      const std::function<void(long long)>& largeTileset, MessageSink& out,
+                                      GenerationProgress* progress = nullptr,
+                                      PreparedGenerator* prepared = nullptr);
 
 // The early refusal of GenerateTilesetFiles for a front end that knows the drawing only by its
 // extent and whether it holds (0, 0), before collecting its points (collecting a huge drawing
 // alone costs seconds and memory). When GenerateTilesetFiles would refuse the drawing at its
-// tile bound, prints exactly the lines it would print (from "Generating tileset...\n" to
-// "Tileset generation failed\n") and returns the report it would return; otherwise prints
+// tile bound, writes exactly the lines it would write (from "Generating tileset...\n" to
+// "Tileset generation failed\n") and returns the report it would return; otherwise writes
 // nothing and returns a report with failure None. tilesetNamed: whether a tileset path is given.
 GenerationReport RefuseBeforeCollecting(const DrawingExtent& extent, bool hasOrigin, bool tilesetNamed,
-                                        int quadrant);
+                                        int quadrant, MessageSink& out);
 
 // The extent of the points (count 0 for an empty set).
 DrawingExtent ExtentOf(const PointSet& points);

@@ -1,5 +1,7 @@
 #include "app/ShapeInput.h"
 
+#include <cctype>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,30 +11,18 @@
 
 #include "model/AtomicFile.h"
 
-int QuadrantOfCorner(long long minX, long long minY) {
-    if (minX < 0) return minY < 0 ? 2 : 3;
-    return minY < 0 ? 1 : 0;
-}
-
-int QuadrantOfPoints(const PointSet& points) {
-    if (points.Size() == 0) return 0;
-    long long minX = points.At(0).x, minY = points.At(0).y;
-    for (const Point& p : points.Points()) {
-        minX = std::min<long long>(minX, p.x);
-        minY = std::min<long long>(minY, p.y);
-    }
-    return QuadrantOfCorner(minX, minY);
-}
-
-bool LoadShape(const std::string& path, PointSet& points, int& quadrant) {
+bool LoadShape(const std::string& path, PointSet& points, int& quadrant, MessageSink& out) {
     points.Clear();
-    if (!points.ReadFile(path) || points.Size() == 0) return false;
+    if (!points.ReadFile(path, out) || points.Size() == 0) return false;
     quadrant = QuadrantOfPoints(points);
     return true;
 }
 
-std::string ReadFailureMessage(const std::string& path) {
-    return "Failed to read point set from input file '" + path + "'";
+bool IsTilesetFileName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".tds";
 }
 
 std::string CompanionFileName(const std::string& shapeFile, const std::string& extension) {

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,18 +21,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Png.h"
+#include "app/PreparedTileset.h"
 #include "app/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
 #include "model/Side.h"
+#include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
 namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
-const int kMaxPictureSide = 8192;  // a picture of one pixel a position is scaled down beyond this
 const long long kBatch = 1 << 18;  // attachments between two looks at the clock
 
 const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
@@ -64,53 +63,40 @@ std::string SideList(int mask) {
     return text.empty() ? "none" : text;
 }
 
-bool EndsWithTds(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".tds";
+// A failure of kind (Failed unless given) after its line, written to out as an error.
+CommandResult Fail(ErrorNotingSink& out, const std::string& line,
+                   CommandResult::Kind kind = CommandResult::Kind::Failed) {
+    out.Error(line + "\n");
+    return CommandResult::Failure(kind, line);
 }
 
-// Swallows std::cout while it lives.
-class Hush {
-public:
-    Hush() : saved(std::cout.rdbuf(text.rdbuf())) {}
-    ~Hush() { std::cout.rdbuf(saved); }
-    std::string Text() const { return text.str(); }
+// The failure whose error line out has just passed on (a reader's or the simulator's own).
+CommandResult FailedAsSaid(const ErrorNotingSink& out) {
+    return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+}
 
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
-
-// Reads a tileset file and its seed file. 0, or the exit status after an error line.
-int LoadTileset(const SimulateRequest& request, SimulationReport& report, SimulationInput& input) {
-    if (request.stages >= 0 || request.quadrant >= 0) {
-        std::cout << "--stages and --quadrant apply to a shape file, not to a tileset.\n";
-        return 2;
-    }
-    if (!ReadTilesetFile(request.input, input.tiles)) return 2;
+// Reads a tileset file and its seed file.
+CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& report, SimulationInput& input,
+                          ErrorNotingSink& out) {
+    if (request.stages >= 0 || request.quadrant >= 0)
+        return Fail(out, "--stages and --quadrant apply to a shape file, not to a tileset.");
+    if (!ReadTilesetFile(request.input, input.tiles, out)) return FailedAsSaid(out);
     report.seedFile = request.seedPath.empty() ? CompanionFileName(request.input, "tdp") : request.seedPath;
     std::vector<SeedTile> seeds;
-    if (!ReadSeedFile(report.seedFile, input.tiles, seeds)) return 2;
+    if (!ReadSeedFile(report.seedFile, input.tiles, seeds, out)) return FailedAsSaid(out);
     for (const SeedTile& s : seeds) input.seeds.push_back({s.type, s.x, s.y});
-    return 0;
+    return CommandResult::Success();
 }
 
-// Generates a shape's tileset in memory, its messages kept back unless it fails. 0, or the
-// exit status after the error lines.
-int GenerateShapeInput(const SimulateRequest& request, SimulationReport& report, SimulationInput& input) {
-    if (!request.seedPath.empty()) {
-        std::cout << "--seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).\n";
-        return 2;
-    }
+// Generates a shape's tileset in memory, its messages kept back unless it fails.
+CommandResult GenerateShapeInput(const SimulateRequest& request, SimulationReport& report,
+                                 SimulationInput& input, ErrorNotingSink& out) {
+    if (!request.seedPath.empty())
+        return Fail(out, "--seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).");
     PointSet points;
     int drawnIn = 0;
-    if (!LoadShape(request.input, points, drawnIn)) {
-        std::cout << ReadFailureMessage(request.input) << "\n";
-        return 2;
-    }
-    return LoadShapeInput(points, request.quadrant >= 0 ? request.quadrant : drawnIn, report, input);
+    if (!LoadShape(request.input, points, drawnIn, out)) return Fail(out, ReadFailureMessage(request.input));
+    return LoadShapeInput(points, request.quadrant >= 0 ? request.quadrant : drawnIn, report, input, out);
 }
 
 SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
@@ -122,9 +108,9 @@ SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     return box;
 }
 
-// Sets the bounds, the tile limit and (from a shape) the stage. 0, or 2 after an error line.
-int ChooseBounds(const SimulateRequest& request, const SimulationInput& input, SimulationOptions& options,
-                 SimulationReport& report) {
+// Sets the bounds, the tile limit and (from a shape) the stage.
+CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput& input,
+                           SimulationOptions& options, SimulationReport& report, ErrorNotingSink& out) {
     const SeedPlacement& first = input.seeds[0];
     if (request.boxRadius >= 0) {
         const long long r = std::min(request.boxRadius, kMaxBoxRadius);
@@ -144,23 +130,24 @@ int ChooseBounds(const SimulateRequest& request, const SimulationInput& input, S
         options.box.maxY = upper(first.y, r);
     }
     if (report.fromShape) {
-        int stage = request.stages;
-        if (stage < 0)
-            stage = LargestStageWithin(input.shape, options.maxTiles, options.bounded, options.box, first.x,
+        // Stages are counted from 1, the drawing itself; the fractal geometry counts its copies
+        // from level 0, the drawing.
+        int level = request.stages - 1;
+        if (request.stages < 1)
+            level = LargestStageWithin(input.shape, options.maxTiles, options.bounded, options.box, first.x,
                                        first.y);
-        const SiteBox stageBox = StageBox(input.shape, stage, first.x, first.y);
-        if (stageBox.IsEmpty()) {
-            std::cout << "Stage " << stage << " is too large to grow: its copies would be more than "
-                      << kMaxStageSide << " positions wide.\n";
-            return 2;
-        }
-        report.stage = stage;
+        const SiteBox stageBox = StageBox(input.shape, level, first.x, first.y);
+        if (stageBox.IsEmpty())
+            return Fail(out, "Stage " + std::to_string(level + 1) +
+                                 " is too large to grow: its copies would be more than " +
+                                 std::to_string(kMaxStageSide) + " positions wide.");
+        report.stage = level + 1;
         options.box = options.bounded ? Intersect(options.box, stageBox) : stageBox;
         options.bounded = true;
         const long long area = stageBox.Width() * stageBox.Height();
         if (!request.maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
     }
-    return 0;
+    return CommandResult::Success();
 }
 
 ReportedProblem Reported(const Problem& problem, const TileTypes& types) {
@@ -195,20 +182,22 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The fractal check's line; stages counted from 1, the drawing (the check's levels from 0).
 std::string FractalMessage(const FractalCheckResult& r) {
     std::ostringstream text;
     if (r.passed) {
-        text << "Assembly matches stage " << r.stage << " of the fractal (" << r.levels << " levels checked)";
+        text << "Assembly matches stage " << r.stage + 1 << " of the fractal (" << r.levels
+             << " levels checked)";
         return text.str();
     }
-    text << "Assembly differs from stage " << r.stage << " of the fractal: ";
+    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: ";
     const std::string point =
         "generator point (" + std::to_string(r.pointA) + ", " + std::to_string(r.pointB) + ")";
     if (r.copyStage == 0)
         text << "the position " << Position(r.cell.minX, r.cell.minY) << " of " << point
-             << " in a stage-0 copy";
+             << " in a stage-1 copy";
     else
-        text << "the cell of " << point << " in a stage-" << r.copyStage << " copy, "
+        text << "the cell of " << point << " in a stage-" << r.copyStage + 1 << " copy, "
              << Position(r.cell.minX, r.cell.minY) << " to " << Position(r.cell.maxX, r.cell.maxY) << ",";
     if (r.cellEmpty)
         text << " is empty at " << Position(r.tileX, r.tileY) << " where the generator has a point";
@@ -244,25 +233,27 @@ void WritePositions(const Simulator& simulator, const TileTypes& types, std::ost
 }
 
 bool WriteText(const std::string& path, const std::string& what,
-               const std::function<void(std::ostream&)>& write) {
+               const std::function<void(std::ostream&)>& write, MessageSink& out) {
     AtomicFile file(path);
     if (file.IsOpen()) {
         write(file.Stream());
         if (file.Commit()) return true;
     }
-    std::cout << "Cannot write " << what << " '" << path << "'.\n";
+    out.Error("Cannot write " + what + " '" + path + "'.\n");
     return false;
 }
 
-int RunSimulationSteps(const SimulateRequest& request, SimulationReport& report) {
+CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
+                                 ErrorNotingSink& out) {
     report.input = request.input;
     SimulationInput input;
-    const int loaded = EndsWithTds(request.input) ? LoadTileset(request, report, input)
-                                                  : GenerateShapeInput(request, report, input);
-    if (loaded != 0) return loaded;
+    const CommandResult loaded = IsTilesetFileName(request.input)
+                                     ? LoadTileset(request, report, input, out)
+                                     : GenerateShapeInput(request, report, input, out);
+    if (!loaded.Ok()) return loaded;
 
     SimulationRun run;
-    return SimulateInput(request, input, report, run);
+    return SimulateInput(request, input, report, run, out);
 }
 
 nlohmann::ordered_json BoxJson(const SiteBox& box) {
@@ -294,38 +285,35 @@ nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
 
 }  // namespace
 
-int LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report, SimulationInput& input) {
+CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
+                             SimulationInput& input, MessageSink& out) {
     report.fromShape = true;
     report.quadrant = quadrant >= 0 ? quadrant : QuadrantOfPoints(points);
-    bool generated;
-    std::string messages;
-    {
-        Hush hush;
-        generated = GenerateTileset(points, input.tiles, report.quadrant);
-        messages = hush.Text();
+    CollectingSink kept;
+    PreparedTileset prepared;
+    const GenerationReport generated = PrepareTileset(points, report.quadrant, prepared, kept);
+    if (!generated.result.Ok()) {
+        kept.ForwardTo(out);
+        out.Error("The shape's tileset could not be generated.\n");
+        // The generation's own line says why; a drawing it refuses is not a legal definition.
+        return CommandResult::Failure(CommandResult::Kind::Invalid,
+                                      generated.result.message.empty()
+                                          ? "The shape's tileset could not be generated."
+                                          : generated.result.message);
     }
-    if (!generated || !MakeFractalShape(points, report.quadrant, input.shape)) {
-        std::cout << messages;
-        std::cout << "The shape's tileset could not be generated.\n";
-        return 1;
-    }
-    for (std::size_t t = 0; t < input.tiles.size(); ++t)
-        if (WrittenName(input.tiles[t]) == kSeedTileName) {
-            input.seeds.push_back({static_cast<int>(t), kSeedX, kSeedY});
-            break;
-        }
-    if (input.seeds.empty()) {
-        std::cout << "The shape's tileset has no tile SEED.\n";
-        return 1;
-    }
-    return 0;
+    input.tiles = std::move(prepared.tiles);
+    input.seeds.push_back({prepared.seedType, prepared.seedX, prepared.seedY});
+    input.shape = std::move(prepared.shape);
+    return CommandResult::Success();
 }
 
-int SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
-                  SimulationRun& run) {
+CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
+                            SimulationRun& run, MessageSink& messages) {
+    ErrorNotingSink out(messages);
     TileTypes& types = run.types;
     run.seeds = input.seeds;
-    if (!CompileTileTypes(input.tiles, types)) return 2;
+    if (input.seeds.empty()) return Fail(out, "The tileset has no seed tile.");
+    if (!CompileTileTypes(input.tiles, types, out)) return FailedAsSaid(out);
     input.tiles.clear();
     input.tiles.shrink_to_fit();
     report.tileTypes = types.Count();
@@ -334,19 +322,17 @@ int SimulateInput(const SimulateRequest& request, SimulationInput& input, Simula
     SimulationOptions options = request.options;
     options.keepProblems = kReportedProblems;
     options.checks = true;
-    if (ChooseBounds(request, input, options, report) != 0) return 2;
+    const CommandResult bounded = ChooseBounds(request, input, options, report, out);
+    if (!bounded.Ok()) return bounded;
 
     std::unique_ptr<AtomicFile> events;
     if (!request.eventsPath.empty()) {
         events.reset(new AtomicFile(request.eventsPath));
-        if (!events->IsOpen()) {
-            std::cout << "Cannot write events file '" << request.eventsPath << "'.\n";
-            return 2;
-        }
+        if (!events->IsOpen()) return Fail(out, "Cannot write events file '" + request.eventsPath + "'.");
     }
 
     Simulator& simulator = run.simulator;
-    if (!simulator.Start(types, input.seeds, options)) return 2;
+    if (!simulator.Start(types, input.seeds, options, out)) return FailedAsSaid(out);
     if (events) {
         std::ostream& out = events->Stream();
         simulator.SetListener([&out, &types](const Problem& p) { out << DescribeProblem(p, types) << '\n'; });
@@ -365,7 +351,7 @@ int SimulateInput(const SimulateRequest& request, SimulationInput& input, Simula
         other.randomSeed = options.randomSeed + static_cast<uint64_t>(order);
         other.checks = false;
         Simulator compared;
-        if (!compared.Start(types, input.seeds, other)) return 2;
+        if (!compared.Start(types, input.seeds, other, out)) return FailedAsSaid(out);
         compared.SetReference(&simulator, order);
         Grow(compared, request, "random order " + std::to_string(order) + ": ");
         compared.FinishChecks();
@@ -381,7 +367,7 @@ int SimulateInput(const SimulateRequest& request, SimulationInput& input, Simula
 
     if (report.fromShape) {
         report.fractalChecked = true;
-        report.fractal = CheckFractal(simulator, input.shape, report.stage, input.seeds[0].x,
+        report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
                                       input.seeds[0].y, options.threads);
         report.fractalMessage = FractalMessage(report.fractal);
     }
@@ -403,25 +389,29 @@ int SimulateInput(const SimulateRequest& request, SimulationInput& input, Simula
                                    " x " + std::to_string(height) + " pixels.");
     }
 
-    std::cout << ReportText(report);
+    out.Message(ReportText(report));
 
     bool written = true;
     if (events && !events->Commit()) {
-        std::cout << "Cannot write events file '" << request.eventsPath << "'.\n";
+        out.Error("Cannot write events file '" + request.eventsPath + "'.\n");
         written = false;
     }
     if (!request.positionsPath.empty())
-        written &= WriteText(request.positionsPath, "positions file",
-                             [&](std::ostream& out) { WritePositions(simulator, types, out); });
+        written &= WriteText(
+            request.positionsPath, "positions file",
+            [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
     if (!request.picturePath.empty())
-        written &= pictureMade && WritePng(request.picturePath, width, height, rgb);
+        written &= pictureMade && WritePng(request.picturePath, width, height, rgb, out);
     if (!request.jsonPath.empty()) {
         report.exitStatus = written ? report.exitStatus : 2;
-        written &=
-            WriteText(request.jsonPath, "JSON file", [&](std::ostream& out) { out << ReportJson(report); });
+        written &= WriteText(
+            request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); }, out);
     }
-    if (!written) report.exitStatus = 2;
-    return report.exitStatus;
+    if (!written) {
+        report.exitStatus = 2;
+        return FailedAsSaid(out);
+    }
+    return CommandResult::Success();
 }
 
 void FillRunReport(const Simulator& simulator, SimulationReport& report) {
@@ -458,19 +448,20 @@ void FillRunReport(const Simulator& simulator, SimulationReport& report) {
         for (const Problem& p : log.first[k]) report.problems[k].push_back(Reported(p, simulator.Types()));
 }
 
-int RunSimulation(const SimulateRequest& request, SimulationReport& report) {
+CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report, MessageSink& messages) {
     report = SimulationReport();
+    ErrorNotingSink out(messages);
+    CommandResult result;
     try {
-        report.exitStatus = RunSimulationSteps(request, report);
+        result = RunSimulationSteps(request, report, out);
     } catch (const std::bad_alloc&) {
-        std::cout
-            << "Out of memory: the assembly needs more memory than there is; try a lower --max-tiles.\n";
-        report.exitStatus = 2;
+        result = Fail(
+            out, "Out of memory: the assembly needs more memory than there is; try a lower --max-tiles.");
     } catch (const std::exception& e) {
-        std::cout << "The simulation failed: " << e.what() << "\n";
-        report.exitStatus = 2;
+        result = Fail(out, std::string("The simulation failed: ") + e.what());
     }
-    return report.exitStatus;
+    if (!result.Ok()) report.exitStatus = result.ExitStatus();
+    return result;
 }
 
 std::string DescribeProblem(const Problem& p, const TileTypes& types) {
@@ -651,7 +642,7 @@ std::string ReportJson(const SimulationReport& r) {
                                                                    : nlohmann::ordered_json(nullptr)}};
     if (r.fractalChecked)
         document["fractal_check"] = {{"passed", r.fractal.passed},
-                                     {"stage", r.fractal.stage},
+                                     {"stage", r.fractal.stage + 1},
                                      {"levels", r.fractal.levels},
                                      {"message", r.fractalMessage}};
     else
@@ -667,118 +658,4 @@ std::string ReportJson(const SimulationReport& r) {
     // File texts are 8-bit and need not be UTF-8: bytes that are not valid UTF-8 are replaced
     // rather than letting the library refuse the whole document.
     return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-}
-
-bool ParseTileColor(const std::string& text, uint8_t rgb[3]) {
-    std::string t;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    int r, g, b;
-    char end;
-    if (std::sscanf(t.c_str(), "rgb(%d,%d,%d%c", &r, &g, &b, &end) == 4 && end == ')' &&
-        t.find(')') == t.size() - 1) {
-        if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
-        rgb[0] = static_cast<uint8_t>(r);
-        rgb[1] = static_cast<uint8_t>(g);
-        rgb[2] = static_cast<uint8_t>(b);
-        return true;
-    }
-    if (t.size() == 7 && t[0] == '#' && t.find_first_not_of("0123456789abcdef", 1) == std::string::npos) {
-        const unsigned long v = std::stoul(t.substr(1), nullptr, 16);
-        rgb[0] = static_cast<uint8_t>(v >> 16);
-        rgb[1] = static_cast<uint8_t>(v >> 8);
-        rgb[2] = static_cast<uint8_t>(v);
-        return true;
-    }
-    static const struct {
-        const char* name;
-        uint8_t r, g, b;
-    } names[] = {{"black", 0, 0, 0},           {"white", 255, 255, 255},     {"red", 255, 0, 0},
-                 {"green", 0, 128, 0},         {"blue", 0, 0, 255},          {"yellow", 255, 255, 0},
-                 {"cyan", 0, 255, 255},        {"magenta", 255, 0, 255},     {"gray", 128, 128, 128},
-                 {"grey", 128, 128, 128},      {"orange", 255, 165, 0},      {"purple", 128, 0, 128},
-                 {"brown", 165, 42, 42},       {"pink", 255, 192, 203},      {"violet", 238, 130, 238},
-                 {"lightgray", 211, 211, 211}, {"lightgrey", 211, 211, 211}, {"darkgray", 169, 169, 169},
-                 {"darkgrey", 169, 169, 169},  {"navy", 0, 0, 128},          {"lime", 0, 255, 0}};
-    for (const auto& n : names)
-        if (t == n.name) {
-            rgb[0] = n.r;
-            rgb[1] = n.g;
-            rgb[2] = n.b;
-            return true;
-        }
-    return false;
-}
-
-bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
-                     int& width, int& height, std::vector<uint8_t>& rgb) {
-    return AssemblyPicture(
-        simulator.BoundingBox(), simulator.Types().colors, seeds,
-        [&simulator](const TileVisit& visit) { simulator.ForEachTile(visit); }, maxSide, width, height, rgb);
-}
-
-bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
-                     const std::vector<SeedPlacement>& seeds,
-                     const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
-                     int& height, std::vector<uint8_t>& rgb) {
-    if (box.IsEmpty()) return false;
-    const long long longest = std::max(box.Width(), box.Height());
-    const long long side = std::min<long long>(longest, maxSide > 0 ? maxSide : kMaxPictureSide);
-    // Position i of n along an axis falls in pixel i * pixels / n; a pixel averages the
-    // positions that fall in it.
-    const long long w = std::max(1LL, (box.Width() * side + longest - 1) / longest);
-    const long long h = std::max(1LL, (box.Height() * side + longest - 1) / longest);
-    auto covered = [](long long pixel, long long pixels, long long n) {
-        auto first = [&](long long p) { return (p * n + pixels - 1) / pixels; };  // first position of pixel p
-        return first(pixel + 1) - first(pixel);
-    };
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 0);
-
-    std::vector<std::array<uint8_t, 3>> colours(colors.size());
-    for (std::size_t t = 0; t < colors.size(); ++t) {
-        uint8_t c[3] = {200, 200, 200};  // light grey for a tile without a colour
-        if (!colors[t].empty() && !ParseTileColor(colors[t], c)) c[0] = c[1] = c[2] = 200;
-        colours[t] = {c[0], c[1], c[2]};
-    }
-    std::vector<char> seedType(colors.size(), 0);
-    std::set<std::pair<long long, long long>> seedAt;
-    for (const SeedPlacement& s : seeds) {
-        seedType[s.type] = 1;
-        seedAt.emplace(s.x, s.y);
-    }
-
-    // Tiles come by rows from the lowest; the rows of one picture row (counted from the top) are
-    // summed, then divided by the positions each pixel covers.
-    std::vector<uint64_t> sums(static_cast<std::size_t>(w) * 3, 0);
-    long long band = -1;
-    auto flush = [&]() {
-        if (band < 0) return;
-        const long long rows = covered(band, h, box.Height());
-        uint8_t* row = rgb.data() + static_cast<std::size_t>(band) * static_cast<std::size_t>(w) * 3;
-        for (long long c = 0; c < w; ++c) {
-            const uint64_t area = static_cast<uint64_t>(rows * covered(c, w, box.Width()));
-            for (int k = 0; k < 3; ++k) {
-                if (area > 0) row[c * 3 + k] = static_cast<uint8_t>((sums[c * 3 + k] + area / 2) / area);
-                sums[c * 3 + k] = 0;
-            }
-        }
-    };
-    // The box's rows and columns, at least 1 each since the box is not empty.
-    const long long boxRows = std::max(1LL, box.Height()), boxColumns = std::max(1LL, box.Width());
-    forEachTile([&](long long x, long long y, int type) {
-        const long long b = (box.maxY - y) * h / boxRows;
-        if (b != band) {
-            flush();
-            band = b;
-        }
-        std::array<uint8_t, 3> c = colours[type];
-        if (seedType[type] && seedAt.count({x, y})) c = {255, 0, 0};
-        const long long column = (x - box.minX) * w / boxColumns;
-        for (int k = 0; k < 3; ++k) sums[column * 3 + k] += c[k];
-    });
-    flush();
-    return true;
 }

@@ -10,6 +10,8 @@
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "model/CommandResult.h"
+#include "pictures/AssemblyPicture.h"
 
 // The simulate command shared by the front ends: load a tileset (a .tds file with its seed file,
 // or a shape generated in memory), grow it, run the determinism checks and, from a shape, the
@@ -21,7 +23,8 @@ struct SimulateRequest {
     std::string input;           // a .tds tileset file, or anything else as a shape file
     std::string seedPath;        // the seed file of a tileset; "" for the companion .tdp
     int quadrant = -1;           // a shape's quadrant 0..3; -1 chooses it from the points
-    int stages = -1;             // a shape's stage to grow and check; -1 for the largest that fits
+    int stages = -1;             // a shape's stage to grow and check, 1 for the drawing itself; -1 for
+                                 // the largest that fits
     SimulationOptions options;   // order, seed, temperature, tile limit; box set from boxRadius
     bool maxTilesGiven = false;  // false: a shape's stage box may raise options.maxTiles
     long long boxRadius = -1;    // --box R: |x - x0|, |y - y0| <= R around the first seed tile
@@ -50,8 +53,9 @@ struct SimulationReport {
     std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
     bool fromShape = false;           // "from_shape"
     int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset
-    int stage = -1;                   // "stage": the stage grown and checked, null for a tileset (-1:
-                                      // none, for a drawing grown without the fractal check)
+    int stage = -1;                   // "stage": the stage grown and checked, 1 for the drawing itself;
+                                      // null for a tileset (-1: none, for a drawing grown without the
+                                      // fractal check)
     long long tileTypes = 0;          // "tile_types"
     long long glueLabels = 0;         // "glue_labels"
     int temperature = 2;              // "temperature"
@@ -88,7 +92,8 @@ struct SimulationReport {
     bool uniqueAssembly = true;
     bool differenceFound = false;
     ReportedProblem difference;
-    // "fractal_check": null for a tileset, else {"passed", "stage", "levels", "message"}
+    // "fractal_check": null for a tileset, else {"passed", "stage", "levels", "message"}; its stage
+    // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     bool fractalChecked = false;
     FractalCheckResult fractal;
     std::string fractalMessage;
@@ -120,12 +125,13 @@ struct SimulationRun {
 // How many problems of each kind the report keeps.
 const int kReportedProblems = 5;
 
-// Runs the command: prints the report (ReportText) on std::cout, or one error line for a file or
-// option it cannot use, and writes the files asked for. Returns the exit status, also kept in
-// report: 0 when the run found no competition, no local determinism failure and (from a shape)
-// the fractal check passed; 1 when it found one of them or the shape is not a legal fractal
-// definition; 2 for an option it cannot use or a file that could not be read or written.
-int RunSimulation(const SimulateRequest& request, SimulationReport& report);
+// Runs the command: writes the report (ReportText) to out, or one error line for a file or option
+// it cannot use, and writes the files asked for. The result is Ok when the run was made and its
+// files written; report.exitStatus then says what it found: 0 when the run found no competition,
+// no local determinism failure and (from a shape) the fractal check passed, 1 when it found one
+// of them. A failure is Invalid for a shape that is not a legal fractal definition and Failed for
+// an option it cannot use or a file that could not be read or written (report.exitStatus 1 or 2).
+CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report, MessageSink& out);
 
 // Fills the fields of report that describe simulator's run as it stands: its options (temperature,
 // order, tile limit, bounds), the tiles, the bounding box, how growth ended, the frontier, the
@@ -133,17 +139,19 @@ int RunSimulation(const SimulateRequest& request, SimulationReport& report);
 // attachmentsPerSecond follows from it. Shared by the command and the editor's assembly window.
 void FillRunReport(const Simulator& simulator, SimulationReport& report);
 // What RunSimulation does for a shape once its points are read (points in any order; quadrant
-// 0..3, or -1 to choose it from the points): generates the tileset in memory, keeping its lines
-// back unless it fails, and sets report.fromShape and report.quadrant. 0, or 1 after the
-// generation's lines and "The shape's tileset could not be generated.".
-int LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report, SimulationInput& input);
+// 0..3, or -1 to choose it from the points): prepares the tileset in memory (PrepareTileset),
+// keeping its lines back unless it fails, and sets report.fromShape and report.quadrant. Ok, or
+// Invalid (with the generation's own error line) after the generation's lines and "The shape's
+// tileset could not be generated.".
+CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
+                             SimulationInput& input, MessageSink& out);
 
 // The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
-// quadrant as the loading left them): bounds, growth, checks, the report on std::cout and the
-// files asked for. Leaves the assembly in run and input.tiles empty. Returns the exit status.
+// quadrant as the loading left them): bounds, growth, checks, the report to out and the files
+// asked for. Leaves the assembly in run and input.tiles empty. Results as for RunSimulation.
 // Unlike RunSimulation it lets exceptions pass (request.betweenBatches may throw one).
-int SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
-                  SimulationRun& run);
+CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
+                            SimulationRun& run, MessageSink& out);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);
@@ -153,27 +161,5 @@ std::string ReportJson(const SimulationReport& report);
 
 // One line describing problem: its kind, position and the tile names involved.
 std::string DescribeProblem(const Problem& problem, const TileTypes& types);
-
-// The picture of simulator's assembly: its bounding box, north up, each tile in its TILECOLOR
-// ("RGB(r,g,b)", "#rrggbb" or a common colour name), tiles without a colour light grey, the tiles
-// at seeds red, empty positions black; one pixel a position or, with maxSide > 0, blocks of
-// positions averaged into at most maxSide pixels a side. Width and height are set; rgb as for
-// WritePng. Returns false when nothing was placed.
-bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
-                     int& width, int& height, std::vector<uint8_t>& rgb);
-
-// A visit of one placed tile: its position and tile type.
-using TileVisit = std::function<void(long long, long long, int)>;
-
-// AssemblyPicture of an assembly known by its bounding box, the TILECOLOR of each tile type and
-// forEachTile, which visits every placed tile in Simulator::ForEachTile's order (rows from the
-// lowest y, each from the west) with positions inside box and tile types below colors.size().
-bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
-                     const std::vector<SeedPlacement>& seeds,
-                     const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
-                     int& height, std::vector<uint8_t>& rgb);
-
-// The colour of a TILECOLOR text; false when it is not one of the forms above.
-bool ParseTileColor(const std::string& text, uint8_t rgb[3]);
 
 #endif

@@ -31,31 +31,15 @@ SiteBox TurnedSquare(const FractalShape& shape, long long u, long long v, long l
 
 }  // namespace
 
-bool MakeFractalShape(const PointSet& drawing, int quadrant, FractalShape& shape) {
-    if (quadrant < 0 || quadrant > 3) quadrant = 0;
-    std::vector<std::pair<long long, long long>> turned;
-    long long maxU = 0, maxV = 0;
-    for (const Point& p : drawing.Points()) {
-        long long u = p.x, v = p.y;
-        switch (quadrant) {
-            case 1: u = -static_cast<long long>(p.y), v = p.x; break;
-            case 2: u = -static_cast<long long>(p.x), v = -static_cast<long long>(p.y); break;
-            case 3: u = p.y, v = -static_cast<long long>(p.x); break;
-            default: break;
-        }
-        if (u < 0 || v < 0) return false;
-        maxU = std::max(maxU, u);
-        maxV = std::max(maxV, v);
-        turned.emplace_back(u, v);
-    }
-    if (turned.empty() || maxU != maxV || maxU >= 1 << 15) return false;
-    FractalShape made;
-    made.base = static_cast<int>(maxU) + 1;
-    made.quadrant = quadrant;
-    made.points.assign(static_cast<std::size_t>(made.base) * made.base, 0);
-    for (const auto& p : turned) made.points[static_cast<std::size_t>(p.second) * made.base + p.first] = 1;
-    shape = std::move(made);
-    return true;
+FractalShape FractalShapeOf(const PreparedGenerator& generator) {
+    FractalShape shape;
+    shape.base = generator.base;
+    shape.quadrant = generator.quadrant;
+    shape.points.assign(static_cast<std::size_t>(shape.base) * static_cast<std::size_t>(shape.base), 0);
+    for (const Point& p : generator.points.Points())
+        shape.points[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(shape.base) +
+                     static_cast<std::size_t>(p.x)] = 1;
+    return shape;
 }
 
 long long StageSide(int base, int stage) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assembly/Simulator.h"
+#include "generator/GenerateTileset.h"
 #include "model/PointSet.h"
 
 // The geometry of the fibered fractal that a generated tileset assembles from its seed, and the
@@ -30,10 +31,9 @@ struct FractalShape {
     bool Has(int a, int b) const { return points[static_cast<std::size_t>(b) * base + a] != 0; }
 };
 
-// The generator of drawing (drawn in quadrant 0..3) turned into the first quadrant the way the
-// tileset generator turns it. Returns false when the turned points do not lie in a square with
-// (0, 0) in its lower left corner: a drawing the generator refuses.
-bool MakeFractalShape(const PointSet& drawing, int quadrant, FractalShape& shape);
+// The generator that PrepareGenerator checked, as the assembly is checked against it: its points
+// are already turned into the first quadrant, so nothing is turned or checked again.
+FractalShape FractalShapeOf(const PreparedGenerator& generator);
 
 // The largest stage side the checks work with; a larger stage is refused.
 const long long kMaxStageSide = 1LL << 28;

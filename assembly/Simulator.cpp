@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <limits>
 #include <thread>
 
@@ -73,7 +72,8 @@ unsigned long long PhysicalMemoryBytes() {
     return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
 }
 
-bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes) {
+bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes,
+                  MessageSink& out) {
     if (memoryBytes == 0) return true;
     unsigned long long tiles = static_cast<unsigned long long>(std::max(1LL, options.maxTiles));
     if (options.bounded && !options.box.IsEmpty()) {
@@ -88,40 +88,44 @@ bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long
     const unsigned long long cell = static_cast<unsigned long long>(cellBytes);
     if (tiles <= memoryBytes / cell) return true;
     const unsigned long long mega = 1ULL << 20;
-    std::cout << "The run needs at least " << (tiles > ~0ULL / cell ? ~0ULL : tiles * cell) / mega
-              << " MiB of memory (" << tiles << " tiles of " << cellBytes << " bytes), more than the "
-              << memoryBytes / mega << " MiB this machine has; lower the tile limit or the bounds.\n";
+    Say(out, MessageKind::Error) << "The run needs at least "
+                                 << (tiles > ~0ULL / cell ? ~0ULL : tiles * cell) / mega << " MiB of memory ("
+                                 << tiles << " tiles of " << cellBytes << " bytes), more than the "
+                                 << memoryBytes / mega
+                                 << " MiB this machine has; lower the tile limit or the bounds.\n";
     return false;
 }
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
-                      const SimulationOptions& runOptions) {
+                      const SimulationOptions& runOptions, MessageSink& out) {
     if (runOptions.temperature < 1) {
-        std::cout << "The temperature must be at least 1.\n";
+        out.Error("The temperature must be at least 1.\n");
         return false;
     }
     if (runOptions.maxTiles < 1) {
-        std::cout << "The tile limit must be at least 1.\n";
+        out.Error("The tile limit must be at least 1.\n");
         return false;
     }
     if (seedTiles.empty()) {
-        std::cout << "The seed has no tiles.\n";
+        out.Error("The seed has no tiles.\n");
         return false;
     }
     for (const SeedPlacement& s : seedTiles) {
         if (s.type < 0 || s.type >= tileTypes.Count()) {
-            std::cout << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
+            Say(out, MessageKind::Error)
+                << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
             return false;
         }
         // Written so that no difference can overflow.
         const long long x0 = seedTiles[0].x, y0 = seedTiles[0].y;
         if ((s.x > x0 ? s.x - x0 > kReach / 2 : x0 - s.x > kReach / 2) ||
             (s.y > y0 ? s.y - y0 > kReach / 2 : y0 - s.y > kReach / 2)) {
-            std::cout << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
+            Say(out, MessageKind::Error)
+                << "The seed tile at (" << s.x << ", " << s.y << ") lies too far from the first one.\n";
             return false;
         }
     }
-    if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes())) return false;
+    if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out)) return false;
     types = &tileTypes;
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
     std::copy(tileTypes.faces.begin(), tileTypes.faces.end(), cellFaces.begin() + 4);
@@ -171,11 +175,14 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     }
     listener = nullptr;
     reference = nullptr;
-    return PlaceSeeds();
+    return PlaceSeeds(out);
 }
 
 void Simulator::Reset() {
-    if (types) PlaceSeeds();
+    if (types) {
+        NullSink placedBefore;  // the seeds were placed once by Start: they fit
+        PlaceSeeds(placedBefore);
+    }
 }
 
 void Simulator::Clear() {
@@ -197,14 +204,14 @@ void Simulator::Clear() {
     checksDone = false;
 }
 
-bool Simulator::PlaceSeeds() {
+bool Simulator::PlaceSeeds(MessageSink& out) {
     Clear();
     const bool wide = grid.Wide();
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         const uint32_t index = grid.IndexOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
         if (TileOfCell(grid.CellAt(index, ChunkGrid::Offset(x, y))) >= 0) {
-            std::cout << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
+            Say(out, MessageKind::Error) << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
             Clear();
             return false;
         }

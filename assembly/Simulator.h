@@ -118,16 +118,17 @@ unsigned long long PhysicalMemoryBytes();
 // The least memory a run with options certainly takes: a grid cell of cellBytes for every tile it
 // may place (the tile limit, or the positions of its bounds when fewer). False after a message
 // line with the figures when that is more than memoryBytes (0: unknown, nothing is refused).
-bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes);
+bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes,
+                  MessageSink& out);
 
 class Simulator {
 public:
     // Starts a run: refuses one that needs more memory than the machine has (FitsInMemory), places the seed tiles (which must lie on distinct positions within 2^29 of
     // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
-    // types must outlive the simulator's use. Returns false after one message line on a bad
+    // types must outlive the simulator's use. Returns false after one error line to out on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
     bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
-               const SimulationOptions& options);
+               const SimulationOptions& options, MessageSink& out);
     // Back to the state right after Start, with the same seeds and options.
     void Reset();
 
@@ -231,7 +232,7 @@ private:
     };
 
     void Clear();
-    bool PlaceSeeds();
+    bool PlaceSeeds(MessageSink& out);
     template <class Cell>
     long long RunCells(long long attachments);
     template <class Cell>

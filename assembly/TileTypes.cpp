@@ -1,15 +1,14 @@
 #include "assembly/TileTypes.h"
 
-#include <iostream>
 #include <unordered_map>
 
-bool CompileTileTypes(const Tileset& tiles, TileTypes& types) {
+bool CompileTileTypes(const Tileset& tiles, TileTypes& types, MessageSink& out) {
     if (tiles.empty()) {
-        std::cout << "The tileset has no tile types.\n";
+        out.Error("The tileset has no tile types.\n");
         return false;
     }
     if (static_cast<long long>(tiles.size()) > kMaxSimulatedTileTypes) {
-        std::cout << "The tileset has " << tiles.size() << " tile types; the simulator takes at most "
+        Say(out, MessageKind::Error) << "The tileset has " << tiles.size() << " tile types; the simulator takes at most "
                   << kMaxSimulatedTileTypes << ".\n";
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Messages.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetWriter.h"  // WrittenName and WrittenSideLabel, a tile's texts as written
 
@@ -55,8 +56,8 @@ struct TileTypes {
 
 // Builds types from tiles. Two sides carry the same glue when their labels as the tileset file
 // shows them (WrittenSideLabel) are equal; names are the written names (WrittenName).
-// Returns false after one message line when the tileset is empty or has more than
+// Returns false after one error line to out when the tileset is empty or has more than
 // kMaxSimulatedTileTypes tile types; types is then unchanged.
-bool CompileTileTypes(const Tileset& tiles, TileTypes& types);
+bool CompileTileTypes(const Tileset& tiles, TileTypes& types, MessageSink& out);
 
 #endif

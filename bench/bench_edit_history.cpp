@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
-#include "editor/Preview.h"
 #include "editor/RecoveryFile.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 namespace {
 

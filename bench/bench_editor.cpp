@@ -1,7 +1,7 @@
 // Figures for the editor's two performance mends:
 // - the canvas repaint costs about the same for a 4,001 x 4,001 grid as for the start-up
 //   101 x 101 grid (only the cells in view are painted); the ratio is printed at the end;
-// - 10,000 lines of 60 characters written to std::cout reach the message pane quickly, and so
+// - 10,000 lines of 60 characters written to the message sink reach the message pane quickly, and so
 //   does one long line written in 40,000 pieces (the redirection appends whole lines).
 // Runs a hidden-less real frame, so it needs a display (scripts/bench.sh uses xvfb-run).
 #include <benchmark/benchmark.h>
@@ -57,7 +57,7 @@ static void BM_WindowRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRepaint)->Arg(101)->Arg(4001)->Unit(benchmark::kMicrosecond);
 
-// 10,000 lines of 60 characters through std::cout into the message pane.
+// 10,000 lines of 60 characters through the editor's message sink into the message pane.
 static void BM_CoutToPane(benchmark::State& state) {
     const std::string line(60, 'x');
     long long length = 0;
@@ -65,7 +65,7 @@ static void BM_CoutToPane(benchmark::State& state) {
         state.PauseTiming();
         EditorBench::MessagePane(frame)->Clear();
         state.ResumeTiming();
-        for (int i = 0; i < 10000; ++i) std::cout << line << '\n';
+        for (int i = 0; i < 10000; ++i) frame->Messages().Message(line + '\n');
         length = EditorBench::MessagePane(frame)->GetLastPosition();
     }
     state.counters["pane_chars"] = static_cast<double>(length);
@@ -79,9 +79,10 @@ static void BM_LongLineToPane(benchmark::State& state) {
         state.PauseTiming();
         EditorBench::MessagePane(frame)->Clear();
         state.ResumeTiming();
-        std::cout << "PointSet: ";
-        for (int i = 0; i < 10000; ++i) std::cout << "(" << i << "," << i << ")";
-        std::cout << "\n";
+        MessageSink& out = frame->Messages();
+        out.Message("PointSet: ");
+        for (int i = 0; i < 10000; ++i) Say(out) << "(" << i << "," << i << ")";
+        out.Message("\n");
     }
     state.counters["pane_chars"] = static_cast<double>(EditorBench::MessagePane(frame)->GetLastPosition());
 }
@@ -102,8 +103,7 @@ int main(int argc, char** argv) {
     frame = StartEditor(argc, argv);
     if (!frame) return 1;
 
-    // The benchmark library prints its table to std::cout, which the frame sends to its pane:
-    // report to the real standard output instead.
+    // The table goes to standard error, beside the toolkit's own messages.
     RatioReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);

@@ -28,10 +28,10 @@
 #include <wx/wx.h>
 
 #include "EditorBench.h"
-#include "editor/AssemblyView.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
+#include "pictures/AssemblyView.h"
 
 // The assembly window's state, which the benchmark sets up directly (the window's friend).
 struct AssemblyBench {
@@ -80,7 +80,8 @@ void GrowInBox(long long side, int zoom) {
         options.checks = false;
         options.bounded = true;
         options.box = {7 - 20, 7 - 20, 7 - 20 + side - 1, 7 - 20 + side - 1};
-        simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options);
+        NullSink quiet;
+        simulator.Start(AssemblyBench::Types(window), AssemblyBench::Seeds(window), options, quiet);
         simulator.Run(1LL << 40);
         AssemblyBench::Summaries(window).Clear();
         grown = side;
@@ -215,8 +216,7 @@ int main(int argc, char** argv) {
     frame = StartEditor(argc, argv);
     if (!frame) return 1;
 
-    // The benchmark library prints to std::cout, which the frame sends to its pane (and the run's
-    // report goes there too): report to the real standard error instead.
+    // The table goes to standard error, beside the toolkit's own messages.
     RatioReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);

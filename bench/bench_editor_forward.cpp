@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     frame = StartEditor(argc, argv);
     if (!frame) return 1;
 
-    // The frame sends std::cout to its pane: the table goes to the real standard error instead.
+    // The table goes to standard error, beside the toolkit's own messages.
     benchmark::ConsoleReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);

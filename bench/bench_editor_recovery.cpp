@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     if (!frame) return 1;
     frame->SetRecoveryFile(wxFileName::CreateTempFileName("vantrel-bench") + ".vrec");
 
-    // The frame sends std::cout to its pane: the table goes to the real standard error instead.
+    // The table goes to standard error, beside the toolkit's own messages.
     benchmark::ConsoleReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);

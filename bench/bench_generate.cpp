@@ -145,14 +145,12 @@ void BM_InProcessStepsSquare20(benchmark::State& state) {
         for (int x = 0; x < kSide; ++x) square.Add(Point(x, y, static_cast<int>(square.Size())));
     square.originIndex = 0;
     const std::string path = WorkDir() + "/inprocess.tds";
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+    NullSink quiet;
     double build = 0, write = 0;
     for (auto _ : state) {
-        sink.str("");
         auto t0 = std::chrono::steady_clock::now();
         Tileset tiles;
-        GenerateTileset(square, tiles, 0);
+        GenerateTileset(square, tiles, 0, quiet);
         auto t1 = std::chrono::steady_clock::now();
         WriteTileset(tiles, path);
         auto t2 = std::chrono::steady_clock::now();
@@ -160,7 +158,6 @@ void BM_InProcessStepsSquare20(benchmark::State& state) {
         write += std::chrono::duration<double>(t2 - t1).count();
         if (tiles.size() != 625272) state.SkipWithError("unexpected tile count");
     }
-    std::cout.rdbuf(saved);
     const double n = static_cast<double>(state.iterations());
     state.counters["build_ms"] = 1000 * build / n;
     state.counters["write_ms"] = 1000 * write / n;

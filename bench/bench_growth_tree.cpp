@@ -6,6 +6,9 @@
 
 #include "model/PointSet.h"
 
+// The messages of the code measured are not looked at.
+static NullSink benchQuiet;
+
 namespace {
 
 PointSet FilledSquare(int side) {
@@ -43,7 +46,7 @@ void RunGrowthTree(benchmark::State& state, const PointSet& shape) {
     for (auto _ : state) {
         PointSet set = shape;
         sink.str("");
-        bool connected = set.ComputeInputs();
+        bool connected = set.ComputeInputs(benchQuiet);
         set.ComputeOutputs();
         if (!connected) state.SkipWithError("shape not connected");
         benchmark::DoNotOptimize(set);

@@ -3,8 +3,8 @@
 // compare is the time per placed cell: Forward should cost about what its output costs.
 #include <benchmark/benchmark.h>
 
-#include "editor/CellGrid.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 namespace {
 

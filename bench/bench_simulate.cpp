@@ -25,6 +25,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,9 @@
 #include "bench/previous/OldSimulator.h"
 #include "generator/GenerateTileset.h"
 #include "model/PointSet.h"
+
+// The messages of the code measured are not looked at.
+static NullSink benchQuiet;
 
 namespace {
 
@@ -50,11 +54,8 @@ const Carpet& CarpetTypes() {
         for (int x = 0; x < 3; ++x)
             if (x != 1 || y != 1) carpet.shape.Add(Point(x, y, static_cast<int>(carpet.shape.Size())));
     Tileset tiles;
-    std::ostringstream quiet;
-    std::streambuf* saved = std::cout.rdbuf(quiet.rdbuf());
-    GenerateTileset(carpet.shape, tiles, 0);
-    std::cout.rdbuf(saved);
-    CompileTileTypes(tiles, carpet.types);
+    GenerateTileset(carpet.shape, tiles, 0, benchQuiet);
+    CompileTileTypes(tiles, carpet.types, benchQuiet);
     for (int t = 0; t < carpet.types.Count(); ++t)
         if (carpet.types.names[t] == "SEED") carpet.seed = t;
     return carpet;
@@ -104,7 +105,14 @@ Outcome GrowCarpet(long long tiles, int order) {
     const std::clock_t cpuStart = std::clock();
     {
         Sim simulator;
-        simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
+        // The current simulator reports through a sink; the previous one kept for comparison
+        // does not take one.
+        if constexpr (std::is_same<Sim, Simulator>::value) {
+            NullSink quiet;
+            simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options, quiet);
+        } else {
+            simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
+        }
         simulator.Run(tiles);
         simulator.FinishChecks();
         outcome.tiles = simulator.TilesPlaced();
@@ -152,8 +160,10 @@ void BM_CarpetAgainstPrevious(benchmark::State& state) {
 
 void BM_ChecksOnThreads(benchmark::State& state) {
     const Carpet& carpet = CarpetTypes();
-    FractalShape shape;
-    MakeFractalShape(carpet.shape, 0, shape);
+    NullSink quiet;
+    PreparedGenerator prepared;
+    PrepareGenerator(carpet.shape, 0, prepared, quiet);
+    const FractalShape shape = FractalShapeOf(prepared);
     SimulationOptions options;
     options.maxTiles = 10000000;
     options.threads = static_cast<int>(state.range(0));
@@ -161,7 +171,7 @@ void BM_ChecksOnThreads(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Simulator simulator;
-        simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
+        simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options, quiet);
         simulator.Run(options.maxTiles);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();

@@ -13,16 +13,18 @@
 #include <new>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "app/Version.h"
-#include "cli/ExportCommand.h"
+#include "cli/ExportOptions.h"
 #include "cli/OptionReader.h"
-#include "cli/RenderCommand.h"
-#include "cli/SimulateCommand.h"
+#include "cli/RenderOptions.h"
+#include "cli/SimulateOptions.h"
 #include "model/AtomicFile.h"
+#include "model/Messages.h"
 
 static const char* const kToolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
@@ -112,23 +114,15 @@ namespace {
 // Stands between std::cout and its buffer while a command runs. Passes every byte on; notes
 // when the standard output fails (a closed pipe, a full disk, a closed descriptor) and from then
 // on drops the messages instead of failing the stream, so that the command still finishes its
-// files; and keeps the lines that start with "ERROR:", the core's error lines, so that they also
-// go to standard error.
-class MessageTee : public std::streambuf {
+// files.
+class FailureNotingBuffer : public std::streambuf {
 public:
-    explicit MessageTee(std::streambuf* next) : next(next) {}
+    explicit FailureNotingBuffer(std::streambuf* next) : next(next) {}
 
     // Flushes what the next buffer holds; false when any write of the messages failed.
     bool Finish() {
         if (!failed && next->pubsync() == -1) failed = true;
         return !failed;
-    }
-
-    // The error lines seen since the last call, without their line ends.
-    std::vector<std::string> TakeErrorLines() {
-        std::vector<std::string> lines;
-        lines.swap(errorLines);
-        return lines;
     }
 
 protected:
@@ -141,7 +135,6 @@ protected:
 
     std::streamsize xsputn(const char* text, std::streamsize length) override {
         if (!failed && next->sputn(text, length) != length) failed = true;
-        for (std::streamsize i = 0; i < length; ++i) Watch(text[i]);
         return length;
     }
 
@@ -151,58 +144,33 @@ protected:
     }
 
 private:
-    // Follows the lines to keep those that start with "ERROR:".
-    void Watch(char c) {
-        static const std::string marker = "ERROR:";
-        if (c == '\n') {
-            if (keeping) errorLines.push_back(line);
-            line.clear();
-            keeping = false;
-            watching = true;
-            return;
-        }
-        if (!watching) return;
-        line.push_back(c);
-        if (keeping || line.size() > marker.size()) return;
-        if (marker.compare(0, line.size(), line) != 0) {
-            watching = false;  // not an error line: the rest of it is not looked at
-            line.clear();
-        } else if (line.size() == marker.size()) {
-            keeping = true;
-        }
-    }
-
     std::streambuf* next;
     bool failed = false;
-    std::string line;      // the current line while it may be an error line
-    bool keeping = false;  // the current line starts with "ERROR:"
-    bool watching = true;  // the current line may still be an error line
-    std::vector<std::string> errorLines;
 };
 
-// The run of one command: where its error lines go.
-class CliRun {
+// The command line's sink: every line goes to standard output as the editor's message pane
+// shows it, and an error line to standard error too (after what standard output holds, so that
+// a log of both streams keeps the order).
+class CliSink : public MessageSink {
 public:
-    explicit CliRun(MessageTee& tee) : tee(tee) {}
-
-    // Writes line to standard error, after the core's error lines printed before it.
-    void Error(const std::string& line) {
-        CopyErrorLines();
-        std::cerr << line << "\n";
-    }
-
-    // Copies the core's error lines printed so far to standard error.
-    void CopyErrorLines() {
+    void Write(MessageKind kind, std::string_view text) override {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (kind != MessageKind::Error) return;
         std::cout.flush();
-        for (const std::string& line : tee.TakeErrorLines()) std::cerr << line << "\n";
+        std::string line(text);
+        if (line.empty() || line.back() != '\n') line += '\n';
+        std::cerr << line;
     }
-
-private:
-    MessageTee& tee;
 };
+
+// Writes a line of the command line's own (no line end) to standard error.
+void ErrorLine(const std::string& line) {
+    std::cout.flush();
+    std::cerr << line << "\n";
+}
 
 // The commands themselves; run by RunCommandLine, which owns the streams.
-int RunCommand(const std::vector<std::string>& args, CliRun& run) {
+int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (args.empty()) return UsageError(Command::None, "missing command");
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
@@ -219,11 +187,11 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
     else if (name == "validate")
         command = Command::Validate;
     else if (name == "export")
-        return RunExportCommand(args);
+        return RunExportCommand(args, out);
     else if (name == "simulate")
-        return RunSimulateCommand(args);
+        return RunSimulateCommand(args, out);
     else if (name == "render")
-        return RunRenderCommand(args);
+        return RunRenderCommand(args, out);
     else if (!name.empty() && name[0] == '-')
         return UsageError(Command::None, "unknown option '" + name + "'");
     else
@@ -247,9 +215,7 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
             shapePath = value;
             haveShape = true;
         } else if (reader.Name() == "--quadrant") {
-            if (value.size() != 1 || value[0] < '1' || value[0] > '4')
-                return UsageError(command, "invalid quadrant '" + value + "': expected 1, 2, 3 or 4");
-            quadrant = value[0] - '1';
+            if (!ParseQuadrant(value, quadrant)) return UsageError(command, QuadrantError(value));
         } else if (reader.Name() == "--tileset") {
             tilesetPath = value;
             haveTileset = true;
@@ -266,41 +232,29 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
         if (!haveSeed) seedPath = CompanionFileName(shapePath, "tdp");
         const std::string conflict = OutputFileConflict(shapePath, tilesetPath, seedPath);
         if (!conflict.empty()) {
-            run.Error("vantrel-cli: " + conflict);
+            ErrorLine("vantrel-cli: " + conflict);
             return 2;
         }
     }
 
     PointSet points;
     int drawnIn = 0;
-    if (!LoadShape(shapePath, points, drawnIn)) {
-        run.Error(ReadFailureMessage(shapePath));
+    if (!LoadShape(shapePath, points, drawnIn, out)) {
+        ErrorLine(ReadFailureMessage(shapePath));
         return 2;
     }
     if (quadrant < 0) quadrant = drawnIn;
 
     if (command == Command::Validate) {
-        GenerationReport report = ValidateTilesetSteps(points, quadrant, WarnLargeTileset);
-        if (report.failure != GenerationReport::None) {
-            run.CopyErrorLines();
-            if (!report.reason.empty()) run.Error(report.reason);
-        }
-        return report.failure == GenerationReport::None ? 0 : 1;
+        // Every failure of the checks is the shape's: 1.
+        const GenerationReport report = ValidateTilesetSteps(points, quadrant, WarnLargeTileset, out);
+        return report.result.Ok() ? 0 : 1;
     }
 
-    GenerationReport report = GenerateTilesetFiles(points, quadrant, tilesetPath, seedPath, WarnLargeTileset);
+    const GenerationReport report =
+        GenerateTilesetFiles(points, quadrant, tilesetPath, seedPath, WarnLargeTileset, out);
     if (report.failure == GenerationReport::None) std::cout << "\n";
-    run.CopyErrorLines();
-    if (!report.reason.empty()) run.Error(report.reason);
-    switch (report.failure) {
-        case GenerationReport::None:
-            if (report.seedWritten) return 0;
-            run.Error("Failed to write seed definition file.");
-            return 2;
-        case GenerationReport::NoOrigin:
-        case GenerationReport::IllegalFractal: return 1;
-        default: return 2;
-    }
+    return report.result.ExitStatus();
 }
 
 }  // namespace
@@ -308,21 +262,20 @@ int RunCommand(const std::vector<std::string>& args, CliRun& run) {
 int RunCommandLine(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     std::cout.flush();
-    MessageTee tee(std::cout.rdbuf());
+    FailureNotingBuffer tee(std::cout.rdbuf());
     std::streambuf* const saved = std::cout.rdbuf(&tee);
     const std::ios_base::iostate savedState = std::cout.rdstate();
-    CliRun run(tee);
+    CliSink out;
     int status = 2;
     try {
-        status = RunCommand(args, run);
+        status = RunCommand(args, out);
     } catch (const std::bad_alloc&) {
         // Every file being written is dropped on the way out, so nothing is left half-written.
         std::cout.clear();
-        run.Error(std::string("vantrel-cli: ") + kOutOfMemoryMessage);
+        ErrorLine(std::string("vantrel-cli: ") + kOutOfMemoryMessage);
         status = 2;
     }
     std::cout.flush();
-    run.CopyErrorLines();
     // A stream that went bad (an exception inside an output operation) dropped messages too.
     const bool messagesWritten = tee.Finish() && !std::cout.bad();
     std::cout.rdbuf(saved);

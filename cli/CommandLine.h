@@ -6,7 +6,7 @@
 // Runs vantrel-cli with its arguments (argv[0] is the program name):
 //   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
 //   validate SHAPE.pts [--quadrant N]
-//   export TILESET.tds|SHAPE.pts ... (cli/ExportCommand.h)
+//   export TILESET.tds|SHAPE.pts ... (cli/ExportOptions.h)
 //   --version (prints "vantrel-cli VERSION")
 // and --help for the tool and each command. The generation lines go to std::cout exactly as the
 // editor's message pane shows them, plus a final line feed; errors, usage and the large-tileset

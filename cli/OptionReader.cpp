@@ -52,3 +52,13 @@ bool ParseWholeNumber(const std::string& value, long long min, long long max, lo
     number = n;
     return true;
 }
+
+bool ParseQuadrant(const std::string& value, int& quadrant) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '4') return false;
+    quadrant = value[0] - '1';
+    return true;
+}
+
+std::string QuadrantError(const std::string& value) {
+    return "invalid quadrant '" + value + "': expected 1, 2, 3 or 4";
+}

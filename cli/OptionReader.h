@@ -49,4 +49,11 @@ private:
 // is not one (empty, other characters, out of range).
 bool ParseWholeNumber(const std::string& value, long long min, long long max, long long& number);
 
+// Reads a --quadrant value, "1" to "4" as the editor shows the quadrants, into 0..3; false for
+// anything else. Every command reads its quadrant so.
+bool ParseQuadrant(const std::string& value, int& quadrant);
+
+// The usage error of a --quadrant value ParseQuadrant refuses, without "vantrel-cli: ".
+std::string QuadrantError(const std::string& value);
+
 #endif

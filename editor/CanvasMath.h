@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "editor/CellGrid.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 // The arithmetic of the grid canvas, kept free of the toolkit so its edge cases are unit tests.
 // Pixel positions are window pixels; the scroll offset (scrollX, scrollY) is the virtual pixel

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/CellGrid.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 // One cell a stroke changed: its place and the value it held before the stroke (after an undo,
 // the value it held before the undo).

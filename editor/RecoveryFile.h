@@ -34,9 +34,9 @@
 #include <atomic>
 #include <string>
 
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 // The largest recovery file read. The runs of a grid at kMaxGridSide take at most two bytes a
 // cell (a checkerboard), 200 MB.

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <climits>
 
+#include "app/PreparedTileset.h"
 #include "app/ShapeInput.h"
+#include "assembly/Simulator.h"
 
 void CollectGrid(const CellGrid& grid, PointSet& points) {
     points.Clear();
@@ -41,43 +43,7 @@ DrawingExtent GridExtent(const CellGrid& grid) {
     return extent;
 }
 
-bool BoundingBox(const PointSet& points, GridBounds& box) {
-    if (points.Size() == 0) return false;
-    GridBounds found;
-    found.minX = found.maxX = points.At(0).x;
-    found.minY = found.maxY = points.At(0).y;
-    for (const Point& p : points.Points()) {
-        found.minX = std::min(found.minX, p.x);
-        found.maxX = std::max(found.maxX, p.x);
-        found.minY = std::min(found.minY, p.y);
-        found.maxY = std::max(found.maxY, p.y);
-    }
-    box = found;
-    return true;
-}
-
 int QuadrantOfBox(const GridBounds& box) { return QuadrantOfCorner(box.minX, box.minY); }
-
-bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows) {
-    if (box.minX >= current.minX && box.maxX <= current.maxX && box.minY >= current.minY &&
-        box.maxY <= current.maxY) {
-        bounds = current;
-        grows = false;
-        return true;
-    }
-    const long long minX = static_cast<long long>(box.minX) - 20;
-    const long long maxX = static_cast<long long>(box.maxX) + 20;
-    const long long minY = static_cast<long long>(box.minY) - 20;
-    const long long maxY = static_cast<long long>(box.maxY) + 20;
-    if (maxX - minX + 1 > kMaxGridSide || maxY - minY + 1 > kMaxGridSide) return false;
-    if (minX < INT_MIN || maxX > INT_MAX || minY < INT_MIN || maxY > INT_MAX) return false;
-    bounds.minX = static_cast<int>(minX);
-    bounds.maxX = static_cast<int>(maxX);
-    bounds.minY = static_cast<int>(minY);
-    bounds.maxY = static_cast<int>(maxY);
-    grows = true;
-    return true;
-}
 
 bool ParseGridSide(const std::string& text, int& n) {
     size_t i = 0;
@@ -92,5 +58,18 @@ bool ParseGridSide(const std::string& text, int& n) {
     }
     if (negative || value <= 0 || value >= kMaxGridSide) return false;
     n = static_cast<int>(value);
+    return true;
+}
+
+bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
+                      MessageSink& out) {
+    CollectingSink kept;
+    PreparedTileset prepared;
+    if (!PrepareTileset(points, quadrant, prepared, kept).result.Ok()) {
+        kept.ForwardTo(out);
+        return false;
+    }
+    seeds.assign(1, SeedPlacement{prepared.seedType, prepared.seedX, prepared.seedY});
+    tiles.swap(prepared.tiles);
     return true;
 }

@@ -2,11 +2,15 @@
 #define VANTREL_EDITOR_SHAPECOMMANDS_H
 
 #include <string>
+#include <vector>
 
-#include "editor/CellGrid.h"
-#include "editor/Preview.h"
 #include "generator/TileBound.h"
+#include "model/CellGrid.h"
 #include "model/PointSet.h"
+#include "model/Preview.h"
+#include "tiles/Tile.h"
+
+struct SeedPlacement;
 
 // The wx-free decisions of the File menu, Set grid dimensions and Generate: collecting the grid
 // into points, Open's quadrant and grid growth, companion file names and the grid side typed
@@ -21,25 +25,21 @@ void CollectGrid(const CellGrid& grid, PointSet& points);
 // hold millions of points.
 DrawingExtent GridExtent(const CellGrid& grid);
 
-// The smallest and largest x and y of the points. Returns false for an empty set and leaves box
-// alone.
-bool BoundingBox(const PointSet& points, GridBounds& box);
-
 // The quadrant (0..3) that holds a box of points: minimum x < 0 and minimum y < 0 gives 2,
 // only x < 0 gives 3, only y < 0 gives 1, neither gives 0 (QuadrantOfCorner).
 int QuadrantOfBox(const GridBounds& box);
-
-// The grid bounds after Open has loaded points spanning box into a grid with the bounds
-// current (the chosen quadrant's bounds). A box that fits leaves current and grows false;
-// otherwise the grid spans the box widened by 20 cells on every side and grows is true.
-// Returns false, leaving bounds and grows alone, when that grid would exceed kMaxGridSide
-// columns or rows or leave the int range.
-bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows);
 
 // Reads the number typed into the grid dimensions dialog. Accepts a whole decimal number
 // (leading blanks and a sign allowed, nothing after the digits) with 0 < n < kMaxGridSide,
 // since the grid gets n + 1 columns and rows. Returns false for anything else ("", "abc",
 // "5x", "0", "-3", a number at or above the limit) and leaves n alone.
 bool ParseGridSide(const std::string& text, int& n);
+
+// The tileset that "Generate Tileset" writes for points (the drawing, quadrant 0..3), made in
+// memory by PrepareTileset, and its seed: the tile SEED at (7, 7), as the seed file says. The
+// generation's lines are kept back; when the drawing is not a legal fractal definition they go
+// to out and the result is false, with tiles and seeds left alone.
+bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
+                      MessageSink& out);
 
 #endif

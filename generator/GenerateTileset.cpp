@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +46,8 @@ std::vector<TurnedPoint> TurnIntoGridOrder(const PointSet& definition, int quadr
     return turned;
 }
 
-bool Fail(const char* message) {
-    std::cout << message;
+bool Fail(MessageSink& out, const char* message) {
+    WriteMarkedText(out, message);
     return false;
 }
 
@@ -70,7 +69,7 @@ void CloseAxisLoops(PointSet& work, int base) {
 
 // "Outputs:\n", then per point "Type i[x,y] :" and its outputs in the order N, E, S, W, each as
 // the side's letter, a blank, the output's id and coordinates, and "]," ("]" for the west).
-void PrintOutputListing(const PointSet& work) {
+void PrintOutputListing(const PointSet& work, MessageSink& out) {
     std::string listing = "Outputs:\n";
     static const char* const tags[4] = {"N ", "E ", "S ", "W "};
     for (std::size_t i = 0; i < work.Size(); ++i) {
@@ -83,7 +82,7 @@ void PrintOutputListing(const PointSet& work) {
         }
         listing += "\n";
     }
-    std::cout << listing;
+    out.Message(listing);
 }
 
 // The exact number of tile types the emission builds for work, a generator of side base >= 2
@@ -159,7 +158,7 @@ Tile SeedTile(const PointSet& work) {
 
 }  // namespace
 
-bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared) {
+bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared, MessageSink& out) {
     if (quadrant < 1 || quadrant > 3) quadrant = 0;
     const std::vector<TurnedPoint> turned = TurnIntoGridOrder(definition, quadrant);
 
@@ -175,15 +174,15 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
     std::string echo = "PointSet: ";
     for (const TurnedPoint& p : turned)
         echo += "(" + IntToString(p.x - minX) + "," + IntToString(p.y - minY) + ")";
-    std::cout << echo << "\n\n";
+    out.Message(echo + "\n\n");
 
     if (minX < 0 || minY < 0)
-        return Fail(
+        return Fail(out, 
             "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n");
     if (maxX != maxY)
-        return Fail("\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n");
+        return Fail(out, "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n");
     const long long c = maxY;
-    std::cout << "c = " << IntToString(c) << "(base = " << IntToString(c + 1) << ")\n";
+    out.Message("c = " + IntToString(c) + "(base = " + IntToString(c + 1) + ")\n");
 
     // The working copy, numbered by its order. Every coordinate is now >= 0; a point beyond the
     // int range cannot be connected to (0,0) (that would take more points than a set can hold),
@@ -199,28 +198,28 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
     }
     work.originIndex = work.IndexOf(0, 0);
 
-    if (!work.ComputeInputs() || leftOut)
-        return Fail("\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
+    if (!work.ComputeInputs(out) || leftOut)
+        return Fail(out, "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
     for (long long k = 0; k <= c; ++k) {
         if (AxisPointIndex(work, kEast, k) < 0 || AxisPointIndex(work, kNorth, k) < 0)
-            return Fail(
+            return Fail(out, 
                 "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n");
     }
     if (c == 0)
-        return Fail(
+        return Fail(out, 
             "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n");
     // Both axes are complete, so c is below the number of points and fits an int.
     const int base = static_cast<int>(c) + 1;
 
-    std::cout << "Valid fractal definition.\n";
+    out.Message("Valid fractal definition.\n");
     work.ComputeOutputs();
     CloseAxisLoops(work, base);
-    PrintOutputListing(work);
+    PrintOutputListing(work, out);
 
     const long long count = CountTileTypes(work, base);
     if (count > kMaxTileTypes) {
-        std::cout << "\n\nERROR:  The tileset would have " << IntToString(count) << " tile types; at most "
-                  << IntToString(kMaxTileTypes) << " can be generated.\n\n";
+        WriteMarkedText(out, "\n\nERROR:  The tileset would have " + IntToString(count) + " tile types; at most " +
+                                 IntToString(kMaxTileTypes) + " can be generated.\n\n");
         return false;
     }
     prepared.points = std::move(work);
@@ -230,10 +229,10 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
     return true;
 }
 
-void EmitTiles(const PreparedGenerator& generator, TileSink& sink) {
+void EmitTiles(const PreparedGenerator& generator, TileSink& sink, MessageSink& out) {
     const PointSet& points = generator.points;
     const int base = generator.base;
-    std::cout << "Generating a tileset for a fibered version of the fractal...\n";
+    out.Message("Generating a tileset for a fibered version of the fractal...\n");
     sink.Begin(generator.tileCount);
     auto handOver = [&](Tileset& batch) {
         if (generator.quadrant != 0) {
@@ -253,7 +252,7 @@ void EmitTiles(const PreparedGenerator& generator, TileSink& sink) {
         const Point& p = points.At(i);
         // One block per batch: the tiles of a batch stay in the processor's cache between being
         // built and written.
-        if (p.x != 0 || p.y != 0) AppendTransitionBlock(points, base, j, batch);
+        if (p.x != 0 || p.y != 0) AppendTransitionBlock(points, base, j, batch, out);
         AppendPointBlock(points, texts, j, BlockKind::Vertical, batch);
         handOver(batch);
         AppendPointBlock(points, texts, j, BlockKind::Horizontal, batch);
@@ -269,10 +268,10 @@ void TileCollector::Take(Tileset& batch) {
     for (Tile& tile : batch) tiles.push_back(std::move(tile));
 }
 
-bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant) {
+bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant, MessageSink& out) {
     PreparedGenerator prepared;
-    if (!PrepareGenerator(definition, quadrant, prepared)) return false;
+    if (!PrepareGenerator(definition, quadrant, prepared, out)) return false;
     TileCollector collector(result);
-    EmitTiles(prepared, collector);
+    EmitTiles(prepared, collector, out);
     return true;
 }

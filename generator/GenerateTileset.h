@@ -32,11 +32,11 @@ struct PreparedGenerator {
 // (any other value counts as 0) and prepares it: the drawing is turned into quadrant 0 by the
 // inverse of the tile rotation, put in grid order and numbered by its new order. Prints the
 // shifted points, c and base, the growth tree, "Valid fractal definition." and the output
-// listing on std::cout. Returns false after an ERROR message when a point lies outside the
+// listing to out. Returns false after an ERROR message when a point lies outside the
 // quadrant, the points do not form a square, are not connected to (0,0), miss an axis point,
 // form a one-cell generator, or would need more than kMaxTileTypes tile types; prepared is then
 // unchanged.
-bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared);
+bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared, MessageSink& out);
 
 // Receives the tiles of one generation in their final order and turn, in batches.
 class TileSink {
@@ -48,12 +48,12 @@ public:
     virtual void Take(Tileset& batch) = 0;
 };
 
-// Prints "Generating a tileset for a fibered version of the fractal...\n" and hands the tiles of
+// Writes "Generating a tileset for a fibered version of the fractal...\n" and hands the tiles of
 // generator to sink, turned for its quadrant: Begin with the tile count, then a batch of the
 // plain tiles of the points off both axes and the seed, then per point in index order a batch of
 // its transition block (not for the origin) and its vertical point block, and a batch of its
 // horizontal point block. Prints the transition blocks' messages as they are built.
-void EmitTiles(const PreparedGenerator& generator, TileSink& sink);
+void EmitTiles(const PreparedGenerator& generator, TileSink& sink, MessageSink& out);
 
 // A sink that appends every tile it takes to a list.
 class TileCollector : public TileSink {
@@ -68,6 +68,6 @@ private:
 
 // PrepareGenerator, then EmitTiles into a TileCollector on result: true with the tiles appended
 // to result, or false after the preparation's ERROR message with result unchanged.
-bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant);
+bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant, MessageSink& out);
 
 #endif

@@ -31,7 +31,6 @@
 
 #include "generator/TransitionBlock.h"
 
-#include <iostream>
 
 #include "generator/BlockTile.h"
 #include "generator/Labels.h"
@@ -80,12 +79,12 @@ std::string TransitionPrefix(const PointSet& points, int j) {
 }
 
 // The 16 tiles of point j, whose input lies to its north or east.
-void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& list) {
+void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& list, MessageSink& out) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     int entry = SideToward(p, points.At(static_cast<std::size_t>(p.input)));
     if (entry < 0) entry = p.inputSide;
-    std::cout << "Creating reverse growth transition block for type " << Num(j) << " counter (" << Num(p.x)
-              << ", " << Num(p.y) << ").\n\tInput is from " << SideName(entry) << ".\n";
+    Say(out) << "Creating reverse growth transition block for type " << Num(j) << " counter (" << Num(p.x)
+             << ", " << Num(p.y) << ").\n\tInput is from " << SideName(entry) << ".\n";
 
     const BlockSides s = TransitionSides(entry);
     const std::string k = Num(base - 1);
@@ -150,20 +149,20 @@ long long TransitionBlockSize(const PointSet& points, int base, int j) {
     return (IsAxisNeighbour(points, j) && base == 2) ? 22 : 20;
 }
 
-void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& list) {
+void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& list, MessageSink& out) {
     const Point& p = points.At(static_cast<std::size_t>(j));
     const int q = p.input;
     const Point& in = points.At(static_cast<std::size_t>(q));
     const int entry = TransitionEntrySide(p, j);
     if (entry == kNorth || entry == kEast) {
-        AppendReverseGrowthBlock(points, base, j, list);
+        AppendReverseGrowthBlock(points, base, j, list, out);
         return;
     }
 
-    std::cout << "Creating transition block for type " << Num(j) << " counter (" << Num(p.x) << ", "
-              << Num(p.y) << ").\n";
-    std::cout << "\tInput is type " << Num(q) << "(" << Num(in.x) << ", " << Num(in.y) << ") from the "
-              << SideName(entry) << " with prefix " << LabelOn(points, q, entry) << "\n";
+    Say(out) << "Creating transition block for type " << Num(j) << " counter (" << Num(p.x) << ", " << Num(p.y)
+             << ").\n"
+             << "\tInput is type " << Num(q) << "(" << Num(in.x) << ", " << Num(in.y) << ") from the "
+             << SideName(entry) << " with prefix " << LabelOn(points, q, entry) << "\n";
 
     const BlockSides s = TransitionSides(entry);
     const bool axisNeighbour = IsAxisNeighbour(points, j);

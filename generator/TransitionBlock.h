@@ -13,7 +13,7 @@
 // "Creating reverse growth transition block for type j counter (x, y).\n\tInput is from S.\n"
 // (S the name of the entry side). Every tile gets the prefix "{(x,y)T}" and the colour
 // "RGB(100,100,100)". Changes nothing else.
-void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& tiles);
+void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& tiles, MessageSink& out);
 
 // The number of tiles AppendTransitionBlock gives for point j: 16, 20 or 22. Prints nothing.
 long long TransitionBlockSize(const PointSet& points, int base, int j);

@@ -47,8 +47,9 @@ wxBEGIN_EVENT_TABLE(VantrelAssemblyFrame, wxFrame)
     EVT_CLOSE(VantrelAssemblyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs)
-    : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), timer(this) {
+VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs,
+                                           MessageSink& messages)
+    : wxFrame(parent, wxID_ANY, "Assembly - Vantrel"), dialogs(dialogs), messages(messages), timer(this) {
     BuildMenus();
     // A field cut to its width ends in "..." and shows its whole text as a tooltip (the default
     // style's wxSTB_ELLIPSIZE_END and wxSTB_SHOW_TIPS).
@@ -209,7 +210,7 @@ void VantrelAssemblyFrame::OnClose(wxCloseEvent&) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled)) return false;
+    if (!CompileTileTypes(tiles, compiled, messages)) return false;
     timer.Stop();
     StopWorker();
     playing = false;
@@ -253,9 +254,9 @@ bool VantrelAssemblyFrame::StartRun() {
     summaries.Clear();
     bool started = false;
     try {
-        started = simulator.Start(types, seeds, options);
+        started = simulator.Start(types, seeds, options, messages);
     } catch (const std::bad_alloc&) {
-        std::cout << "Out of memory while placing the seed.\n";
+        messages.Error("Out of memory while placing the seed.\n");
     }
     if (!started) return false;
     canvas->View().originX = simulator.OriginX();
@@ -403,22 +404,20 @@ void VantrelAssemblyFrame::ExportView() {
     const std::unique_lock<std::mutex> hold = HoldGrowth();
     if (chosen.wholeAssembly && !WholeAssemblyView(simulator, chosen.zoom, view)) return;
     // The picture's message line goes to the box as well as to the message pane.
-    std::ostringstream message;
-    std::streambuf* saved = std::cout.rdbuf(message.rdbuf());
+    CollectingSink message;
     bool written = false;
     {
         wxBusyCursor busy;
-        written = WriteAssemblyPicture(simulator, palette, seeds, view, summaries, PathBytes(path));
+        written = WriteAssemblyPicture(simulator, palette, seeds, view, summaries, PathBytes(path), message);
     }
-    std::cout.rdbuf(saved);
     if (!written) {
-        std::cout << message.str();
-        dialogs.messageBox(wxString::FromUTF8(message.str()), "Export View as PNG", wxOK | wxICON_ERROR,
-                           this);
+        const wxString text = wxString::FromUTF8(message.Text());
+        message.ForwardTo(messages);
+        dialogs.messageBox(text, "Export View as PNG", wxOK | wxICON_ERROR, this);
         return;
     }
-    std::cout << "Picture of the assembly written to '" << PathBytes(path) << "' (" << view.width << " x "
-              << view.height << " pixels)\n";
+    Say(messages) << "Picture of the assembly written to '" << PathBytes(path) << "' (" << view.width << " x "
+                  << view.height << " pixels)\n";
 }
 
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
@@ -484,8 +483,9 @@ void VantrelAssemblyFrame::Broken() {
     broken = true;
     playing = false;
     timer.Stop();
-    std::cout << "Out of memory after " << simulator.TilesPlaced()
-              << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+    Say(messages, MessageKind::Error)
+        << "Out of memory after " << simulator.TilesPlaced()
+        << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
 }
 
 void VantrelAssemblyFrame::DrawGrowth() {
@@ -572,9 +572,8 @@ void VantrelAssemblyFrame::StopRun() {
         wxBusyCursor busy;
         simulator.FinishChecks();
     } catch (const std::bad_alloc&) {
-        std::cout
-            << "Out of memory while checking the assembly: the report leaves out the checks made at the "
-               "end.\n";
+        messages.Warning(
+            "Out of memory while checking the assembly: the report leaves out the checks made at the end.\n");
     }
     SimulationReport report;
     report.input = std::string(source.name.utf8_str());
@@ -587,8 +586,7 @@ void VantrelAssemblyFrame::StopRun() {
     FillRunReport(simulator, report);
     const std::string text = ReportText(report);
     reportText->ChangeValue(wxString::FromUTF8(text));
-    std::cout << "\n" << text;
-    std::cout.flush();
+    messages.Message("\n" + text);
     FillProblemList();
     UpdateStatus();
     UpdateControls();

@@ -14,15 +14,15 @@
 // times the last paint, at most kMaxFrameMillis).
 //
 // The view (VantrelAssemblyCanvas) draws the area in view only, from the wx-free
-// RenderAssemblyRows of editor/AssemblyView.h (below zoom 0 from colour summaries of the
+// RenderAssemblyRows of pictures/AssemblyView.h (below zoom 0 from colour summaries of the
 // simulator's chunks, kept by the window for its run), into an image of the window's size: its
 // cost follows the window, not the assembly. While the view follows the growth (after opening and
 // after Fit) every frame fits the whole assembly in; scrolling, zooming or picking a problem stops
 // that until the next Fit.
 //
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
-// and its report is shown in the window's own report area (and goes to std::cout, which the
-// editor shows in its message pane). The first findings of each kind are listed beside the view:
+// and its report is shown in the window's own report area (and goes to the editor's message sink,
+// its message pane). The first findings of each kind are listed beside the view:
 // problems (what breaks a tileset) in one list, notes (what the constructions have by design) in
 // another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
 
@@ -38,7 +38,8 @@
 
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
-#include "editor/AssemblyView.h"
+#include "model/Messages.h"
+#include "pictures/AssemblyView.h"
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
@@ -71,12 +72,13 @@ enum AssemblyId {
 
 class VantrelAssemblyFrame : public wxFrame {
 public:
-    // A frame without a tileset, 1000 x 700 pixels. dialogs (the editor's) must outlive it.
-    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs);
+    // A frame without a tileset, 1000 x 700 pixels. dialogs and messages (the editor's, where
+    // the window's lines and reports go) must outlive it.
+    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs, MessageSink& messages);
     ~VantrelAssemblyFrame() override;
 
     // Starts a paused run of tiles from seeds (positions of the seed file) with the stop bounds
-    // of the window, the source's name in the title. False after one message line on std::cout
+    // of the window, the source's name in the title. False after one error line to the messages
     // when the tileset cannot be simulated (the window keeps what it showed) or the seeds cannot
     // be placed (the window is left empty).
     bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const AssemblySource& source);
@@ -166,6 +168,7 @@ private:
     void Broken();
 
     const VantrelDialogs& dialogs;
+    MessageSink& messages;
     TileTypes types;
     std::vector<Rgb> palette;
     AssemblySummaries summaries;  // of the current run, cleared when it starts again

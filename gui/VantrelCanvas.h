@@ -7,8 +7,8 @@
 #include <wx/wx.h>
 
 #include "editor/CanvasMath.h"
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
+#include "model/CellGrid.h"
 
 // The drawing tools of the toolbar's radio group.
 enum class Tool { Pencil, Rectangle };

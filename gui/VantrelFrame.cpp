@@ -10,7 +10,7 @@
 #include <wx/stockitem.h>
 
 #include "gui/VantrelCanvas.h"
-#include "gui/VantrelCoutRedirect.h"
+#include "gui/VantrelPaneSink.h"
 #include "gui/VantrelPictureDialogs.h"
 #include "resources/fit.xpm"
 #include "resources/info.xpm"
@@ -140,7 +140,7 @@ VantrelFrame::VantrelFrame()
     SetStatusText(wxEmptyString, 0);
     BuildLayout();
     UpdateFileFields();
-    coutRedirect.reset(new VantrelCoutRedirect(messagePane));
+    paneSink.reset(new VantrelPaneSink(messagePane));
     EnableGrowthControls();
     LoadFileHistory();
     AcceptDroppedFiles();
@@ -159,9 +159,8 @@ VantrelFrame::~VantrelFrame() {
     // A recovery file still being written is finished: the frame's state is gone after this.
     FinishRecoveryWrite(true, false);
     dialogHook.reset();
-    // The pane is destroyed with the child windows after this body; std::cout must not point
-    // at it then.
-    coutRedirect.reset();
+    // The pane is destroyed with the child windows after this body; its sink goes first.
+    paneSink.reset();
 }
 
 // Help texts of the two commands that find the drawing again, in the View menu and the toolbar.

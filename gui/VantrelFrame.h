@@ -36,18 +36,19 @@
 #include <wx/weakref.h>
 #include <wx/wx.h>
 
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
-#include "editor/Picture.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Messages.h"
 #include "model/PointSet.h"
+#include "model/Preview.h"
+#include "pictures/Picture.h"
 
 struct AssemblyExport;
 struct DrawingCopy;
 struct RecoveryWrite;
 class VantrelAssemblyFrame;
 class VantrelCanvas;
-class VantrelCoutRedirect;
+class VantrelPaneSink;
 struct GenerationProgress;
 struct GenerationReport;
 enum class Tool;
@@ -138,10 +139,10 @@ bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxS
 class VantrelFrame : public wxFrame {
 public:
     // Builds the whole window in its start-up state: grid 0..100 x 0..100, pencil tool, stage 1,
-    // quadrant 0, empty file names, std::cout redirected into the message pane, 800 x 800 pixels
-    // with the sash at 400. The caller shows it.
+    // quadrant 0, empty file names, the message pane's sink, 800 x 800 pixels with the sash at
+    // 400. The caller shows it.
     VantrelFrame();
-    // Removes the std::cout redirection before the message pane goes.
+    // Drops the message pane's sink before the pane goes.
     ~VantrelFrame() override;
 
     // --- Commands, one per menu item, tool, button or choice (OnCommand dispatches them) ---
@@ -246,16 +247,19 @@ public:
     // --- Helpers shared by the command families ---
 
     // Empties the message pane first when clearFirst is true, then appends text at its end.
-    // Adds no line end of its own. Text already written to std::cout goes in first.
+    // Adds no line end of its own. Text already written to Messages() goes in first.
     void AppendMessage(const wxString& text, bool clearFirst);
 
-    // Appends to the message pane what std::cout holds back: an unfinished last line (finished
+    // Where the commands write their lines: the end of the message pane.
+    MessageSink& Messages();
+
+    // Appends to the message pane what Messages() holds back: an unfinished last line (finished
     // lines are appended at once). Runs by itself after every event the frame handles and from
     // the event loop; a test that calls a command function directly calls it before reading the
     // pane.
     void FlushMessages();
 
-    // Handles the event, then shows any unfinished line the command wrote to std::cout. A
+    // Handles the event, then shows any unfinished line the command wrote to Messages(). A
     // command that runs out of memory is stopped here with an "Out of memory" box instead of
     // ending the program (the files it was writing are dropped as it unwinds).
     bool ProcessEvent(wxEvent& event) override;
@@ -328,10 +332,12 @@ private:
     // RefuseBeforeCollecting).
     bool RefuseBeforeCollectingDrawing(bool tilesetNamed);
     // A run of the generation steps on the worker thread: it keeps progress up to date, stops
-    // when progress.cancel is set, and calls largeTileset (which returns once the box is closed)
-    // where the steps warn of a large tileset. It must touch no member of the frame.
+    // when progress.cancel is set, calls largeTileset (which returns once the box is closed)
+    // where the steps warn of a large tileset, and writes its lines to messages. It must touch no
+    // member of the frame.
     using WorkerRun =
-        std::function<void(GenerationProgress& progress, const std::function<void(long long)>& largeTileset)>;
+        std::function<void(GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
+                           MessageSink& messages)>;
     // Runs run on a worker thread and waits for it, moving its lines into the pane, showing the
     // large-tileset warning and, after progressDelay milliseconds, a progress dialog titled title
     // whose Cancel stops the run; once every tile is built the dialog shows afterTiles, when it
@@ -441,8 +447,8 @@ private:
     wxToolBar* toolBar = nullptr;
     wxMenu* editMenu = nullptr;
 
-    // Sends std::cout into messagePane while the pane exists.
-    std::unique_ptr<VantrelCoutRedirect> coutRedirect;
+    // Appends the commands' lines to messagePane while the pane exists.
+    std::unique_ptr<VantrelPaneSink> paneSink;
     // Clears the tools' help when a modal dialog opens or closes.
     std::unique_ptr<DialogHook> dialogHook;
     bool helpShown = false;  // the status bar shows a menu item's or tool's help

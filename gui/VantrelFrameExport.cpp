@@ -16,6 +16,7 @@
 #include "app/GenerateCommand.h"
 #include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
+#include "gui/VantrelPaneSink.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ const SimulatorFormat kExportTypes[] = {SimulatorFormat::Xgrow, SimulatorFormat:
 const char* const kExportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
-
-// The last line of text that is not empty, without its line end.
-wxString LastLine(const wxString& text) {
-    wxString trimmed = text;
-    while (trimmed.EndsWith("\n")) trimmed.RemoveLast();
-    return trimmed.AfterLast('\n');
-}
 
 }  // namespace
 
@@ -57,8 +51,8 @@ void VantrelFrame::ExportTilesetAs() {
 
     AppendMessage("", true);
     // The shape file is the drawing's own: an export never takes its place.
-    ExportStatus status = ExportStatus::FileError;
-    if (!ExportWouldOverwrite(path, {PathBytes(shapeFile.GetFullPath())})) {
+    CommandResult result = ExportWouldOverwrite(path, {PathBytes(shapeFile.GetFullPath())}, Messages());
+    if (result.Ok()) {
         // A drawing far beyond the cap is refused from its cell count and box, before its points
         // are collected. The export needs no tileset file name.
         if (RefuseBeforeCollectingDrawing(true)) return;
@@ -74,8 +68,9 @@ void VantrelFrame::ExportTilesetAs() {
         CollectGrid(grid, points);
         const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
         RunOnWorker(
-            [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset) {
-                status = ExportShape(points, drawnQuadrant, settings, path, largeTileset, &progress);
+            [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
+                MessageSink& messages) {
+                result = ExportShape(points, drawnQuadrant, settings, path, largeTileset, messages, &progress);
             },
             "Exporting Tileset", "Writing the export file...");
         shapePoints = std::move(points);
@@ -83,8 +78,8 @@ void VantrelFrame::ExportTilesetAs() {
     FlushMessages();
     // A drawing that is not a fractal definition, or a cancelled run, is said in the pane, as by
     // Generate; a file that cannot be written also gets the box of the other file commands, with
-    // the pane's last line, which says why.
-    if (status == ExportStatus::FileError)
-        dialogs.messageBox(LastLine(messagePane->GetValue()), "Error exporting tileset", wxOK | wxICON_ERROR,
-                           this);
+    // the failure's line, which says why.
+    if (result.kind == CommandResult::Kind::Failed)
+        dialogs.messageBox(FromEightBit(result.message.data(), result.message.size()), "Error exporting tileset",
+                           wxOK | wxICON_ERROR, this);
 }

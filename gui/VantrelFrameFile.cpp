@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/ShapeInput.h"
-#include "editor/AssemblyView.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelCanvas.h"
+#include "pictures/AssemblyView.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool VantrelFrame::OpenShapeFile(const wxString& path) {
     shapePoints.Clear();
     shapePoints.originIndex = -1;
     const wxString caption = "Error reading input file";
-    if (!shapePoints.ReadFile(PathBytes(path)) || shapePoints.Size() == 0) {
+    if (!shapePoints.ReadFile(PathBytes(path), Messages()) || shapePoints.Size() == 0) {
         dialogs.messageBox(wxString::Format("Failed to read point set from input file '%s'", path), caption,
                            wxOK | wxICON_ERROR, this);
         return false;

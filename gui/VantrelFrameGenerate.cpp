@@ -5,8 +5,8 @@
 // drawing whose tile bound already passes the cap), the cleared pane, and the run itself.
 //
 // The run goes on a worker thread, so the window keeps repainting and a long run can be
-// cancelled; Export Tileset As... runs its steps the same way (RunOnWorker). While it runs
-// std::cout points at a SharedTextBuffer: the generator's lines collect there, and this thread
+// cancelled; Export Tileset As... runs its steps the same way (RunOnWorker). The run writes its
+// lines to a SharedMessageSink: the generator's lines collect there, and this thread
 // moves them into the pane, the only thread that touches a window. The busy cursor shows for
 // the first progressDelay milliseconds; a run still going then gets a progress dialog with a
 // Cancel button (a cancelled run writes no file). The large-tileset warning, asked for by the
@@ -18,18 +18,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
-#include "editor/AssemblyView.h"
 #include "editor/ShapeCommands.h"
-#include "editor/SharedTextBuffer.h"
+#include "editor/SharedMessageSink.h"
 #include "generator/GenerateTileset.h"
-#include "gui/VantrelCoutRedirect.h"
+#include "gui/VantrelPaneSink.h"
+#include "pictures/AssemblyView.h"
 
 namespace {
 
@@ -41,18 +40,6 @@ struct WorkerChannel {
     std::condition_variable changed;
     bool finished = false;
     long long warning = -1;  // a tile count whose warning box the worker waits for
-};
-
-// Points std::cout at buffer until destroyed.
-class CoutToBuffer {
-public:
-    explicit CoutToBuffer(std::streambuf* buffer) : saved(std::cout.rdbuf(buffer)) {}
-    ~CoutToBuffer() { std::cout.rdbuf(saved); }
-    CoutToBuffer(const CoutToBuffer&) = delete;
-    CoutToBuffer& operator=(const CoutToBuffer&) = delete;
-
-private:
-    std::streambuf* saved;
 };
 
 // Appends text taken from the worker's lines to the pane.
@@ -70,19 +57,20 @@ void VantrelFrame::RunOnWorker(const WorkerRun& run, const wxString& title, cons
     GenerationProgress progress;
     WorkerChannel channel;
     std::exception_ptr failure;
-    SharedTextBuffer lines;
+    SharedMessageSink lines;
     FlushMessages();
-    std::cout.flush();
     {
-        CoutToBuffer redirect(&lines);
         std::thread worker([&] {
             try {
-                run(progress, [&](long long count) {
-                    std::unique_lock<std::mutex> lock(channel.mutex);
-                    channel.warning = count;
-                    channel.changed.notify_all();
-                    channel.changed.wait(lock, [&] { return channel.warning < 0; });
-                });
+                run(
+                    progress,
+                    [&](long long count) {
+                        std::unique_lock<std::mutex> lock(channel.mutex);
+                        channel.warning = count;
+                        channel.changed.notify_all();
+                        channel.changed.wait(lock, [&] { return channel.warning < 0; });
+                    },
+                    lines);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -167,9 +155,10 @@ GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::str
     GenerationReport report;
     const int drawnQuadrant = quadrant;  // the worker touches no member of the frame
     RunOnWorker(
-        [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset) {
-            report =
-                GenerateTilesetFiles(points, drawnQuadrant, tilesetPath, seedPath, largeTileset, &progress);
+        [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
+            MessageSink& messages) {
+            report = GenerateTilesetFiles(points, drawnQuadrant, tilesetPath, seedPath, largeTileset, messages,
+                                          &progress);
         },
         "Generating Tileset", wxEmptyString);
     return report;
@@ -187,8 +176,7 @@ bool VantrelFrame::ConfirmGenerationStage() {
 
 bool VantrelFrame::RefuseBeforeCollectingDrawing(bool tilesetNamed) {
     const DrawingExtent extent = GridExtent(grid);
-    if (RefuseBeforeCollecting(extent, grid.Get(0, 0) != 0, tilesetNamed, quadrant).failure ==
-        GenerationReport::None)
+    if (RefuseBeforeCollecting(extent, grid.Get(0, 0) != 0, tilesetNamed, quadrant, Messages()).result.Ok())
         return false;
     FlushMessages();
     dialogs.messageBox(

@@ -1,16 +1,18 @@
-// The "Messages:" pane: appending text, std::cout's unfinished lines, and the pane's context
+// The "Messages:" pane: appending text, the commands' unfinished lines, and the pane's context
 // menu (Copy, Select All, Save Messages As..., Clear).
 #include <new>
 #include <string>
 
 #include "app/GenerateCommand.h"
-#include "gui/VantrelCoutRedirect.h"
+#include "gui/VantrelPaneSink.h"
 #include "gui/VantrelFrame.h"
 #include "model/AtomicFile.h"
 
 void VantrelFrame::FlushMessages() {
-    if (coutRedirect) coutRedirect->Flush();
+    if (paneSink) paneSink->Flush();
 }
+
+MessageSink& VantrelFrame::Messages() { return *paneSink; }
 
 bool VantrelFrame::ProcessEvent(wxEvent& event) {
     bool processed = true;

@@ -1,34 +1,20 @@
 // File > Export Picture, File > Open Tileset and Simulate Assembly. The pictures are the wx-free
-// WriteGridPicture of editor/Picture.h; the tileset of the drawing is made in memory by
-// TilesetOfDrawing (editor/AssemblyView.h) and grown in the assembly window.
+// WriteGridPicture of pictures/Picture.h; the tileset of the drawing is made in memory by
+// TilesetOfDrawing (pictures/AssemblyView.h) and grown in the assembly window.
 #include "gui/VantrelFrame.h"
 
-#include <iostream>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include "app/ShapeInput.h"
-#include "editor/AssemblyView.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
+#include "pictures/AssemblyView.h"
 #include "tiles/TilesetReader.h"
 
 namespace {
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
-
-// Sends std::cout to a string while it lives, so that a failing step's line can go to a box too.
-class CoutToString {
-public:
-    CoutToString() : saved(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutToString() { std::cout.rdbuf(saved); }
-    std::string Text() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
 
 }  // namespace
 
@@ -55,16 +41,16 @@ void VantrelFrame::ExportPicture() {
     if (!ConfirmReplacing(dialogs, this, chosen, path, "Export Picture")) return;
 
     bool written = false;
-    std::string message;
+    // The failing step's line goes to the pane and to a box.
+    CollectingSink messages;
     {
         wxBusyCursor busy;
-        CoutToString capture;
-        written = WriteGridPicture(*source, cells, options, PathBytes(path));
-        message = capture.Text();
+        written = WriteGridPicture(*source, cells, options, PathBytes(path), messages);
     }
     if (!written) {
-        AppendMessage(wxString::FromUTF8(message), false);
-        dialogs.messageBox(wxString::FromUTF8(message), "Error exporting picture", wxOK | wxICON_ERROR, this);
+        const wxString message = wxString::FromUTF8(messages.Text());
+        messages.ForwardTo(Messages());
+        dialogs.messageBox(message, "Error exporting picture", wxOK | wxICON_ERROR, this);
         return;
     }
     long long width = 0, height = 0;
@@ -91,7 +77,7 @@ static bool ShowInAssemblyWindow(VantrelFrame* frame, wxWeakRef<wxFrame>& window
                                  const std::vector<SeedPlacement>& seeds, const AssemblySource& source) {
     VantrelAssemblyFrame* shown = static_cast<VantrelAssemblyFrame*>(window.get());
     const bool opened = shown == nullptr;
-    if (opened) shown = new VantrelAssemblyFrame(frame, dialogs);
+    if (opened) shown = new VantrelAssemblyFrame(frame, dialogs, frame->Messages());
     if (!shown->Load(tiles, seeds, source)) {
         if (opened) shown->Destroy();
         return false;
@@ -112,16 +98,15 @@ void VantrelFrame::SimulateAssembly() {
     {
         wxBusyCursor busy;
         if (shapePoints.Size() == 0) {
-            std::cout << "No points have been selected.  Please select a set of connected points.\n";
+            Messages().Error("No points have been selected.  Please select a set of connected points.\n");
         } else {
             try {
-                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds);
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages());
             } catch (const std::bad_alloc&) {
-                std::cout << "Out of memory while generating the tileset.\n";
+                Messages().Error("Out of memory while generating the tileset.\n");
             }
-            if (ready) std::cout << "Tileset created with " << tiles.size() << " tiletypes\n";
+            if (ready) Say(Messages()) << "Tileset created with " << tiles.size() << " tiletypes\n";
         }
-        std::cout.flush();
     }
     if (!ready) {
         dialogs.messageBox(
@@ -153,19 +138,19 @@ void VantrelFrame::OpenTileset() {
     Tileset tiles;
     std::vector<SeedTile> seedTiles;
     bool read = false;
-    std::string message;
+    // The readers' lines go to the pane, and to a box when the tileset cannot be read.
+    CollectingSink messages;
     {
         wxBusyCursor busy;
-        CoutToString capture;
         try {
-            read = ReadTilesetFile(PathBytes(tilesetPath), tiles) &&
-                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles);
+            read = ReadTilesetFile(PathBytes(tilesetPath), tiles, messages) &&
+                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles, messages);
         } catch (const std::bad_alloc&) {
-            std::cout << "Out of memory while reading the tileset.\n";
+            messages.Error("Out of memory while reading the tileset.\n");
         }
-        message = capture.Text();
     }
-    AppendMessage(wxString::FromUTF8(message), false);
+    const std::string message = messages.Text();
+    messages.ForwardTo(Messages());
     if (!read) {
         dialogs.messageBox(wxString::Format("Failed to read the tileset '%s' with its seed file '%s':\n%s",
                                             tilesetPath, seedPath, wxString::FromUTF8(message)),
@@ -174,8 +159,8 @@ void VantrelFrame::OpenTileset() {
     }
     std::vector<SeedPlacement> seeds;
     for (const SeedTile& s : seedTiles) seeds.push_back({s.type, s.x, s.y});
-    std::cout << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
-              << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
+    Say(Messages()) << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
+                    << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
     AssemblySource source;
     source.name = wxFileName(tilesetPath).GetFullName();
     source.seedFile = PathBytes(seedPath);

@@ -4,9 +4,9 @@
 // change, Forward and Reset are undo steps when they change the drawing.
 #include "gui/VantrelFrame.h"
 
-#include "editor/AssemblyView.h"
-#include "editor/Preview.h"
 #include "gui/VantrelCanvas.h"
+#include "model/Preview.h"
+#include "pictures/AssemblyView.h"
 
 void VantrelFrame::EnableGrowthControls() {
     forwardButton->Enable();

@@ -107,7 +107,7 @@ bool VantrelFrame::WriteRecovery() {
     MakeRecoveryFolder(recoveryFile);
     std::string error;
     if (WriteRecoveryFile(PathBytes(recoveryFile), CopyDrawing(), error) != RecoveryStatus::Done) {
-        AppendMessage(wxString::FromUTF8(error), false);
+        Messages().Error(error);
         FlushMessages();
         return false;
     }
@@ -200,7 +200,7 @@ void VantrelFrame::FinishRecoveryWrite(bool wait, bool report) {
     }
     recoveryCurrent = false;
     if (write->status == RecoveryStatus::Failed && report)
-        AppendMessage(wxString::FromUTF8(write->error), false);
+        Messages().Error(write->error);
 }
 
 bool VantrelFrame::RecoveryWriting() const { return recoveryWrite != nullptr; }
@@ -274,7 +274,7 @@ bool VantrelFrame::OfferRecovery() {
         return false;
     }
     if (status == RecoveryStatus::Failed) {
-        AppendMessage(wxString::FromUTF8(error), false);
+        Messages().Error(error);
         FlushMessages();
         const wxString kept = recoveryFile + ".damaged";
         const bool renamed = wxRenameFile(recoveryFile, kept, true);

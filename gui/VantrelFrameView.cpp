@@ -1,8 +1,8 @@
 // The View menu's commands and the drawing tools. The zoom steps and the views of Fit Drawing
 // and Go to Origin are the wx-free arithmetic of CanvasMath.h, applied by the canvas.
-#include "editor/Preview.h"
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+#include "model/Preview.h"
 
 void VantrelFrame::ZoomIn() {
     if (canvas->ZoomIn()) UpdateZoomControls();

@@ -3,8 +3,8 @@
 
 #include <wx/wx.h>
 
-#include "editor/AssemblyView.h"
-#include "editor/Picture.h"
+#include "pictures/AssemblyView.h"
+#include "pictures/Picture.h"
 
 // The real dialogs behind the picture settings of the dialog seam (VantrelDialogs).
 

@@ -37,9 +37,6 @@ public:
     bool Commit();
     // Removes the temporary file without touching the target.
     void Abandon();
-    // The path of the temporary file while it exists, for callers that report it; empty when
-    // the target is written directly.
-    const std::string& TemporaryPath() const { return temporary; }
 
 private:
     std::string target;     // the file that is replaced: the path with its links followed

@@ -6,7 +6,6 @@
 // n log n, and the hashed IndexOf finds neighbours without a scan.
 
 #include <functional>
-#include <iostream>
 #include <queue>
 #include <vector>
 
@@ -20,9 +19,9 @@ const int kInputSearchOrder[4] = {kSouth, kWest, kNorth, kEast};
 
 }  // namespace
 
-bool PointSet::ComputeInputs() {
+bool PointSet::ComputeInputs(MessageSink& out) {
     if (originIndex == -1) {
-        std::cout << "ERROR:  Can't calculate inputs for points because no origin has been set.\n";
+        out.Error("ERROR:  Can't calculate inputs for points because no origin has been set.\n");
         return false;
     }
     const int n = static_cast<int>(points.size());
@@ -56,8 +55,8 @@ bool PointSet::ComputeInputs() {
             if (q < 0 || !reached[q]) continue;
             p.input = q;
             p.inputSide = side;
-            std::cout << '(' << IntToString(p.x) << ',' << IntToString(p.y) << ") grows from "
-                      << SideName(side) << '\n';
+            out.Message("(" + IntToString(p.x) + "," + IntToString(p.y) + ") grows from " + SideName(side) +
+                        "\n");
             break;
         }
         reached[i] = 1;

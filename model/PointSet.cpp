@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
 #include "model/AtomicFile.h"
@@ -188,21 +187,21 @@ ReadOutcome ReadInBlocks(const std::string& path, Consume&& consume) {
 
 }  // namespace
 
-bool PointSet::ReadFile(const std::string& path) {
+bool PointSet::ReadFile(const std::string& path, MessageSink& out) {
     int nextId = 1;
     bool failed = false;
     TupleScanner scanner;
     auto addTuple = [&](int x, int y, bool fits) {
         const int id = nextId++;
         if (!fits) {
-            std::cout << "\nERROR:  Coordinate out of range in point " << IntToString(id)
-                      << ".  Aborting.\n\n";
+            WriteMarkedText(
+                out, "\nERROR:  Coordinate out of range in point " + IntToString(id) + ".  Aborting.\n\n");
             failed = true;
             return false;
         }
         if (IndexOf(x, y) >= 0) {
-            std::cout << "\nERROR:  Duplicate point (" << IntToString(x) << "," << IntToString(y)
-                      << ") specified.  Aborting.\n\n";
+            WriteMarkedText(out, "\nERROR:  Duplicate point (" + IntToString(x) + "," + IntToString(y) +
+                                     ") specified.  Aborting.\n\n");
             failed = true;
             return false;
         }
@@ -212,8 +211,9 @@ bool PointSet::ReadFile(const std::string& path) {
     const ReadOutcome outcome = ReadInBlocks(
         path, [&](const char* data, std::size_t length) { return scanner.Feed(data, length, addTuple); });
     if (outcome == ReadOutcome::TooLarge) {
-        std::cout << "\nERROR:  The shape file is larger than " << IntToString(kMaxShapeFileBytes >> 20)
-                  << " MiB, the most a shape file may hold.  Aborting.\n\n";
+        WriteMarkedText(out, "\nERROR:  The shape file is larger than " +
+                                 IntToString(kMaxShapeFileBytes >> 20) +
+                                 " MiB, the most a shape file may hold.  Aborting.\n\n");
         return false;
     }
     return outcome != ReadOutcome::Unreadable && !failed;
@@ -236,4 +236,8 @@ bool PointSet::WriteFile(const std::string& path) const {
     }
     file.Stream() << text;
     return file.Commit();
+}
+
+std::string ReadFailureMessage(const std::string& path) {
+    return "Failed to read point set from input file '" + path + "'";
 }

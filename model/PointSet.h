@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/Messages.h"
 #include "model/Point.h"
 
 // The largest shape file ReadFile reads: 256 MiB. A shape under the tile-type cap has at most a few
@@ -44,25 +45,25 @@ public:
 
     // Parses the shape file at path and appends its points, numbered 1, 2, 3... in file order.
     // The file is read once, block by block, holding only the points (not its text). Returns
-    // false without a message when the file can't be opened or read; false after printing an
-    // ERROR line at the first duplicate point or coordinate outside the int range, with the
+    // false without a message when the file can't be opened or read; false after writing an
+    // ERROR line to out at the first duplicate point or coordinate outside the int range, with the
     // points read before it kept, or when the file holds more than kMaxShapeFileBytes (a regular
     // file is refused by its size before it is read; anything else, such as a pipe or a device,
     // is read up to the limit). A named pipe without a writer reads as empty instead of waiting.
     // An incomplete last tuple is dropped without a message. Does not clear the set and does not
     // touch originIndex.
-    bool ReadFile(const std::string& path);
+    bool ReadFile(const std::string& path, MessageSink& out);
 
     // Writes all points as "(x,y) " tuples, replacing the file only once it is complete (see
     // AtomicFile). Returns false, leaving an existing file as it was, when the file can't be
     // created or a write or the closing fails.
     bool WriteFile(const std::string& path) const;
 
-    // Chooses every point's input from the origin outward and prints one "(x,y) grows from S"
-    // line per attached point. Returns true when every point was reached; false with an error
+    // Chooses every point's input from the origin outward and writes one "(x,y) grows from S"
+    // line to out per attached point. Returns true when every point was reached; false with an error
     // line when no origin is set, and false without a line when some point is not connected
     // (the points reached keep their inputs). Expects clear links.
-    bool ComputeInputs();
+    bool ComputeInputs(MessageSink& out);
 
     // Sets the outputs from the inputs: the output of Q toward P for every P whose input is Q.
     void ComputeOutputs();
@@ -77,5 +78,8 @@ inline unsigned long long CoordinateKey(int x, int y) {
     return (static_cast<unsigned long long>(static_cast<unsigned int>(x)) << 32) |
            static_cast<unsigned int>(y);
 }
+
+// "Failed to read point set from input file '<path>'", without a line end.
+std::string ReadFailureMessage(const std::string& path);
 
 #endif

@@ -13,9 +13,10 @@
 #include "app/GenerateCommand.h"
 #include "app/ShapeInput.h"
 #include "python/Bindings.h"
-#include "python/MessageCapture.h"
+#include "model/Messages.h"
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 
 namespace py = pybind11;
 
@@ -32,13 +33,13 @@ struct Checked {
 
 // validate's check and count of points in quadrant (0..3), without building the tiles.
 Checked Check(const PointSet& points, int quadrant) {
-    MessageCapture capture;
-    const GenerationReport report = CountTileTypesSteps(points, quadrant, nullptr);
+    NullSink quiet;  // the failure's line comes with the result
+    const GenerationReport report = CountTileTypesSteps(points, quadrant, nullptr, quiet);
     Checked checked;
-    if (report.failure == GenerationReport::None)
+    if (report.result.Ok())
         checked.tileCount = report.tileCount;
     else
-        checked.failure = FailureLine(SplitLines(capture.Text()));
+        checked.failure = report.result.message;
     return checked;
 }
 

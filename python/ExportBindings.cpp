@@ -9,7 +9,7 @@
 #include "app/ExportCommand.h"
 #include "app/ShapeInput.h"
 #include "python/Bindings.h"
-#include "python/MessageCapture.h"
+#include "python/PythonCalls.h"
 #include "python/PythonArgs.h"
 
 namespace py = pybind11;
@@ -36,9 +36,9 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     }
     const std::string path = PathArg(pathArg);
 
-    ExportStatus status;
+    CommandResult result;
     long long largeCount = 0;
-    std::string text;
+    CollectingSink messages;
     bool fromShape = false;
     if (py::isinstance<PyTileset>(what)) {
         if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
@@ -49,13 +49,10 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         else
             settings.source = "a generated tileset, quadrant " + std::to_string(tileset.quadrant + 1);
         py::gil_scoped_release release;
-        MessageCapture capture;
-        if (ExportWouldOverwrite(path, tileset.files))
-            status = ExportStatus::FileError;
-        else
-            status = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
-                                       path);
-        text = capture.Text();
+        result = ExportWouldOverwrite(path, tileset.files, messages);
+        if (result.Ok())
+            result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings, path,
+                                       messages);
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;
@@ -65,25 +62,19 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         settings.source = (shapePath.empty() ? std::string("a shape") : FileNameOf(shapePath)) +
                           ", quadrant " + std::to_string(quadrant + 1);
         py::gil_scoped_release release;
-        MessageCapture capture;
-        if (!shapePath.empty() && ExportWouldOverwrite(path, {shapePath}))
-            status = ExportStatus::FileError;
-        else
-            status =
-                ExportShape(points, quadrant, settings, path, [&](long long count) { largeCount = count; });
-        text = capture.Text();
+        if (!shapePath.empty()) result = ExportWouldOverwrite(path, {shapePath}, messages);
+        if (result.Ok())
+            result = ExportShape(
+                points, quadrant, settings, path, [&](long long count) { largeCount = count; }, messages);
     }
-    const std::vector<std::string> lines = SplitLines(text);
-    if (status == ExportStatus::NotExportable && fromShape) RaiseInvalidFractal(FailureLine(lines), lines);
-    if (status != ExportStatus::Written) {
-        std::string reason = "the export failed";
-        for (const std::string& line : lines) {
-            if (!line.empty()) reason = line;
-        }
-        if (status == ExportStatus::FileError) RaiseOSError(0, reason, path);
+    const std::vector<std::string> lines = SplitLines(messages.Text());
+    if (result.kind == CommandResult::Kind::Invalid && fromShape) RaiseInvalidFractal(result.message, lines);
+    if (!result.Ok()) {
+        const std::string reason = result.message.empty() ? "the export failed" : result.message;
+        if (result.kind == CommandResult::Kind::Failed) RaiseOSError(0, reason, path);
         throw py::value_error(reason);
     }
-    if (largeCount > 0) WarnLargeTileset(largeCount);
+    if (largeCount > 0) IssueLargeTilesetWarning(largeCount);
     return LinesToList(lines);
 }
 

@@ -141,7 +141,7 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     taken as its executor). Every worker must be able to import vantrel.
 
     stage: when given, each legal drawing's tileset is also grown with simulate(stages=stage) and
-    checked against the fractal: columns matches and tiles_placed.
+    checked against the fractal (stage 1 is the drawing itself): columns matches and tiles_placed.
     progress: True for a tqdm bar, or a callable progress(done, total) called as tasks finish.
 
     Returns the columns mask, quadrant, legal, tile_count, failure and cells (the drawing's

@@ -63,7 +63,7 @@ void RaiseInvalidFractal(const std::string& message, const std::vector<std::stri
     throw py::error_already_set();
 }
 
-void WarnLargeTileset(long long count) {
+void IssueLargeTilesetWarning(long long count) {
     const std::string text =
         "Warning:  The tileset you have created consists of " + std::to_string(count) +
         " unique tiletypes.\nThat is a very large number and may be very difficult to load "

@@ -28,7 +28,7 @@ void DefineErrors(pybind11::module_& module);
 
 // Issues a vantrel.LargeTilesetWarning with the command line's warning text for count tile types.
 // Throws error_already_set when the warning filters turn it into an error.
-void WarnLargeTileset(long long count);
+void IssueLargeTilesetWarning(long long count);
 
 // Raises OSError(err, message, path), which Python turns into the subclass err stands for
 // (FileNotFoundError for ENOENT, ...); err 0 gives a plain OSError(message, path).

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "app/ShapeInput.h"
-#include "editor/CellGrid.h"
-#include "editor/Picture.h"
-#include "editor/Preview.h"
-#include "editor/RenderCommand.h"
-#include "editor/ShapeCommands.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
+#include "pictures/Picture.h"
+#include "pictures/RenderCommand.h"
 #include "python/Bindings.h"
-#include "python/MessageCapture.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 
 namespace py = pybind11;
 
@@ -52,15 +51,14 @@ PyShape ReadShape(py::handle pathArg) {
     PyShape shape;
     bool ok = false;
     int err = 0;
-    std::string text;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
         errno = 0;
-        ok = shape.points.ReadFile(path);
+        ok = shape.points.ReadFile(path, messages);
         err = errno;
-        text = capture.Text();
     }
+    const std::string text = messages.Text();
     if (ok && shape.points.Size() > 0) return shape;
     const std::string message = "Failed to read point set from input file '" + path + "'";
     std::string reason;
@@ -79,7 +77,6 @@ void WriteShape(const PyShape& shape, py::handle pathArg) {
     int err = 0;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
         errno = 0;
         ok = shape.points.WriteFile(path);
         err = errno;
@@ -186,18 +183,16 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
                           (format == PictureFormat::Png && width * height > kMaxPicturePixels);
     bool written = false;
     int err = 0;
-    std::string text;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
         errno = 0;
-        written = WriteGridPicture(grid, cells, options, path);
+        written = WriteGridPicture(grid, cells, options, path, messages);
         err = errno;
-        text = capture.Text();
     }
     if (written) return;
-    const std::vector<std::string> lines = SplitLines(text);
-    const std::string reason = lines.empty() ? "Failed to write the picture" : lines.back();
+    const std::string reason =
+        messages.Errors().empty() ? "Failed to write the picture" : messages.Errors().back();
     if (tooLarge) throw py::value_error(reason);
     RaiseOSError(err != 0 ? err : EIO, reason, path);
 }

@@ -9,20 +9,20 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/Png.h"
 #include "app/ShapeInput.h"
 #include "app/SimulateCommand.h"
-#include "editor/Picture.h"
+#include "pictures/AssemblyPicture.h"
+#include "pictures/Picture.h"
+#include "pictures/Png.h"
 #include "python/Bindings.h"
-#include "python/MessageCapture.h"
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 
 namespace py = pybind11;
 
@@ -44,26 +44,10 @@ long long CountArg(py::handle value, const char* name, long long least) {
     return n;
 }
 
-// Why a run could not be made: the generator's ERROR line for a shape it refuses, else the last
-// non-empty line.
-std::string ErrorLine(const std::vector<std::string>& lines) {
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].compare(0, 5, "ERROR") == 0) return lines[i];
-    }
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (!lines[i].empty()) return lines[i];
-    }
-    return "The simulation could not be run.";
-}
-
 bool IsTdsPath(py::handle what) {
     if (!(PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__")))
         return false;
-    std::string path = PathArg(what);
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".tds";
+    return IsTilesetFileName(PathArg(what));
 }
 
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
@@ -86,7 +70,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     }
     if (!box.is_none()) request.boxRadius = CountArg(box, "box", 0);
     if (!stages.is_none())
-        request.stages = static_cast<int>(std::min<long long>(CountArg(stages, "stages", 0), 1 << 20));
+        request.stages = static_cast<int>(std::min<long long>(CountArg(stages, "stages", 1), 1 << 20));
     if (temperature < 1) throw py::value_error("temperature must be at least 1");
     if (compareOrders < 0) throw py::value_error("compare_orders must be 0 or more");
     request.options.temperature = temperature;
@@ -133,27 +117,24 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         interrupt.Check();
         progress.Report(grown.TilesPlaced(), grown.Options().maxTiles);
     };
-    int status = 0;
-    std::string text;
+    CommandResult outcome;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
-        if (fromShape) status = LoadShapeInput(points, quadrant, report, input);
-        if (status == 0 && input.seeds.empty()) {
-            std::cout << "The tileset has no seed tile.\n";
-            status = 2;
-        }
-        if (status == 0) status = SimulateInput(request, input, report, *run);
-        text = capture.Text();
+        if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
     }
     if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
-    std::vector<std::string> lines = SplitLines(text);
-    if (status != 0 && report.tilesPlaced == 0) {
-        if (fromShape && status == 1) RaiseInvalidFractal(ErrorLine(lines), lines);
-        throw py::value_error(ErrorLine(lines));
+    std::vector<std::string> lines = SplitLines(messages.Text());
+    if (!outcome.Ok() && report.tilesPlaced == 0) {
+        const std::string reason =
+            outcome.message.empty() ? "The simulation could not be run." : outcome.message;
+        if (fromShape && outcome.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(reason, lines);
+        throw py::value_error(reason);
     }
+    if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
     result->json = ReportJson(report);
-    result->exitStatus = status;
+    result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
     result->tileNames = run->types.names;
     result->run = std::move(run);
@@ -303,14 +284,15 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     std::vector<uint8_t> rgb;
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
     bool written = false;
-    std::string text;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
-        written = WritePng(path, width, height, rgb);
-        text = capture.Text();
+        written = WritePng(path, width, height, rgb, messages);
     }
-    if (!written) RaiseOSError(0, ErrorLine(SplitLines(text)), path);
+    if (!written)
+        RaiseOSError(
+            0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
+            path);
 }
 
 }  // namespace
@@ -403,7 +385,8 @@ fractal (report["fractal_check"]). max_tiles: the most tiles placed (default
 1,000,000, raised to hold the stage box of a shape); box: only positions
 within this distance of the seed; order: "fifo" or "random" (random_seed
 makes it reproducible); stages: the stage of a shape's fractal to grow and
-check (default: the largest that fits); compare_orders: grow that many
+check, 1 for the drawing itself as Shape.stage counts (default: the largest
+that fits); compare_orders: grow that many
 random orders as well and compare them tile for tile.
 
 Raises InvalidFractal for a shape that is not a legal fractal definition and

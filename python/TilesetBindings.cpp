@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "app/GenerateCommand.h"
+#include "app/PreparedTileset.h"
 #include "app/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "python/Bindings.h"
-#include "python/MessageCapture.h"
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
@@ -57,31 +58,8 @@ py::tuple GluesTuple(const PyTileType& type) {
     return glues;
 }
 
-// Collects the generated tiles, checking for Ctrl+C and reporting progress between batches.
-class CollectingSink : public TileSink {
-public:
-    CollectingSink(Tileset& tiles, ProgressCallback& progress) : tiles(tiles), progress(progress) {}
-    void Begin(long long count) override {
-        interrupt.CheckNow();
-        total = count;
-        ReserveTiles(tiles, static_cast<std::size_t>(count));
-    }
-    void Take(Tileset& batch) override {
-        interrupt.Check();
-        for (Tile& tile : batch) tiles.push_back(std::move(tile));
-        const long long done = static_cast<long long>(tiles.size());
-        progress.Report(done, total, done == total);
-    }
-
-private:
-    Tileset& tiles;
-    ProgressCallback& progress;
-    long long total = 0;
-    InterruptCheck interrupt;
-};
-
-// Counts the generated tiles without keeping them.
-class CountingSink : public TileSink {
+// Counts the generated tiles without keeping them, checking for Ctrl+C between batches.
+class InterruptibleCounter : public TileSink {
 public:
     void Begin(long long) override { interrupt.CheckNow(); }
     void Take(Tileset& batch) override {
@@ -94,6 +72,7 @@ private:
     InterruptCheck interrupt;
 };
 
+// What a generation from Python left: its report, the lines it wrote and the large-tileset count.
 struct StepsOutcome {
     GenerationReport report;
     std::vector<std::string> lines;
@@ -101,31 +80,26 @@ struct StepsOutcome {
     long long largeCount = 0;  // the count when the large-tileset warning is due, else 0
 };
 
-// The generation steps of vantrel-cli on shape: its points in grid order, the quadrant given or
-// chosen from the points. Raises InvalidFractal on failure and issues the large-tileset warning.
-StepsOutcome RunSteps(const PyShape& shape, py::handle quadrantArg, TileSink& sink) {
-    StepsOutcome outcome;
-    outcome.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
-    const PointSet& points = shape.points;
-    std::string text;
-    {
-        py::gil_scoped_release release;
-        MessageCapture capture;
-        outcome.report = GenerateTilesetSteps(points, outcome.quadrant, sink,
-                                              [&](long long count) { outcome.largeCount = count; });
-        text = capture.Text();
-    }
-    outcome.lines = SplitLines(text);
-    if (outcome.report.failure != GenerationReport::None)
-        RaiseInvalidFractal(FailureLine(outcome.lines), outcome.lines);
-    if (outcome.largeCount > 0) WarnLargeTileset(outcome.largeCount);
-    return outcome;
+// Raises InvalidFractal with the failure's own line when the steps failed, and issues the
+// large-tileset warning.
+void Conclude(const StepsOutcome& outcome) {
+    if (!outcome.report.result.Ok()) RaiseInvalidFractal(outcome.report.result.message, outcome.lines);
+    if (outcome.largeCount > 0) IssueLargeTilesetWarning(outcome.largeCount);
 }
 
-PyValidation Validate(py::handle shapeArg, py::handle quadrant) {
+PyValidation Validate(py::handle shapeArg, py::handle quadrantArg) {
     const PyShape shape = ShapeArg(shapeArg);
-    CountingSink sink;
-    StepsOutcome outcome = RunSteps(shape, quadrant, sink);
+    StepsOutcome outcome;
+    outcome.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    InterruptibleCounter counter;
+    CollectingSink messages;
+    {
+        py::gil_scoped_release release;
+        outcome.report = GenerateTilesetSteps(shape.points, outcome.quadrant, counter,
+                                              [&](long long count) { outcome.largeCount = count; }, messages);
+    }
+    outcome.lines = SplitLines(messages.Text());
+    Conclude(outcome);
     return {outcome.report.tileCount, outcome.quadrant + 1, std::move(outcome.lines)};
 }
 
@@ -134,42 +108,50 @@ long long CountTileTypes(py::handle shapeArg, py::handle quadrantArg) {
     const PyShape shape = ShapeArg(shapeArg);
     const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
     GenerationReport report;
-    std::string text;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
-        report = CountTileTypesSteps(shape.points, quadrant, nullptr);
-        text = capture.Text();
+        report = CountTileTypesSteps(shape.points, quadrant, nullptr, messages);
     }
-    const std::vector<std::string> lines = SplitLines(text);
-    if (report.failure != GenerationReport::None) RaiseInvalidFractal(FailureLine(lines), lines);
+    if (!report.result.Ok()) RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()));
     return report.tileCount;
 }
 
-PyTileset Generate(py::handle shapeArg, py::handle quadrant, py::handle progressArg) {
+PyTileset Generate(py::handle shapeArg, py::handle quadrantArg, py::handle progressArg) {
     const PyShape shape = ShapeArg(shapeArg);
-    ProgressCallback progress(progressArg);
+    ProgressCallback callback(progressArg);
+    StepsOutcome outcome;
+    outcome.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+    PreparedTileset prepared;
+    CollectingSink messages;
+    {
+        py::gil_scoped_release release;
+        InterruptCheck interrupt;
+        GenerationProgress progress;
+        // Called when the count is known and after every batch of tiles: progress(done, total)
+        // from the batches on, the last one always.
+        progress.betweenBatches = [&] {
+            interrupt.Check();
+            const long long done = progress.done, total = progress.total;
+            if (done > 0) callback.Report(done, total, done == total);
+        };
+        outcome.report = PrepareTileset(shape.points, outcome.quadrant, prepared, messages,
+                                        [&](long long count) { outcome.largeCount = count; }, &progress);
+    }
+    outcome.lines = SplitLines(messages.Text());
+    Conclude(outcome);
     PyTileset result;
-    CollectingSink sink(result.tiles, progress);
-    StepsOutcome outcome = RunSteps(shape, quadrant, sink);
+    result.tiles = std::move(prepared.tiles);
     result.messages = std::move(outcome.lines);
     result.quadrant = outcome.quadrant;
-    for (const Point& p : shape.points.Points())
-        result.base = std::max({result.base, std::abs(p.x) + 1, std::abs(p.y) + 1});
+    result.base = prepared.base;
     SeedTile seed;
-    seed.name = "SEED";
-    seed.x = seed.y = 7;
-    for (std::size_t i = 0; i < result.tiles.size() && seed.type < 0; ++i) {
-        if (result.tiles[i].name == "SEED") seed.type = static_cast<int>(i);
-    }
+    seed.name = kSeedTileName;
+    seed.type = prepared.seedType;
+    seed.x = prepared.seedX;
+    seed.y = prepared.seedY;
     result.seeds.push_back(seed);
     return result;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
 }
 
 // Refuses a file that cannot be opened for reading with OSError before the reader sees it, so
@@ -214,18 +196,15 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
     CheckReadable(tdp, "seed file");
     PyTileset result;
     bool ok = false;
-    std::string text;
+    CollectingSink messages;
     {
         py::gil_scoped_release release;
-        MessageCapture capture;
-        ok = ReadTilesetFile(tds, result.tiles) && ReadSeedFile(tdp, result.tiles, result.seeds);
-        text = capture.Text();
+        ok = ReadTilesetFile(tds, result.tiles, messages) && ReadSeedFile(tdp, result.tiles, result.seeds, messages);
     }
-    result.messages = SplitLines(text);
+    result.messages = SplitLines(messages.Text());
     result.files = {tds, tdp};
     if (!ok)
-        throw py::value_error(result.messages.empty() ? "Failed to read '" + tds + "'"
-                                                      : result.messages.back());
+        throw py::value_error(messages.Errors().empty() ? "Failed to read '" + tds + "'" : messages.Errors().back());
     return result;
 }
 

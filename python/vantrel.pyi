@@ -168,4 +168,6 @@ def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
              quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
              compare_orders: int = 0, progress: Optional[Progress] = None) -> Simulation:
-    """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does."""
+    """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does.
+
+    stages counts as Shape.stage does: stage 1 is the drawing itself."""

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every benchmark program of the build and prints its figures. The editor's benchmarks need
-# a display: without one they run under xvfb-run.
+# a display: without one they run under xvfb-run. The Python module's thread benchmark runs when
+# the build has the module.
 BUILD=${1:-build-bench}
 for b in "$BUILD"/bench/bench_*; do
     [ -x "$b" ] || continue
@@ -12,3 +13,8 @@ for b in "$BUILD"/bench/bench_*; do
         "$b" 2>&1 || exit $?
     fi
 done
+# Python: two threads simulating at once against the same runs one after the other.
+if ls "$BUILD"/python/vantrel*.so > /dev/null 2>&1; then
+    echo "== bench_python_threads"
+    PYTHONPATH="$BUILD/python" /usr/bin/python3 "$(dirname "$0")/../bench/bench_python_threads.py" || exit $?
+fi

@@ -47,11 +47,10 @@ echo "  The whole report: $OUT/simulate.txt"
 FRACTAL=$(grep '^Assembly matches stage ' "$OUT/simulate.txt")
 echo "$FRACTAL"
 
-# The fractal check counts the levels it went through, from the stage's copy down to single
-# positions; that is the stage's number in the growth preview, where the drawing is stage 1.
-LEVELS=$(echo "$FRACTAL" | sed -n 's/.*(\([0-9][0-9]*\) levels checked).*/\1/p')
+# The fractal check numbers stages as the growth preview and render do: the drawing is stage 1.
+STAGE=$(echo "$FRACTAL" | sed -n 's/^Assembly matches stage \([0-9][0-9]*\) .*/\1/p')
 echo "Picture of the assembly: $OUT/carpet-assembly.png"
-if [ -n "$LEVELS" ]; then
-    cli "$OUT/render.txt" render "$OUT/carpet.pts" --stage "$LEVELS" -o "$OUT/carpet-stage.png"
+if [ -n "$STAGE" ]; then
+    cli "$OUT/render.txt" render "$OUT/carpet.pts" --stage "$STAGE" -o "$OUT/carpet-stage.png"
     echo "Picture of the same stage of the carpet, without fibres (vantrel-cli render): $OUT/carpet-stage.png"
 fi

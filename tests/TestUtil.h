@@ -14,17 +14,13 @@
 #include <utility>
 #include <vector>
 
-// Collects what the code under test writes to std::cout.
-class CoutCapture {
-public:
-    CoutCapture() : saved(std::cout.rdbuf(text.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(saved); }
-    std::string Text() const { return text.str(); }
+#include "model/Messages.h"
 
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
+// A sink for the messages of code under test whose text a test does not look at.
+inline MessageSink& Quiet() {
+    static thread_local NullSink quiet;
+    return quiet;
+}
 
 // The directory for temporary files: $TMPDIR, or /tmp when it is not set.
 inline std::string TempBase() {

@@ -3,10 +3,10 @@
 #include "tiles/SimulatorExport.h"
 
 #include <cctype>
-#include <iostream>
 #include <unordered_map>
 #include <utility>
 
+#include "model/Messages.h"
 #include "tiles/TilesetWriter.h"
 
 bool ParseSimulatorFormat(const std::string& name, SimulatorFormat& format) {
@@ -209,10 +209,10 @@ SimulatorField PlaceSeed(long long size, int growth, int base) {
     return field;
 }
 
-void PrintExportWarnings(const SimulatorExport& plan) {
+void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out) {
     const GlueTable& glues = plan.glues;
     if (!glues.labelsOfManyStrengths.empty())
-        std::cout << "Warning: " << glues.labelsOfManyStrengths.size()
+        Say(out, MessageKind::Warning) << "Warning: " << glues.labelsOfManyStrengths.size()
                   << " glue labels are used with more than one strength (the first is '"
                   << glues.labelsOfManyStrengths.front()
                   << "'); each strength has its own glue number, and the numbers of one label bind each "
@@ -226,7 +226,7 @@ void PrintExportWarnings(const SimulatorExport& plan) {
         if (++unknown == 1) first = &tile;
     }
     if (unknown > 0)
-        std::cout << "Warning: " << unknown
+        Say(out, MessageKind::Warning) << "Warning: " << unknown
                   << " tiles have a TILECOLOR that is not understood (the first is '" << first->color
                   << "' of tile '" << WrittenName(*first) << "'); they are exported without a colour\n";
 }

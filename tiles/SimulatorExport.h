@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Messages.h"
 #include "tiles/Tile.h"
 
 // What the exports for other simulators share: the numbering of the glues, the colours, the
@@ -109,9 +110,9 @@ struct SimulatorExport {
     std::string source;  // what the tileset came from, for the header comment
 };
 
-// Prints the warnings of an export on std::cout: one line on the labels used with more than one
+// Writes the warnings of an export to out: one line on the labels used with more than one
 // strength and one on the colours that are left out, if any.
-void PrintExportWarnings(const SimulatorExport& plan);
+void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out);
 
 // Writes the export in the format to out with WriteXgrowTiles or WriteStxgYaml.
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out);

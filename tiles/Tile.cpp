@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #ifdef __linux__
@@ -12,9 +12,7 @@
 
 void Tile::Rotate(int angle) {
     if (angle != 90 && angle != 180 && angle != 270) {
-        std::cout << "Error:  Invalid input to Tile::Rotate - " << IntToString(angle) << "\n";
-        std::cout.flush();
-        std::exit(1);
+        throw std::invalid_argument("Invalid input to Tile::Rotate - " + IntToString(angle));
     }
     const int shift = angle / 90;
     std::array<TileSide, 4> turned;

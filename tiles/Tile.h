@@ -41,8 +41,9 @@ struct Tile {
     explicit Tile(const std::string& name) : name(name) {}
 
     // Turns the tile clockwise by angle degrees (90, 180 or 270): the side at index i moves whole
-    // to index (angle/90 + i) mod 4. Any other angle prints
-    // "Error:  Invalid input to Tile::Rotate - <angle>" and ends the process with status 1.
+    // to index (angle/90 + i) mod 4. Any other angle is a fault of the
+    // caller: throws std::invalid_argument "Invalid input to Tile::Rotate - <angle>", the tile
+    // unchanged.
     void Rotate(int angle);
 
     // Sets prefixed on all four sides.

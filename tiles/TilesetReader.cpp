@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -68,20 +67,21 @@ bool ParseText(const std::string& text, Parser& parser) {
 // read.
 template <typename Parser>
 bool ParseFile(const std::string& path, Parser& parser) {
+    MessageSink& out = parser.out;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        std::cout << path << ": is a folder, not a file\n";
+        out.Error(path + ": is a folder, not a file\n");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        std::cout << path << ": cannot open the file\n";
+        out.Error(path + ": cannot open the file\n");
         return false;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const auto tooLarge = [&path]() {
-        std::cout << path << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-                  << " MiB; Vantrel does not read files this large\n";
+    const auto tooLarge = [&path, &out]() {
+        Say(out, MessageKind::Error) << path << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
+                                     << " MiB; Vantrel does not read files this large\n";
         return false;
     };
     if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) return tooLarge();
@@ -110,7 +110,7 @@ bool ParseFile(const std::string& path, Parser& parser) {
         carried.append(rest.data(), rest.size());
     }
     if (in.bad()) {
-        std::cout << path << ": the file could not be read\n";
+        out.Error(path + ": the file could not be read\n");
         return false;
     }
     if (!carried.empty() && !parser.Line(carried, ++number)) return false;
@@ -120,13 +120,13 @@ bool ParseFile(const std::string& path, Parser& parser) {
 // Runs a read, turning a failure to get memory (or any other exception) into a message line, so
 // that no exception leaves the reader.
 template <typename Read>
-bool Guarded(const std::string& name, Read read) {
+bool Guarded(const std::string& name, MessageSink& out, Read read) {
     try {
         return read();
     } catch (const std::bad_alloc&) {
-        std::cout << name << ": not enough memory to read the file\n";
+        out.Error(name + ": not enough memory to read the file\n");
     } catch (const std::exception& e) {
-        std::cout << name << ": the file could not be read (" << e.what() << ")\n";
+        out.Error(name + ": the file could not be read (" + e.what() + ")\n");
     }
     return false;
 }
@@ -164,7 +164,10 @@ const int kMaxUnknownKeyWarnings = 5;
 // The records of a tileset file, one line at a time.
 class TilesetParser {
 public:
-    TilesetParser(const std::string& name, Tileset& tiles) : name(name), tiles(tiles) { StartTile(); }
+    TilesetParser(const std::string& name, Tileset& tiles, MessageSink& out) : out(out), name(name), tiles(tiles) {
+        StartTile();
+    }
+    MessageSink& out;
 
     bool Line(std::string_view line, long long number) {
         line = Trim(line);
@@ -176,7 +179,7 @@ public:
         const Key key = KeyOf(word);
         if (key == Key::Unknown) {
             if (++unknownKeys <= kMaxUnknownKeyWarnings)
-                std::cout << name << ":" << number << ": warning: unknown key " << Quote(word)
+                Say(out, MessageKind::Warning) << name << ":" << number << ": warning: unknown key " << Quote(word)
                           << " skipped\n";
             return true;
         }
@@ -218,11 +221,11 @@ public:
     bool Finish() {
         if (recordLine != 0) return Error(recordLine, "record without CREATE (the file ends first)");
         if (records == 0) {
-            std::cout << name << ": no tile record (TILENAME ... CREATE) in the file\n";
+            out.Error(name + ": no tile record (TILENAME ... CREATE) in the file\n");
             return false;
         }
         if (unknownKeys > kMaxUnknownKeyWarnings)
-            std::cout << name << ": warning: " << unknownKeys - kMaxUnknownKeyWarnings
+            Say(out, MessageKind::Warning) << name << ": warning: " << unknownKeys - kMaxUnknownKeyWarnings
                       << " more lines with unknown keys skipped\n";
         return true;
     }
@@ -247,7 +250,7 @@ private:
     }
 
     bool Error(long long number, const std::string& what) {
-        std::cout << name << ":" << number << ": " << what << "\n";
+        Say(out, MessageKind::Error) << name << ":" << number << ": " << what << "\n";
         return false;
     }
 
@@ -271,8 +274,9 @@ struct PlaceHash {
 // The lines "NAME X Y" of a seed file, resolved against a tileset.
 class SeedParser {
 public:
-    SeedParser(const std::string& name, const Tileset& tiles, std::vector<SeedTile>& seeds)
-        : name(name), tiles(tiles), seeds(seeds), first(seeds.size()) {}
+    SeedParser(const std::string& name, const Tileset& tiles, std::vector<SeedTile>& seeds, MessageSink& out)
+        : out(out), name(name), tiles(tiles), seeds(seeds), first(seeds.size()) {}
+    MessageSink& out;
 
     bool Line(std::string_view line, long long number) {
         line = Trim(line);
@@ -300,7 +304,7 @@ public:
             return Error(number, "unknown tile " + Quote(rest) + ": no tile type has this name");
         seed.type = found->second.first;
         if (found->second.second > 1)
-            std::cout << name << ":" << number << ": warning: " << found->second.second
+            Say(out, MessageKind::Warning) << name << ":" << number << ": warning: " << found->second.second
                       << " tile types are named " << Quote(rest) << "; the first of them is used\n";
 
         const auto placed = places.emplace(std::make_pair(seed.x, seed.y), number);
@@ -314,7 +318,7 @@ public:
 
     bool Finish() {
         if (seeds.size() > first) return true;
-        std::cout << name << ": no seed tile (NAME X Y) in the file\n";
+        out.Error(name + ": no seed tile (NAME X Y) in the file\n");
         return false;
     }
 
@@ -329,7 +333,7 @@ private:
     }
 
     bool Error(long long number, const std::string& what) {
-        std::cout << name << ":" << number << ": " << what << "\n";
+        Say(out, MessageKind::Error) << name << ":" << number << ": " << what << "\n";
         return false;
     }
 
@@ -341,18 +345,18 @@ private:
     std::unordered_map<std::pair<long long, long long>, long long, PlaceHash> places;  // place -> line
 };
 
-bool TilesetTooLarge(const std::string& text, const std::string& name) {
+bool TilesetTooLarge(const std::string& text, const std::string& name, MessageSink& out) {
     if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
-    std::cout << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
+    Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
               << " MiB; Vantrel does not read files this large\n";
     return true;
 }
 
 // Runs read on a parser of the list, and cuts the list back to its former size on failure.
 template <typename List, typename Read>
-bool ReadInto(const std::string& name, List& list, Read read) {
+bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) {
     const std::size_t before = list.size();
-    const bool ok = Guarded(name, [&]() { return read(); });
+    const bool ok = Guarded(name, out, [&]() { return read(); });
     if (!ok && list.size() > before)
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
     return ok;
@@ -360,33 +364,33 @@ bool ReadInto(const std::string& name, List& list, Read read) {
 
 }  // namespace
 
-bool ReadTilesetFile(const std::string& path, Tileset& tiles) {
-    return ReadInto(path, tiles, [&]() {
-        TilesetParser parser(path, tiles);
+bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out) {
+    return ReadInto(path, out, tiles, [&]() {
+        TilesetParser parser(path, tiles, out);
         return ParseFile(path, parser);
     });
 }
 
-bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles) {
-    if (TilesetTooLarge(text, name)) return false;
-    return ReadInto(name, tiles, [&]() {
-        TilesetParser parser(name, tiles);
+bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out) {
+    if (TilesetTooLarge(text, name, out)) return false;
+    return ReadInto(name, out, tiles, [&]() {
+        TilesetParser parser(name, tiles, out);
         return ParseText(text, parser);
     });
 }
 
-bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds) {
-    return ReadInto(path, seeds, [&]() {
-        SeedParser parser(path, tiles, seeds);
+bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds, MessageSink& out) {
+    return ReadInto(path, out, seeds, [&]() {
+        SeedParser parser(path, tiles, seeds, out);
         return ParseFile(path, parser);
     });
 }
 
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
-                  std::vector<SeedTile>& seeds) {
-    if (TilesetTooLarge(text, name)) return false;
-    return ReadInto(name, seeds, [&]() {
-        SeedParser parser(name, tiles, seeds);
+                  std::vector<SeedTile>& seeds, MessageSink& out) {
+    if (TilesetTooLarge(text, name, out)) return false;
+    return ReadInto(name, out, seeds, [&]() {
+        SeedParser parser(name, tiles, seeds, out);
         return ParseText(text, parser);
     });
 }

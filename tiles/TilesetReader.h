@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Messages.h"
 #include "tiles/Tile.h"
 
 // The largest tileset or seed file the readers accept: 256 MiB. A larger file is refused before
@@ -17,7 +18,8 @@ const long long kMaxTilesetFileBytes = 256LL << 20;
 // name = TILENAME, label = LABEL, color = TILECOLOR ("" when absent), sides[0..3] = N,E,S,W with
 // label = the label text as written and strength = the BIND value, prefix/suffix empty,
 // prefixed = false. A side without a label, or labelled "-99", has no glue.
-// On an error prints one line "<path>:<line>: <what is wrong>" on std::cout and returns false.
+// On an error writes one error line "<path>:<line>: <what is wrong>" to out and returns false;
+// warnings go to out as warnings.
 //
 // Details: a key is the first word of its line and its value the rest of the line, blanks and
 // carriage returns around it removed. A record needs a TILENAME with a name; a missing BIND is
@@ -27,9 +29,9 @@ const long long kMaxTilesetFileBytes = 256LL << 20;
 // warnings are printed, then one line with the number of the others. A file larger than
 // kMaxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
 // On an error tiles is left as it was.
-bool ReadTilesetFile(const std::string& path, Tileset& tiles);
+bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out);
 // The same on text already in memory (name is used in messages), for tests and fuzzing.
-bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles);
+bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out);
 
 // One tile of a seed file: "NAME X Y" per line.
 struct SeedTile {
@@ -46,8 +48,8 @@ struct SeedTile {
 // blanks in it can be seeded. Blank lines are skipped and Windows line ends accepted; a file
 // without any seed tile is an error. A name that several tile types share is the first of them
 // in file order, with a warning line. On an error seeds is left as it was.
-bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds);
+bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds, MessageSink& out);
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
-                  std::vector<SeedTile>& seeds);
+                  std::vector<SeedTile>& seeds, MessageSink& out);
 
 #endif

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The census of side 4: every generator of the 4 x 4 square (65,535 drawings) in the four
 quadrants, classified as legal or by its failure, with its tile-type count and, for the legal
-ones, whether the assembly its tileset grows in Vantrel's simulator matches stage 3 of the
-fractal. The table goes to a CSV file (or Parquet when the name ends in .parquet and pyarrow is
+ones, whether the assembly its tileset grows in Vantrel's simulator matches stage 4 of the
+fractal (stage 1 being the drawing). The table goes to a CSV file (or Parquet when the name ends in .parquet and pyarrow is
 installed); the summary and the times to standard output.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/python/census.py                  # serial
@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sweep import executor_of  # noqa: E402
 
 
-def census(executor, stage=3, progress=False):
+def census(executor, stage=4, progress=False):
     return vantrel.sweep(4, executor=executor, stage=stage, progress=progress)
 
 
@@ -89,7 +89,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--executor", choices=["serial", "processes", "threads", "dask"], default="serial")
     parser.add_argument("--workers", type=int, default=2)
-    parser.add_argument("--stage", type=int, default=3, help="the stage the simulation checks (default 3)")
+    parser.add_argument("--stage", type=int, default=4,
+                        help="the stage the simulation checks, stage 1 being the drawing (default 4)")
     parser.add_argument("-o", "--output", default="census-side-4.csv")
     parser.add_argument("--progress", action="store_true")
     parser.add_argument("--estimate-side-5", type=int, metavar="N", default=0)

@@ -36,18 +36,18 @@ struct CliRun {
     std::string err;
 };
 
-// Runs vantrel-cli with the arguments, collecting both of its streams.
+// Runs vantrel-cli with the arguments, collecting both of its standard streams (the command
+// line's sink writes to them, as the real program does).
 inline CliRun RunCli(const std::vector<std::string>& arguments) {
     CommandArgs argv(arguments);
-    std::ostringstream err;
+    std::ostringstream out, err;
+    std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
     CliRun run;
-    {
-        CoutCapture out;
-        run.status = RunCommandLine(argv.Count(), argv.Values());
-        run.out = out.Text();
-    }
+    run.status = RunCommandLine(argv.Count(), argv.Values());
+    std::cout.rdbuf(savedOut);
     std::cerr.rdbuf(savedErr);
+    run.out = out.str();
     run.err = err.str();
     return run;
 }

@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
-#include "editor/CellGrid.h"
 #include "editor/EditHistory.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 using Cells = std::set<std::pair<int, int>>;
 

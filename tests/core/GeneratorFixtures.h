@@ -31,8 +31,8 @@ inline PointSet ShapeOf(const Coordinates& coordinates) {
 // with the growth tree and both axes closed into loops.
 inline PreparedGenerator Prepared(const Coordinates& coordinates) {
     PreparedGenerator generator;
-    CoutCapture quiet;
-    EXPECT_TRUE(PrepareGenerator(ShapeOf(coordinates), 0, generator));
+    CollectingSink quiet;
+    EXPECT_TRUE(PrepareGenerator(ShapeOf(coordinates), 0, generator, quiet));
     return generator;
 }
 
@@ -49,8 +49,8 @@ inline Tileset PointBlockOf(const PreparedGenerator& generator, int j, BlockKind
 // The transition block of point j, built on its own; what it printed goes to messages.
 inline Tileset TransitionOf(const PreparedGenerator& generator, int j, std::string* messages = nullptr) {
     Tileset tiles;
-    CoutCapture capture;
-    AppendTransitionBlock(generator.points, generator.base, j, tiles);
+    CollectingSink capture;
+    AppendTransitionBlock(generator.points, generator.base, j, tiles, capture);
     if (messages) *messages = capture.Text();
     return tiles;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestUtil.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "tiles/Tile.h"
@@ -50,8 +51,8 @@ struct Grown {
 inline std::unique_ptr<Grown> Grow(const Tileset& tiles, const std::string& seedName,
                                    SimulationOptions options = SimulationOptions(), bool grow = true) {
     std::unique_ptr<Grown> run(new Grown);
-    CompileTileTypes(tiles, run->types);
-    run->simulator.Start(run->types, {{run->Type(seedName), 0, 0}}, options);
+    CompileTileTypes(tiles, run->types, Quiet());
+    run->simulator.Start(run->types, {{run->Type(seedName), 0, 0}}, options, Quiet());
     if (grow) {
         run->simulator.Run(1LL << 40);
         run->simulator.FinishChecks();

@@ -9,9 +9,10 @@
 
 #include "PngFile.h"
 #include "TestUtil.h"
-#include "editor/AssemblyView.h"
 #include "editor/FindingClass.h"
-#include "editor/Picture.h"
+#include "editor/ShapeCommands.h"
+#include "pictures/AssemblyView.h"
+#include "pictures/Picture.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ struct GrownL {
     AssemblySummaries summaries;
 
     explicit GrownL(long long count, long long limit = 0) {
-        CoutCapture quiet;
-        EXPECT_TRUE(TilesetOfDrawing(SierpinskiL(), 0, tiles, seeds));
-        EXPECT_TRUE(CompileTileTypes(tiles, types));
+        CollectingSink quiet;
+        EXPECT_TRUE(TilesetOfDrawing(SierpinskiL(), 0, tiles, seeds, quiet));
+        EXPECT_TRUE(CompileTileTypes(tiles, types, quiet));
         palette = MakePalette(types);
         SimulationOptions options;
         options.maxTiles = limit > 0 ? limit : count;
-        EXPECT_TRUE(simulator.Start(types, seeds, options));
+        EXPECT_TRUE(simulator.Start(types, seeds, options, quiet));
         simulator.Run(count);
     }
 };
@@ -340,8 +341,8 @@ TEST(AssemblyView, DownsampledPicturesFollowTheGrowth) {
     EXPECT_GT(other, 0);
 
     TempDir dir;
-    CoutCapture out;
-    ASSERT_TRUE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, view, l.summaries, dir / "a.png"));
+    CollectingSink out;
+    ASSERT_TRUE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, view, l.summaries, dir / "a.png", out));
     const PngPicture picture = ReadPngFile(dir / "a.png");
     ASSERT_EQ(picture.width, view.width);
     ASSERT_EQ(picture.height, view.height);
@@ -351,7 +352,8 @@ TEST(AssemblyView, DownsampledPicturesFollowTheGrowth) {
     AssemblyViewport huge = view;
     huge.width = static_cast<int>(kMaxPictureSide) + 1;
     huge.height = 1;
-    EXPECT_FALSE(WriteAssemblyPicture(l.simulator, l.palette, l.seeds, huge, l.summaries, dir / "b.png"));
+    EXPECT_FALSE(
+        WriteAssemblyPicture(l.simulator, l.palette, l.seeds, huge, l.summaries, dir / "b.png", out));
     EXPECT_EQ(out.Text(), "Cannot write picture '" + dir / "b.png" +
                               "': it would be 1000001 x 1 pixels, more than a "
                               "picture may have (1000000 a side, 268435456 in "
@@ -369,7 +371,7 @@ TEST(AssemblyView, TilesetOfADrawing) {
 
     struct Case {
         std::vector<std::pair<int, int>> points;
-        const char* message;  // the start of what is printed
+        const char* message;  // a line of what is written: the lines of Generate Tileset's steps
     };
     const Case cases[] = {
         {{{1, 0}, {0, 1}, {1, 1}},
@@ -381,9 +383,10 @@ TEST(AssemblyView, TilesetOfADrawing) {
         for (const auto& p : c.points) points.Add(Point(p.first, p.second, -1));
         Tileset tiles;
         std::vector<SeedPlacement> seeds;
-        CoutCapture out;
-        EXPECT_FALSE(TilesetOfDrawing(points, 0, tiles, seeds));
-        EXPECT_EQ(out.Text().rfind(c.message, 0), 0u);
+        CollectingSink out;
+        EXPECT_FALSE(TilesetOfDrawing(points, 0, tiles, seeds, out));
+        EXPECT_EQ(out.Text().rfind("Generating tileset...\n", 0), 0u) << out.Text();
+        EXPECT_NE(out.Text().find(c.message), std::string::npos) << out.Text();
         EXPECT_NE(out.Text().find(*c.message ? "(0, 0)" : "ERROR"), std::string::npos) << out.Text();
         EXPECT_TRUE(tiles.empty());
         EXPECT_TRUE(seeds.empty());

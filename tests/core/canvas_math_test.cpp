@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/CanvasMath.h"
-#include "editor/CellGrid.h"
+#include "model/CellGrid.h"
 
 TEST(CanvasMath, CellAtPixel) {
     const CellGrid start(0, 100, 0, 100);   // the start-up grid

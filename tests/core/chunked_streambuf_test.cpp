@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/ChunkedStreamBuf.h"
-#include "editor/SharedTextBuffer.h"
+#include "editor/SharedMessageSink.h"
 
 // Collects the chunks a ChunkedStreamBuf hands on, through a unitbuf stream like the editor's.
 struct ChunkRecorder {
@@ -61,21 +61,19 @@ TEST(ChunkedStreamBuf, LongUnfinishedLinesAndDestruction) {
 
 // The worker's buffer: whole lines are taken while it writes, the rest at the end, and text
 // written from several threads at once is neither lost nor torn within one write.
-TEST(SharedTextBuffer, TakesLinesWhileAnotherThreadWrites) {
-    SharedTextBuffer buffer;
-    std::ostream out(&buffer);
-    out << "one\ntw";
+TEST(SharedMessageSink, TakesLinesWhileAnotherThreadWrites) {
+    SharedMessageSink buffer;
+    buffer.Message("one\ntw");
     EXPECT_EQ(buffer.TakeLines(), "one\n");
     EXPECT_EQ(buffer.TakeLines(), "");
-    out << 'o';
+    buffer.Error("o");
     EXPECT_EQ(buffer.TakeAll(), "two");
 
     const std::string line(40, 'x');
     std::thread writers[2];
     for (std::thread& writer : writers)
         writer = std::thread([&buffer, &line] {
-            std::ostream stream(&buffer);
-            for (int i = 0; i < 2000; ++i) stream << line + "\n";
+            for (int i = 0; i < 2000; ++i) buffer.Message(line + "\n");
         });
     std::string taken;
     for (int i = 0; i < 100; ++i) taken += buffer.TakeLines();

@@ -113,8 +113,8 @@ std::string FilledSquare(int side) {
 
 }  // namespace
 
-// Finding 3 and 4: messages that can't be written no longer end the run (SIGPIPE) or go
-// unnoticed (exit 0): the files are finished, complete, and the exit status is 2.
+// Messages that can't be written neither end the run (SIGPIPE) nor go unnoticed (exit 0): the
+// files are finished, complete, and the exit status is 2.
 TEST(CliProcess, MessagesThatCannotBeWrittenStillFinishTheFiles) {
     TempDir dir;
     std::ofstream(dir / "sq.pts") << FilledSquare(12);
@@ -149,7 +149,7 @@ TEST(CliProcess, MessagesThatCannotBeWrittenStillFinishTheFiles) {
     }
 }
 
-// Finding 6: a named pipe without a writer blocked the reader for ever.
+// A named pipe without a writer reads as empty instead of blocking the reader for ever.
 TEST(CliProcess, ANamedPipeWithoutAWriterDoesNotBlock) {
     TempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo.pts").c_str(), 0644), 0);
@@ -192,8 +192,8 @@ TEST(CliProcess, ReadsInOnePassAndReportsRunningOutOfMemory) {
     EXPECT_FALSE(std::ifstream(dir / "many.tds").good());
 }
 
-// Finding 3: a run stopped mid-write, by a file size limit (as by a full disk) or by a signal,
-// leaves the previous tileset as it was and no temporary file behind.
+// A run stopped mid-write, by a file size limit (as by a full disk) or by a signal, leaves the
+// previous tileset as it was and no temporary file behind.
 TEST(CliProcess, AStoppedRunKeepsThePreviousFile) {
     TempDir dir;
     std::ofstream(dir / "sq.pts") << FilledSquare(12);

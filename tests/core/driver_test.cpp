@@ -30,8 +30,8 @@ struct Generation {
 Generation Generate(const Coordinates& points, int quadrant) {
     Generation run;
     PointSet set = ShapeOf(points);
-    CoutCapture capture;
-    run.ok = GenerateTileset(set, run.tiles, quadrant);
+    CollectingSink capture;
+    run.ok = GenerateTileset(set, run.tiles, quadrant, capture);
     run.text = capture.Text();
     return run;
 }
@@ -160,8 +160,8 @@ TEST(GenerateTileset, RefusesIllegalDefinitions) {
         SCOPED_TRACE(c.name);
         PointSet set = ShapeOf(c.points);
         Tileset result(1, Tile("kept"));
-        CoutCapture capture;
-        EXPECT_FALSE(GenerateTileset(set, result, c.quadrant));
+        CollectingSink capture;
+        EXPECT_FALSE(GenerateTileset(set, result, c.quadrant, capture));
         EXPECT_EQ(capture.Text(), c.text);
         ASSERT_EQ(result.size(), 1u);
         EXPECT_EQ(result[0].name, "kept");
@@ -175,8 +175,8 @@ TEST(PrepareGenerator, PutsThePointsInGridOrderAndNumbersThem) {
     PreparedGenerator prepared;
     std::string text;
     {
-        CoutCapture capture;
-        ASSERT_TRUE(PrepareGenerator(ShapeOf(drawn), 3, prepared));
+        CollectingSink capture;
+        ASSERT_TRUE(PrepareGenerator(ShapeOf(drawn), 3, prepared, capture));
         text = capture.Text();
     }
     const std::string echo = "PointSet: (0,0)(1,0)(2,0)(0,1)(0,2)\n\n";
@@ -197,8 +197,8 @@ TEST(PrepareGenerator, PutsThePointsInGridOrderAndNumbersThem) {
     EXPECT_EQ(prepared.points.At(1).inputSide, kWest);
 
     // A refused drawing leaves the prepared generator as it was.
-    CoutCapture quiet;
-    EXPECT_FALSE(PrepareGenerator(ShapeOf({{0, 0}, {1, 0}}), 0, prepared));
+    CollectingSink quiet;
+    EXPECT_FALSE(PrepareGenerator(ShapeOf({{0, 0}, {1, 0}}), 0, prepared, quiet));
     EXPECT_EQ(prepared.base, 3);
     EXPECT_EQ(prepared.points.Size(), 5u);
 }
@@ -220,8 +220,8 @@ TEST(EmitTiles, HandsOverOneBlockAtATimeAfterTheExactCount) {
     PreparedGenerator l = Prepared(kLShape);
     RecordingSink sink;
     {
-        CoutCapture capture;
-        EmitTiles(l, sink);
+        CollectingSink capture;
+        EmitTiles(l, sink, capture);
         const std::string first = "Generating a tileset for a fibered version of the fractal...\n";
         EXPECT_EQ(capture.Text().substr(0, first.size()), first);
     }

@@ -22,7 +22,8 @@ namespace {
 // tiles are turned (the generator's preparation puts it in grid order).
 PointSet ExampleInQuadrant(const std::string& name, int q) {
     PointSet read;
-    EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts")) << name;
+    EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts", Quiet()))
+        << name;
     const int drawn = QuadrantOfPoints(read);
     PointSet turned;
     for (const Point& p : read.Points()) {
@@ -43,9 +44,17 @@ PointSet ExampleInQuadrant(const std::string& name, int q) {
 // A shape's tileset generated in memory, its messages swallowed.
 Tileset Generated(const PointSet& drawing, int quadrant) {
     Tileset tiles;
-    CoutCapture quiet;
-    EXPECT_TRUE(GenerateTileset(drawing, tiles, quadrant));
+    CollectingSink quiet;
+    EXPECT_TRUE(GenerateTileset(drawing, tiles, quadrant, quiet));
     return tiles;
+}
+
+// The generator of drawing (drawn in quadrant q) as the fractal check sees it: checked and turned
+// into the first quadrant by the generator's preparation.
+FractalShape ShapeOf(const PointSet& drawing, int q) {
+    PreparedGenerator prepared;
+    EXPECT_TRUE(PrepareGenerator(drawing, q, prepared, Quiet()));
+    return FractalShapeOf(prepared);
 }
 
 // Grows tiles from SEED at (7, 7) within the box of the stage and checks it.
@@ -54,14 +63,14 @@ FractalCheckResult GrowAndCheck(const Tileset& tiles, const FractalShape& shape,
                                 const Grown** grownOut = nullptr) {
     static std::unique_ptr<Grown> keep;
     keep.reset(new Grown);
-    CompileTileTypes(tiles, keep->types);
+    CompileTileTypes(tiles, keep->types, Quiet());
     std::vector<SeedPlacement> seeds = {{keep->Type("SEED"), 7, 7}};
     seeds.insert(seeds.end(), extraSeeds.begin(), extraSeeds.end());
     SimulationOptions options;
     options.bounded = true;
     options.box = StageBox(shape, stage, 7, 7);
     options.maxTiles = options.box.Width() * options.box.Height() + 10;
-    EXPECT_TRUE(keep->simulator.Start(keep->types, seeds, options));
+    EXPECT_TRUE(keep->simulator.Start(keep->types, seeds, options, Quiet()));
     keep->simulator.Run(1LL << 40);
     keep->simulator.FinishChecks();
     if (grownOut) *grownOut = keep.get();
@@ -91,8 +100,7 @@ TEST(FractalCheck, StageBoxTurnsWithTheQuadrantAndHoldsTheTransitionBlocks) {
         {0, {5, 5, 26, 26}}, {1, {5, -12, 26, 9}}, {2, {-12, -12, 9, 9}}, {3, {-12, 5, 9, 26}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quadrant);
-        FractalShape shape;
-        ASSERT_TRUE(MakeFractalShape(ExampleInQuadrant("sierpinski", c.quadrant), c.quadrant, shape));
+        const FractalShape shape = ShapeOf(ExampleInQuadrant("sierpinski", c.quadrant), c.quadrant);
         EXPECT_EQ(shape.base, 2);
         const SiteBox box = StageBox(shape, 3, 7, 7);
         EXPECT_EQ(box.minX, c.box.minX);
@@ -114,8 +122,7 @@ TEST(FractalCheck, ExamplesAssembleTheirFractalInAllFourQuadrants) {
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(std::string(c.name) + " in quadrant " + std::to_string(q + 1));
             const PointSet drawing = ExampleInQuadrant(c.name, q);
-            FractalShape shape;
-            ASSERT_TRUE(MakeFractalShape(drawing, q, shape));
+            const FractalShape shape = ShapeOf(drawing, q);
             const Grown* grown = nullptr;
             const FractalCheckResult result = GrowAndCheck(Generated(drawing, q), shape, c.stage, {}, &grown);
             EXPECT_TRUE(result.passed);
@@ -136,8 +143,7 @@ TEST(FractalCheck, OneGlueChangedIsFound) {
     // The Sierpinski L in the first quadrant: stage-0 copies at (7, 7) hold a tile at (7, 7),
     // (8, 7) and (7, 8), none at (8, 8).
     const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
-    FractalShape shape;
-    ASSERT_TRUE(MakeFractalShape(drawing, 0, shape));
+    const FractalShape shape = ShapeOf(drawing, 0);
     Tileset tiles = Generated(drawing, 0);
     ASSERT_TRUE(GrowAndCheck(tiles, shape, 3).passed);
 
@@ -175,8 +181,7 @@ TEST(FractalCheck, OneGlueChangedIsFound) {
 // first, wherever the threads' shares begin.
 TEST(FractalCheck, FirstDifferenceIsTheSameOnAnyNumberOfThreads) {
     const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
-    FractalShape shape;
-    ASSERT_TRUE(MakeFractalShape(drawing, 0, shape));
+    const FractalShape shape = ShapeOf(drawing, 0);
     // Stray tiles without glues in the empty corners of stage-0 copies: (8, 8) in the copy of the
     // stage-3 copy's first cell, (8, 19) in that of its last cell, (0, 1).
     struct Case {
@@ -209,11 +214,10 @@ TEST(FractalCheck, FirstDifferenceIsTheSameOnAnyNumberOfThreads) {
 // the same first findings of each kind, in the same order.
 TEST(FractalCheck, ChecksAfterGrowthAreTheSameOnAnyNumberOfThreads) {
     const PointSet drawing = ExampleInQuadrant("carpet", 0);
-    FractalShape shape;
-    ASSERT_TRUE(MakeFractalShape(drawing, 0, shape));
+    const FractalShape shape = ShapeOf(drawing, 0);
     const Tileset tiles = Generated(drawing, 0);
     TileTypes types;
-    ASSERT_TRUE(CompileTileTypes(tiles, types));
+    ASSERT_TRUE(CompileTileTypes(tiles, types, Quiet()));
     int seed = -1;
     for (int t = 0; t < types.Count(); ++t)
         if (types.names[t] == "SEED") seed = t;
@@ -226,7 +230,7 @@ TEST(FractalCheck, ChecksAfterGrowthAreTheSameOnAnyNumberOfThreads) {
         options.keepProblems = 20;
         options.threads = threads;
         Simulator sim;
-        ASSERT_TRUE(sim.Start(types, {{seed, 7, 7}}, options));
+        ASSERT_TRUE(sim.Start(types, {{seed, 7, 7}}, options, Quiet()));
         sim.Run(1LL << 40);
         sim.FinishChecks();
         logs.push_back(sim.Problems());

@@ -25,9 +25,9 @@ struct Steps {
 Steps RunSteps(const PointSet& points, const std::string& tileset, const std::string& seed,
                int quadrant = 0) {
     Steps steps;
-    CoutCapture capture;
+    CollectingSink capture;
     steps.report =
-        GenerateTilesetFiles(points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; });
+        GenerateTilesetFiles(points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; }, capture);
     steps.text = capture.Text();
     return steps;
 }
@@ -122,8 +122,8 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     PointSet again = ShapeOf(kSquare2);
     Tileset tiles;
     {
-        CoutCapture quiet;
-        ASSERT_TRUE(GenerateTileset(again, tiles, 0));
+        CollectingSink quiet;
+        ASSERT_TRUE(GenerateTileset(again, tiles, 0, quiet));
     }
     TempFile expected("", ".tds");
     ASSERT_TRUE(WriteTileset(tiles, expected.Path()));
@@ -185,10 +185,10 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) points.Add(Point(x, y, -1));
     std::string before;
-    CoutCapture capture;
+    CollectingSink capture;
     GenerationReport report = GenerateTilesetFiles(points, 0, tileset.Path(), seed.Path(), [&](long long n) {
         before = capture.Text() + "<" + std::to_string(n) + ">";
-    });
+    }, capture);
     ASSERT_EQ(report.failure, GenerationReport::None);
     ASSERT_GT(report.tileCount, 7000);
     const std::string count = "Tileset created with " + std::to_string(report.tileCount) + " tiletypes\n";
@@ -214,8 +214,8 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
 
 TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
     PointSet points = ShapeOf(kSquare2);
-    CoutCapture capture;
-    GenerationReport report = ValidateTilesetSteps(points, 0, nullptr);
+    CollectingSink capture;
+    GenerationReport report = ValidateTilesetSteps(points, 0, nullptr, capture);
     EXPECT_EQ(report.failure, GenerationReport::None);
     EXPECT_EQ(report.tileCount, 496);
     EXPECT_FALSE(report.tilesetWritten);
@@ -225,7 +225,7 @@ TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 
     PointSet apart = ShapeOf({{0, 0}, {2, 2}});
-    EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr).failure, GenerationReport::IllegalFractal);
-    EXPECT_EQ(ValidateTilesetSteps(PointSet(), 0, nullptr).failure, GenerationReport::NoPoints);
-    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr).failure, GenerationReport::NoOrigin);
+    EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr, capture).failure, GenerationReport::IllegalFractal);
+    EXPECT_EQ(ValidateTilesetSteps(PointSet(), 0, nullptr, capture).failure, GenerationReport::NoPoints);
+    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr, capture).failure, GenerationReport::NoOrigin);
 }

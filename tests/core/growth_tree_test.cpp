@@ -65,8 +65,8 @@ TEST(GrowthTree, AttachesLowestIndexFirstAndPrefersSouthThenWest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PointSet set = MakeSet(c.points, c.origin);
-        CoutCapture out;
-        EXPECT_EQ(set.ComputeInputs(), c.connected);
+        CollectingSink out;
+        EXPECT_EQ(set.ComputeInputs(out), c.connected);
         EXPECT_EQ(out.Text(), c.lines);
         for (std::size_t i = 0; i < set.Size(); ++i) {
             EXPECT_EQ(set.At(i).input, c.inputs[i]) << "point " << i;
@@ -76,8 +76,8 @@ TEST(GrowthTree, AttachesLowestIndexFirstAndPrefersSouthThenWest) {
 
 TEST(GrowthTree, InputSideFacesTheInput) {
     PointSet set = MakeSet({{0, 2}, {0, 1}, {-1, 1}, {0, 0}, {1, 1}}, 1);
-    CoutCapture out;
-    ASSERT_TRUE(set.ComputeInputs());
+    CollectingSink out;
+    ASSERT_TRUE(set.ComputeInputs(out));
     EXPECT_EQ(set.At(0).inputSide, 2);  // (0,2) from the south
     EXPECT_EQ(set.At(2).inputSide, 1);  // (-1,1) from the east
     EXPECT_EQ(set.At(3).inputSide, 0);  // (0,0) from the north
@@ -86,8 +86,8 @@ TEST(GrowthTree, InputSideFacesTheInput) {
 
 TEST(GrowthTree, NoOriginWritesOnlyTheError) {
     PointSet set = MakeSet({{0, 0}, {1, 0}}, -1);
-    CoutCapture out;
-    EXPECT_FALSE(set.ComputeInputs());
+    CollectingSink out;
+    EXPECT_FALSE(set.ComputeInputs(out));
     EXPECT_EQ(out.Text(), "ERROR:  Can't calculate inputs for points because no origin has been set.\n");
     EXPECT_EQ(set.At(0).input, -1);
     EXPECT_EQ(set.At(1).input, -1);
@@ -95,8 +95,8 @@ TEST(GrowthTree, NoOriginWritesOnlyTheError) {
 
 TEST(GrowthTree, OutputsMirrorInputs) {
     PointSet set = MakeSet({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0);
-    CoutCapture out;
-    ASSERT_TRUE(set.ComputeInputs());
+    CollectingSink out;
+    ASSERT_TRUE(set.ComputeInputs(out));
     set.ComputeOutputs();
     const std::vector<std::vector<int>> outputs = {
         {2, 1, -1, -1}, {3, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
@@ -108,8 +108,8 @@ TEST(GrowthTree, OutputsMirrorInputs) {
 
 TEST(GrowthTree, CoordinatesAtTheEndsOfTheIntRange) {
     PointSet set = MakeSet({{INT_MAX, INT_MIN}, {INT_MAX - 1, INT_MIN}, {INT_MAX, INT_MIN + 1}}, 0);
-    CoutCapture out;
-    EXPECT_TRUE(set.ComputeInputs());
+    CollectingSink out;
+    EXPECT_TRUE(set.ComputeInputs(out));
     EXPECT_EQ(out.Text(),
               "(2147483646,-2147483648) grows from E\n"
               "(2147483647,-2147483647) grows from S\n");

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "PngFile.h"
 #include "TestUtil.h"
 #include "cli/CommandLine.h"
-#include "editor/Picture.h"
-#include "editor/RenderCommand.h"
+#include "pictures/Picture.h"
+#include "pictures/RenderCommand.h"
 
 namespace {
 
@@ -39,27 +40,6 @@ PngPicture Rows(const CellGrid& grid, const GridBounds& cells, const PictureOpti
     for (long long row = 0; row < height; ++row)
         PictureRow(grid, cells, options, row, &picture.rgb[static_cast<std::size_t>(row * width * 3)]);
     return picture;
-}
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "vantrel-cli");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    std::ostringstream err;
-    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-    CoutCapture out;
-    CliRun run;
-    run.status = RunCommandLine(static_cast<int>(argv.size()), argv.data());
-    std::cerr.rdbuf(savedErr);
-    run.out = out.Text();
-    run.err = err.str();
-    return run;
 }
 
 std::string Example(const std::string& name) {
@@ -122,8 +102,8 @@ TEST(Picture, PngFileHoldsTheRows) {
     PictureOptions options;
     options.cellSize = 3;
     options.gridLines = true;
-    CoutCapture out;
-    ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "grid.PNG"));
+    CollectingSink out;
+    ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "grid.PNG", out));
     const PngPicture read = ReadPngFile(dir / "grid.PNG");
     const PngPicture made = Rows(grid, WholeGrid(grid), options);
     EXPECT_EQ(read.width, 17);
@@ -137,7 +117,7 @@ TEST(Picture, SvgDrawsOneRectanglePerRun) {
     const CellGrid grid = SmallGrid();
     PictureOptions options;
     options.cellSize = 4;
-    ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "g.svg"));
+    ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "g.svg", Quiet()));
     EXPECT_EQ(ReadWholeFile(dir / "g.svg"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"12\" viewBox=\"0 0 16 12\" "
@@ -154,7 +134,7 @@ TEST(Picture, SvgDrawsOneRectanglePerRun) {
     options.cellSize = 2;
     options.gridLines = true;
     options.axisShading = true;
-    ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "l.svg"));
+    ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "l.svg", Quiet()));
     const std::string text = ReadWholeFile(dir / "l.svg");
     EXPECT_NE(
         text.find(
@@ -199,8 +179,8 @@ TEST(Picture, RefusalsLeaveNothingBehind) {
         SCOPED_TRACE(c.name);
         PictureOptions options;
         options.cellSize = c.cellSize;
-        CoutCapture out;
-        EXPECT_FALSE(WriteGridPicture(grid, WholeGrid(grid), options, dir / c.name));
+        CollectingSink out;
+        EXPECT_FALSE(WriteGridPicture(grid, WholeGrid(grid), options, dir / c.name, out));
         const std::string text = out.Text();
         EXPECT_EQ(text.rfind("Cannot write picture '" + dir / c.name + "'", 0), 0u) << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
@@ -211,14 +191,14 @@ TEST(Picture, RefusalsLeaveNothingBehind) {
     // The same picture as an SVG is allowed: its size follows the runs, not the pixels.
     PictureOptions large;
     large.cellSize = 5000;
-    EXPECT_TRUE(WriteGridPicture(grid, WholeGrid(grid), large, dir / "a.svg"));
+    EXPECT_TRUE(WriteGridPicture(grid, WholeGrid(grid), large, dir / "a.svg", Quiet()));
 }
 
 // Stage 3 of the Sierpinski L, grown as the Forward button grows it: the 27 cells of the 8 x 8
 // square with x AND y = 0.
 TEST(RenderCommand, StagesOfTheSierpinskiL) {
     PointSet points;
-    ASSERT_TRUE(points.ReadFile(Example("sierpinski.pts")));
+    ASSERT_TRUE(points.ReadFile(Example("sierpinski.pts"), Quiet()));
     CellGrid grid;
     ASSERT_EQ(GrowShapeStage(points, 0, 3, grid).status, StageResult::Done);
     GridBounds box;
@@ -232,7 +212,7 @@ TEST(RenderCommand, StagesOfTheSierpinskiL) {
 
     // The L of the third quadrant grows toward negative x and y.
     PointSet q3;
-    ASSERT_TRUE(q3.ReadFile(Example("lshape-q3.pts")));
+    ASSERT_TRUE(q3.ReadFile(Example("lshape-q3.pts"), Quiet()));
     ASSERT_EQ(GrowShapeStage(q3, 2, 2, grid).status, StageResult::Done);
     ASSERT_TRUE(SelectedBounds(grid, box));
     EXPECT_EQ(box.minX, -8);
@@ -274,7 +254,7 @@ TEST(RenderCommand, WritesTheCroppedStage) {
     // One rectangle for each run of black cells in a row of the 9 x 9 stage.
     CellGrid grid;
     PointSet carpet;
-    ASSERT_TRUE(carpet.ReadFile(Example("carpet.pts")));
+    ASSERT_TRUE(carpet.ReadFile(Example("carpet.pts"), Quiet()));
     ASSERT_EQ(GrowShapeStage(carpet, 0, 2, grid).status, StageResult::Done);
     long long runs = 0;
     for (int y = 0; y <= 8; ++y)

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/CellGrid.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Preview.h"
 
 namespace {
 

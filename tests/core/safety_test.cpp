@@ -74,8 +74,8 @@ private:
 
 }  // namespace
 
-// Finding 1: a shape named like its own companion, or an output option naming the shape
-// (directly, through another spelling or a link), destroyed the shape and reported success.
+// A shape named like its own companion, or an output option naming the shape (directly, through
+// another spelling or a link), never destroys the shape: the run is refused first.
 TEST(NeverLoseTheShape, DefaultCompanionsNeverNameTheShape) {
     EXPECT_EQ(CompanionFileName("dir/v.tds", "tds"), "dir/v.tds.tds");
     EXPECT_EQ(CompanionFileName("dir/v.tdp", "tdp"), "dir/v.tdp.tdp");
@@ -155,7 +155,8 @@ TEST(NeverLoseTheShape, SimulateOutputsNeverNameItsInputs) {
     }
 }
 
-// Finding 2: the same file for tileset and seed left only the seed, reported as success.
+// The same file for tileset and seed is refused, rather than leaving only the seed and reporting
+// success.
 TEST(NeverLoseTheShape, TilesetAndSeedMayNotShareAFile) {
     TempDir dir;
     const std::string shape = dir / "v.pts";
@@ -173,8 +174,8 @@ TEST(NeverLoseTheShape, TilesetAndSeedMayNotShareAFile) {
     }
 }
 
-// Finding 3: a write that failed part way (a full disk, a killed run) left a truncated tileset
-// in place of the previous good one. Files here may grow to 4 KiB: the tileset of the 2 x 2
+// A write that fails part way (a full disk, a killed run) leaves the previous good tileset in
+// place, never a truncated one. Files here may grow to 4 KiB: the tileset of the 2 x 2
 // square (about 60 KiB) fails part way, the seed file and a small shape file fit.
 TEST(NeverLoseTheShape, AFailedWriteKeepsThePreviousFile) {
     TempDir dir;
@@ -200,8 +201,8 @@ TEST(NeverLoseTheShape, AFailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"big.pts", "v.pts", "v.tds"}));
 }
 
-// Finding 4, in-process part: every error line goes to standard error, also those the core
-// prints among its messages; the messages on standard output stay as they were.
+// In-process: every error line goes to standard error, also those the core writes among its
+// messages; the messages on standard output stay as they were.
 TEST(NeverLoseTheShape, ErrorLinesGoToStandardError) {
     TempDir dir;
     WriteText(dir / "far.pts", "(0,0) (99999999999,0)");
@@ -236,8 +237,8 @@ TEST(NeverLoseTheShape, ErrorLinesGoToStandardError) {
     }
 }
 
-// Finding 5: a filled 300 x 300 square built its growth tree and printed a listing of 90,000
-// points before the exact count refused it.
+// A filled 300 x 300 square is refused at its tile bound, before its growth tree is built and a
+// listing of 90,000 points printed.
 TEST(NeverLoseTheShape, HugeShapesAreRefusedBeforeTheGrowthTree) {
     TempDir dir;
     WriteText(dir / "sq300.pts", FilledSquare(300));
@@ -253,7 +254,8 @@ TEST(NeverLoseTheShape, HugeShapesAreRefusedBeforeTheGrowthTree) {
     EXPECT_LT(seconds, 5.0);  // a loose guard against building the tree; it takes about 0.1 s
 }
 
-// Finding 6: /dev/zero was read without end; a huge regular file was read whole into memory.
+// Shape files are bounded: /dev/zero is not read without end, nor a huge regular file read whole
+// into memory.
 TEST(NeverLoseTheShape, ShapeFilesAreBoundedAt256MiB) {
     TempDir dir;
     const std::string huge = dir / "huge.pts";
@@ -265,14 +267,14 @@ TEST(NeverLoseTheShape, ShapeFilesAreBoundedAt256MiB) {
     for (const std::string& path : {huge, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         PointSet set;
-        CoutCapture out;
-        EXPECT_FALSE(set.ReadFile(path));
+        CollectingSink out;
+        EXPECT_FALSE(set.ReadFile(path, out));
         EXPECT_EQ(out.Text(), message);
         EXPECT_EQ(set.Size(), 0u);
     }
 }
 
-// Finding 7: "--tileset --seed" wrote a file named "--seed".
+// An option is never taken as a value: "--tileset --seed" does not write a file named "--seed".
 TEST(NeverLoseTheShape, AnOptionIsNotTakenAsAValue) {
     TempDir dir;
     WriteText(dir / "v.pts", kSquare2);
@@ -294,7 +296,7 @@ TEST(NeverLoseTheShape, AnOptionIsNotTakenAsAValue) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"--seed", "-s", "v.pts"}));
 }
 
-// Finding 8: a band of width or height INT_MIN gave cells outside the grid.
+// A band of width or height INT_MIN gives no cell outside the grid.
 TEST(NeverLoseTheShape, BandCellsStayInTheGridForAnySize) {
     const CellGrid grid(-5, 5, -5, 5);
     const int sizes[] = {INT_MIN, INT_MIN + 1, -17, -16, -1, 0, 15, 16, 1000, INT_MAX};

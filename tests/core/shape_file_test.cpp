@@ -55,8 +55,8 @@ TEST(ShapeFile, ReadsLooseText) {
         SCOPED_TRACE(c.text);
         TempFile file(c.text, ".pts");
         PointSet set;
-        CoutCapture out;
-        EXPECT_EQ(set.ReadFile(file.Path()), c.ok);
+        CollectingSink out;
+        EXPECT_EQ(set.ReadFile(file.Path(), out), c.ok);
         EXPECT_EQ(Coordinates(set), c.points);
         EXPECT_EQ(out.Text(), c.message);
         EXPECT_EQ(set.originIndex, -1);
@@ -73,7 +73,7 @@ TEST(ShapeFile, NumbersPointsInFileOrderAndRoundTrips) {
     EXPECT_EQ(ReadWholeFile(file.Path()), "(0,0) (1,0) (-2,3) ");
 
     PointSet read;
-    ASSERT_TRUE(read.ReadFile(file.Path()));
+    ASSERT_TRUE(read.ReadFile(file.Path(), Quiet()));
     EXPECT_EQ(Coordinates(read), Coordinates(written));
     EXPECT_EQ(Ids(read), (std::vector<int>{1, 2, 3}));
 }
@@ -82,8 +82,8 @@ TEST(ShapeFile, DuplicateOfAPointAlreadyInTheSetFails) {
     PointSet set;
     set.Add(Point(0, 0, 7));
     TempFile file("(4,4) (0,0) (5,5)", ".pts");
-    CoutCapture out;
-    EXPECT_FALSE(set.ReadFile(file.Path()));
+    CollectingSink out;
+    EXPECT_FALSE(set.ReadFile(file.Path(), out));
     EXPECT_EQ(Coordinates(set), (std::vector<std::pair<int, int>>{{0, 0}, {4, 4}}));
     EXPECT_EQ(out.Text(), "\nERROR:  Duplicate point (0,0) specified.  Aborting.\n\n");
 }
@@ -96,21 +96,21 @@ TEST(ShapeFile, TuplesAcrossBlockEndsReadWhole) {
         const std::string text = std::string(padding, ' ') + "( -123 , 4567 )(1,2";
         TempFile file(text, ".pts");
         PointSet set;
-        EXPECT_TRUE(set.ReadFile(file.Path()));
+        EXPECT_TRUE(set.ReadFile(file.Path(), Quiet()));
         EXPECT_EQ(Coordinates(set), (std::vector<std::pair<int, int>>{{-123, 4567}}));
     }
     TempFile overflow(std::string(65534, 'x') + "(2147483648,0)", ".pts");
     PointSet set;
-    CoutCapture out;
-    EXPECT_FALSE(set.ReadFile(overflow.Path()));
+    CollectingSink out;
+    EXPECT_FALSE(set.ReadFile(overflow.Path(), out));
     EXPECT_EQ(out.Text(), "\nERROR:  Coordinate out of range in point 1.  Aborting.\n\n");
 }
 
 TEST(ShapeFile, FailuresToOpenAreSilent) {
     PointSet set;
-    CoutCapture out;
-    EXPECT_FALSE(set.ReadFile("/nonexistent/dir/shape.pts"));
-    EXPECT_FALSE(set.ReadFile("/tmp"));  // a directory can't be read
+    CollectingSink out;
+    EXPECT_FALSE(set.ReadFile("/nonexistent/dir/shape.pts", out));
+    EXPECT_FALSE(set.ReadFile("/tmp", out));  // a directory can't be read
     EXPECT_FALSE(set.WriteFile("/nonexistent/dir/shape.pts"));
     EXPECT_EQ(out.Text(), "");
 }

@@ -16,7 +16,7 @@ TEST(LoadShape, ReadsThePointsAndTheQuadrantTheyAreDrawnIn) {
         PointSet points;
         points.Add(Point(7, 7, 1));  // replaced, not kept
         int quadrant = -1;
-        ASSERT_TRUE(LoadShape(file.Path(), points, quadrant));
+        ASSERT_TRUE(LoadShape(file.Path(), points, quadrant, Quiet()));
         EXPECT_EQ(quadrant, c.quadrant);
         ASSERT_EQ(points.Size(), c.points.size());
         for (std::size_t i = 0; i < points.Size(); ++i)
@@ -28,7 +28,7 @@ TEST(LoadShape, ReadsThePointsAndTheQuadrantTheyAreDrawnIn) {
     for (const std::string& path : {std::string("/nonexistent-dir/shape.pts"), empty.Path()}) {
         PointSet points;
         int quadrant = 5;
-        EXPECT_FALSE(LoadShape(path, points, quadrant));
+        EXPECT_FALSE(LoadShape(path, points, quadrant, Quiet()));
         EXPECT_EQ(quadrant, 5);
     }
     EXPECT_EQ(ReadFailureMessage("a b.pts"), "Failed to read point set from input file 'a b.pts'");

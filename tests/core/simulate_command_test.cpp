@@ -11,36 +11,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "CliRun.h"
 #include "PngFile.h"
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
-#include "app/Png.h"
 #include "app/SimulateCommand.h"
 #include "cli/CommandLine.h"
+#include "pictures/Png.h"
 #include "tiles/TilesetWriter.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
+// vantrel-cli simulate with the arguments, in-process.
 CliRun Simulate(std::vector<std::string> args) {
-    args.insert(args.begin(), {"vantrel-cli", "simulate"});
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-    std::ostringstream err;
-    std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-    CoutCapture out;
-    CliRun run;
-    run.status = RunCommandLine(static_cast<int>(args.size()), argv.data());
-    std::cerr.rdbuf(savedErr);
-    run.out = out.Text();
-    run.err = err.str();
-    return run;
+    args.insert(args.begin(), "simulate");
+    return RunCli(args);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -70,25 +55,26 @@ std::vector<std::string> Lines(const std::string& path) {
 
 TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
     TempDir dir;
-    const CliRun run = Simulate({Example("sierpinski.pts"), "--stages", "3", "--json", dir / "r.json",
+    const CliRun run = Simulate({Example("sierpinski.pts"), "--stages", "4", "--json", dir / "r.json",
                                  "--positions", dir / "p.txt", "--picture", dir / "a.png", "--events",
                                  dir / "e.txt", "--compare-orders", "2"});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(Contains(run.out, "(quadrant 1, stage 3)\n"));
+    EXPECT_TRUE(Contains(run.out, "(quadrant 1, stage 4)\n"));
     EXPECT_TRUE(Contains(run.out, "Tiles placed: 195 (1 seed tile, 194 attachments)\n"));
     EXPECT_TRUE(Contains(run.out, "Bounding box: (5, 5) to (26, 26), 22 x 22\n"));
     EXPECT_TRUE(Contains(run.out, "Competitions: 0\n"));
     EXPECT_TRUE(Contains(run.out, "Local determinism: holds within the bounds\n"));
     EXPECT_TRUE(Contains(run.out, "\nRandom orders compared: 2\nunique assembly: yes\n"));
-    EXPECT_TRUE(Contains(run.out, "\nAssembly matches stage 3 of the fractal (4 levels checked)\n"));
+    EXPECT_TRUE(Contains(run.out, "\nAssembly matches stage 4 of the fractal (4 levels checked)\n"));
 
     std::ifstream jsonFile(dir / "r.json");
     const nlohmann::json json = nlohmann::json::parse(jsonFile);
     EXPECT_EQ(json["tiles_placed"], 195);
     EXPECT_EQ(json["seed_tiles"], 1);
     EXPECT_EQ(json["quadrant"], 1);
-    EXPECT_EQ(json["stage"], 3);
+    EXPECT_EQ(json["stage"], 4);
+    EXPECT_EQ(json["fractal_check"]["stage"], 4);
     EXPECT_EQ(json["order"], "fifo");
     EXPECT_EQ(json["competitions"], 0);
     EXPECT_EQ(json["local_determinism"]["holds"], true);
@@ -138,7 +124,7 @@ TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
 
 TEST(SimulateCommand, TilesetFileAssemblesLikeTheShape) {
     // The golden tileset of the L in quadrant 1 with the seed file Vantrel writes, grown in a box
-    // that holds stage 3 and nothing of stage 4, places the tiles the shape's stage 3 places.
+    // that holds stage 4 and nothing of stage 5, places the tiles the shape's stage 4 places.
     TempDir dir;
     {
         std::ofstream(dir / "l.tds", std::ios::binary)
@@ -149,7 +135,7 @@ TEST(SimulateCommand, TilesetFileAssemblesLikeTheShape) {
     EXPECT_EQ(fromFile.status, 0) << fromFile.out;
     EXPECT_TRUE(Contains(fromFile.out, "with seed file " + dir / "l.tdp" + "\n"));
     const CliRun fromShape =
-        Simulate({Example("sierpinski.pts"), "--stages", "3", "--positions", dir / "shape.txt"});
+        Simulate({Example("sierpinski.pts"), "--stages", "4", "--positions", dir / "shape.txt"});
     EXPECT_EQ(fromShape.status, 0);
     EXPECT_EQ(ReadWholeFile(dir / "file.txt"), ReadWholeFile(dir / "shape.txt"));
     EXPECT_EQ(Lines(dir / "file.txt").size(), 195u);
@@ -229,7 +215,8 @@ TEST(SimulateCommand, ErrorsAndTheirExitStatus) {
         {{Example("carpet.pts"), "--seed", "x.tdp"}, 2, "--seed applies to a tileset file", ""},
         {{dir / "none.pts"}, 2, "Failed to read point set from input file '" + dir / "none.pts" + "'\n", ""},
         {{Example("carpet.pts"), "--stages", "60"}, 2, "Stage 60 is too large to grow", ""},
-        {{dir / "flat.pts"}, 1, "PointSet: ", ""},
+        {{dir / "flat.pts"}, 1, "Generating tileset...\n", "ERROR:  Illegal fractal definition"},
+        {{Example("carpet.pts"), "--stages", "0"}, 2, "", "vantrel-cli: invalid value '0' for --stages"},
         {{Example("carpet.pts"), "--stages", "1", "--json", dir / "no/such/dir/r.json"},
          2,
          "Simulation of ",
@@ -295,9 +282,9 @@ TEST(SimulateCommand, TileColours) {
 
 TEST(SimulateCommand, PngWriterRefusesBadPicturesAndPaths) {
     TempDir dir;
-    CoutCapture out;
-    EXPECT_FALSE(WritePng(dir / "a.png", 2, 2, std::vector<uint8_t>(11)));
-    EXPECT_FALSE(WritePng(dir / "no/such/a.png", 1, 1, std::vector<uint8_t>(3)));
+    CollectingSink out;
+    EXPECT_FALSE(WritePng(dir / "a.png", 2, 2, std::vector<uint8_t>(11), out));
+    EXPECT_FALSE(WritePng(dir / "no/such/a.png", 1, 1, std::vector<uint8_t>(3), out));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>());
     EXPECT_EQ(out.Text(), "Cannot write picture '" + dir / "a.png" +
                               "': the picture has no pixels or the wrong size.\n" + "Cannot write picture '" +

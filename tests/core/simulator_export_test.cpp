@@ -56,8 +56,8 @@ TEST(SimulatorExport, GoldenTilesetsReadBackEqualAndGrowIntoTheField) {
     for (const Case& c : cases) {
         Tileset tiles;
         std::vector<SeedTile> seeds;
-        ASSERT_TRUE(ReadTilesetFile(kGolden + c.name + ".tds", tiles));
-        ASSERT_TRUE(ReadSeedText("SEED 7 7\n", "seed", tiles, seeds));
+        ASSERT_TRUE(ReadTilesetFile(kGolden + c.name + ".tds", tiles, Quiet()));
+        ASSERT_TRUE(ReadSeedText("SEED 7 7\n", "seed", tiles, seeds, Quiet()));
         EXPECT_EQ(GrowthQuadrantOfSeed(tiles[seeds[0].type]), c.growth);
         for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
             SCOPED_TRACE(std::string(c.name) + " " + SimulatorFormatName(format));
@@ -88,7 +88,7 @@ TEST(SimulatorExport, ExamplesExportedFromTheirTilesetFilesReadBackEqual) {
         CliRun run = RunCli({"generate", kExamples + example + ".pts", "--tileset", tds, "--seed", tdp});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         Tileset tiles;
-        ASSERT_TRUE(ReadTilesetFile(tds, tiles));
+        ASSERT_TRUE(ReadTilesetFile(tds, tiles, Quiet()));
         for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
             SCOPED_TRACE(std::string(example) + " " + SimulatorFormatName(format));
             const std::string out = dir / (std::string("out.") + SimulatorFormatExtension(format));
@@ -137,8 +137,8 @@ TEST(SimulatorExport, NumbersAGluePerLabelAndStrengthAsTheFileWritesThem) {
     plan.tiles = &tiles;
     plan.glues = table;
     tiles[1].color = "teal-ish";
-    CoutCapture out;
-    PrintExportWarnings(plan);
+    CollectingSink out;
+    PrintExportWarnings(plan, out);
     EXPECT_EQ(
         out.Text(),
         "Warning: 2 glue labels are used with more than one strength (the first is '{P}a'); each strength "
@@ -290,10 +290,10 @@ TEST(SimulatorExport, ACancelledExportWritesNothing) {
         SCOPED_TRACE(whileBuilding);
         GenerationProgress progress;
         progress.cancel = whileBuilding;
-        CoutCapture out;
-        const ExportStatus status = ExportShape(
-            shape, 0, settings, dir / "kept.yaml", [&](long long) { progress.cancel = true; }, &progress);
-        EXPECT_EQ(status, ExportStatus::Cancelled);
+        CollectingSink out;
+        const CommandResult result = ExportShape(
+            shape, 0, settings, dir / "kept.yaml", [&](long long) { progress.cancel = true; }, out, &progress);
+        EXPECT_EQ(result.kind, CommandResult::Kind::Cancelled);
         // Cancelled after the tiles: their count, the export's warnings, then the export's line.
         EXPECT_TRUE(
             EndsWithText(out.Text(), whileBuilding ? "Tileset generation cancelled\n" : "Export cancelled\n"))

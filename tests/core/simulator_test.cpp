@@ -290,7 +290,7 @@ TEST(Simulator, ForEachTileGoesByRowsFromTheLowest) {
 
 TEST(Simulator, RefusesBadSeeds) {
     TileTypes types;
-    ASSERT_TRUE(CompileTileTypes(CompetitionTiles(), types));
+    ASSERT_TRUE(CompileTileTypes(CompetitionTiles(), types, Quiet()));
     struct Case {
         std::vector<SeedPlacement> seeds;
         SimulationOptions options;
@@ -310,8 +310,8 @@ TEST(Simulator, RefusesBadSeeds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Simulator sim;
-        CoutCapture out;
-        EXPECT_FALSE(sim.Start(types, c.seeds, c.options));
+        CollectingSink out;
+        EXPECT_FALSE(sim.Start(types, c.seeds, c.options, out));
         EXPECT_EQ(out.Text(), c.message);
     }
 }
@@ -390,8 +390,8 @@ TEST(Simulator, RefusesARunThatCannotFitInMemory) {
     for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
-        CoutCapture out;
-        EXPECT_EQ(FitsInMemory(c.options, c.cellBytes, c.memory), c.message.empty());
+        CollectingSink out;
+        EXPECT_EQ(FitsInMemory(c.options, c.cellBytes, c.memory, out), c.message.empty());
         EXPECT_EQ(out.Text(), c.message);
     }
 }

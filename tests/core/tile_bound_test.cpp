@@ -58,8 +58,8 @@ TEST(TileBound, NeverAboveTheExactCount) {
             SCOPED_TRACE(std::to_string(shape.size()) + " points in quadrant " + std::to_string(q));
             PointSet points = ShapeOf(InQuadrant(shape, q));
             const long long bound = TileTypeLowerBound(ExtentOf(points), q);
-            CoutCapture quiet;
-            GenerationReport report = ValidateTilesetSteps(points, q, nullptr);
+            CollectingSink quiet;
+            GenerationReport report = ValidateTilesetSteps(points, q, nullptr, quiet);
             ASSERT_EQ(report.failure, GenerationReport::None);
             EXPECT_LE(bound, report.tileCount);
             EXPECT_GT(bound, report.tileCount * 9 / 10);  // and close to it
@@ -111,13 +111,13 @@ TEST(TileBound, RefusingBeforeCollectingPrintsWhatTheStepsPrint) {
         std::string early, steps;
         GenerationReport refused, report;
         {
-            CoutCapture out;
-            refused = RefuseBeforeCollecting(extent, true, true, 0);
+            CollectingSink out;
+            refused = RefuseBeforeCollecting(extent, true, true, 0, out);
             early = out.Text();
         }
         {
-            CoutCapture out;
-            report = ValidateTilesetSteps(points, 0, nullptr);
+            CollectingSink out;
+            report = ValidateTilesetSteps(points, 0, nullptr, out);
             steps = out.Text();
         }
         if (side == 20) {
@@ -131,9 +131,9 @@ TEST(TileBound, RefusingBeforeCollectingPrintsWhatTheStepsPrint) {
         }
     }
     // Without the origin or a tileset name the steps stop earlier: nothing to refuse here.
-    CoutCapture out;
+    CollectingSink out;
     const DrawingExtent big = {1600, 0, 39, 0, 39};
-    EXPECT_EQ(RefuseBeforeCollecting(big, false, true, 0).failure, GenerationReport::None);
-    EXPECT_EQ(RefuseBeforeCollecting(big, true, false, 0).failure, GenerationReport::None);
+    EXPECT_EQ(RefuseBeforeCollecting(big, false, true, 0, out).failure, GenerationReport::None);
+    EXPECT_EQ(RefuseBeforeCollecting(big, true, false, 0, out).failure, GenerationReport::None);
     EXPECT_EQ(out.Text(), "");
 }

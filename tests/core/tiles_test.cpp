@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "TestUtil.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetWriter.h"
@@ -68,18 +70,18 @@ TEST(Tile, RotatesWholeSidesClockwise) {
     }
 }
 
-TEST(TileDeathTest, RotateByAnInvalidAngleEndsTheProcess) {
+TEST(Tile, RotateByAnInvalidAngleThrowsAndLeavesTheTile) {
     Tile tile;
-    // The message goes to std::cout; a death test reads stderr, so point the one at the other.
+    tile.sides[kNorth].label = "n";
     for (int angle : {45, -90, 0, 360}) {
         SCOPED_TRACE(angle);
-        EXPECT_EXIT(
-            {
-                std::cout.rdbuf(std::cerr.rdbuf());
-                tile.Rotate(angle);
-            },
-            testing::ExitedWithCode(1),
-            "Error:  Invalid input to Tile::Rotate - " + std::to_string(angle) + "\n");
+        try {
+            tile.Rotate(angle);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid input to Tile::Rotate - " + std::to_string(angle));
+        }
+        EXPECT_EQ(tile.sides[kNorth].label, "n");
     }
 }
 

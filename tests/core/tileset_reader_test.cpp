@@ -52,8 +52,8 @@ TEST(TilesetReader, ReadsRecordsInAnyOrderAsOtherToolsWriteThem) {
         "\r\n  WESTLABEL\tw  \nCONCENTRATION 3\nSOUTHBIND -1\nTILENAME t 2\nNORTHBIND 0\n"
         "CREATE";
     Tileset tiles(1, Tile("before"));
-    CoutCapture out;
-    ASSERT_TRUE(ReadTilesetText(text, "x.tds", tiles));
+    CollectingSink out;
+    ASSERT_TRUE(ReadTilesetText(text, "x.tds", tiles, out));
     EXPECT_EQ(out.Text(), "x.tds:16: warning: unknown key 'CONCENTRATION' skipped\n");
     ASSERT_EQ(tiles.size(), 3u);
     EXPECT_EQ(tiles[0].name, "before");
@@ -107,8 +107,8 @@ TEST(TilesetReader, ReportsEachErrorWithItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Tileset tiles(2, Tile("kept"));
-        CoutCapture out;
-        EXPECT_FALSE(ReadTilesetText(c.text, "t.tds", tiles));
+        CollectingSink out;
+        EXPECT_FALSE(ReadTilesetText(c.text, "t.tds", tiles, out));
         EXPECT_EQ(out.Text(), c.message);
         EXPECT_EQ(tiles.size(), 2u);  // the list is left as it was
     }
@@ -119,8 +119,8 @@ TEST(TilesetReader, CountsUnknownKeysBeyondTheFirstWarnings) {
     for (int i = 0; i < 8; ++i) text += "K" + std::to_string(i) + " v\n";
     text += Record("a");
     Tileset tiles;
-    CoutCapture out;
-    ASSERT_TRUE(ReadTilesetText(text, "t.tds", tiles));
+    CollectingSink out;
+    ASSERT_TRUE(ReadTilesetText(text, "t.tds", tiles, out));
     EXPECT_EQ(out.Text(),
               "t.tds:1: warning: unknown key 'K0' skipped\nt.tds:2: warning: unknown key 'K1' skipped\n"
               "t.tds:3: warning: unknown key 'K2' skipped\nt.tds:4: warning: unknown key 'K3' skipped\n"
@@ -135,12 +135,12 @@ TEST(TilesetReader, GoldenTilesetsWrittenBackGiveTheSameBytes) {
     for (const char* name : {"square2_q1", "sierpinski_q1", "sierpinski_q2", "lshape_q3", "backward_q4"}) {
         SCOPED_TRACE(name);
         Tileset tiles;
-        CoutCapture quiet;
-        ASSERT_TRUE(ReadTilesetFile(dir + name + ".tds", tiles));
+        CollectingSink quiet;
+        ASSERT_TRUE(ReadTilesetFile(dir + name + ".tds", tiles, quiet));
         EXPECT_EQ(quiet.Text(), "");
         // The seed file the generator writes names a tile of every generated tileset.
         std::vector<SeedTile> seeds;
-        ASSERT_TRUE(ReadSeedText("SEED 7 7\n", "s.tdp", tiles, seeds));
+        ASSERT_TRUE(ReadSeedText("SEED 7 7\n", "s.tdp", tiles, seeds, quiet));
         EXPECT_EQ(tiles[seeds[0].type].name, "SEED");
         ASSERT_TRUE(WriteTileset(tiles, out / "again.tds"));
         EXPECT_TRUE(ReadWholeFile(out / "again.tds") == ReadWholeFile(dir + name + ".tds"));
@@ -160,8 +160,8 @@ TEST(TilesetReader, FileAndTextAgreeOnLinesAcrossReadPieces) {
     }
     TempFile file(crlf, ".tds");
     Tileset fromFile, fromText;
-    ASSERT_TRUE(ReadTilesetFile(file.Path(), fromFile));
-    ASSERT_TRUE(ReadTilesetText(text, "t.tds", fromText));
+    ASSERT_TRUE(ReadTilesetFile(file.Path(), fromFile, Quiet()));
+    ASSERT_TRUE(ReadTilesetText(text, "t.tds", fromText, Quiet()));
     EXPECT_EQ(fromFile.size(), fromText.size());
     EXPECT_TRUE(Describe(fromFile) == Describe(fromText));
     EXPECT_EQ(fromFile.back().sides[0].label, "{(0,1)H}#[1]");
@@ -186,9 +186,9 @@ TEST(TilesetReader, RefusesFilesItCannotOrWillNotRead) {
         SCOPED_TRACE(c.path);
         Tileset tiles;
         std::vector<SeedTile> seeds;
-        CoutCapture out;
-        EXPECT_FALSE(ReadTilesetFile(c.path, tiles));
-        EXPECT_FALSE(ReadSeedFile(c.path, tiles, seeds));
+        CollectingSink out;
+        EXPECT_FALSE(ReadTilesetFile(c.path, tiles, out));
+        EXPECT_FALSE(ReadSeedFile(c.path, tiles, seeds, out));
         EXPECT_EQ(out.Text(), c.message + c.message);
     }
 }
@@ -196,13 +196,13 @@ TEST(TilesetReader, RefusesFilesItCannotOrWillNotRead) {
 TEST(SeedReader, ReadsTilesByNameWithTheirPlaces) {
     Tileset tiles;
     {
-        CoutCapture quiet;
-        ASSERT_TRUE(ReadTilesetText(Record("SEED") + Record("a b") + Record("SEED"), "t.tds", tiles));
+        CollectingSink quiet;
+        ASSERT_TRUE(ReadTilesetText(Record("SEED") + Record("a b") + Record("SEED"), "t.tds", tiles, quiet));
     }
     std::vector<SeedTile> seeds;
-    CoutCapture out;
+    CollectingSink out;
     ASSERT_TRUE(
-        ReadSeedText("SEED 7 7\r\n\r\n  a b\t-3 +12  \nSEED -9223372036854775808 0", "s.tdp", tiles, seeds));
+        ReadSeedText("SEED 7 7\r\n\r\n  a b\t-3 +12  \nSEED -9223372036854775808 0", "s.tdp", tiles, seeds, out));
     EXPECT_EQ(out.Text(),
               "s.tdp:1: warning: 2 tile types are named 'SEED'; the first of them is used\n"
               "s.tdp:4: warning: 2 tile types are named 'SEED'; the first of them is used\n");
@@ -222,8 +222,8 @@ TEST(SeedReader, ReadsTilesByNameWithTheirPlaces) {
 TEST(SeedReader, ReportsEachErrorWithItsLine) {
     Tileset tiles;
     {
-        CoutCapture quiet;
-        ASSERT_TRUE(ReadTilesetText(Record("SEED") + Record("A"), "t.tds", tiles));
+        CollectingSink quiet;
+        ASSERT_TRUE(ReadTilesetText(Record("SEED") + Record("A"), "t.tds", tiles, quiet));
     }
     struct Case {
         const char* text;
@@ -242,8 +242,8 @@ TEST(SeedReader, ReportsEachErrorWithItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<SeedTile> seeds(1);
-        CoutCapture out;
-        EXPECT_FALSE(ReadSeedText(c.text, "s.tdp", tiles, seeds));
+        CollectingSink out;
+        EXPECT_FALSE(ReadSeedText(c.text, "s.tdp", tiles, seeds, out));
         EXPECT_EQ(out.Text(), c.message);
         EXPECT_EQ(seeds.size(), 1u);
     }

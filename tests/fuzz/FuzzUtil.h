@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "TestUtil.h"  // CoutCapture, ReadWholeFile
+#include "TestUtil.h"  // CollectingSink, ReadWholeFile
 
 // Aborts with the failed invariant; libFuzzer saves the input that broke it.
 #define FUZZ_CHECK(condition)                                                                      \

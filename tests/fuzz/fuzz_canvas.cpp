@@ -11,7 +11,7 @@
 
 #include "FuzzUtil.h"
 #include "editor/CanvasMath.h"
-#include "editor/Preview.h"
+#include "model/Preview.h"
 
 namespace {
 

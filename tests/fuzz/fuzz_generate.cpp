@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes(shapePath, data, size);
     PointSet read;
     {
-        CoutCapture quiet;
+        CollectingSink quiet;
         if (!read.ReadFile(shapePath) || read.Size() == 0) return 0;
     }
     std::filesystem::remove(shapePath);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GenerationReport report;
     std::string messages;
     {
-        CoutCapture capture;
+        CollectingSink capture;
         report = GenerateTilesetFiles(points, quadrant, tds, tdp, nullptr);
         messages = capture.Text();
     }
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Tileset whole;
     {
-        CoutCapture quiet;
+        CollectingSink quiet;
         for (std::size_t i = 0; i < copy.Size(); ++i) copy.At(i).id = static_cast<int>(i);
         copy.originIndex = copy.IndexOf(0, 0);
         FUZZ_CHECK(GenerateTileset(copy, whole, quadrant));

@@ -24,7 +24,7 @@ std::vector<std::pair<int, int>> Coordinates(const PointSet& set) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input = Scratch("input.pts"), copy = Scratch("copy.pts");
     WriteBytes(input, data, size);
-    CoutCapture quiet;
+    CollectingSink quiet;
     PointSet set;
     const bool ok = set.ReadFile(input);
     for (std::size_t i = 0; i < set.Size(); ++i) {

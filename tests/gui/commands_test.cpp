@@ -10,8 +10,8 @@
 
 #include "GuiFixture.h"
 #include "TestUtil.h"
-#include "editor/AssemblyView.h"
-#include "editor/Preview.h"
+#include "model/Preview.h"
+#include "pictures/AssemblyView.h"
 
 namespace {
 

@@ -108,7 +108,7 @@ TEST_F(ExportTest, DrawingsInEveryQuadrantReadBackEqualToTheirTilesetsAndGrowInt
                             std::to_string(c.item + 1) + "\n"),
                   std::string::npos);
         Tileset tiles;
-        ASSERT_TRUE(ReadTilesetFile(kGolden + c.golden + ".tds", tiles));
+        ASSERT_TRUE(ReadTilesetFile(kGolden + c.golden + ".tds", tiles, Quiet()));
         const ReadBack back = ReadExport(format, text);
         ExpectSameTiles(back, tiles, format);
         long long placed = 0;

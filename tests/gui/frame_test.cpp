@@ -122,15 +122,16 @@ TEST_F(FrameTest, MenusToolbarAndControls) {
     EXPECT_FALSE(StageText()->IsEditable());
 }
 
-TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
-    std::cout << "first line\n";
-    std::cout << "Point " << 3 << ", " << -4 << '\n';
+TEST_F(FrameTest, MessagesReachTheEndOfThePane) {
+    MessageSink& out = frame->Messages();
+    out.Message("first line\n");
+    Say(out) << "Point " << 3 << ", " << -4 << '\n';
     EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\n");
     // An unfinished line shows once the event loop runs, or at once through FlushMessages.
-    std::cout << "no line end";
+    out.Message("no line end");
     Pump(2);
     EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\nno line end");
-    std::cout << ", continued";
+    out.Error(", continued");
     frame->FlushMessages();
     EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\nno line end, continued");
 
@@ -139,8 +140,8 @@ TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
     EXPECT_EQ(MessagePane()->GetValue(), "a\n");
     frame->AppendMessage("b", false);
     EXPECT_EQ(MessagePane()->GetValue(), "a\nb");
-    // Output and AppendMessage keep their order.
-    std::cout << "!";
+    // Messages and AppendMessage keep their order.
+    out.Message("!");
     frame->AppendMessage("?\n", false);
     EXPECT_EQ(MessagePane()->GetValue(), "a\nb!?\n");
 }
@@ -151,10 +152,11 @@ TEST_F(FrameTest, StandardOutputReachesTheEndOfThePane) {
 TEST_F(FrameTest, CommandOutputShowsWhenTheCommandEnds) {
     frame->Bind(
         wxEVT_MENU,
-        [](wxCommandEvent&) {
-            std::cout << "PointSet: ";
-            for (int i = 0; i < 5000; ++i) std::cout << "(" << i << "," << 0 << ")";
-            std::cout << "\n\nTileset generation completed successfully.";
+        [this](wxCommandEvent&) {
+            MessageSink& out = frame->Messages();
+            out.Message("PointSet: ");
+            for (int i = 0; i < 5000; ++i) Say(out) << "(" << i << "," << 0 << ")";
+            out.Message("\n\nTileset generation completed successfully.");
         },
         ID_GRID_DIMENSIONS);
     Command(ID_GRID_DIMENSIONS);
@@ -164,15 +166,16 @@ TEST_F(FrameTest, CommandOutputShowsWhenTheCommandEnds) {
     EXPECT_TRUE(pane.EndsWith("\nTileset generation completed successfully."));
 }
 
-// The redirection lives exactly as long as the frame: destroying it gives std::cout back.
-TEST(FrameLifetime, DestroyRestoresStandardOutput) {
+// The editor leaves the process's standard output alone: its messages go to its pane alone.
+TEST(FrameLifetime, StandardOutputIsLeftAlone) {
     std::streambuf* before = std::cout.rdbuf();
+    const std::ios_base::fmtflags flags = std::cout.flags();
     VantrelFrame* frame = new VantrelFrame;
-    EXPECT_NE(std::cout.rdbuf(), before);
+    EXPECT_EQ(std::cout.rdbuf(), before);
+    EXPECT_EQ(std::cout.flags(), flags);
     frame->Destroy();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(std::cout.rdbuf(), before);
-    EXPECT_FALSE(std::cout.flags() & std::ios_base::unitbuf);
 }
 
 TEST_F(FrameTest, ZoomLimitsAndEnabling) {

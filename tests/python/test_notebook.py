@@ -27,7 +27,7 @@ def outputs(notebook):
 def check_outputs(notebook):
     text, pictures = outputs(notebook)
     assert "2044 drawings checked, 64 legal" in text
-    assert sum(line.startswith("Assembly matches stage 3 of the fractal") for line in text) == 3
+    assert sum(line.startswith("Assembly matches stage 4 of the fractal") for line in text) == 3
     assert pictures == 2  # the scatter plot, and the stages above the assemblies
     assert all(cell.get("execution_count") for cell in notebook["cells"] if cell["cell_type"] == "code")
 

@@ -113,7 +113,7 @@ def test_ctrl_c_interrupts_a_long_simulation():
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            vantrel.simulate(carpet, stages=7, max_tiles=30_000_000)  # some 25 million tiles: seconds
+            vantrel.simulate(carpet, stages=8, max_tiles=30_000_000)  # some 25 million tiles: seconds
     finally:
         timer.cancel()
     assert time.monotonic() - start < 1.5
@@ -121,7 +121,7 @@ def test_ctrl_c_interrupts_a_long_simulation():
 
 
 def test_pictures_are_scaled_to_their_size(tmp_path):
-    run = vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=3)
+    run = vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=4)
     full = run.picture()
     height, width = full.shape[:2]
     for size in (width, 3 * width, 512, 517, width // 2):
@@ -141,15 +141,15 @@ def test_pictures_are_scaled_to_their_size(tmp_path):
 
 
 def test_shapes_in_memory_are_named_by_their_repr():
-    run = vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2)
+    run = vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=3)
     assert run.report["input"] == "vantrel.Shape([(0, 0), (0, 1), (1, 0)])"
-    assert run.text[0] == "Simulation of vantrel.Shape([(0, 0), (0, 1), (1, 0)]) (quadrant 1, stage 2)"
+    assert run.text[0] == "Simulation of vantrel.Shape([(0, 0), (0, 1), (1, 0)]) (quadrant 1, stage 3)"
 
 
 def test_progress_of_simulate_and_generate():
     carpet = vantrel.Shape([(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
     calls = []
-    run = vantrel.simulate(carpet, stages=3, progress=lambda done, total: calls.append((done, total)))
+    run = vantrel.simulate(carpet, stages=4, progress=lambda done, total: calls.append((done, total)))
     placed = run.report["tiles_placed"]
     assert calls[-1] == (placed, placed)
     assert all(done <= total for done, total in calls)
@@ -164,7 +164,7 @@ def test_progress_of_simulate_and_generate():
     def stop(done, total):
         raise Stop
 
-    for call in (lambda: vantrel.simulate(carpet, stages=5, progress=stop),
+    for call in (lambda: vantrel.simulate(carpet, stages=6, progress=stop),
                  lambda: vantrel.generate(carpet, progress=stop)):
         start = time.monotonic()
         with pytest.raises(Stop):
@@ -180,7 +180,7 @@ def test_show_draws_with_matplotlib():
     import matplotlib.pyplot as plt
 
     L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
-    run = vantrel.simulate(L, stages=2)
+    run = vantrel.simulate(L, stages=3)
     fig, axes = plt.subplots(1, 4)
     try:
         assert run.show(ax=axes[0]) is axes[0]

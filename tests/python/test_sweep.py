@@ -78,7 +78,7 @@ def test_tables_are_lists_of_dicts_without_pandas():
         import vantrel
         print(vantrel.validate_many([[(0, 0), (0, 1), (1, 0)]]))
         print(len(vantrel.sweep(2)), vantrel.sweep(2)[-1])
-        print(vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2).findings()[0]["kind"])
+        print(vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=3).findings()[0]["kind"])
         """)
     result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=False)
     assert result.returncode == 0, result.stderr
@@ -110,12 +110,12 @@ def test_sweep_agrees_with_validate_and_runs_the_same_on_executors():
 
 
 def test_sweep_checks_the_fractal_of_legal_drawings():
-    table = vantrel.sweep(2, stage=2)
+    table = vantrel.sweep(2, stage=3)
     legal = table[table.legal]
     assert len(legal) == 8 and legal.matches.all()  # the L and the 2 x 2 square, in every quadrant
     assert table[~table.legal].matches.isna().all()
     mask, quadrant = int(legal["mask"].iloc[0]), int(legal["quadrant"].iloc[0])
-    run = vantrel.simulate(vantrel.drawing(2, mask, quadrant), quadrant=quadrant, stages=2)
+    run = vantrel.simulate(vantrel.drawing(2, mask, quadrant), quadrant=quadrant, stages=3)
     assert legal.tiles_placed.iloc[0] == run.report["tiles_placed"]
 
 

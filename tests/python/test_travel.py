@@ -22,7 +22,7 @@ def tileset():
 
 @pytest.fixture(scope="module")
 def run():
-    return vantrel.simulate(vantrel.Shape(L), stages=3)
+    return vantrel.simulate(vantrel.Shape(L), stages=4)
 
 
 def round_trips(value):

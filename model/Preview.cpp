@@ -1,4 +1,4 @@
-#include "editor/Preview.h"
+#include "model/Preview.h"
 
 #include <algorithm>
 #include <climits>
@@ -180,4 +180,55 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
     state.extentX = ClampToInt(extentX);
     state.extentY = ClampToInt(extentY);
     return result;
+}
+
+int QuadrantOfCorner(long long minX, long long minY) {
+    if (minX < 0) return minY < 0 ? 2 : 3;
+    return minY < 0 ? 1 : 0;
+}
+
+int QuadrantOfPoints(const PointSet& points) {
+    if (points.Size() == 0) return 0;
+    long long minX = points.At(0).x, minY = points.At(0).y;
+    for (const Point& p : points.Points()) {
+        minX = std::min<long long>(minX, p.x);
+        minY = std::min<long long>(minY, p.y);
+    }
+    return QuadrantOfCorner(minX, minY);
+}
+
+bool BoundingBox(const PointSet& points, GridBounds& box) {
+    if (points.Size() == 0) return false;
+    GridBounds found;
+    found.minX = found.maxX = points.At(0).x;
+    found.minY = found.maxY = points.At(0).y;
+    for (const Point& p : points.Points()) {
+        found.minX = std::min(found.minX, p.x);
+        found.maxX = std::max(found.maxX, p.x);
+        found.minY = std::min(found.minY, p.y);
+        found.maxY = std::max(found.maxY, p.y);
+    }
+    box = found;
+    return true;
+}
+
+bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows) {
+    if (box.minX >= current.minX && box.maxX <= current.maxX && box.minY >= current.minY &&
+        box.maxY <= current.maxY) {
+        bounds = current;
+        grows = false;
+        return true;
+    }
+    const long long minX = static_cast<long long>(box.minX) - 20;
+    const long long maxX = static_cast<long long>(box.maxX) + 20;
+    const long long minY = static_cast<long long>(box.minY) - 20;
+    const long long maxY = static_cast<long long>(box.maxY) + 20;
+    if (maxX - minX + 1 > kMaxGridSide || maxY - minY + 1 > kMaxGridSide) return false;
+    if (minX < INT_MIN || maxX > INT_MAX || minY < INT_MIN || maxY > INT_MAX) return false;
+    bounds.minX = static_cast<int>(minX);
+    bounds.maxX = static_cast<int>(maxX);
+    bounds.minY = static_cast<int>(minY);
+    bounds.maxY = static_cast<int>(maxY);
+    grows = true;
+    return true;
 }

@@ -1,5 +1,5 @@
-#ifndef VANTREL_EDITOR_ASSEMBLYVIEW_H
-#define VANTREL_EDITOR_ASSEMBLYVIEW_H
+#ifndef VANTREL_PICTURES_ASSEMBLYVIEW_H
+#define VANTREL_PICTURES_ASSEMBLYVIEW_H
 
 #include <cstdint>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "model/Messages.h"
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
@@ -44,13 +45,6 @@ const int kMaxAssemblyZoom = 5;
 const long long kFineUnits = 32;  // 2^kMaxAssemblyZoom: one pixel at the largest zoom
 const int kSummaryLevels = 6;     // summaries of 2 x 2 up to 64 x 64 positions (a chunk)
 const int kTileLinesZoom = 3;     // lines between the tiles from 8 pixels a tile
-
-// The tileset that "Generate Tileset" writes for points (the drawing in grid order, quadrant
-// 0..3), made in memory, and its seed: the tile SEED at (7, 7), as the seed file says. The
-// generation's lines are kept back; when the drawing is not a legal fractal definition they are
-// printed on std::cout and the result is false, with tiles and seeds left alone.
-bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles,
-                      std::vector<SeedPlacement>& seeds);
 
 // The colour of each tile type.
 std::vector<Rgb> MakePalette(const TileTypes& types);
@@ -150,11 +144,11 @@ struct AssemblyExport {
 bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& view);
 
 // Writes the view as a PNG file, row by row, as RenderAssemblyRows draws it. Returns false after
-// one message line when the picture exceeds the limits of editor/Picture.h or the file cannot be
+// one error line to out when the picture exceeds the limits of pictures/Picture.h or the file cannot be
 // written.
 bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                          AssemblySummaries& summaries, const std::string& path);
+                          AssemblySummaries& summaries, const std::string& path, MessageSink& out);
 
 // "Tile (x, y): NAME   N: label (s)   E: ...   S: ...   W: ...", a side without glue as "-99 (0)";
 // "(x, y): empty" where there is no tile.

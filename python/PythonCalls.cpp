@@ -1,17 +1,7 @@
-#include "python/MessageCapture.h"
+#include "python/PythonCalls.h"
 
 #include <pybind11/pybind11.h>
 
-#include <iostream>
-
-static std::mutex& CoutLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-MessageCapture::MessageCapture() : lock(CoutLock()), saved(std::cout.rdbuf(text.rdbuf())) {}
-
-MessageCapture::~MessageCapture() { std::cout.rdbuf(saved); }
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -23,20 +13,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
         start = end + 1;
     }
     return lines;
-}
-
-std::string FailureLine(const std::vector<std::string>& lines) {
-    std::size_t end = lines.size();
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (lines[i] == "Tileset generation failed") {
-            end = i;
-            break;
-        }
-    }
-    for (std::size_t i = end; i-- > 0;) {
-        if (!lines[i].empty()) return lines[i];
-    }
-    return "Tileset generation failed";
 }
 
 void InterruptCheck::Check() {

@@ -1,12 +1,11 @@
-#include "editor/Picture.h"
+#include "pictures/Picture.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iostream>
 
-#include "app/Png.h"
 #include "model/AtomicFile.h"
+#include "pictures/Png.h"
 
 namespace {
 
@@ -37,20 +36,20 @@ bool Shaded(const PictureOptions& options, const CellGrid& grid, int x, int y) {
 
 // Checks the options and the size; false after one message line.
 bool CheckPicture(const GridBounds& cells, const PictureOptions& options, PictureFormat format,
-                  const std::string& path, long long& width, long long& height) {
+                  const std::string& path, long long& width, long long& height, MessageSink& messages) {
     if (options.cellSize < 1) {
-        std::cout << "Cannot write picture '" << path << "': the cell size must be at least 1 pixel.\n";
+        messages.Error("Cannot write picture '" + path + "': the cell size must be at least 1 pixel.\n");
         return false;
     }
     PictureSize(cells, options, width, height);
     const bool tooLarge = width > kMaxPictureSide || height > kMaxPictureSide ||
                           (format == PictureFormat::Png && width * height > kMaxPicturePixels);
     if (tooLarge) {
-        std::cout << "Cannot write picture '" << path << "': it would be " << width << " x " << height
-                  << " pixels, more than a picture may have (" << kMaxPictureSide << " a side"
-                  << (format == PictureFormat::Png ? ", " + std::to_string(kMaxPicturePixels) + " in all"
-                                                   : "")
-                  << "); choose a smaller cell size.\n";
+        Say(messages, MessageKind::Error)
+            << "Cannot write picture '" << path << "': it would be " << width << " x " << height
+            << " pixels, more than a picture may have (" << kMaxPictureSide << " a side"
+            << (format == PictureFormat::Png ? ", " + std::to_string(kMaxPicturePixels) + " in all" : "")
+            << "); choose a smaller cell size.\n";
         return false;
     }
     return true;
@@ -63,10 +62,10 @@ void SvgRect(std::ostream& out, long long x, long long y, long long width, long 
 }
 
 bool WriteSvg(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options, long long width,
-              long long height, const std::string& path) {
+              long long height, const std::string& path, MessageSink& messages) {
     AtomicFile file(path);
     if (!file.IsOpen()) {
-        std::cout << "Cannot write picture '" << path << "'.\n";
+        messages.Error("Cannot write picture '" + path + "'.\n");
         return false;
     }
     std::ostream& out = file.Stream();
@@ -129,7 +128,7 @@ bool WriteSvg(const CellGrid& grid, const GridBounds& cells, const PictureOption
     }
     out << "</svg>\n";
     if (!file.Commit()) {
-        std::cout << "Cannot write picture '" << path << "'.\n";
+        messages.Error("Cannot write picture '" + path + "'.\n");
         return false;
     }
     return true;
@@ -186,17 +185,18 @@ void PictureRow(const CellGrid& grid, const GridBounds& cells, const PictureOpti
 }
 
 bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options,
-                      const std::string& path) {
+                      const std::string& path, MessageSink& messages) {
     PictureFormat format;
     if (!PictureFormatOf(path, format)) {
-        std::cout << "Cannot write picture '" << path << "': give it the extension .png or .svg.\n";
+        messages.Error("Cannot write picture '" + path + "': give it the extension .png or .svg.\n");
         return false;
     }
     long long width = 0, height = 0;
-    if (!CheckPicture(cells, options, format, path, width, height)) return false;
-    if (format == PictureFormat::Svg) return WriteSvg(grid, cells, options, width, height, path);
-    return WritePngRows(path, static_cast<int>(width), static_cast<int>(height),
-                        [&](int row, uint8_t* rgb) { PictureRow(grid, cells, options, row, rgb); });
+    if (!CheckPicture(cells, options, format, path, width, height, messages)) return false;
+    if (format == PictureFormat::Svg) return WriteSvg(grid, cells, options, width, height, path, messages);
+    return WritePngRows(
+        path, static_cast<int>(width), static_cast<int>(height),
+        [&](int row, uint8_t* rgb) { PictureRow(grid, cells, options, row, rgb); }, messages);
 }
 
 GridBounds WholeGrid(const CellGrid& grid) { return {grid.minX, grid.maxX, grid.minY, grid.maxY}; }

@@ -1,7 +1,7 @@
 // vantrel-cli export: a tileset (from a tileset file or generated from a shape) written for
 // another simulator. The arguments are read here; the export itself is app/ExportCommand.h.
 
-#include "cli/ExportCommand.h"
+#include "cli/ExportOptions.h"
 
 #include <iostream>
 
@@ -49,7 +49,7 @@ static std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int RunExportCommand(const std::vector<std::string>& args) {
+int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     std::string input, output, seedPath, formatName, sizeText;
     bool haveInput = false;
     int quadrant = -1;
@@ -74,15 +74,13 @@ int RunExportCommand(const std::vector<std::string>& args) {
         } else if (option == "--seed") {
             seedPath = value;
         } else if (option == "--quadrant") {
-            if (value.size() != 1 || value[0] < '1' || value[0] > '4')
-                return ExportUsageError("invalid quadrant '" + value + "': expected 1, 2, 3 or 4");
-            quadrant = value[0] - '1';
+            if (!ParseQuadrant(value, quadrant)) return ExportUsageError(QuadrantError(value));
         } else {
             sizeText = value;
         }
     }
     if (!haveInput) return ExportUsageError("missing tileset or shape file");
-    const bool fromTileset = EndsWith(input, ".tds");
+    const bool fromTileset = IsTilesetFileName(input);
     if (fromTileset && quadrant >= 0)
         return ExportUsageError("--quadrant is for a shape; a tileset's seed tile shows where it grows");
     if (!fromTileset && !seedPath.empty()) return ExportUsageError("--seed is for a tileset file (.tds)");
@@ -100,32 +98,33 @@ int RunExportCommand(const std::vector<std::string>& args) {
         return ExportUsageError("unknown format '" + formatName + "': expected xgrow or stxg");
     if (!sizeText.empty()) {
         long long size = 0;
-        for (char c : sizeText) size = (c >= '0' && c <= '9' && size < 1000000) ? size * 10 + (c - '0') : -1;
-        if (size < 0 || !IsFieldSize(size))
+        if (sizeText.find_first_not_of("0123456789") != std::string::npos ||
+            !ParseWholeNumber(sizeText, 0, 65536, size) || !IsFieldSize(size))
             return ExportUsageError("invalid field size '" + sizeText +
                                     "': expected a power of two from 32 to 65536");
         settings.fieldSize = size;
     }
     if (output.empty()) output = CompanionFileName(input, SimulatorFormatExtension(settings.format));
 
-    ExportStatus status;
+    CommandResult result;
     if (fromTileset) {
         if (seedPath.empty()) seedPath = CompanionFileName(input, "tdp");
         settings.source = FileNameOf(input) + " with the seed file " + FileNameOf(seedPath);
-        status = ExportTilesetFiles(input, seedPath, settings, output);
+        result = ExportTilesetFiles(input, seedPath, settings, output, out);
     } else {
-        if (ExportWouldOverwrite(output, {input})) return 2;
+        result = ExportWouldOverwrite(output, {input}, out);
+        if (!result.Ok()) return result.ExitStatus();
         PointSet points;
         int drawnIn = 0;
-        if (!LoadShape(input, points, drawnIn)) {
+        if (!LoadShape(input, points, drawnIn, out)) {
             std::cout.flush();
             std::cerr << ReadFailureMessage(input) << "\n";
             return 2;
         }
         if (quadrant < 0) quadrant = drawnIn;
         settings.source = FileNameOf(input) + ", quadrant " + std::to_string(quadrant + 1);
-        status = ExportShape(points, quadrant, settings, output, WarnLargeTileset);
+        result = ExportShape(points, quadrant, settings, output, WarnLargeTileset, out);
     }
     std::cout.flush();
-    return static_cast<int>(status);
+    return result.ExitStatus();
 }

@@ -1,4 +1,4 @@
-#include "editor/CellGrid.h"
+#include "model/CellGrid.h"
 
 #include <algorithm>
 

@@ -1,12 +1,13 @@
-#ifndef VANTREL_EDITOR_RENDERCOMMAND_H
-#define VANTREL_EDITOR_RENDERCOMMAND_H
+#ifndef VANTREL_PICTURES_RENDERCOMMAND_H
+#define VANTREL_PICTURES_RENDERCOMMAND_H
 
 #include <string>
 
-#include "editor/CellGrid.h"
-#include "editor/Picture.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/CommandResult.h"
 #include "model/PointSet.h"
+#include "model/Preview.h"
+#include "pictures/Picture.h"
 
 // vantrel-cli render: the picture of one growth stage of a shape, made as the editor shows it.
 // The shape is loaded like the editor's Open loads it (the quadrant's grid, grown when the points
@@ -44,9 +45,9 @@ struct RenderRequest {
 
 // Reads the shape, grows the stage and writes its picture, cropped to the stage's selected
 // cells, black on white, north up. Prints "Stage N of SHAPE: W x H cells, written to 'OUT' (P x Q
-// pixels)" when done, or the reason it stopped. Returns the exit status: 0 written; 1 when the
-// origin (0, 0) is not selected (a shape whose stages cannot grow); 2 when the shape file cannot
-// be read, the stage is too large for the grid or the picture cannot be written.
-int RenderShapeStage(const RenderRequest& request);
+// pixels)" to out when done, or the reason it stopped as an error. Ok when written; Invalid when
+// the origin (0, 0) is not selected (a shape whose stages cannot grow); Failed when the shape
+// file cannot be read, the stage is too large for the grid or the picture cannot be written.
+CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& out);
 
 #endif

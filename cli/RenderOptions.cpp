@@ -1,12 +1,12 @@
 // vantrel-cli render: option parsing. The picture itself is RenderShapeStage's.
 
-#include "cli/RenderCommand.h"
+#include "cli/RenderOptions.h"
 
 #include <iostream>
 
 #include "app/ShapeInput.h"
 #include "cli/OptionReader.h"
-#include "editor/RenderCommand.h"
+#include "pictures/RenderCommand.h"
 
 static const char* const kRenderUsage =
     "Usage: vantrel-cli render SHAPE.pts --stage N [--quadrant Q] [--cell-size K] [--grid]\n"
@@ -40,7 +40,7 @@ int UsageError(const std::string& message) {
 
 }  // namespace
 
-int RunRenderCommand(const std::vector<std::string>& args) {
+int RunRenderCommand(const std::vector<std::string>& args, MessageSink& out) {
     RenderRequest request;
     bool haveShape = false, haveStage = false, haveOutput = false;
     // --grid takes no value; the options with one go through the option reader.
@@ -74,9 +74,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
             request.stage = static_cast<int>(number);
             haveStage = true;
         } else if (option == "--quadrant") {
-            if (value.size() != 1 || value[0] < '1' || value[0] > '4')
-                return UsageError("invalid quadrant '" + value + "': expected 1, 2, 3 or 4");
-            request.quadrant = value[0] - '1';
+            if (!ParseQuadrant(value, request.quadrant)) return UsageError(QuadrantError(value));
         } else if (option == "--cell-size") {
             if (!ParseWholeNumber(value, 1, kMaxPictureSide, number))
                 return UsageError("invalid cell size '" + value +
@@ -101,7 +99,7 @@ int RunRenderCommand(const std::vector<std::string>& args) {
         std::cerr << "vantrel-cli: " << conflict << "\n";
         return 2;
     }
-    const int status = RenderShapeStage(request);
+    const CommandResult result = RenderShapeStage(request, out);
     std::cout.flush();
-    return status;
+    return result.ExitStatus();
 }

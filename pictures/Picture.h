@@ -1,11 +1,12 @@
-#ifndef VANTREL_EDITOR_PICTURE_H
-#define VANTREL_EDITOR_PICTURE_H
+#ifndef VANTREL_PICTURES_PICTURE_H
+#define VANTREL_PICTURES_PICTURE_H
 
 #include <cstdint>
 #include <string>
 
-#include "editor/CellGrid.h"
-#include "editor/Preview.h"
+#include "model/CellGrid.h"
+#include "model/Messages.h"
+#include "model/Preview.h"
 
 // Pictures of a rectangle of the editor's grid, north up: a PNG raster or an SVG drawing.
 // Selected cells are black and clear ones white; clear cells on the axes x = 0 and y = 0 may be
@@ -49,10 +50,10 @@ void PictureRow(const CellGrid& grid, const GridBounds& cells, const PictureOpti
 
 // Writes the picture of the cells of grid within cells (inside the grid) to path, in the format
 // its extension names, through a temporary file renamed into place when complete. Returns false
-// after one message line when the extension names no format, the cell size is below 1, the
+// after one error line to out when the extension names no format, the cell size is below 1, the
 // picture exceeds the limits above or the file cannot be written; nothing at path changes then.
 bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options,
-                      const std::string& path);
+                      const std::string& path, MessageSink& out);
 
 // The whole grid's bounds.
 GridBounds WholeGrid(const CellGrid& grid);

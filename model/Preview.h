@@ -1,7 +1,8 @@
-#ifndef VANTREL_EDITOR_PREVIEW_H
-#define VANTREL_EDITOR_PREVIEW_H
+#ifndef VANTREL_MODEL_PREVIEW_H
+#define VANTREL_MODEL_PREVIEW_H
 
-#include "editor/CellGrid.h"
+#include "model/CellGrid.h"
+#include "model/PointSet.h"
 
 // The arithmetic of the growth preview, kept free of wx so it is unit-tested without a window:
 // the quadrant table, the generator extremes and the next stage of the fractal on the editor's
@@ -79,5 +80,24 @@ struct ForwardResult {
 // nothing: grid, previewBase and state stay exactly as they were. Copies that fall outside the
 // grid's bounds are dropped. Prints nothing; the caller shows the boxes.
 ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, GrowthState& state);
+
+// The quadrant (0..3) that holds points whose lowest coordinates are (minX, minY): both
+// negative gives 2, only x gives 3, only y gives 1, neither gives 0.
+int QuadrantOfCorner(long long minX, long long minY);
+
+// The quadrant index 0..3 that the editor's Open picks for points: QuadrantOfCorner of their
+// lowest x and y; 0 for an empty set.
+int QuadrantOfPoints(const PointSet& points);
+
+// The smallest and largest x and y of the points. Returns false for an empty set and leaves box
+// alone.
+bool BoundingBox(const PointSet& points, GridBounds& box);
+
+// The grid bounds after Open has loaded points spanning box into a grid with the bounds
+// current (the chosen quadrant's bounds). A box that fits leaves current and grows false;
+// otherwise the grid spans the box widened by 20 cells on every side and grows is true.
+// Returns false, leaving bounds and grows alone, when that grid would exceed kMaxGridSide
+// columns or rows or leave the int range.
+bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows);
 
 #endif

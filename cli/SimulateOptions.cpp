@@ -1,6 +1,6 @@
 // vantrel-cli simulate: option parsing. Everything the command does is RunSimulation's.
 
-#include "cli/SimulateCommand.h"
+#include "cli/SimulateOptions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +26,7 @@ const char* const kSimulateUsage =
     "\n"
     "Options:\n"
     "  --quadrant N         a shape's quadrant, 1 to 4; by default chosen from the points\n"
-    "  --stages S           grow and check a shape's stage S (0 is the generator itself) inside\n"
+    "  --stages S           grow and check a shape's stage S (1 is the drawing itself) inside\n"
     "                       the box that holds it; by default the largest stage whose box holds\n"
     "                       at most the tile limit of positions\n"
     "  --seed FILE          the seed file of a tileset (default: TILESET.tds with .tdp)\n"
@@ -64,7 +64,7 @@ int UsageError(const std::string& message) {
 
 }  // namespace
 
-int RunSimulateCommand(const std::vector<std::string>& args) {
+int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     SimulateRequest request;
     bool haveInput = false;
     const long long maxInt = std::numeric_limits<int>::max(), maxLong = std::numeric_limits<long long>::max();
@@ -94,10 +94,9 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
             return UsageError("invalid value '" + value + "' for " + option + ": expected " + expected);
         };
         if (option == "--quadrant") {
-            if (!ParseWholeNumber(value, 1, 4, n)) return invalid("1, 2, 3 or 4");
-            request.quadrant = static_cast<int>(n) - 1;
+            if (!ParseQuadrant(value, request.quadrant)) return invalid("1, 2, 3 or 4");
         } else if (option == "--stages") {
-            if (!ParseWholeNumber(value, 0, 60, n)) return invalid("a stage from 0 to 60");
+            if (!ParseWholeNumber(value, 1, 61, n)) return invalid("a stage from 1 to 61");
             request.stages = static_cast<int>(n);
         } else if (option == "--temperature") {
             if (!ParseWholeNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
@@ -146,10 +145,9 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
     if (!haveInput) return UsageError("missing shape or tileset file");
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
-    // A tileset (a name ending in .tds, in any case) reads its companion seed file by default.
-    std::string tail = request.input.size() >= 4 ? request.input.substr(request.input.size() - 4) : "";
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (seedRead.empty() && tail == ".tds") seedRead = CompanionFileName(request.input, "tdp");
+    // A tileset reads its companion seed file by default.
+    if (seedRead.empty() && IsTilesetFileName(request.input))
+        seedRead = CompanionFileName(request.input, "tdp");
     const std::string conflict =
         OutputsConflict({{"input", request.input}, {"seed", seedRead}}, {{"events", request.eventsPath},
                                                                          {"json", request.jsonPath},
@@ -162,7 +160,7 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
     request.progress = [](const std::string& line) { std::cerr << line << "\n"; };
 
     SimulationReport report;
-    const int status = RunSimulation(request, report);
+    RunSimulation(request, report, out);
     std::cout.flush();
-    return status;
+    return report.exitStatus;
 }

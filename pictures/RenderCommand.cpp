@@ -1,11 +1,7 @@
-#include "editor/RenderCommand.h"
+#include "pictures/RenderCommand.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
-
-#include "app/ShapeInput.h"
-#include "editor/ShapeCommands.h"
 
 StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid) {
     StageResult result;
@@ -53,30 +49,39 @@ std::string StageFailureMessage(const StageResult& result, int stage) {
     return std::string();
 }
 
-int RenderShapeStage(const RenderRequest& request) {
+CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messages) {
+    ErrorNotingSink out(messages);
     PointSet points;
-    if (!points.ReadFile(request.shapePath) || points.Size() == 0) {
-        std::cout << "Failed to read point set from input file '" << request.shapePath << "'\n";
-        return 2;
+    if (!points.ReadFile(request.shapePath, out) || points.Size() == 0) {
+        const std::string line = ReadFailureMessage(request.shapePath);
+        out.Error(line + "\n");
+        return CommandResult::Failure(CommandResult::Kind::Failed, line);
     }
     const int quadrant = request.quadrant >= 0 ? request.quadrant : QuadrantOfPoints(points);
     CellGrid grid;
     const StageResult stage = GrowShapeStage(points, quadrant, request.stage, grid);
     if (stage.status != StageResult::Done) {
-        std::cout << StageFailureMessage(stage, request.stage) << "\n";
-        return stage.status == StageResult::NoOrigin ? 1 : 2;
+        // The message's last line is the error; a line before it introduces it.
+        const std::string text = StageFailureMessage(stage, request.stage);
+        const std::size_t last = text.rfind('\n') + 1;
+        out.Message(text.substr(0, last));
+        out.Error(text.substr(last) + "\n");
+        return CommandResult::Failure(stage.status == StageResult::NoOrigin ? CommandResult::Kind::Invalid
+                                                                            : CommandResult::Kind::Failed,
+                                      text.substr(last));
     }
     GridBounds cells;
     SelectedBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected
     PictureOptions options;
     options.cellSize = request.cellSize;
     options.gridLines = request.gridLines;
-    if (!WriteGridPicture(grid, cells, options, request.outputPath)) return 2;
+    if (!WriteGridPicture(grid, cells, options, request.outputPath, out))
+        return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
     long long width = 0, height = 0;
     PictureSize(cells, options, width, height);
-    std::cout << "Stage " << request.stage << " of " << request.shapePath << ": "
-              << static_cast<long long>(cells.maxX) - cells.minX + 1 << " x "
-              << static_cast<long long>(cells.maxY) - cells.minY + 1 << " cells, written to '"
-              << request.outputPath << "' (" << width << " x " << height << " pixels)\n";
-    return 0;
+    Say(out) << "Stage " << request.stage << " of " << request.shapePath << ": "
+             << static_cast<long long>(cells.maxX) - cells.minX + 1 << " x "
+             << static_cast<long long>(cells.maxY) - cells.minY + 1 << " cells, written to '"
+             << request.outputPath << "' (" << width << " x " << height << " pixels)\n";
+    return CommandResult::Success();
 }

@@ -1,10 +1,9 @@
-#include "app/Png.h"
+#include "pictures/Png.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
-#include <iostream>
 #include <new>
 
 #include "model/AtomicFile.h"
@@ -77,37 +76,41 @@ bool Encode(std::ofstream& stream, int width, int height, const PngRowSource& so
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+              MessageSink& out) {
     if (width <= 0 || height <= 0 ||
         rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-        std::cout << "Cannot write picture '" << path << "': the picture has no pixels or the wrong size.\n";
+        out.Error("Cannot write picture '" + path + "': the picture has no pixels or the wrong size.\n");
         return false;
     }
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    return WritePngRows(path, width, height, [&rgb, stride](int row, uint8_t* out) {
-        std::copy(rgb.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(row)),
-                  rgb.begin() + static_cast<std::ptrdiff_t>(stride * (static_cast<std::size_t>(row) + 1)),
-                  out);
-    });
+    return WritePngRows(
+        path, width, height,
+        [&rgb, stride](int row, uint8_t* pixels) {
+            std::copy(rgb.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(row)),
+                      rgb.begin() + static_cast<std::ptrdiff_t>(stride * (static_cast<std::size_t>(row) + 1)),
+                      pixels);
+        },
+        out);
 }
 
-bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row) {
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out) {
     if (width <= 0 || height <= 0) {
-        std::cout << "Cannot write picture '" << path << "': the picture has no pixels or the wrong size.\n";
+        out.Error("Cannot write picture '" + path + "': the picture has no pixels or the wrong size.\n");
         return false;
     }
     std::vector<uint8_t> buffer;
     try {
         buffer.resize(static_cast<std::size_t>(width) * 3);
     } catch (const std::bad_alloc&) {
-        std::cout << "Cannot write picture '" << path << "': out of memory.\n";
+        out.Error("Cannot write picture '" + path + "': out of memory.\n");
         return false;
     }
     AtomicFile file(path);
     std::string error;
     if (!file.IsOpen() || !Encode(file.Stream(), width, height, row, buffer.data(), error) ||
         !file.Commit()) {
-        std::cout << "Cannot write picture '" << path << "'" << (error.empty() ? "" : ": " + error) << ".\n";
+        out.Error("Cannot write picture '" + path + "'" + (error.empty() ? "" : ": " + error) + ".\n");
         return false;
     }
     return true;

@@ -1,15 +1,14 @@
-#include "editor/AssemblyView.h"
+#include "pictures/AssemblyView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <sstream>
 
-#include "app/Png.h"
-#include "app/SimulateCommand.h"
-#include "editor/Picture.h"
 #include "generator/GenerateTileset.h"
+#include "pictures/AssemblyPicture.h"
+#include "pictures/Picture.h"
+#include "pictures/Png.h"
 
 namespace {
 
@@ -96,40 +95,6 @@ void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long
 }
 
 }  // namespace
-
-bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles,
-                      std::vector<SeedPlacement>& seeds) {
-    PointSet numbered = points;
-    for (std::size_t i = 0; i < numbered.Size(); ++i) numbered.At(i).id = static_cast<int>(i);
-    numbered.originIndex = numbered.IndexOf(0, 0);
-    Tileset made;
-    std::ostringstream lines;
-    std::streambuf* saved = std::cout.rdbuf(lines.rdbuf());
-    bool generated = false;
-    try {
-        generated = numbered.originIndex >= 0 && GenerateTileset(numbered, made, quadrant);
-    } catch (...) {
-        std::cout.rdbuf(saved);
-        throw;
-    }
-    std::cout.rdbuf(saved);
-    if (numbered.originIndex < 0) {
-        std::cout << "The origin point (0, 0) must be selected to create a valid fractal definition.\n";
-        return false;
-    }
-    if (!generated) {
-        std::cout << lines.str();
-        return false;
-    }
-    for (std::size_t t = 0; t < made.size(); ++t)
-        if (WrittenName(made[t]) == "SEED") {
-            seeds.assign(1, SeedPlacement{static_cast<int>(t), 7, 7});
-            tiles.swap(made);
-            return true;
-        }
-    std::cout << "The tileset has no tile SEED.\n";
-    return false;
-}
 
 std::vector<Rgb> MakePalette(const TileTypes& types) {
     std::vector<Rgb> palette(static_cast<std::size_t>(types.Count()), kUncolouredTile);
@@ -421,17 +386,21 @@ bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& v
 
 bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                          AssemblySummaries& summaries, const std::string& path) {
+                          AssemblySummaries& summaries, const std::string& path, MessageSink& out) {
     const long long width = view.width, height = view.height;
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
-        std::cout << "Cannot write picture '" << path << "': it would be " << width << " x " << height
-                  << " pixels, more than a picture may have (" << kMaxPictureSide << " a side, "
-                  << kMaxPicturePixels << " in all); choose a smaller scale.\n";
+        Say(out, MessageKind::Error) << "Cannot write picture '" << path << "': it would be " << width
+                                     << " x " << height << " pixels, more than a picture may have ("
+                                     << kMaxPictureSide << " a side, " << kMaxPicturePixels
+                                     << " in all); choose a smaller scale.\n";
         return false;
     }
-    return WritePngRows(path, view.width, view.height, [&](int row, uint8_t* rgb) {
-        RenderAssemblyRows(simulator, palette, seeds, view, summaries, row, 1, rgb);
-    });
+    return WritePngRows(
+        path, view.width, view.height,
+        [&](int row, uint8_t* rgb) {
+            RenderAssemblyRows(simulator, palette, seeds, view, summaries, row, 1, rgb);
+        },
+        out);
 }
 
 std::string DescribePosition(const Simulator& simulator, long long x, long long y) {
