@@ -69,7 +69,7 @@ tidy:
 	cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	    -DVANTREL_BENCHMARKS=ON
 	run-clang-tidy -quiet -p $(TIDY_BUILD) -j $(JOBS) \
-	    "$(CURDIR)/(model|tiles|generator|assembly|pictures|app|editor|cli|gui|python|tests|bench)/"
+	    "$(CURDIR)/(model|tiles|generator|assembly|pictures|commands|editor|cli|gui|python|tests|bench)/"
 
 test-tidy: tidy
 

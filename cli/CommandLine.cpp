@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GenerateCommand.h"
-#include "app/ShapeInput.h"
-#include "app/Version.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
+#include "commands/Version.h"
 #include "cli/ExportOptions.h"
 #include "cli/OptionReader.h"
 #include "cli/RenderOptions.h"

@@ -1,12 +1,12 @@
 // vantrel-cli export: a tileset (from a tileset file or generated from a shape) written for
-// another simulator. The arguments are read here; the export itself is app/ExportCommand.h.
+// another simulator. The arguments are read here; the export itself is commands/ExportCommand.h.
 
 #include "cli/ExportOptions.h"
 
 #include <iostream>
 
-#include "app/ExportCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/ExportCommand.h"
+#include "commands/ShapeInput.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionReader.h"
 

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 #include "cli/OptionReader.h"
 #include "pictures/RenderCommand.h"
 

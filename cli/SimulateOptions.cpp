@@ -10,8 +10,8 @@
 #include <limits>
 #include <thread>
 
-#include "app/ShapeInput.h"
-#include "app/SimulateCommand.h"
+#include "commands/ShapeInput.h"
+#include "commands/SimulateCommand.h"
 #include "cli/OptionReader.h"
 
 const char* const kSimulateUsage =

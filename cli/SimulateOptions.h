@@ -7,7 +7,7 @@
 #include "model/Messages.h"
 
 // vantrel-cli simulate: args are the command line after the program name, args[0] being
-// "simulate". Parses the options, runs RunSimulation (app/SimulateCommand.h) with its lines to out
+// "simulate". Parses the options, runs RunSimulation (commands/SimulateCommand.h) with its lines to out
 // and its progress line on std::cerr, and returns its exit status; a usage error prints the message and the
 // command's usage on std::cerr and returns 2.
 int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out);

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <climits>
 
-#include "app/PreparedTileset.h"
-#include "app/ShapeInput.h"
+#include "commands/PreparedTileset.h"
+#include "commands/ShapeInput.h"
 #include "assembly/Simulator.h"
 
 void CollectGrid(const CellGrid& grid, PointSet& points) {

@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 #include <wx/splitter.h>
 
-#include "app/SimulateCommand.h"
+#include "commands/SimulateCommand.h"
 #include "editor/FindingClass.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelFrame.h"

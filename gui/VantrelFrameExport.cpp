@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "app/ExportCommand.h"
-#include "app/GenerateCommand.h"
+#include "commands/ExportCommand.h"
+#include "commands/GenerateCommand.h"
 #include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelPaneSink.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelCanvas.h"
 #include "pictures/AssemblyView.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <thread>
 
-#include "app/GenerateCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "editor/SharedMessageSink.h"
 #include "generator/GenerateTileset.h"

@@ -4,7 +4,7 @@
 #include <wx/fs_zip.h>
 #include <wx/stdpaths.h>
 
-#include "app/Version.h"
+#include "commands/Version.h"
 #include "editor/HelpBookPlaces.h"
 
 void VantrelFrame::LoadHelpBook() {

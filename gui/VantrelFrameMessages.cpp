@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "app/GenerateCommand.h"
+#include "commands/GenerateCommand.h"
 #include "gui/VantrelPaneSink.h"
 #include "gui/VantrelFrame.h"
 #include "model/AtomicFile.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "pictures/AssemblyView.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/GenerateCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
 #include "python/Bindings.h"
 #include "model/Messages.h"
 #include "python/Progress.h"

@@ -1,13 +1,13 @@
 // vantrel.export: vantrel-cli export on a tileset held in memory or on a shape, through the
-// export command of app/.
+// export command of commands/.
 
 #include <pybind11/pybind11.h>
 
 #include <string>
 #include <vector>
 
-#include "app/ExportCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/ExportCommand.h"
+#include "commands/ShapeInput.h"
 #include "python/Bindings.h"
 #include "python/PythonCalls.h"
 #include "python/PythonArgs.h"

@@ -1,10 +1,10 @@
 // The vantrel Python module: the core's shapes, growth preview, validation and generation for
-// notebooks and sweeps. The bindings wrap the core and the commands of app/; they print
+// notebooks and sweeps. The bindings wrap the core and the commands of commands/; they print
 // nothing, and what the core prints is returned as lists of lines.
 
 #include <pybind11/pybind11.h>
 
-#include "app/Version.h"
+#include "commands/Version.h"
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 

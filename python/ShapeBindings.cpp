@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 #include "pictures/Picture.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ShapeInput.h"
-#include "app/SimulateCommand.h"
+#include "commands/ShapeInput.h"
+#include "commands/SimulateCommand.h"
 #include "pictures/AssemblyPicture.h"
 #include "pictures/Picture.h"
 #include "pictures/Png.h"

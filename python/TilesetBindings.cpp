@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/GenerateCommand.h"
-#include "app/PreparedTileset.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/PreparedTileset.h"
+#include "commands/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "python/Bindings.h"

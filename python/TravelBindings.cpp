@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/SimulateCommand.h"
+#include "commands/SimulateCommand.h"
 #include "python/Bindings.h"
 
 namespace py = pybind11;

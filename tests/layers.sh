@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks the layers of the source tree:
-#   model -> tiles -> generator -> assembly -> pictures -> app -> editor -> gui
+#   model -> tiles -> generator -> assembly -> pictures -> commands -> editor -> gui
 #                                                            \-> cli
 #                                                            \-> python
 # - a source file includes headers of its own folder and of the folders before it, never of a
@@ -17,11 +17,11 @@ allowed() {
         generator) echo "model tiles generator" ;;
         assembly) echo "model tiles generator assembly" ;;
         pictures) echo "model tiles generator assembly pictures" ;;
-        app) echo "model tiles generator assembly pictures app" ;;
-        editor) echo "model tiles generator assembly pictures app editor" ;;
-        cli) echo "model tiles generator assembly pictures app cli" ;;
-        gui) echo "model tiles generator assembly pictures app editor gui resources" ;;
-        python) echo "model tiles generator assembly pictures app python" ;;
+        commands) echo "model tiles generator assembly pictures commands" ;;
+        editor) echo "model tiles generator assembly pictures commands editor" ;;
+        cli) echo "model tiles generator assembly pictures commands cli" ;;
+        gui) echo "model tiles generator assembly pictures commands editor gui resources" ;;
+        python) echo "model tiles generator assembly pictures commands python" ;;
     esac
 }
 # The lines of a file that are not comments (a line whose first characters are "//" is one).
@@ -29,7 +29,7 @@ code_lines() {
     grep -v '^[[:space:]]*//' "$1"
 }
 status=0
-for layer in model tiles generator assembly pictures app editor cli gui python; do
+for layer in model tiles generator assembly pictures commands editor cli gui python; do
     [ -d "$layer" ] || continue
     ok=$(allowed "$layer")
     for file in "$layer"/*.h "$layer"/*.cpp; do

@@ -11,8 +11,8 @@
 
 #include "CliRun.h"
 #include "TestUtil.h"
-#include "app/ShapeInput.h"  // CompanionFileName
-#include "app/Version.h"
+#include "commands/ShapeInput.h"  // CompanionFileName
+#include "commands/Version.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 #include "assembly/FractalCheck.h"
 #include "generator/GenerateTileset.h"
 

@@ -6,7 +6,7 @@
 
 #include "GeneratorFixtures.h"
 #include "TestUtil.h"
-#include "app/GenerateCommand.h"
+#include "commands/GenerateCommand.h"
 #include "generator/GenerateTileset.h"
 #include "tiles/TilesetWriter.h"
 

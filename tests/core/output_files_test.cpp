@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 
 TEST(OutputFiles, SameFileComparesFilesNotStrings) {
     TempDir dir;

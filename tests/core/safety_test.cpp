@@ -17,8 +17,8 @@
 
 #include "CliRun.h"
 #include "TestUtil.h"
-#include "app/GenerateCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
 #include "editor/CanvasMath.h"
 #include "model/PointSet.h"
 #include "tiles/TilesetWriter.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 
 TEST(LoadShape, ReadsThePointsAndTheQuadrantTheyAreDrawnIn) {
     for (const QuadrantCase& c : QuadrantCases()) {

@@ -15,7 +15,7 @@
 #include "PngFile.h"
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
-#include "app/SimulateCommand.h"
+#include "commands/SimulateCommand.h"
 #include "cli/CommandLine.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetWriter.h"

@@ -14,8 +14,8 @@
 #include "CliRun.h"
 #include "SimulatorExportReaders.h"
 #include "TestUtil.h"
-#include "app/ExportCommand.h"
-#include "app/GenerateCommand.h"
+#include "commands/ExportCommand.h"
+#include "commands/GenerateCommand.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 

@@ -9,8 +9,8 @@
 
 #include "GeneratorFixtures.h"
 #include "TestUtil.h"
-#include "app/GenerateCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "generator/TileBound.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzUtil.h"
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "FuzzUtil.h"
-#include "app/GenerateCommand.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "generator/TileBound.h"
 #include "tiles/TilesetWriter.h"

@@ -13,7 +13,7 @@
 
 #include "GuiFixture.h"
 #include "TestUtil.h"
-#include "app/SimulateCommand.h"
+#include "commands/SimulateCommand.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "model/AtomicFile.h"

@@ -5,7 +5,7 @@
 #include <wx/stockitem.h>
 
 #include "GuiFixture.h"
-#include "app/Version.h"
+#include "commands/Version.h"
 
 TEST_F(FrameTest, StartUpState) {
     EXPECT_EQ(frame->GetTitle(), "Vantrel");

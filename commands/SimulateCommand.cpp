@@ -4,7 +4,7 @@
 // finish the checks, grow the compared random orders, check the fractal, then print the report
 // and write the JSON, positions and picture files.
 
-#include "app/SimulateCommand.h"
+#include "commands/SimulateCommand.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PreparedTileset.h"
-#include "app/ShapeInput.h"
+#include "commands/PreparedTileset.h"
+#include "commands/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"

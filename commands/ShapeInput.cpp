@@ -1,4 +1,4 @@
-#include "app/ShapeInput.h"
+#include "commands/ShapeInput.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "app/PreparedTileset.h"
+#include "commands/PreparedTileset.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // its tiles into a sink that counts them and, for a generation, writes them to the tileset file
 // as they come.
 
-#include "app/GenerateCommand.h"
+#include "commands/GenerateCommand.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/GenerateCommand.h"
+#include "commands/GenerateCommand.h"
 #include "assembly/FractalCheck.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"

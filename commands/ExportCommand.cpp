@@ -1,10 +1,10 @@
-#include "app/ExportCommand.h"
+#include "commands/ExportCommand.h"
 
 #include <new>
 
-#include "app/GenerateCommand.h"
-#include "app/PreparedTileset.h"
-#include "app/ShapeInput.h"
+#include "commands/GenerateCommand.h"
+#include "commands/PreparedTileset.h"
+#include "commands/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "tiles/TilesetWriter.h"
