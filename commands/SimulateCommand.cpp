@@ -1,32 +1,23 @@
-// The simulate command: input, run, checks, report and files. The steps of RunSimulation, in
-// order: load the tileset and its seed (or generate a shape's tileset in memory), work out the
-// bounds, grow the main run with the checks on (every problem streamed to the events file),
-// finish the checks, grow the compared random orders, check the fractal, then print the report
-// and write the JSON, positions and picture files.
+// The simulate command's run. The steps of RunSimulation, in order: load the tileset and its seed
+// (or generate a shape's tileset in memory), work out the bounds, grow the main run with the
+// checks on (every problem streamed to the events file), finish the checks, grow the compared
+// random orders, check the fractal, then print the report (commands/SimulationReport.h) and
+// write the JSON, positions and picture files (commands/SimulationFiles.h).
 
 #include "commands/SimulateCommand.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <new>
-#include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
-#include "generator/GenerateTileset.h"
+#include "commands/SimulationFiles.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
-#include "model/Side.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
@@ -34,34 +25,6 @@ namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
 const long long kBatch = 1 << 18;  // attachments between two looks at the clock
-
-const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
-                                              "glue_facing_no_glue", "different_glues", "unequal_strengths",
-                                              "stuck_site",          "order_difference"};
-
-std::string Position(long long x, long long y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string TileName(const TileTypes& types, int type) {
-    return type >= 0 ? Quoted(types.names[type]) : "none";
-}
-
-// The label and strength of a tile's side: "\"g\" (1)", or "no glue".
-std::string SideGlue(const TileTypes& types, int type, int side) {
-    const TileGlues& g = types.glues[type];
-    if (g.glue[side] == kNoGlue) return "no glue";
-    return Quoted(types.glueLabels[g.glue[side]]) + " (" + std::to_string(g.strength[side]) + ")";
-}
-
-std::string SideList(int mask) {
-    std::string text;
-    for (int s = 0; s < 4; ++s)
-        if (mask & (1 << s)) text += (text.empty() ? "" : ", ") + SideName(s);
-    return text.empty() ? "none" : text;
-}
 
 // A failure of kind (Failed unless given) after its line, written to out as an error.
 CommandResult Fail(ErrorNotingSink& out, const std::string& line,
@@ -150,15 +113,6 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     return CommandResult::Success();
 }
 
-ReportedProblem Reported(const Problem& problem, const TileTypes& types) {
-    ReportedProblem reported;
-    reported.problem = problem;
-    reported.text = DescribeProblem(problem, types);
-    if (problem.tile >= 0) reported.tileName = types.names[problem.tile];
-    if (problem.other >= 0) reported.otherName = types.names[problem.other];
-    return reported;
-}
-
 // Grows simulator to the end in batches, with a progress line at most once a second once a
 // second has passed. Gives back the seconds it took.
 double Grow(Simulator& simulator, const SimulateRequest& request, const std::string& what) {
@@ -182,67 +136,6 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The fractal check's line; stages counted from 1, the drawing (the check's levels from 0).
-std::string FractalMessage(const FractalCheckResult& r) {
-    std::ostringstream text;
-    if (r.passed) {
-        text << "Assembly matches stage " << r.stage + 1 << " of the fractal (" << r.levels
-             << " levels checked)";
-        return text.str();
-    }
-    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: ";
-    const std::string point =
-        "generator point (" + std::to_string(r.pointA) + ", " + std::to_string(r.pointB) + ")";
-    if (r.copyStage == 0)
-        text << "the position " << Position(r.cell.minX, r.cell.minY) << " of " << point
-             << " in a stage-1 copy";
-    else
-        text << "the cell of " << point << " in a stage-" << r.copyStage + 1 << " copy, "
-             << Position(r.cell.minX, r.cell.minY) << " to " << Position(r.cell.maxX, r.cell.maxY) << ",";
-    if (r.cellEmpty)
-        text << " is empty at " << Position(r.tileX, r.tileY) << " where the generator has a point";
-    else
-        text << " holds a tile at " << Position(r.tileX, r.tileY) << " where the generator has none";
-    return text.str();
-}
-
-// "x y name" for every tile, by rows from the lowest, in blocks of 1 MiB: a list of a billion
-// tiles goes out as it is read from the grid (to a pipe as well as to a file).
-void WritePositions(const Simulator& simulator, const TileTypes& types, std::ostream& out) {
-    const std::size_t block = std::size_t(1) << 20;
-    std::string text;
-    text.reserve(block + 256);
-    char number[24];
-    auto append = [&](long long v) {
-        const std::to_chars_result end = std::to_chars(number, number + sizeof number, v);
-        text.append(number, end.ptr);
-    };
-    simulator.ForEachTile([&](long long x, long long y, int type) {
-        append(x);
-        text += ' ';
-        append(y);
-        text += ' ';
-        text += types.names[type];
-        text += '\n';
-        if (text.size() >= block) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
-    });
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-bool WriteText(const std::string& path, const std::string& what,
-               const std::function<void(std::ostream&)>& write, MessageSink& out) {
-    AtomicFile file(path);
-    if (file.IsOpen()) {
-        write(file.Stream());
-        if (file.Commit()) return true;
-    }
-    out.Error("Cannot write " + what + " '" + path + "'.\n");
-    return false;
-}
-
 CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
                                  ErrorNotingSink& out) {
     report.input = request.input;
@@ -254,33 +147,6 @@ CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationRepor
 
     SimulationRun run;
     return SimulateInput(request, input, report, run, out);
-}
-
-nlohmann::ordered_json BoxJson(const SiteBox& box) {
-    if (box.IsEmpty()) return nullptr;
-    return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
-}
-
-nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
-    return object;
-}
-
-nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
-    const Problem& p = reported.problem;
-    return {
-        {"kind", kKindKeys[static_cast<int>(p.kind)]},
-        {"x", p.x},
-        {"y", p.y},
-        {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
-        {"other",
-         p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
-        {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
-                 : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
-                                                      : nlohmann::ordered_json(nullptr)},
-        {"value", p.value},
-        {"text", reported.text}};
 }
 
 }  // namespace
@@ -359,7 +225,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         if (!found.empty()) {
             report.differenceFound = true;
             report.uniqueAssembly = false;
-            report.difference = Reported(found[0], types);
+            report.difference = ReportProblem(found[0], types);
             report.problems[static_cast<int>(ProblemKind::OrderDifference)].push_back(report.difference);
             if (events) events->Stream() << report.difference.text << '\n';
         }
@@ -377,17 +243,9 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     report.exitStatus = problem ? 1 : 0;
 
     // The picture before the report, so that a note about its scale is part of the report.
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    bool pictureMade = false;
-    if (!request.picturePath.empty()) {
-        pictureMade = AssemblyPicture(simulator, input.seeds, request.pictureSize, width, height, rgb);
-        const SiteBox box = simulator.BoundingBox();
-        if (pictureMade && (box.Width() > width || box.Height() > height))
-            report.notes.push_back("The picture shows " + std::to_string(box.Width()) + " x " +
-                                   std::to_string(box.Height()) + " positions in " + std::to_string(width) +
-                                   " x " + std::to_string(height) + " pixels.");
-    }
+    SimulationPicture picture;
+    if (!request.picturePath.empty())
+        picture = MakeSimulationPicture(simulator, input.seeds, request.pictureSize, report);
 
     out.Message(ReportText(report));
 
@@ -397,14 +255,15 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         written = false;
     }
     if (!request.positionsPath.empty())
-        written &= WriteText(
+        written &= WriteTextFile(
             request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
     if (!request.picturePath.empty())
-        written &= pictureMade && WritePng(request.picturePath, width, height, rgb, out);
+        written &=
+            picture.made && WritePng(request.picturePath, picture.width, picture.height, picture.rgb, out);
     if (!request.jsonPath.empty()) {
         report.exitStatus = written ? report.exitStatus : 2;
-        written &= WriteText(
+        written &= WriteTextFile(
             request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); }, out);
     }
     if (!written) {
@@ -412,40 +271,6 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         return FailedAsSaid(out);
     }
     return CommandResult::Success();
-}
-
-void FillRunReport(const Simulator& simulator, SimulationReport& report) {
-    const SimulationOptions& options = simulator.Options();
-    report.temperature = options.temperature;
-    report.order = options.order == GrowthOrder::Fifo ? "fifo" : "random";
-    report.randomSeed = options.randomSeed;
-    report.maxTiles = options.maxTiles;
-    report.bounded = options.bounded;
-    report.bounds = options.box;
-    const ProblemLog& log = simulator.Problems();
-    report.tilesPlaced = simulator.TilesPlaced();
-    report.seedTiles = simulator.SeedTiles();
-    report.attachments = simulator.Attachments();
-    report.attachmentsPerSecond = report.seconds > 0 ? report.attachments / report.seconds : 0;
-    report.boundingBox = simulator.BoundingBox();
-    report.frontier = simulator.FrontierSize();
-    report.attachableOutside = simulator.AttachableOutside();
-    report.terminal = simulator.IsTerminal();
-    report.cutOffBy = simulator.ReachedTileLimit()        ? "tile_limit"
-                      : simulator.AttachableOutside() > 0 ? "bounds"
-                                                          : "";
-    report.competitions = log.Count(ProblemKind::Competition);
-    report.inputStrengthFailures = log.Count(ProblemKind::InputStrength);
-    report.rivalFailures = log.Count(ProblemKind::RivalBinds);
-    report.localDeterminism = report.inputStrengthFailures == 0 && report.rivalFailures == 0;
-    report.glueFacingNoGlue = log.glueFacingNoGlueByStrength;
-    report.differentGlues = log.Count(ProblemKind::DifferentGlues);
-    report.unequalStrengths = log.Count(ProblemKind::UnequalStrengths);
-    report.stuckSites = log.Count(ProblemKind::StuckSite);
-    report.stuckByStrength = log.stuckByStrength;
-    for (int k = 0; k < kProblemKinds; ++k) report.problems[k].clear();
-    for (int k = 0; k < kProblemKinds; ++k)
-        for (const Problem& p : log.first[k]) report.problems[k].push_back(Reported(p, simulator.Types()));
 }
 
 CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report, MessageSink& messages) {
@@ -462,200 +287,4 @@ CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& re
     }
     if (!result.Ok()) report.exitStatus = result.ExitStatus();
     return result;
-}
-
-std::string DescribeProblem(const Problem& p, const TileTypes& types) {
-    std::ostringstream text;
-    const std::string at = Position(p.x, p.y);
-    const long long ox = p.x + StepToward(p.side).dx;
-    const long long oy = p.y + StepToward(p.side).dy;
-    switch (p.kind) {
-        case ProblemKind::Competition:
-            text << "competition at " << at << ": " << p.value << " tile types can attach; "
-                 << TileName(types, p.tile) << " placed, " << TileName(types, p.other) << " could have been";
-            break;
-        case ProblemKind::InputStrength:
-            text << "local determinism at " << at << ": " << TileName(types, p.tile) << " bound with "
-                 << p.value << " through its input sides " << SideList(p.side)
-                 << ", not exactly the temperature";
-            break;
-        case ProblemKind::RivalBinds:
-            text << "local determinism at " << at << ": " << TileName(types, p.other)
-                 << " could bind there with " << p.value << " through the sides that are not outputs of "
-                 << TileName(types, p.tile);
-            break;
-        case ProblemKind::GlueFacingNoGlue:
-        case ProblemKind::DifferentGlues:
-        case ProblemKind::UnequalStrengths: {
-            const char* kind = p.kind == ProblemKind::GlueFacingNoGlue ? "glue facing no glue"
-                               : p.kind == ProblemKind::DifferentGlues ? "different glues"
-                                                                       : "unequal strengths";
-            text << kind << " at " << at << " " << SideName(p.side) << ": " << TileName(types, p.tile)
-                 << " has " << SideGlue(types, p.tile, p.side) << ", " << TileName(types, p.other) << " at "
-                 << Position(ox, oy) << " has " << SideGlue(types, p.other, (p.side + 2) % 4);
-            break;
-        }
-        case ProblemKind::StuckSite:
-            text << "stuck site at " << at << ": " << TileName(types, p.other) << " at " << Position(ox, oy)
-                 << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
-                 << " toward it, and no tile type can attach";
-            break;
-        case ProblemKind::OrderDifference:
-            text << "order difference at " << at << ": the main run placed " << TileName(types, p.tile)
-                 << ", random order " << p.value << " placed " << TileName(types, p.other);
-            break;
-    }
-    return text.str();
-}
-
-std::string ReportText(const SimulationReport& r) {
-    std::ostringstream text;
-    text << "Simulation of " << r.input;
-    if (r.fromShape)
-        text << " (quadrant " << r.quadrant + 1 << (r.stage >= 0 ? ", stage " + std::to_string(r.stage) : "")
-             << ")";
-    else
-        text << " with seed file " << r.seedFile;
-    text << "\n";
-    text << "Tile types: " << r.tileTypes << "\n";
-    text << "Glue labels: " << r.glueLabels << "\n";
-    text << "Temperature: " << r.temperature << "\n";
-    text << "Order: "
-         << (r.order == "fifo" ? std::string("FIFO") : "random (seed " + std::to_string(r.randomSeed) + ")")
-         << "\n";
-    text << "Bounds: ";
-    if (r.bounded)
-        text << Position(r.bounds.minX, r.bounds.minY) << " to " << Position(r.bounds.maxX, r.bounds.maxY)
-             << ", ";
-    text << "at most " << r.maxTiles << " tiles\n";
-    text << "Tiles placed: " << r.tilesPlaced << " (" << r.seedTiles << " seed "
-         << (r.seedTiles == 1 ? "tile" : "tiles") << ", " << r.attachments << " attachments)\n";
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%.3f s, %.0f attachments per second", r.seconds,
-                  r.attachmentsPerSecond);
-    text << "Time: " << rate << "\n";
-    text << "Bounding box: ";
-    if (r.boundingBox.IsEmpty())
-        text << "none\n";
-    else
-        text << Position(r.boundingBox.minX, r.boundingBox.minY) << " to "
-             << Position(r.boundingBox.maxX, r.boundingBox.maxY) << ", " << r.boundingBox.Width() << " x "
-             << r.boundingBox.Height() << "\n";
-    text << "Growth: ";
-    if (r.cutOffBy == "tile_limit")
-        text << "cut off by the tile limit, " << r.frontier << " attachable positions left\n";
-    else if (r.cutOffBy == "bounds")
-        text << "cut off by the bounds, " << r.attachableOutside
-             << " attachable positions outside them; nothing can attach inside\n";
-    else
-        text << "terminal\n";
-    text << "Competitions: " << r.competitions << "\n";
-    text << "Local determinism: ";
-    if (r.localDeterminism)
-        text << (r.cutOffBy == "tile_limit" ? "holds for the tiles placed (growth was cut off)\n"
-                                            : "holds within the bounds\n");
-    else
-        text << "fails (" << r.inputStrengthFailures << " tiles bound with more than the temperature, "
-             << r.rivalFailures << " positions where another tile type could bind)\n";
-    text << "Mismatches between abutting tiles:\n";
-    std::map<int, long long> facing = r.glueFacingNoGlue;
-    facing.emplace(1, 0);
-    facing.emplace(2, 0);
-    for (const auto& entry : facing)
-        text << "  a glue facing no glue, strength " << entry.first << ": " << entry.second << "\n";
-    text << "  two different glues facing each other: " << r.differentGlues << "\n";
-    text << "  equal labels with unequal strengths: " << r.unequalStrengths << "\n";
-    text << "Stuck sites (an empty position facing a glue where no tile type can attach): " << r.stuckSites;
-    if (!r.stuckByStrength.empty()) {
-        text << " (";
-        bool firstEntry = true;
-        for (const auto& entry : r.stuckByStrength) {
-            text << (firstEntry ? "" : ", ") << "strongest glue " << entry.first << ": " << entry.second;
-            firstEntry = false;
-        }
-        text << ")";
-    }
-    text << "\n";
-    if (r.comparedOrders > 0) {
-        text << "Random orders compared: " << r.comparedOrders
-             << (r.cutOffBy == "tile_limit"
-                     ? " (where both placed tiles, as growth was cut off by the tile limit)"
-                     : "")
-             << "\n";
-        if (r.differenceFound)
-            text << "unique assembly: no, " << r.difference.text << "\n";
-        else
-            text << "unique assembly: yes\n";
-    }
-    if (r.fractalChecked) text << r.fractalMessage << "\n";
-    bool any = false;
-    for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
-    if (any) {
-        text << "First findings:\n";
-        for (int k = 0; k < kProblemKinds; ++k)
-            for (const ReportedProblem& p : r.problems[k]) text << "  " << p.text << "\n";
-    }
-    for (const std::string& note : r.notes) text << note << "\n";
-    return text.str();
-}
-
-std::string ReportJson(const SimulationReport& r) {
-    nlohmann::ordered_json problems = nlohmann::ordered_json::object();
-    nlohmann::ordered_json document;
-    document["input"] = r.input;
-    document["seed_file"] =
-        r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
-    document["from_shape"] = r.fromShape;
-    document["quadrant"] =
-        r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
-    document["stage"] = r.fromShape ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
-    document["tile_types"] = r.tileTypes;
-    document["glue_labels"] = r.glueLabels;
-    document["temperature"] = r.temperature;
-    document["order"] = r.order;
-    document["random_seed"] = r.randomSeed;
-    document["max_tiles"] = r.maxTiles;
-    document["bounds"] = r.bounded ? BoxJson(r.bounds) : nlohmann::ordered_json(nullptr);
-    document["tiles_placed"] = r.tilesPlaced;
-    document["seed_tiles"] = r.seedTiles;
-    document["attachments"] = r.attachments;
-    document["seconds"] = r.seconds;
-    document["attachments_per_second"] = r.attachmentsPerSecond;
-    document["bounding_box"] = BoxJson(r.boundingBox);
-    document["terminal"] = r.terminal;
-    document["cut_off_by"] =
-        r.cutOffBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.cutOffBy);
-    document["frontier"] = r.frontier;
-    document["attachable_outside"] = r.attachableOutside;
-    document["competitions"] = r.competitions;
-    document["local_determinism"] = {{"holds", r.localDeterminism},
-                                     {"input_strength_failures", r.inputStrengthFailures},
-                                     {"rival_failures", r.rivalFailures}};
-    document["mismatches"] = {{"glue_facing_no_glue", StrengthCounts(r.glueFacingNoGlue)},
-                              {"different_glues", r.differentGlues},
-                              {"unequal_strengths", r.unequalStrengths}};
-    document["stuck_sites"] = {{"total", r.stuckSites}, {"by_strength", StrengthCounts(r.stuckByStrength)}};
-    document["compare_orders"] = {{"orders", r.comparedOrders},
-                                  {"unique", r.comparedOrders > 0 ? nlohmann::ordered_json(!r.differenceFound)
-                                                                  : nlohmann::ordered_json(nullptr)},
-                                  {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
-                                                                   : nlohmann::ordered_json(nullptr)}};
-    if (r.fractalChecked)
-        document["fractal_check"] = {{"passed", r.fractal.passed},
-                                     {"stage", r.fractal.stage + 1},
-                                     {"levels", r.fractal.levels},
-                                     {"message", r.fractalMessage}};
-    else
-        document["fractal_check"] = nullptr;
-    for (int k = 0; k < kProblemKinds; ++k) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const ReportedProblem& p : r.problems[k]) list.push_back(ProblemJson(p));
-        problems[kKindKeys[k]] = list;
-    }
-    document["problems"] = problems;
-    document["notes"] = r.notes;
-    document["exit_status"] = r.exitStatus;
-    // File texts are 8-bit and need not be UTF-8: bytes that are not valid UTF-8 are replaced
-    // rather than letting the library refuse the whole document.
-    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -1,0 +1,333 @@
+// The report of a simulation as text and as JSON, and the lines that describe its findings.
+
+#include "commands/SimulationReport.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "model/Side.h"
+
+namespace {
+
+const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
+                                              "glue_facing_no_glue", "different_glues", "unequal_strengths",
+                                              "stuck_site",          "order_difference"};
+
+std::string Position(long long x, long long y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string TileName(const TileTypes& types, int type) {
+    return type >= 0 ? Quoted(types.names[type]) : "none";
+}
+
+// The label and strength of a tile's side: "\"g\" (1)", or "no glue".
+std::string SideGlue(const TileTypes& types, int type, int side) {
+    const TileGlues& g = types.glues[type];
+    if (g.glue[side] == kNoGlue) return "no glue";
+    return Quoted(types.glueLabels[g.glue[side]]) + " (" + std::to_string(g.strength[side]) + ")";
+}
+
+std::string SideList(int mask) {
+    std::string text;
+    for (int s = 0; s < 4; ++s)
+        if (mask & (1 << s)) text += (text.empty() ? "" : ", ") + SideName(s);
+    return text.empty() ? "none" : text;
+}
+
+nlohmann::ordered_json BoxJson(const SiteBox& box) {
+    if (box.IsEmpty()) return nullptr;
+    return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
+}
+
+nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
+    return object;
+}
+
+nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
+    const Problem& p = reported.problem;
+    return {
+        {"kind", kKindKeys[static_cast<int>(p.kind)]},
+        {"x", p.x},
+        {"y", p.y},
+        {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
+        {"other",
+         p.other >= 0 ? nlohmann::ordered_json(reported.otherName) : nlohmann::ordered_json(nullptr)},
+        {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
+                 : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
+                                                      : nlohmann::ordered_json(nullptr)},
+        {"value", p.value},
+        {"text", reported.text}};
+}
+
+}  // namespace
+
+ReportedProblem ReportProblem(const Problem& problem, const TileTypes& types) {
+    ReportedProblem reported;
+    reported.problem = problem;
+    reported.text = DescribeProblem(problem, types);
+    if (problem.tile >= 0) reported.tileName = types.names[problem.tile];
+    if (problem.other >= 0) reported.otherName = types.names[problem.other];
+    return reported;
+}
+
+// The fractal check's line; stages counted from 1, the drawing (the check's levels from 0).
+std::string FractalMessage(const FractalCheckResult& r) {
+    std::ostringstream text;
+    if (r.passed) {
+        text << "Assembly matches stage " << r.stage + 1 << " of the fractal (" << r.levels
+             << " levels checked)";
+        return text.str();
+    }
+    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: ";
+    const std::string point =
+        "generator point (" + std::to_string(r.pointA) + ", " + std::to_string(r.pointB) + ")";
+    if (r.copyStage == 0)
+        text << "the position " << Position(r.cell.minX, r.cell.minY) << " of " << point
+             << " in a stage-1 copy";
+    else
+        text << "the cell of " << point << " in a stage-" << r.copyStage + 1 << " copy, "
+             << Position(r.cell.minX, r.cell.minY) << " to " << Position(r.cell.maxX, r.cell.maxY) << ",";
+    if (r.cellEmpty)
+        text << " is empty at " << Position(r.tileX, r.tileY) << " where the generator has a point";
+    else
+        text << " holds a tile at " << Position(r.tileX, r.tileY) << " where the generator has none";
+    return text.str();
+}
+
+void FillRunReport(const Simulator& simulator, SimulationReport& report) {
+    const SimulationOptions& options = simulator.Options();
+    report.temperature = options.temperature;
+    report.order = options.order == GrowthOrder::Fifo ? "fifo" : "random";
+    report.randomSeed = options.randomSeed;
+    report.maxTiles = options.maxTiles;
+    report.bounded = options.bounded;
+    report.bounds = options.box;
+    const ProblemLog& log = simulator.Problems();
+    report.tilesPlaced = simulator.TilesPlaced();
+    report.seedTiles = simulator.SeedTiles();
+    report.attachments = simulator.Attachments();
+    report.attachmentsPerSecond = report.seconds > 0 ? report.attachments / report.seconds : 0;
+    report.boundingBox = simulator.BoundingBox();
+    report.frontier = simulator.FrontierSize();
+    report.attachableOutside = simulator.AttachableOutside();
+    report.terminal = simulator.IsTerminal();
+    report.cutOffBy = simulator.ReachedTileLimit()        ? "tile_limit"
+                      : simulator.AttachableOutside() > 0 ? "bounds"
+                                                          : "";
+    report.competitions = log.Count(ProblemKind::Competition);
+    report.inputStrengthFailures = log.Count(ProblemKind::InputStrength);
+    report.rivalFailures = log.Count(ProblemKind::RivalBinds);
+    report.localDeterminism = report.inputStrengthFailures == 0 && report.rivalFailures == 0;
+    report.glueFacingNoGlue = log.glueFacingNoGlueByStrength;
+    report.differentGlues = log.Count(ProblemKind::DifferentGlues);
+    report.unequalStrengths = log.Count(ProblemKind::UnequalStrengths);
+    report.stuckSites = log.Count(ProblemKind::StuckSite);
+    report.stuckByStrength = log.stuckByStrength;
+    for (int k = 0; k < kProblemKinds; ++k) report.problems[k].clear();
+    for (int k = 0; k < kProblemKinds; ++k)
+        for (const Problem& p : log.first[k])
+            report.problems[k].push_back(ReportProblem(p, simulator.Types()));
+}
+
+std::string DescribeProblem(const Problem& p, const TileTypes& types) {
+    std::ostringstream text;
+    const std::string at = Position(p.x, p.y);
+    const long long ox = p.x + StepToward(p.side).dx;
+    const long long oy = p.y + StepToward(p.side).dy;
+    switch (p.kind) {
+        case ProblemKind::Competition:
+            text << "competition at " << at << ": " << p.value << " tile types can attach; "
+                 << TileName(types, p.tile) << " placed, " << TileName(types, p.other) << " could have been";
+            break;
+        case ProblemKind::InputStrength:
+            text << "local determinism at " << at << ": " << TileName(types, p.tile) << " bound with "
+                 << p.value << " through its input sides " << SideList(p.side)
+                 << ", not exactly the temperature";
+            break;
+        case ProblemKind::RivalBinds:
+            text << "local determinism at " << at << ": " << TileName(types, p.other)
+                 << " could bind there with " << p.value << " through the sides that are not outputs of "
+                 << TileName(types, p.tile);
+            break;
+        case ProblemKind::GlueFacingNoGlue:
+        case ProblemKind::DifferentGlues:
+        case ProblemKind::UnequalStrengths: {
+            const char* kind = p.kind == ProblemKind::GlueFacingNoGlue ? "glue facing no glue"
+                               : p.kind == ProblemKind::DifferentGlues ? "different glues"
+                                                                       : "unequal strengths";
+            text << kind << " at " << at << " " << SideName(p.side) << ": " << TileName(types, p.tile)
+                 << " has " << SideGlue(types, p.tile, p.side) << ", " << TileName(types, p.other) << " at "
+                 << Position(ox, oy) << " has " << SideGlue(types, p.other, (p.side + 2) % 4);
+            break;
+        }
+        case ProblemKind::StuckSite:
+            text << "stuck site at " << at << ": " << TileName(types, p.other) << " at " << Position(ox, oy)
+                 << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
+                 << " toward it, and no tile type can attach";
+            break;
+        case ProblemKind::OrderDifference:
+            text << "order difference at " << at << ": the main run placed " << TileName(types, p.tile)
+                 << ", random order " << p.value << " placed " << TileName(types, p.other);
+            break;
+    }
+    return text.str();
+}
+
+std::string ReportText(const SimulationReport& r) {
+    std::ostringstream text;
+    text << "Simulation of " << r.input;
+    if (r.fromShape)
+        text << " (quadrant " << r.quadrant + 1 << (r.stage >= 0 ? ", stage " + std::to_string(r.stage) : "")
+             << ")";
+    else
+        text << " with seed file " << r.seedFile;
+    text << "\n";
+    text << "Tile types: " << r.tileTypes << "\n";
+    text << "Glue labels: " << r.glueLabels << "\n";
+    text << "Temperature: " << r.temperature << "\n";
+    text << "Order: "
+         << (r.order == "fifo" ? std::string("FIFO") : "random (seed " + std::to_string(r.randomSeed) + ")")
+         << "\n";
+    text << "Bounds: ";
+    if (r.bounded)
+        text << Position(r.bounds.minX, r.bounds.minY) << " to " << Position(r.bounds.maxX, r.bounds.maxY)
+             << ", ";
+    text << "at most " << r.maxTiles << " tiles\n";
+    text << "Tiles placed: " << r.tilesPlaced << " (" << r.seedTiles << " seed "
+         << (r.seedTiles == 1 ? "tile" : "tiles") << ", " << r.attachments << " attachments)\n";
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.3f s, %.0f attachments per second", r.seconds,
+                  r.attachmentsPerSecond);
+    text << "Time: " << rate << "\n";
+    text << "Bounding box: ";
+    if (r.boundingBox.IsEmpty())
+        text << "none\n";
+    else
+        text << Position(r.boundingBox.minX, r.boundingBox.minY) << " to "
+             << Position(r.boundingBox.maxX, r.boundingBox.maxY) << ", " << r.boundingBox.Width() << " x "
+             << r.boundingBox.Height() << "\n";
+    text << "Growth: ";
+    if (r.cutOffBy == "tile_limit")
+        text << "cut off by the tile limit, " << r.frontier << " attachable positions left\n";
+    else if (r.cutOffBy == "bounds")
+        text << "cut off by the bounds, " << r.attachableOutside
+             << " attachable positions outside them; nothing can attach inside\n";
+    else
+        text << "terminal\n";
+    text << "Competitions: " << r.competitions << "\n";
+    text << "Local determinism: ";
+    if (r.localDeterminism)
+        text << (r.cutOffBy == "tile_limit" ? "holds for the tiles placed (growth was cut off)\n"
+                                            : "holds within the bounds\n");
+    else
+        text << "fails (" << r.inputStrengthFailures << " tiles bound with more than the temperature, "
+             << r.rivalFailures << " positions where another tile type could bind)\n";
+    text << "Mismatches between abutting tiles:\n";
+    std::map<int, long long> facing = r.glueFacingNoGlue;
+    facing.emplace(1, 0);
+    facing.emplace(2, 0);
+    for (const auto& entry : facing)
+        text << "  a glue facing no glue, strength " << entry.first << ": " << entry.second << "\n";
+    text << "  two different glues facing each other: " << r.differentGlues << "\n";
+    text << "  equal labels with unequal strengths: " << r.unequalStrengths << "\n";
+    text << "Stuck sites (an empty position facing a glue where no tile type can attach): " << r.stuckSites;
+    if (!r.stuckByStrength.empty()) {
+        text << " (";
+        bool firstEntry = true;
+        for (const auto& entry : r.stuckByStrength) {
+            text << (firstEntry ? "" : ", ") << "strongest glue " << entry.first << ": " << entry.second;
+            firstEntry = false;
+        }
+        text << ")";
+    }
+    text << "\n";
+    if (r.comparedOrders > 0) {
+        text << "Random orders compared: " << r.comparedOrders
+             << (r.cutOffBy == "tile_limit"
+                     ? " (where both placed tiles, as growth was cut off by the tile limit)"
+                     : "")
+             << "\n";
+        if (r.differenceFound)
+            text << "unique assembly: no, " << r.difference.text << "\n";
+        else
+            text << "unique assembly: yes\n";
+    }
+    if (r.fractalChecked) text << r.fractalMessage << "\n";
+    bool any = false;
+    for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
+    if (any) {
+        text << "First findings:\n";
+        for (int k = 0; k < kProblemKinds; ++k)
+            for (const ReportedProblem& p : r.problems[k]) text << "  " << p.text << "\n";
+    }
+    for (const std::string& note : r.notes) text << note << "\n";
+    return text.str();
+}
+
+std::string ReportJson(const SimulationReport& r) {
+    nlohmann::ordered_json problems = nlohmann::ordered_json::object();
+    nlohmann::ordered_json document;
+    document["input"] = r.input;
+    document["seed_file"] =
+        r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
+    document["from_shape"] = r.fromShape;
+    document["quadrant"] =
+        r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
+    document["stage"] = r.fromShape ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
+    document["tile_types"] = r.tileTypes;
+    document["glue_labels"] = r.glueLabels;
+    document["temperature"] = r.temperature;
+    document["order"] = r.order;
+    document["random_seed"] = r.randomSeed;
+    document["max_tiles"] = r.maxTiles;
+    document["bounds"] = r.bounded ? BoxJson(r.bounds) : nlohmann::ordered_json(nullptr);
+    document["tiles_placed"] = r.tilesPlaced;
+    document["seed_tiles"] = r.seedTiles;
+    document["attachments"] = r.attachments;
+    document["seconds"] = r.seconds;
+    document["attachments_per_second"] = r.attachmentsPerSecond;
+    document["bounding_box"] = BoxJson(r.boundingBox);
+    document["terminal"] = r.terminal;
+    document["cut_off_by"] =
+        r.cutOffBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.cutOffBy);
+    document["frontier"] = r.frontier;
+    document["attachable_outside"] = r.attachableOutside;
+    document["competitions"] = r.competitions;
+    document["local_determinism"] = {{"holds", r.localDeterminism},
+                                     {"input_strength_failures", r.inputStrengthFailures},
+                                     {"rival_failures", r.rivalFailures}};
+    document["mismatches"] = {{"glue_facing_no_glue", StrengthCounts(r.glueFacingNoGlue)},
+                              {"different_glues", r.differentGlues},
+                              {"unequal_strengths", r.unequalStrengths}};
+    document["stuck_sites"] = {{"total", r.stuckSites}, {"by_strength", StrengthCounts(r.stuckByStrength)}};
+    document["compare_orders"] = {{"orders", r.comparedOrders},
+                                  {"unique", r.comparedOrders > 0 ? nlohmann::ordered_json(!r.differenceFound)
+                                                                  : nlohmann::ordered_json(nullptr)},
+                                  {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
+                                                                   : nlohmann::ordered_json(nullptr)}};
+    if (r.fractalChecked)
+        document["fractal_check"] = {{"passed", r.fractal.passed},
+                                     {"stage", r.fractal.stage + 1},
+                                     {"levels", r.fractal.levels},
+                                     {"message", r.fractalMessage}};
+    else
+        document["fractal_check"] = nullptr;
+    for (int k = 0; k < kProblemKinds; ++k) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const ReportedProblem& p : r.problems[k]) list.push_back(ProblemJson(p));
+        problems[kKindKeys[k]] = list;
+    }
+    document["problems"] = problems;
+    document["notes"] = r.notes;
+    document["exit_status"] = r.exitStatus;
+    // File texts are 8-bit and need not be UTF-8: bytes that are not valid UTF-8 are replaced
+    // rather than letting the library refuse the whole document.
+    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}

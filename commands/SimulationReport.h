@@ -1,0 +1,106 @@
+#ifndef VANTREL_COMMANDS_SIMULATIONREPORT_H
+#define VANTREL_COMMANDS_SIMULATIONREPORT_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assembly/FractalCheck.h"
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
+
+// The report of a simulation: what a run found, as text (what simulate prints and the assembly
+// window shows) and as a JSON document with the same fields.
+
+// One finding as the report shows it.
+struct ReportedProblem {
+    Problem problem;
+    std::string text;       // one line, no line end
+    std::string tileName;   // the name of problem.tile ("" when it is -1)
+    std::string otherName;  // the name of problem.other ("" when it is -1)
+};
+
+// The outcome of one run. The comments give the JSON key of each field.
+struct SimulationReport {
+    std::string input;                // "input"
+    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
+    bool fromShape = false;           // "from_shape"
+    int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset
+    int stage = -1;                   // "stage": the stage grown and checked, 1 for the drawing itself;
+                                      // null for a tileset (-1: none, for a drawing grown without the
+                                      // fractal check)
+    long long tileTypes = 0;          // "tile_types"
+    long long glueLabels = 0;         // "glue_labels"
+    int temperature = 2;              // "temperature"
+    std::string order;                // "order": "fifo" or "random"
+    uint64_t randomSeed = 0;          // "random_seed"
+    long long maxTiles = 0;           // "max_tiles"
+    bool bounded = false;             // "bounds": null when not bounded
+    SiteBox bounds;                   //   {"min_x", "min_y", "max_x", "max_y"}
+    long long tilesPlaced = 0;        // "tiles_placed"
+    long long seedTiles = 0;          // "seed_tiles"
+    long long attachments = 0;        // "attachments"
+    double seconds = 0;               // "seconds": the growth of the main run
+    double attachmentsPerSecond = 0;  // "attachments_per_second"
+    SiteBox boundingBox;              // "bounding_box": null when nothing was placed
+    bool terminal = false;            // "terminal": nothing can attach, inside the bounds or out
+    std::string cutOffBy;             // "cut_off_by": "", (null) "bounds" or "tile_limit"
+    long long frontier = 0;           // "frontier": attachable positions left inside the bounds
+    long long attachableOutside = 0;  // "attachable_outside"
+    long long competitions = 0;       // "competitions"
+    // "local_determinism": {"holds", "input_strength_failures", "rival_failures"}
+    bool localDeterminism = false;
+    long long inputStrengthFailures = 0;
+    long long rivalFailures = 0;
+    // "mismatches": {"glue_facing_no_glue": {"<strength>": n, ...}, "different_glues",
+    // "unequal_strengths"}
+    std::map<int, long long> glueFacingNoGlue;
+    long long differentGlues = 0;
+    long long unequalStrengths = 0;
+    // "stuck_sites": {"total", "by_strength": {"<strength>": n, ...}}
+    long long stuckSites = 0;
+    std::map<int, long long> stuckByStrength;
+    // "compare_orders": {"orders", "unique", "difference"}; unique is null when not compared
+    int comparedOrders = 0;
+    bool uniqueAssembly = true;
+    bool differenceFound = false;
+    ReportedProblem difference;
+    // "fractal_check": null for a tileset, else {"passed", "stage", "levels", "message"}; its stage
+    // counted from 1 like the others (fractal.stage counts the check's levels from 0)
+    bool fractalChecked = false;
+    FractalCheckResult fractal;
+    std::string fractalMessage;
+    // "problems": {"competition": [...], "input_strength", "rival_binds", "glue_facing_no_glue",
+    // "different_glues", "unequal_strengths", "stuck_site", "order_difference"}: the first few
+    // of each kind, each {"kind", "x", "y", "tile", "other", "side", "value", "text"}, tile
+    // names (null for none) and side letters as text
+    std::vector<ReportedProblem> problems[kProblemKinds];
+    std::vector<std::string> notes;  // "notes": lines about the run itself (a scaled picture, ...)
+    int exitStatus = 0;              // "exit_status": 0, 1 or 2
+};
+
+// How many problems of each kind the report keeps.
+const int kReportedProblems = 5;
+
+// Fills the fields of report that describe simulator's run as it stands: its options (temperature,
+// order, tile limit, bounds), the tiles, the bounding box, how growth ended, the frontier, the
+// counts of the findings and the first few of each kind. The time (seconds) is the caller's;
+// attachmentsPerSecond follows from it. Shared by the command and the editor's assembly window.
+void FillRunReport(const Simulator& simulator, SimulationReport& report);
+// One finding as the report shows it: its line and the names of the tiles involved.
+ReportedProblem ReportProblem(const Problem& problem, const TileTypes& types);
+
+// The fractal check's line: "Assembly matches stage S of the fractal (L levels checked)" or the
+// first cell that differs. Stages are counted from 1, the drawing (the check's levels from 0).
+std::string FractalMessage(const FractalCheckResult& result);
+
+// The report as text, one finding a line, ending with a line end.
+std::string ReportText(const SimulationReport& report);
+
+// The report as a JSON document (the fields above), ending with a line end.
+std::string ReportJson(const SimulationReport& report);
+
+// One line describing problem: its kind, position and the tile names involved.
+std::string DescribeProblem(const Problem& problem, const TileTypes& types);
+
+#endif
