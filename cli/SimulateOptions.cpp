@@ -10,19 +10,23 @@
 #include <limits>
 #include <thread>
 
+#include "cli/OptionReader.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
-#include "cli/OptionReader.h"
 
 const char* const kSimulateUsage =
     "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
+    "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] --shape SHAPE.pts [--quadrant N]\n"
+    "                            [--stages S] [OPTIONS]\n"
     "\n"
     "Grows a tileset in the built-in simulator of the abstract Tile Assembly Model and reports\n"
     "what it found: competitions, the local determinism test, mismatched glues, stuck sites and,\n"
     "from a shape, whether the assembly is the fibered fractal of the drawing. A .tds file is read\n"
     "as a tileset with its seed file; anything else as a shape, whose tileset is generated in\n"
-    "memory and grown from the tile SEED at (7, 7). Positions are those of the seed file.\n"
+    "memory and grown from the tile SEED at (7, 7). Positions are those of the seed file. With\n"
+    "--shape, a tileset's assembly is checked against the fibered fractal of that shape, placed\n"
+    "at the tileset's first seed tile as a generated tileset places it at its tile SEED.\n"
     "\n"
     "Options:\n"
     "  --quadrant N         a shape's quadrant, 1 to 4; by default chosen from the points\n"
@@ -30,6 +34,8 @@ const char* const kSimulateUsage =
     "                       the box that holds it; by default the largest stage whose box holds\n"
     "                       at most the tile limit of positions\n"
     "  --seed FILE          the seed file of a tileset (default: TILESET.tds with .tdp)\n"
+    "  --shape FILE         check a tileset's assembly against this shape's fractal; --quadrant\n"
+    "                       and --stages then apply as for a shape\n"
     "  --temperature T      the temperature, at least 1 (default 2)\n"
     "  --order fifo|random  fill attachable positions in the order they became attachable (fifo,\n"
     "                       the default) or uniformly at random\n"
@@ -51,9 +57,9 @@ const char* const kSimulateUsage =
     "\n"
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
-    "difference between orders and (from a shape) the assembly matches the fractal; 1 when it\n"
-    "found one, or the shape is not a legal fractal definition; 2 for a usage error or a file\n"
-    "that could not be read or written.\n";
+    "difference between orders and (from a shape or with --shape) the assembly matches the\n"
+    "fractal; 1 when it found one, or the shape is not a legal fractal definition; 2 for a usage\n"
+    "error or a file that could not be read or written.\n";
 
 namespace {
 
@@ -69,9 +75,9 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     bool haveInput = false;
     const long long maxInt = std::numeric_limits<int>::max(), maxLong = std::numeric_limits<long long>::max();
     static const std::vector<std::string> known = {
-        "--quadrant",    "--stages",    "--seed",    "--temperature",    "--order",
-        "--random-seed", "--max-tiles", "--box",     "--compare-orders", "--events",
-        "--json",        "--positions", "--picture", "--picture-size",   "--threads"};
+        "--quadrant",    "--stages",    "--seed",         "--shape",          "--temperature", "--order",
+        "--random-seed", "--max-tiles", "--box",          "--compare-orders", "--events",      "--json",
+        "--positions",   "--picture",   "--picture-size", "--threads"};
     request.options.threads =
         static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
     OptionReader reader(args, 1);
@@ -132,6 +138,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
             return UsageError("missing value for " + option);
         } else if (option == "--seed") {
             request.seedPath = value;
+        } else if (option == "--shape") {
+            request.shapePath = value;
         } else if (option == "--events") {
             request.eventsPath = value;
         } else if (option == "--json") {
@@ -149,10 +157,11 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (seedRead.empty() && IsTilesetFileName(request.input))
         seedRead = CompanionFileName(request.input, "tdp");
     const std::string conflict =
-        OutputsConflict({{"input", request.input}, {"seed", seedRead}}, {{"events", request.eventsPath},
-                                                                         {"json", request.jsonPath},
-                                                                         {"positions", request.positionsPath},
-                                                                         {"picture", request.picturePath}});
+        OutputsConflict({{"input", request.input}, {"seed", seedRead}, {"shape", request.shapePath}},
+                        {{"events", request.eventsPath},
+                         {"json", request.jsonPath},
+                         {"positions", request.positionsPath},
+                         {"picture", request.picturePath}});
     if (!conflict.empty()) {
         std::cerr << "vantrel-cli: " << conflict << "\n";
         return 2;

@@ -46,21 +46,25 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
     PrintExportWarnings(plan, out);
-    const CommandResult cancelled = CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
+    const CommandResult cancelled =
+        CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
     if (ExportCancelled(progress, out)) return cancelled;
 
     AtomicFile file(path);
-    if (!file.IsOpen()) return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
+    if (!file.IsOpen())
+        return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
     WriteSimulatorExport(plan, settings.format, file.Stream());
     if (ExportCancelled(progress, out)) return cancelled;  // the file drops its temporary
-    if (!file.Commit()) return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
-    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size() << " glue numbers to '"
-             << path << "' for " << format << ": a " << size << " x " << size << " field, the seed tile '"
-             << WrittenName(tiles[plan.seedType]) << "' at row " << plan.field.seedRow << ", column "
-             << plan.field.seedColumn
+    if (!file.Commit())
+        return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
+    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size()
+             << " glue numbers to '" << path << "' for " << format << ": a " << size << " x " << size
+             << " field, the seed tile '" << WrittenName(tiles[plan.seedType]) << "' at row "
+             << plan.field.seedRow << ", column " << plan.field.seedColumn
              << (plan.field.growth < 0 ? " (in the middle: the seed tile shows no growth quadrant)" : "")
-             << (plan.field.stages >= 0 ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
-                                        : "")
+             << (plan.field.stages >= 0
+                     ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
+                     : "")
              << "\n";
     return CommandResult::Success();
 }
@@ -83,19 +87,22 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
                                    MessageSink& out) {
     for (const std::string& input : inputs) {
         if (!SameFile(input, path)) continue;
-        return Fail(out, CommandResult::Kind::Failed,
-                    "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
+        return Fail(
+            out, CommandResult::Kind::Failed,
+            "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
     }
     return CommandResult::Success();
 }
 
-CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                                const ExportSettings& settings, const std::string& path, MessageSink& out) {
+CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
+                                int base, const ExportSettings& settings, const std::string& path,
+                                MessageSink& out) {
     return Guarded(out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out); });
 }
 
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                 const ExportSettings& settings, const std::string& path, MessageSink& messages) {
+                                 const ExportSettings& settings, const std::string& path,
+                                 MessageSink& messages) {
     ErrorNotingSink out(messages);
     return Guarded(out, [&]() {
         const CommandResult refused = ExportWouldOverwrite(path, {tilesetPath, seedPath}, out);
@@ -113,13 +120,15 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
                           MessageSink& out, GenerationProgress* progress) {
     return Guarded(out, [&]() {
         PreparedTileset prepared;
-        const GenerationReport report = PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
+        const GenerationReport report =
+            PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
         if (!report.result.Ok()) return report.result;
         std::vector<SeedTile> seeds(1);
         seeds[0].name = kSeedTileName;
         seeds[0].type = prepared.seedType;
         seeds[0].x = prepared.seedX;
         seeds[0].y = prepared.seedY;
-        return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out, progress);
+        return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out,
+                           progress);
     });
 }

@@ -146,7 +146,8 @@ bool Emit(const PreparedGenerator& prepared, TileSink& sink, GenerationReport& r
     } catch (const GenerationCancelled&) {
         out.Message("Tileset generation cancelled\n");
         report.failure = GenerationReport::Cancelled;
-        report.result = CommandResult::Failure(CommandResult::Kind::Cancelled, "Tileset generation cancelled");
+        report.result =
+            CommandResult::Failure(CommandResult::Kind::Cancelled, "Tileset generation cancelled");
         return false;
     }
     return true;
@@ -239,8 +240,8 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     ReportCount(sink.count, report, largeTileset, out);
 
     if (!written) {
-        Failed(report, GenerationReport::TilesetWrite, "Failed to write tiletype definitions to output file.\n",
-               out);
+        Failed(report, GenerationReport::TilesetWrite,
+               "Failed to write tiletype definitions to output file.\n", out);
         return report;
     }
     report.tilesetWritten = true;
@@ -260,7 +261,8 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
 }
 
 GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
-                                     const std::function<void(long long)>& largeTileset, MessageSink& messages) {
+                                     const std::function<void(long long)>& largeTileset,
+                                     MessageSink& messages) {
     GenerationReport report;
     ErrorNotingSink out(messages);
     PreparedGenerator prepared;

@@ -26,8 +26,8 @@ private:
 
 }  // namespace
 
-GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTileset& prepared, MessageSink& out,
-                                const std::function<void(long long)>& largeTileset,
+GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTileset& prepared,
+                                MessageSink& out, const std::function<void(long long)>& largeTileset,
                                 GenerationProgress* progress) {
     PreparedTileset made;
     SeedNotingCollector collector(made.tiles);
@@ -36,10 +36,12 @@ GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTi
         GenerateTilesetSteps(points, quadrant, collector, largeTileset, out, progress, &generator);
     if (!report.result.Ok()) return report;
     made.seedType = collector.seedType;
-    if (made.seedType < 0 || WrittenName(made.tiles[static_cast<std::size_t>(made.seedType)]) != kSeedTileName) {
+    if (made.seedType < 0 ||
+        WrittenName(made.tiles[static_cast<std::size_t>(made.seedType)]) != kSeedTileName) {
         // The generator always hands the seed over first; this guards the order it promises.
         out.Error("The shape's tileset has no tile SEED.\n");
-        report.result = CommandResult::Failure(CommandResult::Kind::Failed, "The shape's tileset has no tile SEED.");
+        report.result =
+            CommandResult::Failure(CommandResult::Kind::Failed, "The shape's tileset has no tile SEED.");
         return report;
     }
     made.quadrant = generator.quadrant;
@@ -47,4 +49,11 @@ GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTi
     made.shape = FractalShapeOf(generator);
     prepared = std::move(made);
     return report;
+}
+
+bool PrepareFractalShape(const PointSet& points, int quadrant, FractalShape& shape, MessageSink& out) {
+    PreparedGenerator generator;
+    if (!PrepareGenerator(points, quadrant, generator, out)) return false;
+    shape = FractalShapeOf(generator);
+    return true;
 }

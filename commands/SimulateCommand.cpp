@@ -38,17 +38,25 @@ CommandResult FailedAsSaid(const ErrorNotingSink& out) {
     return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
 }
 
-// Reads a tileset file and its seed file.
+// Reads a tileset file and its seed file and, when a shape is given, the shape it is checked
+// against.
 CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& report, SimulationInput& input,
                           ErrorNotingSink& out) {
-    if (request.stages >= 0 || request.quadrant >= 0)
-        return Fail(out, "--stages and --quadrant apply to a shape file, not to a tileset.");
+    if (request.shapePath.empty() && (request.stages >= 0 || request.quadrant >= 0))
+        return Fail(
+            out, "--stages and --quadrant apply to a shape file, or to a tileset checked against --shape.");
     if (!ReadTilesetFile(request.input, input.tiles, out)) return FailedAsSaid(out);
     report.seedFile = request.seedPath.empty() ? CompanionFileName(request.input, "tdp") : request.seedPath;
     std::vector<SeedTile> seeds;
     if (!ReadSeedFile(report.seedFile, input.tiles, seeds, out)) return FailedAsSaid(out);
     for (const SeedTile& s : seeds) input.seeds.push_back({s.type, s.x, s.y});
-    return CommandResult::Success();
+    if (request.shapePath.empty()) return CommandResult::Success();
+    PointSet points;
+    int drawnIn = 0;
+    if (!LoadShape(request.shapePath, points, drawnIn, out))
+        return Fail(out, ReadFailureMessage(request.shapePath));
+    return LoadCheckShape(points, request.quadrant >= 0 ? request.quadrant : drawnIn, request.shapePath,
+                          report, input, out);
 }
 
 // Generates a shape's tileset in memory, its messages kept back unless it fails.
@@ -56,6 +64,8 @@ CommandResult GenerateShapeInput(const SimulateRequest& request, SimulationRepor
                                  SimulationInput& input, ErrorNotingSink& out) {
     if (!request.seedPath.empty())
         return Fail(out, "--seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).");
+    if (!request.shapePath.empty())
+        return Fail(out, "--shape applies to a tileset file; a shape is checked against its own fractal.");
     PointSet points;
     int drawnIn = 0;
     if (!LoadShape(request.input, points, drawnIn, out)) return Fail(out, ReadFailureMessage(request.input));
@@ -92,23 +102,14 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
         options.box.minY = lower(first.y, r);
         options.box.maxY = upper(first.y, r);
     }
-    if (report.fromShape) {
-        // Stages are counted from 1, the drawing itself; the fractal geometry counts its copies
-        // from level 0, the drawing.
-        int level = request.stages - 1;
-        if (request.stages < 1)
-            level = LargestStageWithin(input.shape, options.maxTiles, options.bounded, options.box, first.x,
-                                       first.y);
-        const SiteBox stageBox = StageBox(input.shape, level, first.x, first.y);
-        if (stageBox.IsEmpty())
-            return Fail(out, "Stage " + std::to_string(level + 1) +
+    if (input.ChecksFractal()) {
+        int stage = 0;
+        if (!ChooseStageBounds(input.shape, request.stages, request.maxTilesGiven, first.x, first.y, options,
+                               stage))
+            return Fail(out, "Stage " + std::to_string(stage) +
                                  " is too large to grow: its copies would be more than " +
                                  std::to_string(kMaxStageSide) + " positions wide.");
-        report.stage = level + 1;
-        options.box = options.bounded ? Intersect(options.box, stageBox) : stageBox;
-        options.bounded = true;
-        const long long area = stageBox.Width() * stageBox.Height();
-        if (!request.maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
+        report.stage = stage;
     }
     return CommandResult::Success();
 }
@@ -173,6 +174,36 @@ CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationRep
     return CommandResult::Success();
 }
 
+CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::string& shapeName,
+                             SimulationReport& report, SimulationInput& input, MessageSink& out) {
+    report.shapeFile = shapeName;
+    report.quadrant = quadrant >= 0 ? quadrant : QuadrantOfPoints(points);
+    CollectingSink kept;
+    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept)) {
+        kept.ForwardTo(out);
+        const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
+        out.Error(line + "\n");
+        return CommandResult::Failure(CommandResult::Kind::Invalid, line);
+    }
+    return CommandResult::Success();
+}
+
+bool ChooseStageBounds(const FractalShape& shape, int stages, bool maxTilesGiven, long long seedX,
+                       long long seedY, SimulationOptions& options, int& stage) {
+    // The fractal geometry counts its copies from level 0, the drawing.
+    const int level =
+        stages >= 1 ? stages - 1
+                    : LargestStageWithin(shape, options.maxTiles, options.bounded, options.box, seedX, seedY);
+    stage = level + 1;
+    const SiteBox stageBox = StageBox(shape, level, seedX, seedY);
+    if (stageBox.IsEmpty()) return false;
+    options.box = options.bounded ? Intersect(options.box, stageBox) : stageBox;
+    options.bounded = true;
+    const long long area = stageBox.Width() * stageBox.Height();
+    if (!maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
+    return true;
+}
+
 CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
                             SimulationRun& run, MessageSink& messages) {
     ErrorNotingSink out(messages);
@@ -231,7 +262,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         }
     }
 
-    if (report.fromShape) {
+    if (input.ChecksFractal()) {
         report.fractalChecked = true;
         report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
                                       input.seeds[0].y, options.threads);

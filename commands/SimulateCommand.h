@@ -24,9 +24,11 @@
 struct SimulateRequest {
     std::string input;           // a .tds tileset file, or anything else as a shape file
     std::string seedPath;        // the seed file of a tileset; "" for the companion .tdp
-    int quadrant = -1;           // a shape's quadrant 0..3; -1 chooses it from the points
-    int stages = -1;             // a shape's stage to grow and check, 1 for the drawing itself; -1 for
-                                 // the largest that fits
+    std::string shapePath;       // a shape file whose fractal a tileset's assembly is checked
+                                 // against; "" for none
+    int quadrant = -1;           // the shape's quadrant 0..3; -1 chooses it from the points
+    int stages = -1;             // the shape's stage to grow and check, 1 for the drawing itself; -1
+                                 // for the largest that fits
     SimulationOptions options;   // order, seed, temperature, tile limit; box set from boxRadius
     bool maxTilesGiven = false;  // false: a shape's stage box may raise options.maxTiles
     long long boxRadius = -1;    // --box R: |x - x0|, |y - y0| <= R around the first seed tile
@@ -41,12 +43,15 @@ struct SimulateRequest {
     std::function<void()> betweenBatches;
 };
 
-// A tileset ready to grow: its tiles, its seed tiles and, from a shape, the generator the
-// assembly is checked against.
+// A tileset ready to grow: its tiles, its seed tiles and, from a shape or with a shape to check
+// against, the generator the assembly is checked against.
 struct SimulationInput {
     Tileset tiles;
     std::vector<SeedPlacement> seeds;
-    FractalShape shape;  // from a shape
+    FractalShape shape;  // base 0: no fractal check
+
+    // Whether the assembly is checked against a fractal.
+    bool ChecksFractal() const { return shape.base > 0; }
 };
 
 // What a run leaves for a caller that goes on looking at the assembly (the Python module): the
@@ -72,6 +77,23 @@ CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& re
 // tileset could not be generated.".
 CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
                              SimulationInput& input, MessageSink& out);
+
+// What RunSimulation does for a tileset given a shape to check against, once the shape's points
+// are read (quadrant 0..3, or -1 to choose it from the points): checks the drawing and turns it
+// into input.shape, so that the assembly grown from the tileset's first seed tile is checked
+// against its fractal as a generated tileset's assembly is, from its tile SEED. Sets
+// report.shapeFile (to shapeName) and report.quadrant. Ok, or Invalid after the preparation's
+// lines and "The shape 'NAME' is not a legal fractal definition.".
+CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::string& shapeName,
+                             SimulationReport& report, SimulationInput& input, MessageSink& out);
+
+// Everything a stage box depends on: from the stage asked for (1 for the drawing; below 1 for
+// the largest whose box holds at most options.maxTiles positions and, when bounded, lies inside
+// options.box), sets options.box to that stage's box (within the old box, if any) and raises
+// options.maxTiles to hold the whole box unless maxTilesGiven. Sets stage (counted from 1); false,
+// with options unchanged, when that stage is too large to grow (StageBox is empty).
+bool ChooseStageBounds(const FractalShape& shape, int stages, bool maxTilesGiven, long long seedX,
+                       long long seedY, SimulationOptions& options, int& stage);
 
 // The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
 // quadrant as the loading left them): bounds, growth, checks, the report to out and the files

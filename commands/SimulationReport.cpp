@@ -183,11 +183,11 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
 std::string ReportText(const SimulationReport& r) {
     std::ostringstream text;
     text << "Simulation of " << r.input;
-    if (r.fromShape)
+    if (!r.fromShape) text << " with seed file " << r.seedFile;
+    if (!r.shapeFile.empty()) text << ", checked against " << r.shapeFile;
+    if (r.HasShape())
         text << " (quadrant " << r.quadrant + 1 << (r.stage >= 0 ? ", stage " + std::to_string(r.stage) : "")
              << ")";
-    else
-        text << " with seed file " << r.seedFile;
     text << "\n";
     text << "Tile types: " << r.tileTypes << "\n";
     text << "Glue labels: " << r.glueLabels << "\n";
@@ -277,10 +277,12 @@ std::string ReportJson(const SimulationReport& r) {
     document["input"] = r.input;
     document["seed_file"] =
         r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
+    document["shape_file"] =
+        r.shapeFile.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.shapeFile);
     document["from_shape"] = r.fromShape;
     document["quadrant"] =
-        r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
-    document["stage"] = r.fromShape ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
+        r.HasShape() ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);
+    document["stage"] = r.HasShape() ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
     document["tile_types"] = r.tileTypes;
     document["glue_labels"] = r.glueLabels;
     document["temperature"] = r.temperature;

@@ -24,11 +24,13 @@ struct ReportedProblem {
 struct SimulationReport {
     std::string input;                // "input"
     std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
+    std::string shapeFile;            // "shape_file": the shape a tileset is checked against; "" (null)
+                                      // for none and from a shape
     bool fromShape = false;           // "from_shape"
-    int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset
+    int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset without a shape
     int stage = -1;                   // "stage": the stage grown and checked, 1 for the drawing itself;
-                                      // null for a tileset (-1: none, for a drawing grown without the
-                                      // fractal check)
+                                      // null for a tileset without a shape (-1: none, for a drawing
+                                      // grown without the fractal check)
     long long tileTypes = 0;          // "tile_types"
     long long glueLabels = 0;         // "glue_labels"
     int temperature = 2;              // "temperature"
@@ -65,7 +67,7 @@ struct SimulationReport {
     bool uniqueAssembly = true;
     bool differenceFound = false;
     ReportedProblem difference;
-    // "fractal_check": null for a tileset, else {"passed", "stage", "levels", "message"}; its stage
+    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message"}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     bool fractalChecked = false;
     FractalCheckResult fractal;
@@ -77,6 +79,9 @@ struct SimulationReport {
     std::vector<ReportedProblem> problems[kProblemKinds];
     std::vector<std::string> notes;  // "notes": lines about the run itself (a scaled picture, ...)
     int exitStatus = 0;              // "exit_status": 0, 1 or 2
+
+    // Whether the run grows a drawing's fractal: from a shape, or a tileset with a shape.
+    bool HasShape() const { return fromShape || !shapeFile.empty(); }
 };
 
 // How many problems of each kind the report keeps.

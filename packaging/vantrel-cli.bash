@@ -44,6 +44,10 @@ _vantrel_cli() {
             _vantrel_cli_files tdp
             return
             ;;
+        --shape)
+            _vantrel_cli_files pts
+            return
+            ;;
         --format)
             COMPREPLY=($(compgen -W "xgrow stxg" -- "$cur"))
             return
@@ -86,7 +90,7 @@ _vantrel_cli() {
         export | simulate)
             if [[ $cur == -* ]]; then
                 local options="--format --output -o --seed --quadrant --size --help"
-                [[ $command == simulate ]] && options="--quadrant --stages --seed --temperature --order
+                [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
                     --random-seed --max-tiles --box --compare-orders --events --json --positions --picture
                     --picture-size --threads --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))

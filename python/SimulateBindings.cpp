@@ -53,7 +53,7 @@ bool IsTdsPath(py::handle what) {
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
                                        py::handle quadrantArg, py::handle seedPath, int temperature,
-                                       int compareOrders, py::handle progressArg) {
+                                       int compareOrders, py::handle progressArg, py::handle shapeArg) {
     ProgressCallback progress(progressArg);
     SimulateRequest request;
     if (order == "fifo")
@@ -82,9 +82,19 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     PointSet points;
     bool fromShape = false;
     int quadrant = -1;
+    PointSet checkPoints;
+    std::string checkName;
+    int checkQuadrant = -1;
     if (py::isinstance<PyTileset>(what) || IsTdsPath(what)) {
-        if (!stages.is_none() || !quadrantArg.is_none())
-            throw py::value_error("stages and quadrant apply to a shape, not to a tileset");
+        if (shapeArg.is_none() && (!stages.is_none() || !quadrantArg.is_none()))
+            throw py::value_error(
+                "stages and quadrant apply to a shape, or to a tileset checked against shape=");
+        if (!shapeArg.is_none()) {
+            const PyShape shape = ShapeArg(shapeArg);
+            checkPoints = shape.points;
+            checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
+            checkName = py::isinstance<PyShape>(shapeArg) ? ShapeRepr(shape) : PathArg(shapeArg);
+        }
         PyTileset read;
         const PyTileset* tileset = nullptr;
         if (py::isinstance<PyTileset>(what)) {
@@ -101,6 +111,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         for (const SeedTile& s : tileset->seeds) input.seeds.push_back({s.type, s.x, s.y});
     } else {
         if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
+        if (!shapeArg.is_none())
+            throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
         const PyShape shape = ShapeArg(what);
         points = shape.points;
         quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
@@ -122,6 +134,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     {
         py::gil_scoped_release release;
         if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
+        if (!checkName.empty())
+            outcome = LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
         if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
     }
     if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
@@ -129,7 +143,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     if (!outcome.Ok() && report.tilesPlaced == 0) {
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
-        if (fromShape && outcome.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(reason, lines);
+        if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+            RaiseInvalidFractal(reason, lines);
         throw py::value_error(reason);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
@@ -369,10 +384,11 @@ place); OSError when it cannot be written.
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
         py::arg("stages") = py::none(), py::arg("quadrant") = py::none(), py::arg("seed") = py::none(),
         py::arg("temperature") = 2, py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
-        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=2, compare_orders=0, progress=None)
+        py::arg("shape") = py::none(),
+        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=2, compare_orders=0, progress=None, shape=None)
 --
 
-simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int = 2, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None) -> Simulation
+simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int = 2, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None) -> Simulation
 
 Grows a tileset in the abstract Tile Assembly Model with Vantrel's
 simulator, as `vantrel-cli simulate` does, and checks it.
@@ -387,9 +403,12 @@ within this distance of the seed; order: "fifo" or "random" (random_seed
 makes it reproducible); stages: the stage of a shape's fractal to grow and
 check, 1 for the drawing itself as Shape.stage counts (default: the largest
 that fits); compare_orders: grow that many
-random orders as well and compare them tile for tile.
+random orders as well and compare them tile for tile. shape: a Shape or .pts
+path whose fractal the assembly of a tileset is checked against, placed at
+the tileset's first seed tile as a generated tileset places it at its tile
+SEED (quadrant and stages then apply as for a shape).
 
-Raises InvalidFractal for a shape that is not a legal fractal definition and
+Raises InvalidFractal for a shape (or shape=) that is not a legal fractal definition and
 ValueError for an option or tileset it cannot use; problems found in the
 assembly (competitions, local determinism failures, a fractal mismatch) are
 in the report and exit_status. The GIL is released while it runs, and

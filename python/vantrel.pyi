@@ -167,7 +167,10 @@ class Simulation:
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
              quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
-             compare_orders: int = 0, progress: Optional[Progress] = None) -> Simulation:
+             compare_orders: int = 0, progress: Optional[Progress] = None,
+             shape: Optional[ShapeArg] = None) -> Simulation:
     """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does.
+
+    shape: a tileset's assembly is checked against this shape's fractal, as a shape's own is.
 
     stages counts as Shape.stage does: stage 1 is the drawing itself."""

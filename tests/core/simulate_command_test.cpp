@@ -15,8 +15,8 @@
 #include "PngFile.h"
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
-#include "commands/SimulateCommand.h"
 #include "cli/CommandLine.h"
+#include "commands/SimulateCommand.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetWriter.h"
 
@@ -210,7 +210,7 @@ TEST(SimulateCommand, ErrorsAndTheirExitStatus) {
         {{counter}, 2, dir / "counter.tdp:2: ", ""},
         {{counter, "--stages", "2"},
          2,
-         "--stages and --quadrant apply to a shape file, not to a tileset.\n",
+         "--stages and --quadrant apply to a shape file, or to a tileset checked against --shape.\n",
          ""},
         {{Example("carpet.pts"), "--seed", "x.tdp"}, 2, "--seed applies to a tileset file", ""},
         {{dir / "none.pts"}, 2, "Failed to read point set from input file '" + dir / "none.pts" + "'\n", ""},

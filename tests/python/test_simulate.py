@@ -195,3 +195,37 @@ def test_show_draws_with_matplotlib():
             vantrel.show(np.zeros(5), ax=axes[3])
     finally:
         plt.close(fig)
+
+
+def test_a_tileset_checked_against_a_shape(tmp_path, cli, source_dir):
+    carpet = source_dir / "examples" / "carpet.pts"
+    tileset = vantrel.generate(carpet)
+    tileset.write(tmp_path / "c.tds", tmp_path / "c.tdp")
+    assert cli("simulate", tmp_path / "c.tds", "--shape", carpet, "--stages", 3,
+               "--json", tmp_path / "r.json").returncode == 0
+    expected = without_timing(json.loads((tmp_path / "r.json").read_text()))
+    assert expected["fractal_check"]["passed"] and expected["stage"] == 3 and expected["shape_file"] == str(carpet)
+    assert without_timing(vantrel.simulate(tmp_path / "c.tds", shape=carpet, stages=3).report) == expected
+    in_memory = vantrel.simulate(tileset, shape=vantrel.Shape.read(carpet), stages=3)
+    assert in_memory.exit_status == 0 and in_memory.report["fractal_check"]["passed"]
+
+    # The first strength-2 glue of the seed's east side made strength 1: growth stops early.
+    text = (tmp_path / "c.tds").read_text()
+    broken = text.replace("EASTBIND 2", "EASTBIND 1", 1)
+    assert broken != text
+    (tmp_path / "b.tds").write_text(broken)
+    run = vantrel.simulate(tmp_path / "b.tds", seed=tmp_path / "c.tdp", shape=carpet, stages=3)
+    assert run.exit_status == 1 and not run.report["fractal_check"]["passed"]
+    assert run.report["fractal_check"]["message"].startswith("Assembly differs from stage 3 of the fractal: the ")
+
+    # Another drawing's fractal differs too; the default stage is chosen as for the shape.
+    other = vantrel.simulate(tileset, shape=source_dir / "examples" / "sierpinski.pts", max_tiles=2000)
+    assert other.exit_status == 1 and other.report["stage"] == vantrel.simulate(
+        source_dir / "examples" / "sierpinski.pts", max_tiles=2000).report["stage"]
+
+    with pytest.raises(vantrel.InvalidFractal):
+        vantrel.simulate(tileset, shape=vantrel.Shape([(0, 0), (2, 0)]))
+    with pytest.raises(ValueError, match="shape applies to a tileset"):
+        vantrel.simulate(carpet, shape=carpet)
+    with pytest.raises(ValueError, match="stages and quadrant apply"):
+        vantrel.simulate(tileset, stages=2)

@@ -1,0 +1,193 @@
+// vantrel-cli simulate TILESET.tds --shape SHAPE.pts, in-process: a tileset read from files is
+// checked against the fibered fractal of a drawing. A generated tileset passes; a tileset broken
+// in any of the usual ways (a tile type lost, a glue renamed or weakened, glues exchanged between
+// tile types, a tile type turned) grows a wrong assembly and fails with the first differing cell.
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "CliRun.h"
+#include "TestUtil.h"
+#include "commands/PreparedTileset.h"
+#include "commands/ShapeInput.h"
+#include "tiles/TilesetWriter.h"
+
+namespace {
+
+std::string Example(const std::string& name) {
+    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A shape's tileset as generate makes it, with the tile type that attaches to the seed's first
+// strength-2 glue and the side of that type that faces the seed.
+struct Generated {
+    PreparedTileset prepared;
+    int neighbour = -1;
+    int facing = -1;
+};
+
+Generated Generate(const std::string& shape) {
+    Generated g;
+    PointSet points;
+    int quadrant = 0;
+    NullSink quiet;
+    EXPECT_TRUE(LoadShape(Example(shape), points, quadrant, quiet));
+    EXPECT_TRUE(PrepareTileset(points, quadrant, g.prepared, quiet).result.Ok());
+    Tileset& tiles = g.prepared.tiles;
+    // Glue labels as the file writes them, so that sides can be compared and moved between tiles.
+    for (Tile& tile : tiles)
+        for (int s = 0; s < 4; ++s) {
+            tile.sides[s].label = WrittenSideLabel(tile, s);
+            tile.sides[s].prefixed = false;
+        }
+    const Tile& seed = tiles[static_cast<std::size_t>(g.prepared.seedType)];
+    for (int s = 0; s < 4 && g.neighbour < 0; ++s) {
+        if (seed.sides[s].strength != 2) continue;
+        for (std::size_t t = 0; t < tiles.size(); ++t)
+            if (static_cast<int>(t) != g.prepared.seedType &&
+                tiles[t].sides[(s + 2) % 4].label == seed.sides[s].label) {
+                g.neighbour = static_cast<int>(t);
+                g.facing = (s + 2) % 4;
+                break;
+            }
+    }
+    EXPECT_GE(g.neighbour, 0) << shape;
+    return g;
+}
+
+// Writes tiles and the seed file as generate does; gives back the tileset's path.
+std::string WriteFiles(const TempDir& dir, const std::string& name, Tileset tiles,
+                       const std::string& seedName, const PreparedTileset& prepared) {
+    EXPECT_TRUE(WriteTileset(tiles, dir / (name + ".tds")));
+    std::ofstream(dir / (name + ".tdp"))
+        << seedName << " " << prepared.seedX << " " << prepared.seedY << "\n";
+    return dir / (name + ".tds");
+}
+
+struct Mutation {
+    const char* name;
+    std::function<void(Tileset&, const Generated&)> apply;
+};
+
+}  // namespace
+
+TEST(SimulateShape, BrokenTilesetsFailTheFractalCheckWithTheFirstDifferingCell) {
+    const Mutation mutations[] = {
+        {"a tile type deleted",
+         [](Tileset& tiles, const Generated& g) { tiles.erase(tiles.begin() + g.neighbour); }},
+        {"a glue relabelled",
+         [](Tileset& tiles, const Generated& g) {
+             tiles[static_cast<std::size_t>(g.neighbour)].sides[g.facing].label += "'";
+         }},
+        {"a strength 2 made 1",
+         [](Tileset& tiles, const Generated& g) {
+             TileSide& side = tiles[static_cast<std::size_t>(g.neighbour)].sides[g.facing];
+             ASSERT_EQ(side.strength, 2);
+             side.strength = 1;
+         }},
+        {"one side's glue swapped between two types",
+         [](Tileset& tiles, const Generated& g) {
+             TileSide& side = tiles[static_cast<std::size_t>(g.neighbour)].sides[g.facing];
+             for (Tile& other : tiles)
+                 if (other.sides[g.facing].HasGlue() && other.sides[g.facing].label != side.label) {
+                     std::swap(side, other.sides[g.facing]);
+                     return;
+                 }
+             FAIL() << "no other glue on that side";
+         }},
+        {"a tile type turned a quarter",
+         [](Tileset& tiles, const Generated& g) { tiles[static_cast<std::size_t>(g.neighbour)].Rotate(90); }},
+    };
+    const struct {
+        const char* shape;
+        const char* stage;
+    } shapes[] = {{"carpet.pts", "3"}, {"sierpinski.pts", "4"}, {"lshape-q3.pts", "4"}};
+    TempDir dir;
+    for (const auto& shape : shapes) {
+        const Generated g = Generate(shape.shape);
+        const std::string seedName =
+            WrittenName(g.prepared.tiles[static_cast<std::size_t>(g.prepared.seedType)]);
+        const std::string intact = WriteFiles(dir, "intact", g.prepared.tiles, seedName, g.prepared);
+        const CliRun good =
+            RunCli({"simulate", intact, "--shape", Example(shape.shape), "--stages", shape.stage});
+        EXPECT_EQ(good.status, 0) << shape.shape << "\n" << good.out << good.err;
+        EXPECT_TRUE(
+            Contains(good.out, std::string("Assembly matches stage ") + shape.stage + " of the fractal"))
+            << good.out;
+        for (const Mutation& mutation : mutations) {
+            SCOPED_TRACE(std::string(shape.shape) + ": " + mutation.name);
+            Tileset tiles = g.prepared.tiles;
+            mutation.apply(tiles, g);
+            const std::string broken = WriteFiles(dir, "broken", tiles, seedName, g.prepared);
+            const CliRun run = RunCli({"simulate", broken, "--shape", Example(shape.shape), "--stages",
+                                       shape.stage, "--json", dir / "r.json"});
+            EXPECT_EQ(run.status, 1) << run.out << run.err;
+            EXPECT_TRUE(Contains(run.out, std::string("\nAssembly differs from stage ") + shape.stage +
+                                              " of the fractal: the "))
+                << run.out;
+            std::ifstream json(dir / "r.json");
+            const nlohmann::json report = nlohmann::json::parse(json);
+            EXPECT_EQ(report["fractal_check"]["passed"], false);
+            EXPECT_EQ(report["shape_file"], Example(shape.shape));
+        }
+    }
+}
+
+TEST(SimulateShape, DefaultStageQuadrantAndRefusals) {
+    TempDir dir;
+    const Generated g = Generate("lshape-q3.pts");
+    const std::string seedName = WrittenName(g.prepared.tiles[static_cast<std::size_t>(g.prepared.seedType)]);
+    const std::string tds = WriteFiles(dir, "l", g.prepared.tiles, seedName, g.prepared);
+
+    // The stage and quadrant are chosen as for the shape itself: the same stage, the same check.
+    const CliRun fromShape = RunCli({"simulate", Example("lshape-q3.pts"), "--max-tiles", "5000"});
+    const CliRun checked =
+        RunCli({"simulate", tds, "--shape", Example("lshape-q3.pts"), "--max-tiles", "5000"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    const std::string::size_type line = fromShape.out.find("\nAssembly matches stage ");
+    ASSERT_NE(line, std::string::npos) << fromShape.out;
+    EXPECT_TRUE(Contains(checked.out, fromShape.out.substr(line, fromShape.out.find('\n', line + 1) - line)))
+        << checked.out;
+    EXPECT_TRUE(Contains(checked.out, "with seed file " + dir / "l.tdp" + ", checked against " +
+                                          Example("lshape-q3.pts") + " (quadrant 3, stage "))
+        << checked.out;
+
+    // The tileset checked against another drawing's fractal differs.
+    const CliRun other = RunCli({"simulate", tds, "--shape", Example("sierpinski.pts"), "--stages", "3"});
+    EXPECT_EQ(other.status, 1) << other.out << other.err;
+    EXPECT_TRUE(Contains(other.out, "Assembly differs from stage 3")) << other.out;
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    } refusals[] = {
+        {{"simulate", tds, "--stages", "2"},
+         2,
+         "--stages and --quadrant apply to a shape file, or to a tileset checked against --shape.\n"},
+        {{"simulate", Example("carpet.pts"), "--shape", Example("carpet.pts")},
+         2,
+         "--shape applies to a tileset file; a shape is checked against its own fractal.\n"},
+        {{"simulate", tds, "--shape", dir / "missing.pts"},
+         2,
+         "Failed to read point set from input file '" + dir / "missing.pts" + "'\n"},
+        {{"simulate", tds, "--shape", Example("backward.pts"), "--quadrant", "2"},
+         1,
+         "The shape '" + Example("backward.pts") + "' is not a legal fractal definition.\n"},
+    };
+    for (const auto& refusal : refusals) {
+        const CliRun run = RunCli(refusal.args);
+        EXPECT_EQ(run.status, refusal.status) << refusal.error;
+        EXPECT_TRUE(EndsWith(run.err, refusal.error)) << run.err;
+    }
+}
