@@ -4,9 +4,9 @@
 #include <cctype>
 #include <climits>
 
+#include "assembly/Simulator.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
-#include "assembly/Simulator.h"
 
 void CollectGrid(const CellGrid& grid, PointSet& points) {
     points.Clear();
@@ -62,7 +62,7 @@ bool ParseGridSide(const std::string& text, int& n) {
 }
 
 bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
-                      MessageSink& out) {
+                      MessageSink& out, FractalShape* shape) {
     CollectingSink kept;
     PreparedTileset prepared;
     if (!PrepareTileset(points, quadrant, prepared, kept).result.Ok()) {
@@ -71,5 +71,6 @@ bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std:
     }
     seeds.assign(1, SeedPlacement{prepared.seedType, prepared.seedX, prepared.seedY});
     tiles.swap(prepared.tiles);
+    if (shape) *shape = std::move(prepared.shape);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/FractalCheck.h"
 #include "generator/TileBound.h"
 #include "model/CellGrid.h"
 #include "model/PointSet.h"
@@ -38,8 +39,9 @@ bool ParseGridSide(const std::string& text, int& n);
 // The tileset that "Generate Tileset" writes for points (the drawing, quadrant 0..3), made in
 // memory by PrepareTileset, and its seed: the tile SEED at (7, 7), as the seed file says. The
 // generation's lines are kept back; when the drawing is not a legal fractal definition they go
-// to out and the result is false, with tiles and seeds left alone.
+// to out and the result is false, with tiles and seeds left alone. shape, when given, receives the
+// generator turned into the first quadrant, which the assembly is checked against.
 bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
-                      MessageSink& out);
+                      MessageSink& out, FractalShape* shape = nullptr);
 
 #endif

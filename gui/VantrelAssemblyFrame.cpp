@@ -10,6 +10,7 @@
 #include <wx/splitter.h>
 
 #include "commands/SimulateCommand.h"
+#include "commands/SimulationReport.h"
 #include "editor/FindingClass.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelFrame.h"
@@ -41,6 +42,7 @@ wxBEGIN_EVENT_TABLE(VantrelAssemblyFrame, wxFrame)
     EVT_MENU(wxID_ANY, VantrelAssemblyFrame::OnCommand)
     EVT_BUTTON(wxID_ANY, VantrelAssemblyFrame::OnCommand)
     EVT_CHOICE(wxID_ANY, VantrelAssemblyFrame::OnCommand)
+    EVT_CHECKBOX(wxID_ANY, VantrelAssemblyFrame::OnCommand)
     EVT_TEXT_ENTER(wxID_ANY, VantrelAssemblyFrame::OnCommand)
     EVT_LISTBOX(wxID_ANY, VantrelAssemblyFrame::OnCommand)
     EVT_TIMER(wxID_ANY, VantrelAssemblyFrame::OnTimer)
@@ -121,6 +123,12 @@ void VantrelAssemblyFrame::BuildLayout() {
         "box (Enter applies it)");
     controls->Add(boxText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     controls->Add(new wxButton(panel, ID_ASSEMBLY_APPLY, "Apply"), 0, wxRIGHT, 8);
+    stageBox = new wxCheckBox(panel, ID_ASSEMBLY_STAGE, "Stage box");
+    stageBox->SetValue(growStage);
+    stageBox->SetToolTip(
+        "A drawing grows inside the box of the largest stage of its fractal within the stop bounds, and the "
+        "assembly is checked against that stage");
+    controls->Add(stageBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     controls->Add(new wxButton(panel, ID_ASSEMBLY_FIT, "Fit"), 0);
     sizer->Add(controls, 0, wxALL, 4);
     for (wxTextCtrl* field : {tilesText, boxText})
@@ -183,6 +191,10 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_TILES:
         case ID_ASSEMBLY_BOX:
         case ID_ASSEMBLY_APPLY: ApplyStopBounds(); break;
+        case ID_ASSEMBLY_STAGE:
+            growStage = stageBox->GetValue();
+            if (loaded) StartRun();
+            break;
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
@@ -238,6 +250,17 @@ bool VantrelAssemblyFrame::StartRun() {
         options.box.minY = seeds[0].y - boxRadius;
         options.box.maxY = seeds[0].y + boxRadius;
     }
+    // A drawing grows inside the box of the largest stage of its fractal that fits the bounds, as
+    // vantrel-cli simulate grows a shape, and is checked against that stage when the run stops.
+    stage = 0;
+    if (growStage && source.shape.base > 0 && !seeds.empty()) {
+        int chosen = 0;
+        SimulationOptions staged = options;
+        if (ChooseStageBounds(source.shape, -1, false, seeds[0].x, seeds[0].y, staged, chosen)) {
+            options = staged;
+            stage = chosen;
+        }
+    }
     options.keepProblems = kReportedProblems;
     timer.Stop();
     StopWorker();
@@ -249,7 +272,6 @@ bool VantrelAssemblyFrame::StartRun() {
     notes.clear();
     noteList->Clear();
     canvas->ClearMark();
-    attachmentsPerSecond = 0;
     growthSeconds = 0;
     summaries.Clear();
     bool started = false;
@@ -273,8 +295,6 @@ void VantrelAssemblyFrame::Play() {
     if (!ApplyStopBounds()) return;
     if (!loaded || stopped || broken || playing) return;
     playing = true;
-    rateStart = std::chrono::steady_clock::now();
-    rateStartAttachments = simulator.Attachments();
     UpdateControls();
     if (speed == 0) {
         StartWorker();
@@ -492,14 +512,6 @@ void VantrelAssemblyFrame::DrawGrowth() {
     const bool done = workerDone;
     {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        const auto now = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(now - rateStart).count();
-        if (seconds >= 0.5 || done) {
-            attachmentsPerSecond =
-                seconds > 0 ? (simulator.Attachments() - rateStartAttachments) / seconds : 0;
-            rateStart = now;
-            rateStartAttachments = simulator.Attachments();
-        }
         if (followGrowth) FitView(canvas->View(), simulator.BoundingBox());
     }
     canvas->ViewChanged();
@@ -537,18 +549,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
         Broken();
     }
 
-    const auto now = std::chrono::steady_clock::now();
-    growthSeconds += std::chrono::duration<double>(now - begin).count();
-    const double seconds = std::chrono::duration<double>(now - rateStart).count();
-    if (playing && (seconds >= 0.5 || simulator.Finished())) {
-        // Over the last half second or more of frames; a run that ends sooner, over all of it.
-        attachmentsPerSecond = seconds > 0 ? (simulator.Attachments() - rateStartAttachments) / seconds : 0;
-        rateStart = now;
-        rateStartAttachments = simulator.Attachments();
-    } else if (!playing) {
-        const double frame = std::chrono::duration<double>(now - begin).count();
-        attachmentsPerSecond = frame > 0 ? made / frame : 0;
-    }
+    growthSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     if (followGrowth) {
         AssemblyViewport& view = canvas->View();
@@ -579,11 +580,24 @@ void VantrelAssemblyFrame::StopRun() {
     report.input = std::string(source.name.utf8_str());
     report.fromShape = source.quadrant >= 0;
     report.quadrant = source.quadrant;
+    report.stage = stage > 0 ? stage : -1;
     report.seedFile = source.seedFile;
     report.tileTypes = types.Count();
     report.glueLabels = types.GlueCount();
     report.seconds = growthSeconds;
     FillRunReport(simulator, report);
+    if (stage > 0) {
+        try {
+            wxBusyCursor busy;
+            report.fractal =
+                CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
+                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+            report.fractalChecked = true;
+            report.fractalMessage = FractalMessage(report.fractal);
+        } catch (const std::bad_alloc&) {
+            messages.Warning("Out of memory while checking the assembly against the fractal.\n");
+        }
+    }
     const std::string text = ReportText(report);
     reportText->ChangeValue(wxString::FromUTF8(text));
     messages.Message("\n" + text);
@@ -614,7 +628,8 @@ void VantrelAssemblyFrame::UpdateStatus() {
     std::string text;
     if (loaded) {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        text = AssemblyStatus(simulator, attachmentsPerSecond);
+        // The simulator's own rate, as the report gives it: attachments over the time spent growing.
+        text = AssemblyStatus(simulator, growthSeconds > 0 ? simulator.Attachments() / growthSeconds : 0);
     }
     SetStatusText(wxString::FromUTF8(text), 0);
 }

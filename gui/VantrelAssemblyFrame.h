@@ -20,6 +20,13 @@
 // after Fit) every frame fits the whole assembly in; scrolling, zooming or picking a problem stops
 // that until the next Fit.
 //
+// A drawing's tileset grows by default (the "Stage box" check box), as vantrel-cli simulate grows
+// a shape's, inside the box of the largest stage of its fractal whose box holds at most the tile
+// bound of positions (and lies inside the box radius, when one is given); when the run stops the
+// assembly is checked against that stage of the fractal, and the report says "Assembly matches
+// stage S" or names the first cell that differs. Unchecked, a drawing grows to the stop bounds
+// alone and is not checked against the fractal.
+//
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
 // and its report is shown in the window's own report area (and goes to the editor's message sink,
 // its message pane). The first findings of each kind are listed beside the view:
@@ -36,6 +43,7 @@
 
 #include <wx/wx.h>
 
+#include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "model/Messages.h"
@@ -50,6 +58,8 @@ struct AssemblySource {
     wxString name;         // the shape or tileset file's name, or "the drawing"
     int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
     std::string seedFile;  // a tileset file's seed file
+    FractalShape shape;    // a drawing's generator, which the assembly is checked against; base 0
+                           // for a tileset file
 };
 
 // Ids of the assembly window's commands and controls.
@@ -67,7 +77,8 @@ enum AssemblyId {
     ID_ASSEMBLY_CANVAS = 711,    // the view
     ID_ASSEMBLY_APPLY = 712,     // "Apply" button of the stop bounds
     ID_ASSEMBLY_NOTES = 713,     // the list of notes
-    ID_ASSEMBLY_REPORT = 714     // the report area
+    ID_ASSEMBLY_REPORT = 714,    // the report area
+    ID_ASSEMBLY_STAGE = 715      // "Stage box" check box
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -175,7 +186,9 @@ private:
     std::vector<SeedPlacement> seeds;
     Simulator simulator;
     AssemblySource source;          // shown in the title and the report
-    double growthSeconds = 0;       // time spent growing this run, for the report
+    int stage = 0;                  // the stage grown and checked (1: the drawing); 0 for none
+    double growthSeconds = 0;       // time spent growing this run: the rate of the status line
+                                    // and the report
     AssemblyExport exportSettings;  // the last choice of Export View, offered again
     bool loaded = false;            // a tileset was loaded
     bool playing = false;           // the timer drives the growth
@@ -185,13 +198,10 @@ private:
     long long speed = 0;            // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
     long long boxRadius = -1;       // -1: no box
+    bool growStage = true;          // a drawing grows inside its stage box and is checked
     std::vector<Problem> problems;  // the entries of problemList
     std::vector<Problem> notes;     // the entries of noteList
 
-    // The attachments per second shown: measured over the last second of frames, paint included.
-    std::chrono::steady_clock::time_point rateStart;
-    long long rateStartAttachments = 0;
-    double attachmentsPerSecond = 0;
     double lastPaintMillis = 0;  // the paint of the last frame
 
     std::thread worker;
@@ -210,6 +220,7 @@ private:
     wxChoice* speedChoice = nullptr;
     wxTextCtrl* tilesText = nullptr;
     wxTextCtrl* boxText = nullptr;
+    wxCheckBox* stageBox = nullptr;
     wxListBox* problemList = nullptr;
     wxListBox* noteList = nullptr;
     wxTextCtrl* reportText = nullptr;  // the last run's report

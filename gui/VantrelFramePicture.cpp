@@ -94,6 +94,7 @@ void VantrelFrame::SimulateAssembly() {
     CollectGrid(growth.stage > 1 ? previewBase : grid, shapePoints);
     Tileset tiles;
     std::vector<SeedPlacement> seeds;
+    FractalShape shape;
     bool ready = false;
     {
         wxBusyCursor busy;
@@ -101,7 +102,7 @@ void VantrelFrame::SimulateAssembly() {
             Messages().Error("No points have been selected.  Please select a set of connected points.\n");
         } else {
             try {
-                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages());
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape);
             } catch (const std::bad_alloc&) {
                 Messages().Error("Out of memory while generating the tileset.\n");
             }
@@ -118,6 +119,7 @@ void VantrelFrame::SimulateAssembly() {
     AssemblySource source;
     source.name = shapeFile.GetFullPath().empty() ? wxString("the drawing") : shapeFile.GetFullName();
     source.quadrant = quadrant;
+    source.shape = std::move(shape);
     if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
 }
 

@@ -2,6 +2,7 @@
 // through the event tables with every dialog answered by the fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,14 @@ protected:
         WindowCommand(ID_ASSEMBLY_SPEED);
     }
     void FullSpeed() { Speed(7); }
+    // Checks or unchecks "Stage box", as a click does.
+    void GrowStageBox(bool on) {
+        Window()->stageBox->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, ID_ASSEMBLY_STAGE);
+        event.SetEventObject(Window()->stageBox);
+        event.SetInt(on ? 1 : 0);
+        Window()->ProcessWindowEvent(event);
+    }
     int SpeedIndex() const { return Window()->speedChoice->GetSelection(); }
 
     // Plays until the run stops by itself, at most 30 seconds.
@@ -294,6 +303,7 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     EXPECT_EQ(Sim().Types().Count(), 333);
     EXPECT_EQ(Pane(), "Tileset created with 333 tiletypes\n");
     EXPECT_EQ(SpeedIndex(), 7);  // full speed unless chosen otherwise
+    GrowStageBox(false);         // the stop bounds alone
 
     // One step is one frame of the chosen speed, 1,000 attachments.
     Speed(3);
@@ -338,6 +348,59 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     wxTheApp->ProcessIdle();
     Pump(3);
     EXPECT_EQ(Window(), nullptr);
+}
+
+// By default the drawing grows, as vantrel-cli simulate grows the shape, inside the box of the
+// largest stage that fits the tile bound, and the report ends with the same fractal check. The
+// status line and the report give one attachment rate, the simulator's own.
+TEST_F(AssemblyTest, SimulateAssemblyChecksTheFractalAsTheCommandLineDoes) {
+    Draw({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});  // the carpet's ring
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    PlayToTheEnd();
+
+    SimulateRequest request;
+    request.input = std::string(VANTREL_TEST_DATA) + "/../examples/carpet.pts";
+    SimulationReport cli;
+    CollectingSink cliText;
+    ASSERT_TRUE(RunSimulation(request, cli, cliText).Ok()) << cliText.Text();
+    ASSERT_TRUE(cli.fractalChecked);
+    const wxString report = Report()->GetValue();
+    EXPECT_NE(report.Find("\n" + cli.fractalMessage + "\n"), wxNOT_FOUND) << report;
+    EXPECT_TRUE(cli.fractal.passed);
+    EXPECT_NE(report.Find("Assembly matches stage "), wxNOT_FOUND) << report;
+    EXPECT_TRUE(report.StartsWith("Simulation of the drawing (quadrant 1, stage " +
+                                  std::to_string(cli.stage) + ")\n"))
+        << report;
+    for (const std::string& line :
+         std::vector<std::string>{"Tiles placed: " + std::to_string(cli.tilesPlaced) + " (1 seed tile",
+                                  "Growth: cut off by the bounds", "Competitions: 0\n"})
+        EXPECT_NE(report.Find(line), wxNOT_FOUND) << line << "\n" << report;
+    EXPECT_NE(Pane().Find(cli.fractalMessage), wxNOT_FOUND);
+
+    // "Attachments per second: 1,234,567" in the status line, "1234567 attachments per second" in
+    // the report: one figure.
+    // Between a label (or a separator) and the text that ends the figure.
+    auto between = [](const std::string& text, const std::string& before, const std::string& after) {
+        const std::string::size_type start = text.find(before);
+        if (start == std::string::npos) return std::string();
+        const std::string::size_type from = start + before.size();
+        return text.substr(from, text.find(after, from) - from);
+    };
+    const std::string status(WindowStatus(0).utf8_str());
+    const std::string timeLine = between(std::string(report.utf8_str()), "Time: ", "\n");
+    std::string rate = between(status, "Attachments per second: ", "   ");
+    rate.erase(std::remove(rate.begin(), rate.end(), ','), rate.end());
+    EXPECT_FALSE(rate.empty()) << status;
+    EXPECT_EQ(rate, between(timeLine, " s, ", " attachments per second")) << status << "\n" << timeLine;
+
+    // Without the stage box the drawing grows to the stop bounds alone, and nothing is checked.
+    GrowStageBox(false);
+    StopAt("5,000", "");
+    PlayToTheEnd();
+    EXPECT_EQ(Sim().TilesPlaced(), 5000);
+    EXPECT_EQ(Report()->GetValue().Find("Assembly "), wxNOT_FOUND) << Report()->GetValue();
+    EXPECT_TRUE(Report()->GetValue().StartsWith("Simulation of the drawing (quadrant 1)\n"));
 }
 
 TEST_F(AssemblyTest, SimulateAssemblyOfAPreviewedStageGrowsTheDrawing) {
@@ -466,6 +529,7 @@ TEST_F(AssemblyTest, ATypedBoxRadiusAppliesOnFocusLossAndOnPlay) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
+    GrowStageBox(false);
     BoxField()->ChangeValue("300");
     WindowCommand(ID_ASSEMBLY_PLAY);
     EXPECT_EQ(BoxRadius(), 300);
@@ -545,6 +609,7 @@ TEST_F(AssemblyTest, FullSpeedGrowsOnAWorkerWhileTheViewAnswers) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
+    GrowStageBox(false);
     StopAt("30,000,000", "");
     auto tiles = [this]() {
         const std::unique_lock<std::mutex> hold = Window()->HoldGrowth();
