@@ -8,6 +8,7 @@
 
 #include <wx/filename.h>
 #include <wx/splitter.h>
+#include <wx/wrapsizer.h>
 
 #include "commands/SimulateCommand.h"
 #include "commands/SimulationReport.h"
@@ -94,7 +95,8 @@ void VantrelAssemblyFrame::BuildLayout() {
     wxPanel* panel = new wxPanel(this);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
 
-    wxBoxSizer* controls = new wxBoxSizer(wxHORIZONTAL);
+    // The controls flow onto a second row when the window is too narrow for one.
+    wxWrapSizer* controls = new wxWrapSizer(wxHORIZONTAL);
     playButton = new wxButton(panel, ID_ASSEMBLY_PLAY, "Play");
     pauseButton = new wxButton(panel, ID_ASSEMBLY_PAUSE, "Pause");
     stepButton = new wxButton(panel, ID_ASSEMBLY_STEP, "Step");
