@@ -5,6 +5,13 @@
 #include "generator/GenerateTileset.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+
+namespace vantrel::commands {
+
 namespace {
 
 // Collects the tiles and notes the seed: the generator hands it over as the last tile of its
@@ -57,3 +64,5 @@ bool PrepareFractalShape(const PointSet& points, int quadrant, FractalShape& sha
     shape = FractalShapeOf(generator);
     return true;
 }
+
+}  // namespace vantrel::commands

@@ -21,6 +21,14 @@
 #include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+
+namespace vantrel::commands {
+
 namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
@@ -319,3 +327,5 @@ CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& re
     if (!result.Ok()) report.exitStatus = result.ExitStatus();
     return result;
 }
+
+}  // namespace vantrel::commands

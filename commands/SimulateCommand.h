@@ -15,6 +15,8 @@
 #include "pictures/AssemblyPicture.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::commands {
+
 // The simulate command shared by the front ends: load a tileset (a .tds file with its seed file,
 // or a shape generated in memory), grow it, run the determinism checks and, from a shape, the
 // fractal check; then report in text and JSON (commands/SimulationReport.h) and write the
@@ -22,17 +24,17 @@
 
 // What the user asked for.
 struct SimulateRequest {
-    std::string input;           // a .tds tileset file, or anything else as a shape file
-    std::string seedPath;        // the seed file of a tileset; "" for the companion .tdp
-    std::string shapePath;       // a shape file whose fractal a tileset's assembly is checked
-                                 // against; "" for none
-    int quadrant = -1;           // the shape's quadrant 0..3; -1 chooses it from the points
-    int stages = -1;             // the shape's stage to grow and check, 1 for the drawing itself; -1
-                                 // for the largest that fits
-    SimulationOptions options;   // order, seed, temperature, tile limit; box set from boxRadius
-    bool maxTilesGiven = false;  // false: a shape's stage box may raise options.maxTiles
-    long long boxRadius = -1;    // --box R: |x - x0|, |y - y0| <= R around the first seed tile
-    int compareOrders = 0;       // random orders grown and compared with the main run
+    std::string input;                    // a .tds tileset file, or anything else as a shape file
+    std::string seedPath;                 // the seed file of a tileset; "" for the companion .tdp
+    std::string shapePath;                // a shape file whose fractal a tileset's assembly is checked
+                                          // against; "" for none
+    int quadrant = -1;                    // the shape's quadrant 0..3; -1 chooses it from the points
+    int stages = -1;                      // the shape's stage to grow and check, 1 for the drawing itself; -1
+                                          // for the largest that fits
+    assembly::SimulationOptions options;  // order, seed, temperature, tile limit; box set from boxRadius
+    bool maxTilesGiven = false;           // false: a shape's stage box may raise options.maxTiles
+    long long boxRadius = -1;             // --box R: |x - x0|, |y - y0| <= R around the first seed tile
+    int compareOrders = 0;                // random orders grown and compared with the main run
     std::string eventsPath, jsonPath, positionsPath, picturePath;  // "" for none
     int pictureSize = 0;  // the picture's largest side in pixels; 0 for one pixel per tile
     // Called with one progress line (no line end) at most once a second, once a run has lasted a
@@ -46,9 +48,9 @@ struct SimulateRequest {
 // A tileset ready to grow: its tiles, its seed tiles and, from a shape or with a shape to check
 // against, the generator the assembly is checked against.
 struct SimulationInput {
-    Tileset tiles;
-    std::vector<SeedPlacement> seeds;
-    FractalShape shape;  // base 0: no fractal check
+    tiles::Tileset tiles;
+    std::vector<assembly::SeedPlacement> seeds;
+    assembly::FractalShape shape;  // base 0: no fractal check
 
     // Whether the assembly is checked against a fractal.
     bool ChecksFractal() const { return shape.base > 0; }
@@ -57,9 +59,9 @@ struct SimulationInput {
 // What a run leaves for a caller that goes on looking at the assembly (the Python module): the
 // compiled tile types, the seed tiles and the simulator that grew them, which refers to types.
 struct SimulationRun {
-    TileTypes types;
-    std::vector<SeedPlacement> seeds;
-    Simulator simulator;
+    assembly::TileTypes types;
+    std::vector<assembly::SeedPlacement> seeds;
+    assembly::Simulator simulator;
 };
 
 // Runs the command: writes the report (ReportText) to out, or one error line for a file or option
@@ -68,15 +70,16 @@ struct SimulationRun {
 // no local determinism failure and (from a shape) the fractal check passed, 1 when it found one
 // of them. A failure is Invalid for a shape that is not a legal fractal definition and Failed for
 // an option it cannot use or a file that could not be read or written (report.exitStatus 1 or 2).
-CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report, MessageSink& out);
+model::CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report,
+                                   model::MessageSink& out);
 
 // What RunSimulation does for a shape once its points are read (points in any order; quadrant
 // 0..3, or -1 to choose it from the points): prepares the tileset in memory (PrepareTileset),
 // keeping its lines back unless it fails, and sets report.fromShape and report.quadrant. Ok, or
 // Invalid (with the generation's own error line) after the generation's lines and "The shape's
 // tileset could not be generated.".
-CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
-                             SimulationInput& input, MessageSink& out);
+model::CommandResult LoadShapeInput(const model::PointSet& points, int quadrant, SimulationReport& report,
+                                    SimulationInput& input, model::MessageSink& out);
 
 // What RunSimulation does for a tileset given a shape to check against, once the shape's points
 // are read (quadrant 0..3, or -1 to choose it from the points): checks the drawing and turns it
@@ -84,22 +87,25 @@ CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationRep
 // against its fractal as a generated tileset's assembly is, from its tile SEED. Sets
 // report.shapeFile (to shapeName) and report.quadrant. Ok, or Invalid after the preparation's
 // lines and "The shape 'NAME' is not a legal fractal definition.".
-CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::string& shapeName,
-                             SimulationReport& report, SimulationInput& input, MessageSink& out);
+model::CommandResult LoadCheckShape(const model::PointSet& points, int quadrant, const std::string& shapeName,
+                                    SimulationReport& report, SimulationInput& input,
+                                    model::MessageSink& out);
 
 // Everything a stage box depends on: from the stage asked for (1 for the drawing; below 1 for
 // the largest whose box holds at most options.maxTiles positions and, when bounded, lies inside
 // options.box), sets options.box to that stage's box (within the old box, if any) and raises
 // options.maxTiles to hold the whole box unless maxTilesGiven. Sets stage (counted from 1); false,
 // with options unchanged, when that stage is too large to grow (StageBox is empty).
-bool ChooseStageBounds(const FractalShape& shape, int stages, bool maxTilesGiven, long long seedX,
-                       long long seedY, SimulationOptions& options, int& stage);
+bool ChooseStageBounds(const assembly::FractalShape& shape, int stages, bool maxTilesGiven, long long seedX,
+                       long long seedY, assembly::SimulationOptions& options, int& stage);
 
 // The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
 // quadrant as the loading left them): bounds, growth, checks, the report to out and the files
 // asked for. Leaves the assembly in run and input.tiles empty. Results as for RunSimulation.
 // Unlike RunSimulation it lets exceptions pass (request.betweenBatches may throw one).
-CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
-                            SimulationRun& run, MessageSink& out);
+model::CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input,
+                                   SimulationReport& report, SimulationRun& run, model::MessageSink& out);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -7,6 +7,12 @@
 #include "model/AtomicFile.h"
 #include "pictures/AssemblyPicture.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+
+namespace vantrel::commands {
+
 // "x y name" for every tile, by rows from the lowest, in blocks of 1 MiB: a list of a billion
 // tiles goes out as it is read from the grid (to a pipe as well as to a file).
 void WritePositions(const Simulator& simulator, const TileTypes& types, std::ostream& out) {
@@ -56,3 +62,5 @@ SimulationPicture MakeSimulationPicture(const Simulator& simulator, const std::v
                                " pixels.");
     return picture;
 }
+
+}  // namespace vantrel::commands

@@ -12,16 +12,19 @@
 #include "commands/SimulationReport.h"
 #include "model/Messages.h"
 
+namespace vantrel::commands {
+
 // The files a simulation writes besides its report: the list of positions and the picture.
 
 // "x y name" for every tile of simulator's assembly, by rows from the lowest y, each from the
 // west, written in blocks of 1 MiB.
-void WritePositions(const Simulator& simulator, const TileTypes& types, std::ostream& out);
+void WritePositions(const assembly::Simulator& simulator, const assembly::TileTypes& types,
+                    std::ostream& out);
 
 // Writes a text file through AtomicFile with write; on failure "Cannot write WHAT 'PATH'." goes
 // to out as an error and the old file stays as it was.
 bool WriteTextFile(const std::string& path, const std::string& what,
-                   const std::function<void(std::ostream&)>& write, MessageSink& out);
+                   const std::function<void(std::ostream&)>& write, model::MessageSink& out);
 
 // The picture of an assembly as simulate --picture writes it (AssemblyPicture), made before the
 // report is printed so that a note about its scale is part of the report.
@@ -33,7 +36,10 @@ struct SimulationPicture {
 
 // Makes the picture of simulator's assembly at most maxSide pixels a side (0: one pixel a
 // position) and, when it is scaled down, adds a note saying so to report.
-SimulationPicture MakeSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
-                                        int maxSide, SimulationReport& report);
+SimulationPicture MakeSimulationPicture(const assembly::Simulator& simulator,
+                                        const std::vector<assembly::SeedPlacement>& seeds, int maxSide,
+                                        SimulationReport& report);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -9,6 +9,11 @@
 
 #include "model/Side.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+
+namespace vantrel::commands {
+
 namespace {
 
 const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
@@ -333,3 +338,5 @@ std::string ReportJson(const SimulationReport& r) {
     // rather than letting the library refuse the whole document.
     return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
+
+}  // namespace vantrel::commands

@@ -9,12 +9,14 @@
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 
+namespace vantrel::commands {
+
 // The report of a simulation: what a run found, as text (what simulate prints and the assembly
 // window shows) and as a JSON document with the same fields.
 
 // One finding as the report shows it.
 struct ReportedProblem {
-    Problem problem;
+    assembly::Problem problem;
     std::string text;       // one line, no line end
     std::string tileName;   // the name of problem.tile ("" when it is -1)
     std::string otherName;  // the name of problem.other ("" when it is -1)
@@ -38,13 +40,13 @@ struct SimulationReport {
     uint64_t randomSeed = 0;          // "random_seed"
     long long maxTiles = 0;           // "max_tiles"
     bool bounded = false;             // "bounds": null when not bounded
-    SiteBox bounds;                   //   {"min_x", "min_y", "max_x", "max_y"}
+    assembly::SiteBox bounds;         //   {"min_x", "min_y", "max_x", "max_y"}
     long long tilesPlaced = 0;        // "tiles_placed"
     long long seedTiles = 0;          // "seed_tiles"
     long long attachments = 0;        // "attachments"
     double seconds = 0;               // "seconds": the growth of the main run
     double attachmentsPerSecond = 0;  // "attachments_per_second"
-    SiteBox boundingBox;              // "bounding_box": null when nothing was placed
+    assembly::SiteBox boundingBox;    // "bounding_box": null when nothing was placed
     bool terminal = false;            // "terminal": nothing can attach, inside the bounds or out
     std::string cutOffBy;             // "cut_off_by": "", (null) "bounds" or "tile_limit"
     long long frontier = 0;           // "frontier": attachable positions left inside the bounds
@@ -70,13 +72,13 @@ struct SimulationReport {
     // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message"}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     bool fractalChecked = false;
-    FractalCheckResult fractal;
+    assembly::FractalCheckResult fractal;
     std::string fractalMessage;
     // "problems": {"competition": [...], "input_strength", "rival_binds", "glue_facing_no_glue",
     // "different_glues", "unequal_strengths", "stuck_site", "order_difference"}: the first few
     // of each kind, each {"kind", "x", "y", "tile", "other", "side", "value", "text"}, tile
     // names (null for none) and side letters as text
-    std::vector<ReportedProblem> problems[kProblemKinds];
+    std::vector<ReportedProblem> problems[assembly::kProblemKinds];
     std::vector<std::string> notes;  // "notes": lines about the run itself (a scaled picture, ...)
     int exitStatus = 0;              // "exit_status": 0, 1 or 2
 
@@ -91,13 +93,13 @@ const int kReportedProblems = 5;
 // order, tile limit, bounds), the tiles, the bounding box, how growth ended, the frontier, the
 // counts of the findings and the first few of each kind. The time (seconds) is the caller's;
 // attachmentsPerSecond follows from it. Shared by the command and the editor's assembly window.
-void FillRunReport(const Simulator& simulator, SimulationReport& report);
+void FillRunReport(const assembly::Simulator& simulator, SimulationReport& report);
 // One finding as the report shows it: its line and the names of the tiles involved.
-ReportedProblem ReportProblem(const Problem& problem, const TileTypes& types);
+ReportedProblem ReportProblem(const assembly::Problem& problem, const assembly::TileTypes& types);
 
 // The fractal check's line: "Assembly matches stage S of the fractal (L levels checked)" or the
 // first cell that differs. Stages are counted from 1, the drawing (the check's levels from 0).
-std::string FractalMessage(const FractalCheckResult& result);
+std::string FractalMessage(const assembly::FractalCheckResult& result);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);
@@ -106,6 +108,8 @@ std::string ReportText(const SimulationReport& report);
 std::string ReportJson(const SimulationReport& report);
 
 // One line describing problem: its kind, position and the tile names involved.
-std::string DescribeProblem(const Problem& problem, const TileTypes& types);
+std::string DescribeProblem(const assembly::Problem& problem, const assembly::TileTypes& types);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -8,6 +8,14 @@
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
+namespace vantrel::editor {
+
 void CollectGrid(const CellGrid& grid, PointSet& points) {
     points.Clear();
     points.originIndex = -1;
@@ -74,3 +82,5 @@ bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std:
     if (shape) *shape = std::move(prepared.shape);
     return true;
 }
+
+}  // namespace vantrel::editor

@@ -18,6 +18,10 @@
 #include "commands/ShapeInput.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+
 namespace {
 
 std::string Example(const std::string& name) {
