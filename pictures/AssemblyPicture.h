@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly/Simulator.h"
+#include "pictures/AssemblyPalette.h"
 
 // The picture of a whole assembly that simulate --picture writes and Python's picture() and
 // to_png() return.
@@ -15,8 +16,8 @@
 const int kMaxAssemblyPictureSide = 8192;
 
 // The picture of simulator's assembly: its bounding box, north up, each tile in its TILECOLOR
-// ("RGB(r,g,b)", "#rrggbb" or a common colour name), tiles without a colour light grey, the tiles
-// at seeds red, empty positions black; one pixel a position or, with maxSide > 0, blocks of
+// and the rest in the colours of AssemblyPalette.h (tiles without a colour grey, the tiles at
+// seeds red, empty positions white); one pixel a position or, with maxSide > 0, blocks of
 // positions averaged into at most maxSide pixels a side. Width and height are set; rgb as for
 // WritePng. Returns false when nothing was placed.
 bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
@@ -32,8 +33,5 @@ bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
                      const std::vector<SeedPlacement>& seeds,
                      const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
                      int& height, std::vector<uint8_t>& rgb);
-
-// The colour of a TILECOLOR text; false when it is not one of the forms above.
-bool ParseTileColor(const std::string& text, uint8_t rgb[3]);
 
 #endif
