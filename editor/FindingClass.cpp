@@ -2,6 +2,7 @@
 
 FindingClass ClassOfFinding(const Problem& finding, int temperature) {
     switch (finding.kind) {
+        case ProblemKind::StuckAtTauGlue:
         case ProblemKind::Competition:
         case ProblemKind::InputStrength:
         case ProblemKind::RivalBinds:
