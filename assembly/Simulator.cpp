@@ -290,6 +290,20 @@ bool Simulator::PlaceSeeds(MessageSink& out) {
     return true;
 }
 
+inline void Simulator::PushFrontier(uint64_t entry) {
+    if (count == frontier.size()) GrowFrontier();
+    frontier[(head + count) & (frontier.size() - 1)] = entry;
+    ++count;
+}
+
+// The frontier is full: its ring is unrolled into a list twice the size.
+void Simulator::GrowFrontier() {
+    std::vector<uint64_t> larger(frontier.size() * 2);
+    for (std::size_t i = 0; i < count; ++i) larger[i] = frontier[(head + i) & (frontier.size() - 1)];
+    frontier.swap(larger);
+    head = 0;
+}
+
 // An empty position (x, y) that something can attach at joins the frontier (or, outside the
 // bounds, the count of attachable positions there).
 template <class Cell>
@@ -489,9 +503,12 @@ inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inp
         p.value = strength;
         Report(p);
     }
-    // Every pair of abutting tiles is looked at once, when the second of them is placed.
+    // Every pair of abutting tiles is looked at once, when the second of them is placed. Two
+    // faces are the same number exactly when they show the same glue with the same strength, or
+    // no glue: such a pair (or a side facing no tile) is no mismatch.
+    const uint32_t* own = cellFaces.data() + static_cast<std::size_t>(type + 1) * 4;
     for (int s = 0; s < 4; ++s) {
-        if (!Layout::HasTile(site.cell[s])) continue;
+        if (site.face[s] == own[s] || !Layout::HasTile(site.cell[s])) continue;
         const int32_t g = tile.glue[s], facing = types->faceGlue[site.face[s]];
         const int32_t facingStrength = types->faceStrength[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
@@ -549,18 +566,6 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
             CountOutside(nx, ny);
         }
     }
-}
-
-void Simulator::PushFrontier(uint64_t entry) {
-    if (count == frontier.size()) {
-        // Full: unroll the ring into a list twice the size.
-        std::vector<uint64_t> larger(frontier.size() * 2);
-        for (std::size_t i = 0; i < count; ++i) larger[i] = frontier[(head + i) & (frontier.size() - 1)];
-        frontier.swap(larger);
-        head = 0;
-    }
-    frontier[(head + count) & (frontier.size() - 1)] = entry;
-    ++count;
 }
 
 long long Simulator::Run(long long attachments) {
@@ -745,6 +750,15 @@ void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begi
             const bool tile = Layout::HasTile(cell);
             if (tile ? !localDeterminism || Layout::InputsOf(cell) == 0 : !stuck || cell != ChunkGrid::kEmpty)
                 continue;  // a seed tile, a mark, or what this pass does not look at
+            // Most empty positions of an assembly lie in its holes, with no tile around them: an
+            // empty cell whose four neighbours in its chunk hold no tile faces no glue.
+            const int32_t ix = i & (ChunkGrid::kChunkSide - 1), iy = i >> ChunkGrid::kChunkBits;
+            if (!tile && ix > 0 && ix < ChunkGrid::kChunkSide - 1 && iy > 0 &&
+                iy < ChunkGrid::kChunkSide - 1 &&
+                ((cells[i - 1] | cells[i + 1] | cells[i - ChunkGrid::kChunkSide] |
+                  cells[i + ChunkGrid::kChunkSide]) &
+                 Layout::kTypeMask) == 0)
+                continue;
             const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
             const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
             if (!tile && !InBounds(x, y)) continue;
@@ -755,13 +769,11 @@ void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begi
                 GatherSite<Cell>(index, x, y, site);
             if (tile) {
                 const int type = Layout::TypeOf(cell);
-                const TileGlues& glues = types->glues[type];
                 for (int s = 0; s < 4; ++s) {
-                    // An output side: a later tile bound to this one through it. Left out.
+                    // An output side: a later tile bound to this one through it (its input sides
+                    // are those through which it bound with a positive strength). Left out.
                     if (Layout::HasTile(site.cell[s]) &&
-                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
-                        glues.glue[s] == types->faceGlue[site.face[s]] &&
-                        std::min(glues.strength[s], types->faceStrength[site.face[s]]) > 0)
+                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))))
                         site.face[s] = 0;
                 }
                 const Brief found = Attachable(site, table);

@@ -287,6 +287,7 @@ private:
     // Counts an attachable position that lies outside the bounds.
     void CountOutside(int32_t x, int32_t y) { ++(InReach(x, y) ? outside : beyond); }
     void PushFrontier(uint64_t entry);
+    void GrowFrontier();
     void Report(const Problem& problem);
     template <class Cell>
     void CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
