@@ -93,11 +93,11 @@ bool SeedsFitInMemory(const std::vector<SeedPlacement>& seeds, int cellBytes, un
     const unsigned long long bytes = chunks.size() * perChunk;
     if (bytes <= memoryBytes) return true;
     const unsigned long long mega = 1ULL << 20;
+    const int side = ChunkGrid::kChunkSide;  // a copy: the stream takes its operands by reference
     Say(out, MessageKind::Error) << "The seed tiles need at least " << bytes / mega << " MiB of memory ("
                                  << seeds.size() << " seed tiles in " << chunks.size() << " chunks of "
-                                 << ChunkGrid::kChunkSide << " x " << ChunkGrid::kChunkSide
-                                 << " positions), more than the " << memoryBytes / mega
-                                 << " MiB this machine has.\n";
+                                 << side << " x " << side << " positions), more than the "
+                                 << memoryBytes / mega << " MiB this machine has.\n";
     return false;
 }
 
