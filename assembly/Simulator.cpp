@@ -77,13 +77,16 @@ bool SeedsFitInMemory(const std::vector<SeedPlacement>& seeds, int cellBytes, un
                       MessageSink& out) {
     if (memoryBytes == 0 || seeds.empty()) return true;
     // The chunks of the seed tiles and of their neighbours, by chunk coordinates relative to the
-    // first seed's chunk (the seeds lie within 2^29 of it).
+    // first seed tile (Start keeps the seeds within 2^29 of it; the differences are taken as
+    // unsigned numbers, so that seeds farther apart cannot overflow them).
     std::unordered_set<uint64_t> chunks;
-    const long long x0 = seeds[0].x, y0 = seeds[0].y;
+    const uint64_t x0 = static_cast<uint64_t>(seeds[0].x), y0 = static_cast<uint64_t>(seeds[0].y);
     for (const SeedPlacement& s : seeds)
         for (int side = -1; side < 4; ++side) {
-            const long long x = s.x - x0 + (side < 0 ? 0 : kDx[side]);
-            const long long y = s.y - y0 + (side < 0 ? 0 : kDy[side]);
+            const auto x = static_cast<int64_t>(static_cast<uint64_t>(s.x) - x0 +
+                                                static_cast<uint64_t>(side < 0 ? 0 : kDx[side]));
+            const auto y = static_cast<int64_t>(static_cast<uint64_t>(s.y) - y0 +
+                                                static_cast<uint64_t>(side < 0 ? 0 : kDy[side]));
             chunks.insert((static_cast<uint64_t>(static_cast<uint32_t>(x >> ChunkGrid::kChunkBits)) << 32) |
                           static_cast<uint32_t>(y >> ChunkGrid::kChunkBits));
         }
