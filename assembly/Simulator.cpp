@@ -22,6 +22,10 @@
 
 #include <unistd.h>
 
+using namespace vantrel::model;
+
+namespace vantrel::assembly {
+
 namespace {
 
 const int32_t kDx[4] = {0, 1, 0, -1};
@@ -889,3 +893,5 @@ void Simulator::FindMissingFromReference() {
         diverged = true;
     });
 }
+
+}  // namespace vantrel::assembly

@@ -9,6 +9,12 @@
 #include "model/AtomicFile.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
+namespace vantrel::commands {
+
 namespace {
 
 // A failure of kind with its line, written to out as an error.
@@ -123,3 +129,5 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
         return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out, progress);
     });
 }
+
+}  // namespace vantrel::commands
