@@ -131,8 +131,8 @@ unsigned long long PhysicalMemoryBytes();
 // The least memory the seed tiles take once placed: a grid chunk for every chunk that holds a seed
 // tile or a neighbour of one (cellBytes a cell), with its bookkeeping. False after a message line
 // with the figure when that is more than memoryBytes (0: unknown, nothing is refused).
-bool SeedsFitInMemory(const std::vector<struct SeedPlacement>& seeds, int cellBytes,
-                      unsigned long long memoryBytes, MessageSink& out);
+bool SeedsFitInMemory(const std::vector<SeedPlacement>& seeds, int cellBytes, unsigned long long memoryBytes,
+                      model::MessageSink& out);
 
 // The least memory a run with options certainly takes: a grid cell of cellBytes for every tile it
 // may place (the tile limit, or the positions of its bounds when fewer). False after a message
