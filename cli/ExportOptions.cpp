@@ -7,6 +7,7 @@
 
 #include "commands/ExportCommand.h"
 #include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionReader.h"
 
@@ -14,7 +15,8 @@ static const char* const kExportUsage =
     "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
     "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"
     "\n"
-    "Writes a tileset for another simulator: the tileset file TILESET.tds with its seed file, or\n"
+    "Writes a tileset for another simulator: the tileset file TILESET.tds with its seed file (or\n"
+    "an xgrow .tiles or stxg .yaml tileset with its own seed, told by extension or content), or\n"
     "the tileset generated from SHAPE.pts (in memory; no .tds is written). The seed tile is\n"
     "placed so that the assembly grows into the field.\n"
     "\n"
@@ -23,7 +25,7 @@ static const char* const kExportUsage =
     "                   by rgrow); by default taken from the extension of OUT (.tiles, .yaml)\n"
     "  -o, --output OUT the export file (default: the input with the extension .tiles or .yaml)\n"
     "  --seed FILE      the seed file of TILESET.tds (default: TILESET.tds with the extension\n"
-    "                   .tdp); it must place one tile\n"
+    "                   .tdp; an xgrow or stxg file's own seed); it must place one tile\n"
     "  --quadrant N     the quadrant SHAPE.pts is drawn in, 1 to 4 as for 'generate'; by\n"
     "                   default chosen from the points\n"
     "  --size N         the side of the simulator's field, a power of two from 32 to 65536\n"
@@ -83,7 +85,8 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     const bool fromTileset = IsTilesetFileName(input);
     if (fromTileset && quadrant >= 0)
         return ExportUsageError("--quadrant is for a shape; a tileset's seed tile shows where it grows");
-    if (!fromTileset && !seedPath.empty()) return ExportUsageError("--seed is for a tileset file (.tds)");
+    if (!fromTileset && !seedPath.empty())
+        return ExportUsageError("--seed is for a tileset file (.tds, .tiles or .yaml)");
 
     ExportSettings settings;
     if (formatName.empty()) {
@@ -108,8 +111,8 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
 
     CommandResult result;
     if (fromTileset) {
-        if (seedPath.empty()) seedPath = CompanionFileName(input, "tdp");
-        settings.source = FileNameOf(input) + " with the seed file " + FileNameOf(seedPath);
+        if (seedPath.empty()) seedPath = DefaultSeedFile(input);
+        settings.source = FileNameOf(input) + (seedPath.empty() ? "" : " with the seed file " + FileNameOf(seedPath));
         result = ExportTilesetFiles(input, seedPath, settings, output, out);
     } else {
         result = ExportWouldOverwrite(output, {input}, out);

@@ -5,6 +5,7 @@
 #include "commands/GenerateCommand.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "tiles/TilesetWriter.h"
@@ -98,13 +99,13 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
                                  const ExportSettings& settings, const std::string& path, MessageSink& messages) {
     ErrorNotingSink out(messages);
     return Guarded(out, [&]() {
-        const CommandResult refused = ExportWouldOverwrite(path, {tilesetPath, seedPath}, out);
+        const std::string seedRead = seedPath.empty() ? DefaultSeedFile(tilesetPath) : seedPath;
+        const CommandResult refused = ExportWouldOverwrite(path, {tilesetPath, seedRead}, out);
         if (!refused.Ok()) return refused;
-        Tileset tiles;
-        std::vector<SeedTile> seeds;
-        if (!ReadTilesetFile(tilesetPath, tiles, out) || !ReadSeedFile(seedPath, tiles, seeds, out))
+        LoadedTileset loaded;
+        if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
-        return WriteExport(tiles, seeds, -1, 0, settings, path, out);
+        return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out);
     });
 }
 

@@ -47,9 +47,12 @@ CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile
 CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
                                    MessageSink& out);
 
-// Reads the tileset file and its seed file (errors as the readers write them) and exports them
-// as above, the growth taken from the seed tile and the base unknown. Refuses, without writing,
-// an output path that names one of the two input files.
+// Reads the tileset file of any kind (a .tds file, an xgrow .tiles file or an stxg YAML file,
+// LoadTilesetFiles) and its seed: the seed file seedPath, or when it is "" the default
+// (DefaultSeedFile: a .tds file's companion .tdp, or the file's own seed). Errors as the readers
+// write them; exports them as above, the growth taken from the seed tile and the base unknown.
+// Refuses, without writing, an output path that names one of the input files; writes nothing
+// when a file can't be read.
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
                                  const ExportSettings& settings, const std::string& path, MessageSink& out);
 
