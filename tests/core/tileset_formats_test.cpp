@@ -122,7 +122,8 @@ TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromBothExportsAsTheSam
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(entry.path().filename().string() + " in quadrant " + std::to_string(q + 1));
             PreparedTileset prepared;
-            ASSERT_TRUE(PrepareTileset(ExampleInQuadrant(entry.path().string(), q), q, prepared, Quiet()).result.Ok());
+            ASSERT_TRUE(PrepareTileset(ExampleInQuadrant(entry.path().string(), q), q, prepared, Quiet())
+                            .result.Ok());
             SeedTile seed;
             seed.name = kSeedTileName;
             seed.type = prepared.seedType;
@@ -308,29 +309,38 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLines) {
         {"count not a number", "num tile types=two\n", "1: num tile types: 'two' is not a whole number"},
         {"edges before the count", "tile edges={\n", "1: \"tile edges={\" before \"num tile types=\""},
         {"three glues", head + "{0 1 0}\n", "4: tile 1: expected four glues N E S W, found 3"},
-        {"glue out of range", head + "{0 3 0 0}\n", "4: tile 1: the glue '3' is neither a binding type number from 0 to 2"},
+        {"glue out of range", head + "{0 3 0 0}\n",
+         "4: tile 1: the glue '3' is neither a binding type number from 0 to 2"},
         {"unclosed tile", head + "{0 1 0 0\n", "4: tile 1: \"{\" without \"}\""},
         {"stray text", head + "{0 1 0 0} x\n", "4: tile 1: unexpected text after the tile: 'x'"},
         {"name not closed", head + "{0 1 0 0}<a\n", "4: tile 1: \"<\" without \">\""},
         {"too few tiles", head + "{0 1 0 0}\n}\n", "5: the tile edges give 1 tiles; \"num tile types\" is 2"},
-        {"too many tiles", head + "{0 1 0 0}\n{0 1 0 0}\n{0 1 0 0}\n", "6: more tiles than \"num tile types\" (2)"},
+        {"too many tiles", head + "{0 1 0 0}\n{0 1 0 0}\n{0 1 0 0}\n",
+         "6: more tiles than \"num tile types\" (2)"},
         {"edges not closed", head + "{0 1 0 0}\n", "3: \"tile edges={\" has no closing \"}\""},
         {"no strengths", head + tiles, "6: no \"binding strengths={...}\" for the 2 binding types"},
-        {"too few strengths", head + tiles + "binding strengths={2}\n", "7: binding strengths gives 1 values"},
+        {"too few strengths", head + tiles + "binding strengths={2}\n",
+         "7: binding strengths gives 1 values"},
         {"fractional strength", head + tiles + "binding strengths={2 0.5}\n",
          "7: binding strength 2: '0.5' is not a whole number"},
-        {"negative strength", head + tiles + "binding strengths={2 -1}\n", "7: binding strength 2: '-1' is out of range"},
-        {"strengths not closed", head + tiles + "binding strengths={2\n1\n", "7: binding strengths has no closing"},
+        {"negative strength", head + tiles + "binding strengths={2 -1}\n",
+         "7: binding strength 2: '-1' is out of range"},
+        {"strengths not closed", head + tiles + "binding strengths={2\n1\n",
+         "7: binding strengths has no closing"},
         {"cross binding other than the smaller strength", head + tiles + strengths + "g(1,2)=2\n",
          "8: g(1,2)=2: Vantrel binds two different glues only as one label with two strengths"},
         {"cross binding out of range", head + tiles + strengths + "g(1,5)=1\n",
          "8: 'g(1,5)=1': expected two binding type numbers from 1 to 2"},
         {"seed tile out of range", head + tiles + strengths + "seed=1,1,3\n",
          "8: seed=1,1,3: the tile number 3 is not from 1 to 2"},
-        {"seed not three numbers", head + tiles + strengths + "seed=1,1\n", "8: seed=1,1: expected seed=ROW,COL,TILE"},
-        {"two seeds", head + tiles + strengths + "seed=1,1,1\nseed=2,2,2\n", "9: a second seed= (the first is on line 8)"},
-        {"fractional temperature", head + tiles + strengths + "T=1.5\n", "8: T=1.5: '1.5' is not a whole number"},
-        {"parameter without value", head + tiles + strengths + "T=2 junk\n", "8: expected a parameter name=value, found 'junk'"},
+        {"seed not three numbers", head + tiles + strengths + "seed=1,1\n",
+         "8: seed=1,1: expected seed=ROW,COL,TILE"},
+        {"two seeds", head + tiles + strengths + "seed=1,1,1\nseed=2,2,2\n",
+         "9: a second seed= (the first is on line 8)"},
+        {"fractional temperature", head + tiles + strengths + "T=1.5\n",
+         "8: T=1.5: '1.5' is not a whole number"},
+        {"parameter without value", head + tiles + strengths + "T=2 junk\n",
+         "8: expected a parameter name=value, found 'junk'"},
         {"glue name -99", "num tile types=1\nnum binding types=1\nbinding type names={-99}\n",
          "3: the binding type name '-99' is Vantrel's mark"},
     };
@@ -353,23 +363,29 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLines) {
         {"no tiles", "bonds: []\n", "1: no \"tiles\" in the file"},
         {"empty tiles", "tiles: []\n", "1: \"tiles\": expected a list of at least one tile"},
         {"no edges", "tiles:\n  - {name: x}\n", "2: tile 1: no \"edges\""},
-        {"three edges", "tiles:\n  - {edges: [0, 0, 0, 0]}\n  - {edges: [a, 0, 0]}\n", "3: tile 2: \"edges\" must list four bonds"},
-        {"edge not a value", "tiles:\n  - {edges: [a, [b], 0, 0]}\n", "2: tile 1 edge: expected a single value"},
+        {"three edges", "tiles:\n  - {edges: [0, 0, 0, 0]}\n  - {edges: [a, 0, 0]}\n",
+         "3: tile 2: \"edges\" must list four bonds"},
+        {"edge not a value", "tiles:\n  - {edges: [a, [b], 0, 0]}\n",
+         "2: tile 1 edge: expected a single value"},
         {"bond without name", "bonds:\n  - {strength: 2}\ntiles: []\n", "2: bond 1: no \"name\""},
-        {"bond listed twice", bonds + "  - {name: a}\ntiles: []\n", "3: bond 2: the bond 'a' is listed twice"},
+        {"bond listed twice", bonds + "  - {name: a}\ntiles: []\n",
+         "3: bond 2: the bond 'a' is listed twice"},
         {"fractional strength", "bonds:\n  - {name: a, strength: 1.5}\ntiles: []\n",
          "2: bond 1 strength: '1.5' is not a whole number"},
         {"glue of an unknown bond", bonds + "tiles:\n  - {edges: [a, 0, 0, 0]}\nglues:\n  - [a, z, 1]\n",
          "6: glue 1: 'z' is not a bond of the file"},
-        {"glue with another strength", bonds + "  - {name: b}\ntiles:\n  - {edges: [a, b, 0, 0]}\nglues:\n  - [a, b, 2]\n",
+        {"glue with another strength",
+         bonds + "  - {name: b}\ntiles:\n  - {edges: [a, b, 0, 0]}\nglues:\n  - [a, b, 2]\n",
          "7: [a, b, 2]: Vantrel binds two different glues only as one label with two strengths"},
         {"seed tile out of range", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: \"1,1,2\"\n",
          "4: xgrowargs seed: the tile number 2 is not from 1 to 1"},
         {"seed text", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: \"1,x,1\"\n",
          "4: xgrowargs seed: expected \"ROW,COL,TILE\", three whole numbers"},
-        {"two seeds at one place", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: [[1, 1, 1], [1, 1, 1]]\n",
+        {"two seeds at one place",
+         "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: [[1, 1, 1], [1, 1, 1]]\n",
          "4: xgrowargs seed: two seed tiles at row 1, column 1"},
-        {"temperature zero", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs: {T: 0}\n", "3: xgrowargs T: '0' is out of range"},
+        {"temperature zero", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs: {T: 0}\n",
+         "3: xgrowargs T: '0' is out of range"},
     };
     for (const Case& c : stxg) {
         SCOPED_TRACE(c.what);
@@ -401,7 +417,8 @@ TEST(TilesetFormats, ExportWritesNothingWhenTheTilesetCannotBeRead) {
     }
     // A file without a seed takes one from a seed file.
     std::ofstream(dir / "noseed.tdp") << "t1 0 0\n";
-    EXPECT_EQ(RunCli({"export", noSeed, "--seed", dir / "noseed.tdp", "--format", "stxg", "-o", out}).status, 0);
+    EXPECT_EQ(RunCli({"export", noSeed, "--seed", dir / "noseed.tdp", "--format", "stxg", "-o", out}).status,
+              0);
 }
 
 TEST(TilesetFormats, FileKindsByExtensionAndContent) {
