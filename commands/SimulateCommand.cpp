@@ -609,7 +609,7 @@ std::string ReportJson(const SimulationReport& r) {
     nlohmann::ordered_json document;
     document["input"] = r.input;
     document["seed_file"] =
-        r.seedFile.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
+        r.fromShape ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.seedFile);
     document["from_shape"] = r.fromShape;
     document["quadrant"] =
         r.fromShape ? nlohmann::ordered_json(r.quadrant + 1) : nlohmann::ordered_json(nullptr);

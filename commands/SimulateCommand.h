@@ -51,7 +51,7 @@ struct ReportedProblem {
 // The outcome of one run. The comments give the JSON key of each field.
 struct SimulationReport {
     std::string input;                // "input"
-    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape or
+    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape; ""
                                       // from a tileset file that places its own seed
     bool fromShape = false;           // "from_shape"
     int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset

@@ -53,7 +53,7 @@ TilesetFileKind TilesetFileKindOfName(const std::string& path) {
 }
 
 TilesetFileKind TilesetFileKindOfText(std::string_view start) {
-    bool firstLine = true;  // no line but blank and comment lines yet
+    bool firstLine = true;  // no line but blank lines yet
     int yamlLines = 0;
     while (!start.empty()) {
         std::size_t end = start.find('\n');
@@ -65,8 +65,9 @@ TilesetFileKind TilesetFileKindOfText(std::string_view start) {
         if (firstLine) {
             if (StartsWith(line, "TILENAME") && (line.size() == 8 || line[8] == ' ' || line[8] == '\t'))
                 return TilesetFileKind::Tds;
-            if (line[0] == '%') continue;
-            if (StartsWith(line, "tile edges") || StartsWith(line, "num tile types"))
+            // xgrow's comments start with "%", which no other kind of file starts with; an export
+            // may open with more comment lines than the start read holds.
+            if (line[0] == '%' || StartsWith(line, "tile edges") || StartsWith(line, "num tile types"))
                 return TilesetFileKind::Xgrow;
         }
         firstLine = false;

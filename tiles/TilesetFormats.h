@@ -24,9 +24,9 @@ const char* TilesetFileKindName(TilesetFileKind kind);
 TilesetFileKind TilesetFileKindOfName(const std::string& path);
 
 // The kind the start of a file's text shows, None when it looks like none of them: a first
-// word TILENAME (after blank lines) is a .tds file; a first line (after blank lines and "%"
-// comment lines) that starts "tile edges" or "num tile types" is xgrow; a line "tiles:" at the
-// start of a line among the first lines that are not YAML comments is stxg.
+// word TILENAME (after blank lines) is a .tds file; a first line that is a "%" comment or starts
+// "tile edges" or "num tile types" is xgrow; a line "tiles:" at the start of a line among the
+// first lines that are not YAML comments is stxg.
 TilesetFileKind TilesetFileKindOfText(std::string_view start);
 
 // The kind of the file at path: by its extension when it has one of the above, otherwise by its

@@ -186,7 +186,7 @@ TEST(TilesetFormats, ExportConvertsBetweenTheFormatsAndSimulateReadsThemWithThei
     EXPECT_NE(fromXgrow.out.find("Simulation of " + tiles1 + " with its own seed\n"), std::string::npos);
     const nlohmann::json a = nlohmann::json::parse(ReadWholeFile(dir / "tds.json"));
     const nlohmann::json b = nlohmann::json::parse(ReadWholeFile(dir / "x.json"));
-    EXPECT_TRUE(b["seed_file"].is_null());
+    EXPECT_EQ(b["seed_file"], "");
     for (const char* key : {"tiles_placed", "tile_types", "glue_labels", "competitions", "stuck_sites"})
         EXPECT_EQ(a[key], b[key]) << key;
     ASSERT_FALSE(b["problems"]["stuck_site"].empty());
@@ -437,6 +437,7 @@ TEST(TilesetFormats, FileKindsByExtensionAndContent) {
     } texts[] = {{"\nTILENAME a\nCREATE\n", TilesetFileKind::Tds},
                  {"% xgrow\n%\ntile edges matches {{N E S W}*}\n", TilesetFileKind::Xgrow},
                  {"num tile types=3\n", TilesetFileKind::Xgrow},
+                 {"% only comments in the first lines\n", TilesetFileKind::Xgrow},
                  {"# stxg\nbonds: []\ntiles:\n", TilesetFileKind::Stxg},
                  {"(0,0) (1,0) (0,1)\n", TilesetFileKind::None},
                  {"TILENAMES\n", TilesetFileKind::None},
