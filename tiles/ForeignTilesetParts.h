@@ -33,6 +33,10 @@ bool ParseWhole(std::string_view text, long long min, long long max, long long& 
 // fraction is zero ("2.0"). Gives "" when it is one, else why not.
 std::string ParseWholeAmount(std::string_view text, long long min, long long max, long long& value);
 
+// True when text holds a control character (a line break, a carriage return, a tab, ...): tile
+// names and glue labels with one could not be written back into any of the formats line by line.
+bool HasControlCharacter(std::string_view text);
+
 // A colour of the other simulators as a TILECOLOR: "#rrggbb" becomes "RGB(r,g,b)" (the form
 // Vantrel writes and draws); anything else is kept as it is.
 std::string TileColorOf(std::string_view color);

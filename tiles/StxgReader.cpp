@@ -36,9 +36,13 @@ long long LineOf(const YAML::Node& node) {
     throw StxgError{LineOf(node), what};
 }
 
+// A single value, blanks around it removed; names, labels and colours are written back line by
+// line, so a control character in one is refused.
 std::string ScalarOf(const YAML::Node& node, const std::string& what) {
     if (!node.IsScalar()) Fail(node, what + ": expected a single value");
-    return node.Scalar();
+    const std::string value(Trim(node.Scalar()));
+    if (HasControlCharacter(value)) Fail(node, what + ": a control character in " + Quote(value));
+    return value;
 }
 
 long long WholeOf(const YAML::Node& node, const std::string& what, long long min, long long max) {
@@ -129,7 +133,7 @@ private:
                 Fail(sides, which + ": \"edges\" must list four bonds, N, E, S, W");
             std::array<int, 4> edge{};
             for (int side = 0; side < 4; ++side) {
-                const std::string label = std::string(Trim(ScalarOf(sides[side], which + " edge")));
+                const std::string label = ScalarOf(sides[side], which + " edge");
                 if (label == kNoGlueLabel)
                     Fail(sides[side],
                          which + ": the bond '-99' is Vantrel's mark of a side without glue; rename it");
@@ -138,7 +142,7 @@ private:
             std::string name = "t" + std::to_string(t + 1);
             const YAML::Node nameNode = tile["name"];
             if (nameNode.IsDefined() && !nameNode.IsNull()) {
-                const std::string given = std::string(Trim(ScalarOf(nameNode, which + " name")));
+                const std::string given = ScalarOf(nameNode, which + " name");
                 if (!given.empty()) name = given;
             }
             std::string color;
@@ -208,7 +212,7 @@ private:
         if (seed.IsDefined() && !seed.IsNull()) {
             if (seed.IsScalar()) {
                 // "ROW,COL,TILE", as xgrow's own command line gives it.
-                const std::string text = seed.Scalar();
+                const std::string& text = seed.Scalar();
                 std::vector<std::string> words;
                 for (std::size_t start = 0;;) {
                     const std::size_t comma = text.find(',', start);

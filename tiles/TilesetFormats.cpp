@@ -193,6 +193,12 @@ std::string ParseWholeAmount(std::string_view text, long long min, long long max
     return Quote(text) + " is not a number";
 }
 
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 std::string TileColorOf(std::string_view color) {
     color = Trim(color);
     if (color.size() == 7 && color[0] == '#') {

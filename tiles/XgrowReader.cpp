@@ -185,6 +185,9 @@ private:
         state = State::Header;
         for (std::size_t n = 0; n < listWords.size(); ++n) {
             const std::string word(listWords[n].first);
+            if (HasControlCharacter(word))
+                return Error(listWords[n].second,
+                             "a control character in the binding type name " + Quote(word));
             if (word == kNoGlueLabel)
                 return Error(listWords[n].second,
                              "the binding type name '-99' is Vantrel's mark of a side "
@@ -286,6 +289,8 @@ private:
             return Error(lineNumber, which + ": unexpected text after the tile: " + Quote(code));
         if (tileName.empty() && !code.empty()) tileName = std::string(Trim(code.substr(1)));
         if (tileName.empty()) tileName = "t" + std::to_string(tile);
+        if (HasControlCharacter(tileName) || HasControlCharacter(color))
+            return Error(lineNumber, which + ": a control character in the name or colour");
         edges.push_back(glue);
         names.push_back(std::move(tileName));
         colors.push_back(std::move(color));

@@ -341,6 +341,8 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLines) {
          "8: T=1.5: '1.5' is not a whole number"},
         {"parameter without value", head + tiles + strengths + "T=2 junk\n",
          "8: expected a parameter name=value, found 'junk'"},
+        {"control character in a name", head + "{0 1 0 0}<a\x01b>\n",
+         "4: tile 1: a control character in the name"},
         {"glue name -99", "num tile types=1\nnum binding types=1\nbinding type names={-99}\n",
          "3: the binding type name '-99' is Vantrel's mark"},
     };
@@ -384,6 +386,8 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLines) {
         {"two seeds at one place",
          "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: [[1, 1, 1], [1, 1, 1]]\n",
          "4: xgrowargs seed: two seed tiles at row 1, column 1"},
+        {"line break in a name", "tiles:\n  - {name: \"a\\nb\", edges: [0, 0, 0, 0]}\n",
+         "2: tile 1 name: a control character in 'a\nb'"},
         {"temperature zero", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs: {T: 0}\n",
          "3: xgrowargs T: '0' is out of range"},
     };
