@@ -10,6 +10,7 @@
 #include "commands/TilesetInput.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionReader.h"
+#include "tiles/TilesetFormats.h"
 
 static const char* const kExportUsage =
     "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
@@ -22,7 +23,9 @@ static const char* const kExportUsage =
     "\n"
     "Options:\n"
     "  --format FORMAT  xgrow (xgrow's .tiles text) or stxg (the YAML read by xgrow's stxg and\n"
-    "                   by rgrow); by default taken from the extension of OUT (.tiles, .yaml)\n"
+    "                   by rgrow), or for a tileset file tds (Vantrel's .tds with the seed file\n"
+    "                   OUT with the extension .tdp); by default taken from the extension of OUT\n"
+    "                   (.tiles, .yaml, .tds)\n"
     "  -o, --output OUT the export file (default: the input with the extension .tiles or .yaml)\n"
     "  --seed FILE      the seed file of TILESET.tds (default: TILESET.tds with the extension\n"
     "                   .tdp; an xgrow or stxg file's own seed); it must place one tile\n"
@@ -88,6 +91,17 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (!fromTileset && !seedPath.empty())
         return ExportUsageError("--seed is for a tileset file (.tds, .tiles or .yaml)");
 
+    if (formatName == "tds" ||
+        (formatName.empty() && TilesetFileKindOfName(output) == TilesetFileKind::Tds)) {
+        // Vantrel's own tileset and seed files, converted from another format.
+        if (!fromTileset) return ExportUsageError("a shape's .tds file is written by 'vantrel-cli generate'");
+        if (!sizeText.empty()) return ExportUsageError("--size is for the xgrow and stxg formats");
+        if (output.empty()) output = CompanionFileName(input, "tds");
+        const CommandResult result =
+            ExportTilesetFilesAsTds(input, seedPath, output, CompanionFileName(output, "tdp"), out);
+        std::cout.flush();
+        return result.ExitStatus();
+    }
     ExportSettings settings;
     if (formatName.empty()) {
         if (EndsWith(output, ".tiles"))
@@ -95,10 +109,10 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
         else if (EndsWith(output, ".yaml") || EndsWith(output, ".yml"))
             formatName = "stxg";
         else
-            return ExportUsageError("missing --format (xgrow or stxg)");
+            return ExportUsageError("missing --format (xgrow, stxg or tds)");
     }
     if (!ParseSimulatorFormat(formatName, settings.format))
-        return ExportUsageError("unknown format '" + formatName + "': expected xgrow or stxg");
+        return ExportUsageError("unknown format '" + formatName + "': expected xgrow, stxg or tds");
     if (!sizeText.empty()) {
         long long size = 0;
         if (sizeText.find_first_not_of("0123456789") != std::string::npos ||
@@ -112,7 +126,8 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     CommandResult result;
     if (fromTileset) {
         if (seedPath.empty()) seedPath = DefaultSeedFile(input);
-        settings.source = FileNameOf(input) + (seedPath.empty() ? "" : " with the seed file " + FileNameOf(seedPath));
+        settings.source =
+            FileNameOf(input) + (seedPath.empty() ? "" : " with the seed file " + FileNameOf(seedPath));
         result = ExportTilesetFiles(input, seedPath, settings, output, out);
     } else {
         result = ExportWouldOverwrite(output, {input}, out);

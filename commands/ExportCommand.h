@@ -56,6 +56,14 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
                                  const ExportSettings& settings, const std::string& path, MessageSink& out);
 
+// Converts a tileset file of any kind (read as ExportTilesetFiles reads it) into Vantrel's own:
+// the .tds tileset file at path and the .tdp seed file at seedOut ("NAME X Y" for each seed
+// tile, at the positions it was read at), each by way of a temporary file. Refuses, without
+// writing, outputs that are an input or each other; writes nothing when a file can't be read.
+// Writes "Exported N tile types to 'PATH' with the seed file 'SEEDOUT'".
+CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std::string& seedPath,
+                                      const std::string& path, const std::string& seedOut, MessageSink& out);
+
 // Generates the tileset of a shape in memory with the lines of the generation steps
 // (PrepareTileset; largeTileset as there) and exports it as above, with its tile "SEED"
 // as the seed, the fractal growing into quadrant (0..3) and the base of the shape. points: in

@@ -166,16 +166,23 @@ TEST(TilesetFormats, ExportConvertsBetweenTheFormatsAndSimulateReadsThemWithThei
     settings.format = SimulatorFormat::Xgrow;
     ASSERT_TRUE(ExportTilesetFiles(yaml, "", settings, tiles2, Quiet()).Ok());
 
+    // ... and back to .tds with its seed file.
+    const std::string back = dir / "back.tds";
+    const CliRun toTds = RunCli({"export", tiles1, "-o", back});
+    ASSERT_EQ(toTds.status, 0) << toTds.err;
+    EXPECT_EQ(toTds.out,
+              "Exported 1692 tile types to '" + back + "' with the seed file '" + dir / "back.tdp" + "'\n");
+
     LoadedTileset original;
     ASSERT_TRUE(LoadTilesetFiles(tds, "", original, Quiet()));
     EXPECT_EQ(original.seedFile, tdp);
     const auto grown = Grow(original.tiles, original.seeds);
-    for (const std::string& path : {tiles1, yaml, tiles2}) {
+    for (const std::string& path : {tiles1, yaml, tiles2, back}) {
         SCOPED_TRACE(path);
         LoadedTileset read;
         ASSERT_TRUE(LoadTilesetFiles(path, "", read, Quiet()));
-        EXPECT_EQ(read.seedFile, "");
-        ExpectSameTiles(original.tiles, read.tiles, path == tiles1);
+        EXPECT_EQ(read.seedFile, path == back ? dir / "back.tdp" : "");
+        ExpectSameTiles(original.tiles, read.tiles, path == tiles1 || path == back);
         EXPECT_EQ(Grow(read.tiles, read.seeds), grown);
     }
 
