@@ -5,11 +5,11 @@
 
 #include <iostream>
 
+#include "cli/CommandLine.h"
+#include "cli/OptionReader.h"
 #include "commands/ExportCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/TilesetInput.h"
-#include "cli/CommandLine.h"
-#include "cli/OptionReader.h"
 #include "tiles/TilesetFormats.h"
 
 static const char* const kExportUsage =

@@ -10,10 +10,10 @@
 #include <limits>
 #include <thread>
 
+#include "cli/OptionReader.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
-#include "cli/OptionReader.h"
 
 const char* const kSimulateUsage =
     "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"

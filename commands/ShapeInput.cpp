@@ -17,7 +17,9 @@ bool LoadShape(const std::string& path, PointSet& points, int& quadrant, Message
     return true;
 }
 
-bool IsTilesetFileName(const std::string& path) { return TilesetFileKindOfFile(path) != TilesetFileKind::None; }
+bool IsTilesetFileName(const std::string& path) {
+    return TilesetFileKindOfFile(path) != TilesetFileKind::None;
+}
 
 std::string CompanionFileName(const std::string& shapeFile, const std::string& extension) {
     const size_t slash = shapeFile.find_last_of('/');

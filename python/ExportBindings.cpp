@@ -44,8 +44,9 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
         const PyTileset& tileset = what.cast<const PyTileset&>();
         if (tileset.files.size() == 2)
-            settings.source = FileNameOf(tileset.files[0]) +
-                              (tileset.files[1].empty() ? "" : " with the seed file " + FileNameOf(tileset.files[1]));
+            settings.source =
+                FileNameOf(tileset.files[0]) +
+                (tileset.files[1].empty() ? "" : " with the seed file " + FileNameOf(tileset.files[1]));
         else
             settings.source = "a generated tileset, quadrant " + std::to_string(tileset.quadrant + 1);
         py::gil_scoped_release release;
