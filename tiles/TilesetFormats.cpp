@@ -54,7 +54,6 @@ TilesetFileKind TilesetFileKindOfName(const std::string& path) {
 
 TilesetFileKind TilesetFileKindOfText(std::string_view start) {
     bool firstLine = true;  // no line but blank lines yet
-    int yamlLines = 0;
     while (!start.empty()) {
         std::size_t end = start.find('\n');
         if (end == std::string_view::npos) end = start.size();
@@ -72,8 +71,10 @@ TilesetFileKind TilesetFileKindOfText(std::string_view start) {
         }
         firstLine = false;
         if (line[0] == '#') continue;
-        if (StartsWith(raw, "tiles:")) return TilesetFileKind::Stxg;
-        if (++yamlLines > 200) break;
+        // The first line of YAML that is not a comment: one of stxg's top-level keys.
+        for (const char* key : {"tiles:", "bonds:", "glues:", "xgrowargs:"})
+            if (StartsWith(raw, key)) return TilesetFileKind::Stxg;
+        break;
     }
     return TilesetFileKind::None;
 }

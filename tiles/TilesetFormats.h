@@ -25,8 +25,8 @@ TilesetFileKind TilesetFileKindOfName(const std::string& path);
 
 // The kind the start of a file's text shows, None when it looks like none of them: a first
 // word TILENAME (after blank lines) is a .tds file; a first line that is a "%" comment or starts
-// "tile edges" or "num tile types" is xgrow; a line "tiles:" at the start of a line among the
-// first lines that are not YAML comments is stxg.
+// "tile edges" or "num tile types" is xgrow; a first line after "#" comment lines that starts
+// with one of stxg's top-level keys ("tiles:", "bonds:", "glues:", "xgrowargs:") is stxg.
 TilesetFileKind TilesetFileKindOfText(std::string_view start);
 
 // The kind of the file at path: by its extension when it has one of the above, otherwise by its

@@ -450,6 +450,8 @@ TEST(TilesetFormats, FileKindsByExtensionAndContent) {
                  {"num tile types=3\n", TilesetFileKind::Xgrow},
                  {"% only comments in the first lines\n", TilesetFileKind::Xgrow},
                  {"# stxg\nbonds: []\ntiles:\n", TilesetFileKind::Stxg},
+                 {"tiles:\n- edges: [0, 0, 0, 0]\n", TilesetFileKind::Stxg},
+                 {"# a comment\nname: x\ntiles:\n", TilesetFileKind::None},
                  {"(0,0) (1,0) (0,1)\n", TilesetFileKind::None},
                  {"TILENAMES\n", TilesetFileKind::None},
                  {"", TilesetFileKind::None}};

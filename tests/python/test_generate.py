@@ -138,11 +138,11 @@ def test_tilesets_that_cannot_be_read(tmp_path):
         vantrel.Tileset.read(tmp_path / "t.tds", tmp_path / "bad.tdp")
 
 
-@pytest.mark.parametrize("form, name", [("xgrow", "L.tiles"), ("stxg", "L.yaml"), ("xgrow", "L.txt")])
+@pytest.mark.parametrize("form, name", [("xgrow", "L.tiles"), ("stxg", "L.yaml"), ("xgrow", "L.txt"), ("stxg", "L")])
 def test_other_simulators_tilesets_read_back_and_simulate_alike(tmp_path, form, name):
     shape = vantrel.Shape([(0, 0), (1, 0), (0, 1)])
     generated = vantrel.generate(shape)
-    vantrel.export(generated, form, tmp_path / name)  # L.txt: told by its content
+    vantrel.export(generated, form, tmp_path / name)  # L.txt, L: told by their content
     read = vantrel.Tileset.read(tmp_path / name)
     assert len(read) == len(generated) and read.messages == []
     if form == "xgrow":  # the names come back; stxg's are made safe for its readers
