@@ -16,6 +16,7 @@
 #include "FuzzUtil.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetFormats.h"
+#include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
 inline bool ReadForeign(SimulatorFormat format, const std::string& text, ForeignTileset& read,
@@ -59,6 +60,21 @@ inline void CheckForeignRoundTrip(SimulatorFormat format, const uint8_t* data, s
     FUZZ_CHECK(again.tiles.size() == read.tiles.size());
     FUZZ_CHECK(again.seeds.size() == 1 && again.seeds[0].type == plan.seedType);
     FUZZ_CHECK(again.temperature == 2);
+    // Vantrel's own tileset file keeps every name, label, strength and colour as read.
+    Tileset copy = read.tiles;
+    FUZZ_CHECK(WriteTileset(copy, Scratch("fuzz.tds")));
+    Tileset tds;
+    CollectingSink tdsOut;
+    FUZZ_CHECK(ReadTilesetFile(Scratch("fuzz.tds"), tds, tdsOut));
+    FUZZ_CHECK(tds.size() == read.tiles.size());
+    for (std::size_t t = 0; t < tds.size(); ++t) {
+        FUZZ_CHECK(tds[t].name == read.tiles[t].name && tds[t].color == read.tiles[t].color);
+        for (int s = 0; s < 4; ++s) {
+            FUZZ_CHECK(tds[t].sides[s].label == read.tiles[t].sides[s].label);
+            FUZZ_CHECK(tds[t].sides[s].strength == read.tiles[t].sides[s].strength);
+        }
+    }
+
     std::map<std::string, std::string> forward, backward;
     for (std::size_t t = 0; t < read.tiles.size(); ++t) {
         const Tile& a = read.tiles[t];
