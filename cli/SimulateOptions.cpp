@@ -15,6 +15,12 @@
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
+namespace vantrel::cli {
+
 const char* const kSimulateUsage =
     "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
@@ -169,3 +175,5 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     std::cout.flush();
     return report.exitStatus;
 }
+
+}  // namespace vantrel::cli

@@ -11,6 +11,12 @@
 #include "model/Side.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
+namespace vantrel::commands {
+
 namespace {
 
 // A failure of kind with its line, written to out as an error.
@@ -161,3 +167,5 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
         return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out, progress);
     });
 }
+
+}  // namespace vantrel::commands

@@ -11,6 +11,8 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 
+namespace vantrel::commands {
+
 struct GenerationProgress;
 
 // The export of a tileset for another simulator, shared by the editor and vantrel-cli: what it
@@ -23,7 +25,7 @@ struct GenerationProgress;
 
 // The choices of an export.
 struct ExportSettings {
-    SimulatorFormat format = SimulatorFormat::Xgrow;
+    tiles::SimulatorFormat format = tiles::SimulatorFormat::Xgrow;
     long long fieldSize = 0;  // side of the simulator's field, a power of two (IsFieldSize); 0 chooses
     std::string source;       // what the tileset was made from, for the export's first comment line
 };
@@ -37,15 +39,15 @@ struct ExportSettings {
 // Writes the export's warnings and then "Exported N tile types with M glue numbers to 'PATH'
 // for FORMAT: a S x S field, the seed tile 'NAME' at row R, column C" followed by "; it holds
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
-CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
-                                int base, const ExportSettings& settings, const std::string& path,
-                                MessageSink& out);
+model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::vector<tiles::SeedTile>& seeds,
+                                       int growth, int base, const ExportSettings& settings,
+                                       const std::string& path, model::MessageSink& out);
 
 // A failure, after the line that refuses the export, when path names an existing file that is
 // one of inputs (compared as files, see SameFile): an export never writes over what it was made
 // from.
-CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
-                                   MessageSink& out);
+model::CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
+                                          model::MessageSink& out);
 
 // Reads the tileset file of any kind (a .tds file, an xgrow .tiles file or an stxg YAML file,
 // LoadTilesetFiles) and its seed: the seed file seedPath, or when it is "" the default
@@ -53,16 +55,18 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
 // write them; exports them as above, the growth taken from the seed tile and the base unknown.
 // Refuses, without writing, an output path that names one of the input files; writes nothing
 // when a file can't be read.
-CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                 const ExportSettings& settings, const std::string& path, MessageSink& out);
+model::CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
+                                        const ExportSettings& settings, const std::string& path,
+                                        model::MessageSink& out);
 
 // Converts a tileset file of any kind (read as ExportTilesetFiles reads it) into Vantrel's own:
 // the .tds tileset file at path and the .tdp seed file at seedOut ("NAME X Y" for each seed
 // tile, at the positions it was read at), each by way of a temporary file. Refuses, without
 // writing, outputs that are an input or each other; writes nothing when a file can't be read.
 // Writes "Exported N tile types to 'PATH' with the seed file 'SEEDOUT'".
-CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std::string& seedPath,
-                                      const std::string& path, const std::string& seedOut, MessageSink& out);
+model::CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std::string& seedPath,
+                                             const std::string& path, const std::string& seedOut,
+                                             model::MessageSink& out);
 
 // Generates the tileset of a shape in memory with the lines of the generation steps
 // (PrepareTileset; largeTileset as there) and exports it as above, with its tile "SEED"
@@ -71,8 +75,10 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
 // generation and can cancel the export: while the tiles are built (the generation's own line,
 // "Tileset generation cancelled"), or later, up to the moment the finished file would be put in
 // place ("Export cancelled"); a cancelled export writes nothing and returns Cancelled.
-CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
-                          const std::string& path, const std::function<void(long long)>& largeTileset,
-                          MessageSink& out, GenerationProgress* progress = nullptr);
+model::CommandResult ExportShape(const model::PointSet& points, int quadrant, const ExportSettings& settings,
+                                 const std::string& path, const std::function<void(long long)>& largeTileset,
+                                 model::MessageSink& out, GenerationProgress* progress = nullptr);
+
+}  // namespace vantrel::commands
 
 #endif

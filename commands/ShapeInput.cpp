@@ -10,6 +10,10 @@
 #include "model/AtomicFile.h"
 #include "tiles/TilesetFormats.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::commands {
+
 bool LoadShape(const std::string& path, PointSet& points, int& quadrant, MessageSink& out) {
     points.Clear();
     if (!points.ReadFile(path, out) || points.Size() == 0) return false;
@@ -18,7 +22,7 @@ bool LoadShape(const std::string& path, PointSet& points, int& quadrant, Message
 }
 
 bool IsTilesetFileName(const std::string& path) {
-    return TilesetFileKindOfFile(path) != TilesetFileKind::None;
+    return tiles::TilesetFileKindOfFile(path) != tiles::TilesetFileKind::None;
 }
 
 std::string CompanionFileName(const std::string& shapeFile, const std::string& extension) {
@@ -72,3 +76,5 @@ std::string OutputFileConflict(const std::string& shapePath, const std::string& 
                                const std::string& seedPath) {
     return OutputsConflict({{"shape", shapePath}}, {{"tileset", tilesetPath}, {"seed", seedPath}});
 }
+
+}  // namespace vantrel::commands

@@ -4,6 +4,11 @@
 
 #include "commands/ShapeInput.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace vantrel::commands {
+
 std::string DefaultSeedFile(const std::string& tilesetPath) {
     if (TilesetFileKindOfFile(tilesetPath) == TilesetFileKind::Tds)
         return CompanionFileName(tilesetPath, "tdp");
@@ -36,3 +41,5 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
     loaded = std::move(read);
     return true;
 }
+
+}  // namespace vantrel::commands

@@ -8,14 +8,16 @@
 #include "tiles/TilesetFormats.h"
 #include "tiles/TilesetReader.h"
 
+namespace vantrel::commands {
+
 // A tileset file of any kind Vantrel reads (a .tds file with its .tdp seed file, an xgrow .tiles
 // file or an stxg YAML tileset) with its seed, as every command and front end reads one.
 
 struct LoadedTileset {
-    Tileset tiles;
-    std::vector<SeedTile> seeds;
+    tiles::Tileset tiles;
+    std::vector<tiles::SeedTile> seeds;
     int temperature = 0;  // the file's own temperature (xgrow's T); 0 when it gives none
-    TilesetFileKind kind = TilesetFileKind::None;
+    tiles::TilesetFileKind kind = tiles::TilesetFileKind::None;
     std::string seedFile;  // the seed file read; "" when the seed came from the tileset file
 };
 
@@ -28,6 +30,8 @@ std::string DefaultSeedFile(const std::string& tilesetPath);
 // false after the readers' error line, or "<path>: the file places no seed tile; give a seed file
 // (NAME X Y lines) with it" when there is none; loaded is then untouched.
 bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
-                      MessageSink& out);
+                      model::MessageSink& out);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -7,6 +7,10 @@
 #include "model/AtomicFile.h"
 #include "pictures/Png.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::pictures {
+
 namespace {
 
 // The colours of the grid canvas.
@@ -215,3 +219,5 @@ bool PictureAreaOf(const CellGrid& grid, const CellGrid& previewBase, int stage,
     cells = box;
     return true;
 }
+
+}  // namespace vantrel::pictures

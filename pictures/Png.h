@@ -8,12 +8,14 @@
 
 #include "model/Messages.h"
 
+namespace vantrel::pictures {
+
 // Writes an 8-bit RGB picture as a PNG file through libpng: rgb holds width * height * 3 bytes,
 // rows from the top, each from the left. The file is written beside the target and renamed into
 // place when complete. Returns false after one error line to out when the size is not positive or
 // does not match rgb, or the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-              MessageSink& out);
+              model::MessageSink& out);
 
 // Fills one row of a picture: row counts from the top, rgb has room for width * 3 bytes.
 typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
@@ -21,6 +23,9 @@ typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
 // The same for a picture made row by row, so that a large picture is never held whole: row is
 // called once for each row, from the top. Returns false after one error line to out when the size is
 // not positive or the file cannot be written.
-bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out);
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row,
+                  model::MessageSink& out);
+
+}  // namespace vantrel::pictures
 
 #endif

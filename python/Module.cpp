@@ -8,6 +8,8 @@
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 
+using namespace vantrel::python;
+
 namespace py = pybind11;
 
 PYBIND11_MODULE(vantrel, module) {

@@ -2,6 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel::python {
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -26,3 +27,5 @@ void InterruptCheck::CheckNow() {
     pybind11::gil_scoped_acquire gil;
     if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
 }
+
+}  // namespace vantrel::python

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vantrel::python {
+
 // What the calls from Python share: the lines of the messages a call collected, and Ctrl+C.
 // Each call collects its messages in a sink of its own (CollectingSink), so calls from several
 // Python threads run side by side, each with the GIL released while the core works.
@@ -25,5 +27,7 @@ public:
 private:
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
+
+}  // namespace vantrel::python
 
 #endif

@@ -11,14 +11,14 @@
 // What the xgrow and stxg readers share: the file read whole, numbers, colours, and the glues
 // turned into labels. Used by XgrowReader.cpp and StxgReader.cpp only.
 
-namespace foreign {
+namespace vantrel::tiles::foreign {
 
 // Reads the whole file into text. Refuses a folder, a file that can't be opened or read and one
 // larger than kMaxTilesetFileBytes with one error line "<path>: <why>".
-bool ReadWholeFile(const std::string& path, std::string& text, MessageSink& out);
+bool ReadWholeFile(const std::string& path, std::string& text, model::MessageSink& out);
 
 // The same refusal for text already in memory; true when it is too large.
-bool TooLarge(const std::string& text, const std::string& name, MessageSink& out);
+bool TooLarge(const std::string& text, const std::string& name, model::MessageSink& out);
 
 std::string_view Trim(std::string_view text);
 
@@ -72,6 +72,6 @@ long long FieldY(long long row, long long size);
 // Builds a side of glue number n (0: no glue).
 TileSide SideOfGlue(const GlueList& glues, int n);
 
-}  // namespace foreign
+}  // namespace vantrel::tiles::foreign
 
 #endif

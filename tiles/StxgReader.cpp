@@ -14,6 +14,10 @@
 #include "tiles/ForeignTilesetParts.h"
 #include "tiles/TilesetFormats.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 using namespace foreign;
 
 namespace {
@@ -313,3 +317,5 @@ bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& 
     }
     return ParseStxg(text, path, result, out);
 }
+
+}  // namespace vantrel::tiles

@@ -18,6 +18,10 @@
 
 #include "tiles/ForeignTilesetParts.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 const char* TilesetFileKindName(TilesetFileKind kind) {
     switch (kind) {
         case TilesetFileKind::Tds: return "tds";
@@ -308,3 +312,5 @@ TileSide SideOfGlue(const GlueList& glues, int n) {
 }
 
 }  // namespace foreign
+
+}  // namespace vantrel::tiles

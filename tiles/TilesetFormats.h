@@ -9,6 +9,8 @@
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 
+namespace vantrel::tiles {
+
 // The tileset files Vantrel reads: its own .tds records (with a .tdp seed file), and the tilesets
 // of two other simulators, xgrow's plain-text ".tiles" and the stxg YAML tileset. The readers of
 // the other two give the same tiles the .tds reader gives, so every command grows, checks and
@@ -57,8 +59,8 @@ struct ForeignTileset {
 // the "[c]" concentration are for xgrow's kinetic model and are skipped. On an error writes one
 // line "<name>:<line>: <what is wrong>" to out and returns false, result untouched.
 bool ReadXgrowText(const std::string& text, const std::string& name, ForeignTileset& result,
-                   MessageSink& out);
-bool ReadXgrowFile(const std::string& path, ForeignTileset& result, MessageSink& out);
+                   model::MessageSink& out);
+bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::MessageSink& out);
 
 // Reads an stxg YAML tileset (through yaml-cpp): "tiles" (required) with each tile's "edges"
 // (four bond names or numbers, N, E, S, W; 0 is no glue), "name" (else "tN") and "color" (as
@@ -67,7 +69,10 @@ bool ReadXgrowFile(const std::string& path, ForeignTileset& result, MessageSink&
 // ("ROW,COL,TILE", [ROW, COL, TILE] or [[ROW, COL, TILE]], placed as xgrow's with "size"), and
 // "T" (or "threshold"). "stoic" and other keys are skipped. Errors as for xgrow, with the line of
 // the YAML node at fault.
-bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result, MessageSink& out);
-bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& out);
+bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
+                  model::MessageSink& out);
+bool ReadStxgFile(const std::string& path, ForeignTileset& result, model::MessageSink& out);
+
+}  // namespace vantrel::tiles
 
 #endif

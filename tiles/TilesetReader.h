@@ -7,6 +7,8 @@
 #include "model/Messages.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::tiles {
+
 // The largest tileset or seed file the readers accept: 256 MiB. A larger file is refused before
 // anything is read, so that reading takes memory in proportion to a bounded input.
 const long long kMaxTilesetFileBytes = 256LL << 20;
@@ -29,9 +31,10 @@ const long long kMaxTilesetFileBytes = 256LL << 20;
 // warnings are printed, then one line with the number of the others. A file larger than
 // kMaxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
 // On an error tiles is left as it was.
-bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out);
+bool ReadTilesetFile(const std::string& path, Tileset& tiles, model::MessageSink& out);
 // The same on text already in memory (name is used in messages), for tests and fuzzing.
-bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out);
+bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles,
+                     model::MessageSink& out);
 
 // One tile of a seed file: "NAME X Y" per line.
 struct SeedTile {
@@ -48,8 +51,11 @@ struct SeedTile {
 // blanks in it can be seeded. Blank lines are skipped and Windows line ends accepted; a file
 // without any seed tile is an error. A name that several tile types share is the first of them
 // in file order, with a warning line. On an error seeds is left as it was.
-bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds, MessageSink& out);
+bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds,
+                  model::MessageSink& out);
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
-                  std::vector<SeedTile>& seeds, MessageSink& out);
+                  std::vector<SeedTile>& seeds, model::MessageSink& out);
+
+}  // namespace vantrel::tiles
 
 #endif

@@ -8,6 +8,8 @@
 #include "model/AtomicFile.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::tiles {
+
 // If the tile's name is empty, sets it to its four bare side labels joined by "|" in the order
 // N, E, S, W. A non-empty name is left alone.
 void BuildDefaultName(Tile& tile);
@@ -42,7 +44,7 @@ public:
     void Abandon();
 
 private:
-    std::unique_ptr<AtomicFile> file;
+    std::unique_ptr<model::AtomicFile> file;
     std::vector<char> pending;  // records not yet handed to the stream: the first `used` bytes
     std::size_t used = 0;
     bool opened = false;
@@ -53,5 +55,7 @@ private:
 // keeps the name it was written under. Returns false, leaving an existing file as it was, when
 // the file can't be created or a write or the closing fails.
 bool WriteTileset(Tileset& tileset, const std::string& path);
+
+}  // namespace vantrel::tiles
 
 #endif

@@ -10,6 +10,10 @@
 #include "tiles/ForeignTilesetParts.h"
 #include "tiles/TilesetFormats.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 using namespace foreign;
 
 namespace {
@@ -434,3 +438,5 @@ bool ReadXgrowFile(const std::string& path, ForeignTileset& result, MessageSink&
     }
     return ParseXgrow(text, path, result, out);
 }
+
+}  // namespace vantrel::tiles

@@ -27,6 +27,12 @@
 #include "tiles/TilesetFormats.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
 namespace {
 
 const std::string kExamples = std::string(VANTREL_TEST_DATA) + "/../examples/";

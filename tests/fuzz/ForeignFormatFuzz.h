@@ -19,6 +19,9 @@
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
 inline bool ReadForeign(SimulatorFormat format, const std::string& text, ForeignTileset& read,
                         CollectingSink& out) {
     return format == SimulatorFormat::Xgrow ? ReadXgrowText(text, "fuzz", read, out)
