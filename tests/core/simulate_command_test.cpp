@@ -117,13 +117,13 @@ TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
     EXPECT_GT(findings, 0);
 
     // One pixel a position, north up: the seed at (7, 7) is red, 2 from the left and 19 from
-    // the top of the box (5, 5)-(26, 26); (8, 8) is empty, black.
+    // the top of the box (5, 5)-(26, 26); (8, 8) is empty, white as in the assembly window.
     const PngPicture picture = ReadPngFile(dir / "a.png");
     EXPECT_EQ(picture.width, 22);
     EXPECT_EQ(picture.height, 22);
     ASSERT_FALSE(picture.rgb.empty());
     EXPECT_EQ(picture.At(2, 19), "255,0,0");
-    EXPECT_EQ(picture.At(3, 18), "0,0,0");
+    EXPECT_EQ(picture.At(3, 18), "255,255,255");
 }
 
 TEST(SimulateCommand, TilesetFileAssemblesLikeTheShape) {
@@ -250,15 +250,16 @@ TEST(SimulateCommand, PictureColoursAndAveraging) {
     const PngPicture full = ReadPngFile(dir / "full.png");
     ASSERT_EQ(full.width, 2);
     ASSERT_EQ(full.height, 2);
-    EXPECT_EQ(full.At(0, 0), "200,200,200");  // B, north up
-    EXPECT_EQ(full.At(1, 0), "0,0,0");
+    // The assembly window's colours: an uncoloured tile grey, an empty position white.
+    EXPECT_EQ(full.At(0, 0), "160,160,160");  // B, north up
+    EXPECT_EQ(full.At(1, 0), "255,255,255");
     EXPECT_EQ(full.At(0, 1), "255,0,0");  // the seed, whatever its colour
     EXPECT_EQ(full.At(1, 1), "0,0,255");
     const CliRun scaled = Simulate({tds, "--picture", dir / "one.png", "--picture-size", "1"});
     EXPECT_TRUE(Contains(scaled.out, "The picture shows 2 x 2 positions in 1 x 1 pixels.\n"));
     const PngPicture one = ReadPngFile(dir / "one.png");
     ASSERT_EQ(one.width, 1);
-    EXPECT_EQ(one.At(0, 0), "114,50,114");  // the four averaged, rounded
+    EXPECT_EQ(one.At(0, 0), "168,104,168");  // the four averaged, the empty one white, rounded
 }
 
 TEST(SimulateCommand, TileColours) {
