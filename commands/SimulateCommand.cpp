@@ -23,6 +23,7 @@
 
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
@@ -82,16 +83,17 @@ CommandResult FailedAsSaid(const ErrorNotingSink& out) {
     return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
 }
 
-// Reads a tileset file and its seed file.
+// Reads a tileset file (of any kind) and its seed.
 CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& report, SimulationInput& input,
                           ErrorNotingSink& out) {
     if (request.stages >= 0 || request.quadrant >= 0)
         return Fail(out, "--stages and --quadrant apply to a shape file, not to a tileset.");
-    if (!ReadTilesetFile(request.input, input.tiles, out)) return FailedAsSaid(out);
-    report.seedFile = request.seedPath.empty() ? CompanionFileName(request.input, "tdp") : request.seedPath;
-    std::vector<SeedTile> seeds;
-    if (!ReadSeedFile(report.seedFile, input.tiles, seeds, out)) return FailedAsSaid(out);
-    for (const SeedTile& s : seeds) input.seeds.push_back({s.type, s.x, s.y});
+    LoadedTileset loaded;
+    if (!LoadTilesetFiles(request.input, request.seedPath, loaded, out)) return FailedAsSaid(out);
+    report.seedFile = loaded.seedFile;
+    input.tiles = std::move(loaded.tiles);
+    input.temperature = loaded.temperature;
+    for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     return CommandResult::Success();
 }
 
@@ -327,6 +329,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     report.glueLabels = types.GlueCount();
 
     SimulationOptions options = request.options;
+    if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
     const CommandResult bounded = ChooseBounds(request, input, options, report, out);
@@ -530,8 +533,10 @@ std::string ReportText(const SimulationReport& r) {
     if (r.fromShape)
         text << " (quadrant " << r.quadrant + 1 << (r.stage >= 0 ? ", stage " + std::to_string(r.stage) : "")
              << ")";
-    else
+    else if (!r.seedFile.empty())
         text << " with seed file " << r.seedFile;
+    else
+        text << " with its own seed";
     text << "\n";
     text << "Tile types: " << r.tileTypes << "\n";
     text << "Glue labels: " << r.glueLabels << "\n";

@@ -22,12 +22,13 @@ namespace vantrel::commands {
 
 // What the user asked for.
 struct SimulateRequest {
-    std::string input;     // a .tds tileset file, or anything else as a shape file
-    std::string seedPath;  // the seed file of a tileset; "" for the companion .tdp
+    std::string input;     // a tileset file (IsTilesetFileName), or anything else as a shape file
+    std::string seedPath;  // the seed file of a tileset; "" for its default (DefaultSeedFile)
     int quadrant = -1;     // a shape's quadrant 0..3; -1 chooses it from the points
     int stages = -1;       // a shape's stage to grow and check, 1 for the drawing itself; -1 for
                            // the largest that fits
     assembly::SimulationOptions options;  // order, seed, temperature, tile limit; box set from boxRadius
+    bool temperatureGiven = false;        // false: a tileset file's own temperature (xgrow's T) is used
     bool maxTilesGiven = false;           // false: a shape's stage box may raise options.maxTiles
     long long boxRadius = -1;             // --box R: |x - x0|, |y - y0| <= R around the first seed tile
     int compareOrders = 0;                // random orders grown and compared with the main run
@@ -52,7 +53,8 @@ struct ReportedProblem {
 // The outcome of one run. The comments give the JSON key of each field.
 struct SimulationReport {
     std::string input;                // "input"
-    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
+    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape; ""
+                                      // from a tileset file that places its own seed
     bool fromShape = false;           // "from_shape"
     int quadrant = -1;                // "quadrant": 1..4 in JSON, null for a tileset
     int stage = -1;                   // "stage": the stage grown and checked, 1 for the drawing itself;
@@ -119,6 +121,7 @@ struct SimulationInput {
     tiles::Tileset tiles;
     std::vector<assembly::SeedPlacement> seeds;
     assembly::FractalShape shape;  // from a shape
+    int temperature = 0;           // a tileset file's own temperature; 0 when it gives none
 };
 
 // What a run leaves for a caller that goes on looking at the assembly (the Python module): the
