@@ -5,10 +5,12 @@
 
 #include <iostream>
 
-#include "commands/ExportCommand.h"
-#include "commands/ShapeInput.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionReader.h"
+#include "commands/ExportCommand.h"
+#include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
+#include "tiles/TilesetFormats.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
@@ -20,16 +22,19 @@ static const char* const kExportUsage =
     "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
     "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"
     "\n"
-    "Writes a tileset for another simulator: the tileset file TILESET.tds with its seed file, or\n"
+    "Writes a tileset for another simulator: the tileset file TILESET.tds with its seed file (or\n"
+    "an xgrow .tiles or stxg .yaml tileset with its own seed, told by extension or content), or\n"
     "the tileset generated from SHAPE.pts (in memory; no .tds is written). The seed tile is\n"
     "placed so that the assembly grows into the field.\n"
     "\n"
     "Options:\n"
     "  --format FORMAT  xgrow (xgrow's .tiles text) or stxg (the YAML read by xgrow's stxg and\n"
-    "                   by rgrow); by default taken from the extension of OUT (.tiles, .yaml)\n"
+    "                   by rgrow), or for a tileset file tds (Vantrel's .tds with the seed file\n"
+    "                   OUT with the extension .tdp); by default taken from the extension of OUT\n"
+    "                   (.tiles, .yaml, .tds)\n"
     "  -o, --output OUT the export file (default: the input with the extension .tiles or .yaml)\n"
     "  --seed FILE      the seed file of TILESET.tds (default: TILESET.tds with the extension\n"
-    "                   .tdp); it must place one tile\n"
+    "                   .tdp; an xgrow or stxg file's own seed); it must place one tile\n"
     "  --quadrant N     the quadrant SHAPE.pts is drawn in, 1 to 4 as for 'generate'; by\n"
     "                   default chosen from the points\n"
     "  --size N         the side of the simulator's field, a power of two from 32 to 65536\n"
@@ -89,8 +94,20 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     const bool fromTileset = IsTilesetFileName(input);
     if (fromTileset && quadrant >= 0)
         return ExportUsageError("--quadrant is for a shape; a tileset's seed tile shows where it grows");
-    if (!fromTileset && !seedPath.empty()) return ExportUsageError("--seed is for a tileset file (.tds)");
+    if (!fromTileset && !seedPath.empty())
+        return ExportUsageError("--seed is for a tileset file (.tds, .tiles or .yaml)");
 
+    if (formatName == "tds" ||
+        (formatName.empty() && TilesetFileKindOfName(output) == TilesetFileKind::Tds)) {
+        // Vantrel's own tileset and seed files, converted from another format.
+        if (!fromTileset) return ExportUsageError("a shape's .tds file is written by 'vantrel-cli generate'");
+        if (!sizeText.empty()) return ExportUsageError("--size is for the xgrow and stxg formats");
+        if (output.empty()) output = CompanionFileName(input, "tds");
+        const CommandResult result =
+            ExportTilesetFilesAsTds(input, seedPath, output, CompanionFileName(output, "tdp"), out);
+        std::cout.flush();
+        return result.ExitStatus();
+    }
     ExportSettings settings;
     if (formatName.empty()) {
         if (EndsWith(output, ".tiles"))
@@ -98,10 +115,10 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
         else if (EndsWith(output, ".yaml") || EndsWith(output, ".yml"))
             formatName = "stxg";
         else
-            return ExportUsageError("missing --format (xgrow or stxg)");
+            return ExportUsageError("missing --format (xgrow, stxg or tds)");
     }
     if (!ParseSimulatorFormat(formatName, settings.format))
-        return ExportUsageError("unknown format '" + formatName + "': expected xgrow or stxg");
+        return ExportUsageError("unknown format '" + formatName + "': expected xgrow, stxg or tds");
     if (!sizeText.empty()) {
         long long size = 0;
         if (sizeText.find_first_not_of("0123456789") != std::string::npos ||
@@ -114,8 +131,9 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
 
     CommandResult result;
     if (fromTileset) {
-        if (seedPath.empty()) seedPath = CompanionFileName(input, "tdp");
-        settings.source = FileNameOf(input) + " with the seed file " + FileNameOf(seedPath);
+        if (seedPath.empty()) seedPath = DefaultSeedFile(input);
+        settings.source =
+            FileNameOf(input) + (seedPath.empty() ? "" : " with the seed file " + FileNameOf(seedPath));
         result = ExportTilesetFiles(input, seedPath, settings, output, out);
     } else {
         result = ExportWouldOverwrite(output, {input}, out);

@@ -13,6 +13,7 @@
 #include "cli/OptionReader.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
+#include "commands/TilesetInput.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
@@ -28,18 +29,22 @@ const char* const kSimulateUsage =
     "\n"
     "Grows a tileset in the built-in simulator of the abstract Tile Assembly Model and reports\n"
     "what it found: competitions, the local determinism test, mismatched glues, stuck sites and,\n"
-    "from a shape, whether the assembly is the fibered fractal of the drawing. A .tds file is read\n"
-    "as a tileset with its seed file; anything else as a shape, whose tileset is generated in\n"
-    "memory and grown from the tile SEED at (7, 7). Positions are those of the seed file. With\n"
-    "--shape, a tileset's assembly is checked against the fibered fractal of that shape, placed\n"
-    "at the tileset's first seed tile as a generated tileset places it at its tile SEED.\n"
+    "from a shape, whether the assembly is the fibered fractal of the drawing. A tileset file (a\n"
+    ".tds file with its seed file, an xgrow .tiles or an stxg .yaml file, told by extension or\n"
+    "content) is read as a tileset; anything else as a shape, whose tileset is generated in\n"
+    "memory and grown from the tile SEED at (7, 7). Positions are those of the seed file (xgrow's\n"
+    "seed=ROW,COL,TILE is at x = COL, y = size - 1 - ROW); a file's own T is the temperature\n"
+    "unless --temperature is given. With --shape, a tileset's assembly is checked against the\n"
+    "fibered fractal of that shape, placed at the tileset's first seed tile as a generated\n"
+    "tileset places it at its tile SEED.\n"
     "\n"
     "Options:\n"
     "  --quadrant N         a shape's quadrant, 1 to 4; by default chosen from the points\n"
     "  --stages S           grow and check a shape's stage S (1 is the drawing itself) inside\n"
     "                       the box that holds it; by default the largest stage whose box holds\n"
     "                       at most the tile limit of positions\n"
-    "  --seed FILE          the seed file of a tileset (default: TILESET.tds with .tdp)\n"
+    "  --seed FILE          the seed file of a tileset (default: TILESET.tds with .tdp; an xgrow\n"
+    "                       or stxg file's own seed)\n"
     "  --shape FILE         check a tileset's assembly against this shape's fractal; --quadrant\n"
     "                       and --stages then apply as for a shape\n"
     "  --temperature T      the temperature, at least 1 (default 2)\n"
@@ -118,6 +123,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         } else if (option == "--temperature") {
             if (!ParseWholeNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
             request.options.temperature = static_cast<int>(n);
+            request.temperatureGiven = true;
         } else if (option == "--order") {
             if (value != "fifo" && value != "random") return invalid("fifo or random");
             request.options.order = value == "fifo" ? GrowthOrder::Fifo : GrowthOrder::Random;
@@ -164,9 +170,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (!haveInput) return UsageError("missing shape or tileset file");
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
-    // A tileset reads its companion seed file by default.
-    if (seedRead.empty() && IsTilesetFileName(request.input))
-        seedRead = CompanionFileName(request.input, "tdp");
+    // A .tds tileset reads its companion seed file by default.
+    if (seedRead.empty()) seedRead = DefaultSeedFile(request.input);
     const std::string conflict =
         OutputsConflict({{"input", request.input}, {"seed", seedRead}, {"shape", request.shapePath}},
                         {{"events", request.eventsPath},

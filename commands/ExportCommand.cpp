@@ -5,8 +5,10 @@
 #include "commands/GenerateCommand.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
+#include "model/Side.h"
 #include "tiles/TilesetWriter.h"
 
 using namespace vantrel::model;
@@ -111,13 +113,49 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
                                  MessageSink& messages) {
     ErrorNotingSink out(messages);
     return Guarded(out, [&]() {
-        const CommandResult refused = ExportWouldOverwrite(path, {tilesetPath, seedPath}, out);
+        const std::string seedRead = seedPath.empty() ? DefaultSeedFile(tilesetPath) : seedPath;
+        const CommandResult refused = ExportWouldOverwrite(path, {tilesetPath, seedRead}, out);
         if (!refused.Ok()) return refused;
-        Tileset tiles;
-        std::vector<SeedTile> seeds;
-        if (!ReadTilesetFile(tilesetPath, tiles, out) || !ReadSeedFile(seedPath, tiles, seeds, out))
+        LoadedTileset loaded;
+        if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
-        return WriteExport(tiles, seeds, -1, 0, settings, path, out);
+        return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out);
+    });
+}
+
+CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std::string& seedPath,
+                                      const std::string& path, const std::string& seedOut,
+                                      MessageSink& messages) {
+    ErrorNotingSink out(messages);
+    return Guarded(out, [&]() {
+        const std::string seedRead = seedPath.empty() ? DefaultSeedFile(tilesetPath) : seedPath;
+        const std::string conflict =
+            OutputsConflict({{"input tileset", tilesetPath}, {"input seed", seedRead}},
+                            {{"tileset", path}, {"seed", seedOut}});
+        if (!conflict.empty()) return Fail(out, CommandResult::Kind::Failed, conflict);
+        LoadedTileset loaded;
+        if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
+            return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        std::string seedText;
+        for (const SeedTile& seed : loaded.seeds) {
+            // The seed file names tiles, and a name picks the first tile type that has it.
+            for (int t = 0; t < seed.type; ++t)
+                if (WrittenName(loaded.tiles[t]) == WrittenName(loaded.tiles[seed.type]))
+                    return Fail(out, CommandResult::Kind::Invalid,
+                                "The seed tile " + std::to_string(seed.type + 1) + " is named '" +
+                                    WrittenName(loaded.tiles[seed.type]) + "' like tile " +
+                                    std::to_string(t + 1) +
+                                    " before it, so a seed file cannot name it; rename one of them");
+            seedText += WrittenName(loaded.tiles[seed.type]) + " " + IntToString(seed.x) + " " +
+                        IntToString(seed.y) + "\n";
+        }
+        if (!WriteTileset(loaded.tiles, path))
+            return Fail(out, CommandResult::Kind::Failed, "Failed to write the tileset file '" + path + "'");
+        if (!WriteFileAtomically(seedOut, seedText))
+            return Fail(out, CommandResult::Kind::Failed, "Failed to write the seed file '" + seedOut + "'");
+        Say(out) << "Exported " << loaded.tiles.size() << " tile types to '" << path
+                 << "' with the seed file '" << seedOut << "'\n";
+        return CommandResult::Success();
     });
 }
 

@@ -49,12 +49,24 @@ model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::v
 model::CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
                                           model::MessageSink& out);
 
-// Reads the tileset file and its seed file (errors as the readers write them) and exports them
-// as above, the growth taken from the seed tile and the base unknown. Refuses, without writing,
-// an output path that names one of the two input files.
+// Reads the tileset file of any kind (a .tds file, an xgrow .tiles file or an stxg YAML file,
+// LoadTilesetFiles) and its seed: the seed file seedPath, or when it is "" the default
+// (DefaultSeedFile: a .tds file's companion .tdp, or the file's own seed). Errors as the readers
+// write them; exports them as above, the growth taken from the seed tile and the base unknown.
+// Refuses, without writing, an output path that names one of the input files; writes nothing
+// when a file can't be read.
 model::CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
                                         const ExportSettings& settings, const std::string& path,
                                         model::MessageSink& out);
+
+// Converts a tileset file of any kind (read as ExportTilesetFiles reads it) into Vantrel's own:
+// the .tds tileset file at path and the .tdp seed file at seedOut ("NAME X Y" for each seed
+// tile, at the positions it was read at), each by way of a temporary file. Refuses, without
+// writing, outputs that are an input or each other; writes nothing when a file can't be read.
+// Writes "Exported N tile types to 'PATH' with the seed file 'SEEDOUT'".
+model::CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std::string& seedPath,
+                                             const std::string& path, const std::string& seedOut,
+                                             model::MessageSink& out);
 
 // Generates the tileset of a shape in memory with the lines of the generation steps
 // (PrepareTileset; largeTileset as there) and exports it as above, with its tile "SEED"

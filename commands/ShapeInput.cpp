@@ -1,7 +1,5 @@
 #include "commands/ShapeInput.h"
 
-#include <cctype>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "model/AtomicFile.h"
+#include "tiles/TilesetFormats.h"
 
 using namespace vantrel::model;
 
@@ -23,10 +22,7 @@ bool LoadShape(const std::string& path, PointSet& points, int& quadrant, Message
 }
 
 bool IsTilesetFileName(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".tds";
+    return tiles::TilesetFileKindOfFile(path) != tiles::TilesetFileKind::None;
 }
 
 std::string CompanionFileName(const std::string& shapeFile, const std::string& extension) {

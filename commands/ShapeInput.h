@@ -17,8 +17,9 @@ namespace vantrel::commands {
 // the reader's ERROR line to out) or holds no point; ReadFailureMessage tells the user.
 bool LoadShape(const std::string& path, model::PointSet& points, int& quadrant, model::MessageSink& out);
 
-// True when path names a tileset file by its extension, ".tds" in any case; every command and
-// front end tells a tileset from a shape so.
+// True when path names a tileset file: by its extension, ".tds", ".tiles", ".yaml" or ".yml" in
+// any case, or else by the start of its text (TilesetFileKindOfFile); every command and front end
+// tells a tileset from a shape so.
 bool IsTilesetFileName(const std::string& path);
 
 // The companion of a shape file name: the same directory and base name with the extension

@@ -16,6 +16,7 @@
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulationFiles.h"
+#include "commands/TilesetInput.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
 #include "pictures/Png.h"
@@ -46,18 +47,19 @@ CommandResult FailedAsSaid(const ErrorNotingSink& out) {
     return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
 }
 
-// Reads a tileset file and its seed file and, when a shape is given, the shape it is checked
+// Reads a tileset file (of any kind) and its seed and, when a shape is given, the shape it is checked
 // against.
 CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& report, SimulationInput& input,
                           ErrorNotingSink& out) {
     if (request.shapePath.empty() && (request.stages >= 0 || request.quadrant >= 0))
         return Fail(
             out, "--stages and --quadrant apply to a shape file, or to a tileset checked against --shape.");
-    if (!ReadTilesetFile(request.input, input.tiles, out)) return FailedAsSaid(out);
-    report.seedFile = request.seedPath.empty() ? CompanionFileName(request.input, "tdp") : request.seedPath;
-    std::vector<SeedTile> seeds;
-    if (!ReadSeedFile(report.seedFile, input.tiles, seeds, out)) return FailedAsSaid(out);
-    for (const SeedTile& s : seeds) input.seeds.push_back({s.type, s.x, s.y});
+    LoadedTileset loaded;
+    if (!LoadTilesetFiles(request.input, request.seedPath, loaded, out)) return FailedAsSaid(out);
+    report.seedFile = loaded.seedFile;
+    input.tiles = std::move(loaded.tiles);
+    input.temperature = loaded.temperature;
+    for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
     PointSet points;
     int drawnIn = 0;
@@ -225,6 +227,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     report.glueLabels = types.GlueCount();
 
     SimulationOptions options = request.options;
+    if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
     const CommandResult bounded = ChooseBounds(request, input, options, report, out);

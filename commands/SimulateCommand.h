@@ -24,14 +24,15 @@ namespace vantrel::commands {
 
 // What the user asked for.
 struct SimulateRequest {
-    std::string input;                    // a .tds tileset file, or anything else as a shape file
-    std::string seedPath;                 // the seed file of a tileset; "" for the companion .tdp
-    std::string shapePath;                // a shape file whose fractal a tileset's assembly is checked
-                                          // against; "" for none
-    int quadrant = -1;                    // the shape's quadrant 0..3; -1 chooses it from the points
-    int stages = -1;                      // the shape's stage to grow and check, 1 for the drawing itself; -1
-                                          // for the largest that fits
+    std::string input;      // a tileset file (IsTilesetFileName), or anything else as a shape file
+    std::string seedPath;   // the seed file of a tileset; "" for its default (DefaultSeedFile)
+    std::string shapePath;  // a shape file whose fractal a tileset's assembly is checked
+                            // against; "" for none
+    int quadrant = -1;      // the shape's quadrant 0..3; -1 chooses it from the points
+    int stages = -1;        // the shape's stage to grow and check, 1 for the drawing itself; -1
+                            // for the largest that fits
     assembly::SimulationOptions options;  // order, seed, temperature, tile limit; box set from boxRadius
+    bool temperatureGiven = false;        // false: a tileset file's own temperature (xgrow's T) is used
     bool maxTilesGiven = false;           // false: a shape's stage box may raise options.maxTiles
     long long boxRadius = -1;             // --box R: |x - x0|, |y - y0| <= R around the first seed tile
     int compareOrders = 0;                // random orders grown and compared with the main run
@@ -51,6 +52,7 @@ struct SimulationInput {
     tiles::Tileset tiles;
     std::vector<assembly::SeedPlacement> seeds;
     assembly::FractalShape shape;  // base 0: no fractal check
+    int temperature = 0;           // a tileset file's own temperature; 0 when it gives none
 
     // Whether the assembly is checked against a fractal.
     bool ChecksFractal() const { return shape.base > 0; }

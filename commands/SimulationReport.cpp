@@ -197,7 +197,7 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
 std::string ReportText(const SimulationReport& r) {
     std::ostringstream text;
     text << "Simulation of " << r.input;
-    if (!r.fromShape) text << " with seed file " << r.seedFile;
+    if (!r.fromShape) text << (r.seedFile.empty() ? " with its own seed" : " with seed file " + r.seedFile);
     if (!r.shapeFile.empty()) text << ", checked against " << r.shapeFile;
     if (r.HasShape())
         text << " (quadrant " << r.quadrant + 1 << (r.stage >= 0 ? ", stage " + std::to_string(r.stage) : "")

@@ -25,7 +25,8 @@ struct ReportedProblem {
 // The outcome of one run. The comments give the JSON key of each field.
 struct SimulationReport {
     std::string input;                // "input"
-    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape
+    std::string seedFile;             // "seed_file": the seed file read; "" (null) from a shape; ""
+                                      // from a tileset file that places its own seed
     std::string shapeFile;            // "shape_file": the shape a tileset is checked against; "" (null)
                                       // for none and from a shape
     bool fromShape = false;           // "from_shape"

@@ -51,7 +51,8 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         const PyTileset& tileset = what.cast<const PyTileset&>();
         if (tileset.files.size() == 2)
             settings.source =
-                FileNameOf(tileset.files[0]) + " with the seed file " + FileNameOf(tileset.files[1]);
+                FileNameOf(tileset.files[0]) +
+                (tileset.files[1].empty() ? "" : " with the seed file " + FileNameOf(tileset.files[1]));
         else
             settings.source = "a generated tileset, quadrant " + std::to_string(tileset.quadrant + 1);
         py::gil_scoped_release release;

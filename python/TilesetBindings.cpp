@@ -18,6 +18,7 @@
 #include "commands/GenerateCommand.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "python/Bindings.h"
@@ -198,18 +199,21 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
 
 PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
     const std::string tds = PathArg(tdsArg);
-    const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
+    const std::string tdp = tdpArg.is_none() ? DefaultSeedFile(tds) : PathArg(tdpArg);
     CheckReadable(tds, "tileset file");
-    CheckReadable(tdp, "seed file");
+    if (!tdp.empty()) CheckReadable(tdp, "seed file");
     PyTileset result;
     bool ok = false;
     CollectingSink messages;
     {
         py::gil_scoped_release release;
-        ok = ReadTilesetFile(tds, result.tiles, messages) && ReadSeedFile(tdp, result.tiles, result.seeds, messages);
+        LoadedTileset loaded;
+        ok = LoadTilesetFiles(tds, tdp, loaded, messages);
+        result.tiles = std::move(loaded.tiles);
+        result.seeds = std::move(loaded.seeds);
     }
     result.messages = SplitLines(messages.Text());
-    result.files = {tds, tdp};
+    result.files = {tds, tdp};  // tdp "" when the tileset file places its own seed
     if (!ok)
         throw py::value_error(messages.Errors().empty() ? "Failed to read '" + tds + "'" : messages.Errors().back());
     return result;
@@ -300,7 +304,9 @@ read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> 
 Reads a .tds tileset file and its .tdp seed file (by default the tileset
 file's name with the extension .tdp): records with their keys in any order,
 TILECOLOR optional, Windows line ends; unknown keys are skipped with a
-warning line, kept in messages. Raises OSError when a file cannot be opened
+warning line, kept in messages. An xgrow .tiles file or an stxg YAML
+tileset (told by extension or content) is read too, with its own seed
+unless tdp_path names a seed file. Raises OSError when a file cannot be opened
 and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
 bad content. Written back with write(), a tileset gives the same bytes.
 )doc")

@@ -366,7 +366,7 @@ TEST(SimulatorExport, CommandOutcomes) {
          "",
          dir / "l.yaml"},
         {{tds, "--format", "xml", "-o", dir / "x"}, 2, "", "vantrel-cli: unknown format 'xml'", ""},
-        {{tds, "-o", dir / "x.txt"}, 2, "", "vantrel-cli: missing --format (xgrow or stxg)", ""},
+        {{tds, "-o", dir / "x.txt"}, 2, "", "vantrel-cli: missing --format (xgrow, stxg or tds)", ""},
         {{tds, "--format", "xgrow", "--size", "100"}, 2, "", "vantrel-cli: invalid field size '100'", ""},
         {{tds, "--format", "xgrow", "--quadrant", "2"}, 2, "", "vantrel-cli: --quadrant is for a shape", ""},
         {{dir / "l.pts", "--seed", tdp, "--format", "xgrow"},

@@ -138,6 +138,27 @@ def test_tilesets_that_cannot_be_read(tmp_path):
         vantrel.Tileset.read(tmp_path / "t.tds", tmp_path / "bad.tdp")
 
 
+@pytest.mark.parametrize("form, name", [("xgrow", "L.tiles"), ("stxg", "L.yaml"), ("xgrow", "L.txt"), ("stxg", "L")])
+def test_other_simulators_tilesets_read_back_and_simulate_alike(tmp_path, form, name):
+    shape = vantrel.Shape([(0, 0), (1, 0), (0, 1)])
+    generated = vantrel.generate(shape)
+    vantrel.export(generated, form, tmp_path / name)  # L.txt, L: told by their content
+    read = vantrel.Tileset.read(tmp_path / name)
+    assert len(read) == len(generated) and read.messages == []
+    if form == "xgrow":  # the names come back; stxg's are made safe for its readers
+        assert [t.name for t in read] == [t.name for t in generated]
+    (seed_name, _, _), = read.seeds
+    assert seed_name == read[[t.name for t in generated].index("SEED")].name
+    ours = vantrel.simulate(generated, box=30).report
+    theirs = vantrel.simulate(tmp_path / name, box=30).report
+    assert theirs["seed_file"] == ""
+    for key in ("tiles_placed", "tile_types", "glue_labels", "competitions", "terminal"):
+        assert theirs[key] == ours[key], key
+    (tmp_path / "bad.tiles").write_text("num tile types=1\nnum binding types=0\ntile edges={\n{0 0 0}\n}\n")
+    with pytest.raises(ValueError, match=r"bad\.tiles:4: tile 1: expected four glues"):
+        vantrel.Tileset.read(tmp_path / "bad.tiles")
+
+
 @pytest.mark.parametrize("example", ["sierpinski", "backward", "lshape-q3"])
 @pytest.mark.parametrize("form", ["xgrow", "stxg"])
 def test_exports_equal_the_command_lines(tmp_path, cli, source_dir, example, form):

@@ -1,0 +1,45 @@
+#include "commands/TilesetInput.h"
+
+#include <utility>
+
+#include "commands/ShapeInput.h"
+
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace vantrel::commands {
+
+std::string DefaultSeedFile(const std::string& tilesetPath) {
+    if (TilesetFileKindOfFile(tilesetPath) == TilesetFileKind::Tds)
+        return CompanionFileName(tilesetPath, "tdp");
+    return std::string();
+}
+
+bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
+                      MessageSink& out) {
+    LoadedTileset read;
+    read.kind = TilesetFileKindOfFile(path);
+    if (read.kind == TilesetFileKind::Xgrow || read.kind == TilesetFileKind::Stxg) {
+        ForeignTileset foreign;
+        const bool ok = read.kind == TilesetFileKind::Xgrow ? ReadXgrowFile(path, foreign, out)
+                                                            : ReadStxgFile(path, foreign, out);
+        if (!ok) return false;
+        read.tiles = std::move(foreign.tiles);
+        read.seeds = std::move(foreign.seeds);
+        read.temperature = foreign.temperature;
+    } else if (!ReadTilesetFile(path, read.tiles, out)) {
+        return false;
+    }
+    read.seedFile = seedPath.empty() ? DefaultSeedFile(path) : seedPath;
+    if (!read.seedFile.empty()) {
+        read.seeds.clear();
+        if (!ReadSeedFile(read.seedFile, read.tiles, read.seeds, out)) return false;
+    } else if (read.seeds.empty()) {
+        out.Error(path + ": the file places no seed tile; give a seed file (NAME X Y lines) with it\n");
+        return false;
+    }
+    loaded = std::move(read);
+    return true;
+}
+
+}  // namespace vantrel::commands

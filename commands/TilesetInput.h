@@ -1,0 +1,37 @@
+#ifndef VANTREL_APP_TILESETINPUT_H
+#define VANTREL_APP_TILESETINPUT_H
+
+#include <string>
+#include <vector>
+
+#include "model/Messages.h"
+#include "tiles/TilesetFormats.h"
+#include "tiles/TilesetReader.h"
+
+namespace vantrel::commands {
+
+// A tileset file of any kind Vantrel reads (a .tds file with its .tdp seed file, an xgrow .tiles
+// file or an stxg YAML tileset) with its seed, as every command and front end reads one.
+
+struct LoadedTileset {
+    tiles::Tileset tiles;
+    std::vector<tiles::SeedTile> seeds;
+    int temperature = 0;  // the file's own temperature (xgrow's T); 0 when it gives none
+    tiles::TilesetFileKind kind = tiles::TilesetFileKind::None;
+    std::string seedFile;  // the seed file read; "" when the seed came from the tileset file
+};
+
+// The seed file a tileset file reads when none is given: a .tds file its companion .tdp; the
+// other kinds place their seed themselves ("").
+std::string DefaultSeedFile(const std::string& tilesetPath);
+
+// Reads the tileset file at path (its kind by TilesetFileKindOfFile) and its seed: the seed file
+// seedPath when not empty, else DefaultSeedFile, else the tileset file's own seed tile. Returns
+// false after the readers' error line, or "<path>: the file places no seed tile; give a seed file
+// (NAME X Y lines) with it" when there is none; loaded is then untouched.
+bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
+                      model::MessageSink& out);
+
+}  // namespace vantrel::commands
+
+#endif

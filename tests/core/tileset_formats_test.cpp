@@ -1,0 +1,476 @@
+// The readers of xgrow .tiles files and stxg YAML tilesets: every example's tileset in every
+// quadrant exported to both formats and read back grows the same assembly tile for tile; export
+// converts between the formats; simulate reads them with their names, seed and temperature; the
+// reading errors name their lines and let export write nothing; the file kinds by name and content.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CliRun.h"
+#include "TestUtil.h"
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
+#include "commands/ExportCommand.h"
+#include "commands/PreparedTileset.h"
+#include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
+#include "tiles/SimulatorExport.h"
+#include "tiles/TilesetFormats.h"
+#include "tiles/TilesetWriter.h"
+
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
+namespace {
+
+const std::string kExamples = std::string(VANTREL_TEST_DATA) + "/../examples/";
+
+// The example's drawing turned from the quadrant it is drawn in into quadrant q.
+PointSet ExampleInQuadrant(const std::string& path, int q) {
+    PointSet read;
+    EXPECT_TRUE(read.ReadFile(path, Quiet())) << path;
+    const int drawn = QuadrantOfPoints(read);
+    PointSet turned;
+    for (const Point& p : read.Points()) {
+        int u = p.x, v = p.y;  // into the first quadrant, then out into q
+        if (drawn == 1) u = -p.y, v = p.x;
+        if (drawn == 2) u = -p.x, v = -p.y;
+        if (drawn == 3) u = p.y, v = -p.x;
+        int x = u, y = v;
+        if (q == 1) x = v, y = -u;
+        if (q == 2) x = -u, y = -v;
+        if (q == 3) x = -v, y = u;
+        turned.Add(Point(x, y, p.id));
+    }
+    return turned;
+}
+
+// The assembly grown from the first seed tile within radius positions of it: tile type by
+// position relative to that seed.
+std::map<std::pair<long long, long long>, int> Grow(const Tileset& tiles, const std::vector<SeedTile>& seeds,
+                                                    long long radius = 45) {
+    std::map<std::pair<long long, long long>, int> assembly;
+    TileTypes types;
+    EXPECT_TRUE(CompileTileTypes(tiles, types, Quiet()));
+    if (seeds.empty()) return assembly;
+    std::vector<SeedPlacement> placements;
+    for (const SeedTile& s : seeds) placements.push_back({s.type, s.x, s.y});
+    const long long x0 = seeds[0].x, y0 = seeds[0].y;
+    SimulationOptions options;
+    options.bounded = true;
+    options.box.minX = x0 - radius;
+    options.box.maxX = x0 + radius;
+    options.box.minY = y0 - radius;
+    options.box.maxY = y0 + radius;
+    options.checks = false;
+    Simulator simulator;
+    EXPECT_TRUE(simulator.Start(types, placements, options, Quiet()));
+    while (!simulator.Finished()) simulator.Run(1 << 16);
+    simulator.ForEachTile([&](long long x, long long y, int type) { assembly[{x - x0, y - y0}] = type; });
+    return assembly;
+}
+
+// Checks that read is tiles as an export shows it: the same tile types in order, each side's
+// strength, glue labels that map one to one, the same colours, and (for xgrow) the same names.
+void ExpectSameTiles(const Tileset& tiles, const Tileset& read, bool sameNames) {
+    ASSERT_EQ(read.size(), tiles.size());
+    std::map<std::string, std::string> forward, backward;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        if (sameNames) {
+            EXPECT_EQ(read[t].name, WrittenName(tiles[t]));
+        }
+        bool understood1, understood2;
+        EXPECT_EQ(SimulatorColor(read[t].color, understood1), SimulatorColor(tiles[t].color, understood2));
+        for (int s = 0; s < 4; ++s) {
+            const std::string label = WrittenSideLabel(tiles[t], s);
+            ASSERT_EQ(read[t].sides[s].HasGlue(), !IsNoGlueLabel(label)) << "tile " << t << " side " << s;
+            if (!read[t].sides[s].HasGlue()) continue;
+            EXPECT_EQ(read[t].sides[s].strength, tiles[t].sides[s].strength);
+            const auto f = forward.emplace(label, read[t].sides[s].label);
+            const auto b = backward.emplace(read[t].sides[s].label, label);
+            EXPECT_EQ(f.first->second, read[t].sides[s].label) << "label " << label << " maps to two glues";
+            EXPECT_EQ(b.first->second, label) << "two labels map to glue " << read[t].sides[s].label;
+        }
+    }
+}
+
+std::string Exported(const PreparedTileset& prepared, SimulatorFormat format) {
+    SimulatorExport plan;
+    plan.tiles = &prepared.tiles;
+    plan.seedType = prepared.seedType;
+    plan.glues = NumberGlues(prepared.tiles);
+    plan.field = PlaceSeed(FieldSizeForBase(prepared.base), prepared.quadrant, prepared.base);
+    plan.source = "a test";
+    std::ostringstream text;
+    WriteSimulatorExport(plan, format, text);
+    return text.str();
+}
+
+}  // namespace
+
+TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromBothExportsAsTheSameAssembly) {
+    int examples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+        if (entry.path().extension() != ".pts") continue;
+        ++examples;
+        for (int q = 0; q < 4; ++q) {
+            SCOPED_TRACE(entry.path().filename().string() + " in quadrant " + std::to_string(q + 1));
+            PreparedTileset prepared;
+            ASSERT_TRUE(PrepareTileset(ExampleInQuadrant(entry.path().string(), q), q, prepared, Quiet())
+                            .result.Ok());
+            SeedTile seed;
+            seed.name = kSeedTileName;
+            seed.type = prepared.seedType;
+            seed.x = prepared.seedX;
+            seed.y = prepared.seedY;
+            const auto original = Grow(prepared.tiles, {seed});
+            ASSERT_GT(original.size(), 200u);
+            for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
+                SCOPED_TRACE(SimulatorFormatName(format));
+                const std::string text = Exported(prepared, format);
+                ForeignTileset read;
+                CollectingSink out;
+                const bool ok = format == SimulatorFormat::Xgrow ? ReadXgrowText(text, "export", read, out)
+                                                                 : ReadStxgText(text, "export", read, out);
+                ASSERT_TRUE(ok) << out.Text();
+                EXPECT_EQ(out.Text(), "");
+                EXPECT_EQ(read.temperature, 2);
+                ExpectSameTiles(prepared.tiles, read.tiles, format == SimulatorFormat::Xgrow);
+                ASSERT_EQ(read.seeds.size(), 1u);
+                EXPECT_EQ(read.seeds[0].type, prepared.seedType);
+                EXPECT_EQ(read.seeds[0].name, read.tiles[prepared.seedType].name);
+                EXPECT_EQ(Grow(read.tiles, read.seeds), original);
+            }
+        }
+    }
+    EXPECT_GE(examples, 4);
+}
+
+TEST(TilesetFormats, ExportConvertsBetweenTheFormatsAndSimulateReadsThemWithTheirNames) {
+    TempDir dir;
+    const std::string tds = dir / "carpet.tds", tdp = dir / "carpet.tdp";
+    ASSERT_EQ(RunCli({"generate", kExamples + "carpet.pts", "--tileset", tds, "--seed", tdp}).status, 0);
+    // .tds -> xgrow -> stxg -> xgrow: each read back as the .tds.
+    const std::string tiles1 = dir / "a.tiles", yaml = dir / "b.yaml", tiles2 = dir / "c.tiles";
+    ExportSettings settings;
+    settings.format = SimulatorFormat::Xgrow;
+    ASSERT_TRUE(ExportTilesetFiles(tds, "", settings, tiles1, Quiet()).Ok());
+    settings.format = SimulatorFormat::Stxg;
+    ASSERT_TRUE(ExportTilesetFiles(tiles1, "", settings, yaml, Quiet()).Ok());
+    settings.format = SimulatorFormat::Xgrow;
+    ASSERT_TRUE(ExportTilesetFiles(yaml, "", settings, tiles2, Quiet()).Ok());
+
+    // ... and back to .tds with its seed file.
+    const std::string back = dir / "back.tds";
+    const CliRun toTds = RunCli({"export", tiles1, "-o", back});
+    ASSERT_EQ(toTds.status, 0) << toTds.err;
+    EXPECT_EQ(toTds.out,
+              "Exported 1692 tile types to '" + back + "' with the seed file '" + dir / "back.tdp" + "'\n");
+
+    LoadedTileset original;
+    ASSERT_TRUE(LoadTilesetFiles(tds, "", original, Quiet()));
+    EXPECT_EQ(original.seedFile, tdp);
+    const auto grown = Grow(original.tiles, original.seeds);
+    for (const std::string& path : {tiles1, yaml, tiles2, back}) {
+        SCOPED_TRACE(path);
+        LoadedTileset read;
+        ASSERT_TRUE(LoadTilesetFiles(path, "", read, Quiet()));
+        EXPECT_EQ(read.seedFile, path == back ? dir / "back.tdp" : "");
+        ExpectSameTiles(original.tiles, read.tiles, path == tiles1 || path == back);
+        EXPECT_EQ(Grow(read.tiles, read.seeds), grown);
+    }
+
+    // simulate names the xgrow file's tiles as the .tds does, and finds the same assembly.
+    const CliRun fromTds = RunCli({"simulate", tds, "--box", "40", "--json", dir / "tds.json"});
+    const CliRun fromXgrow = RunCli({"simulate", tiles1, "--box", "40", "--json", dir / "x.json"});
+    EXPECT_EQ(fromXgrow.status, fromTds.status) << fromXgrow.err;
+    EXPECT_NE(fromXgrow.out.find("Simulation of " + tiles1 + " with its own seed\n"), std::string::npos);
+    const nlohmann::json a = nlohmann::json::parse(ReadWholeFile(dir / "tds.json"));
+    const nlohmann::json b = nlohmann::json::parse(ReadWholeFile(dir / "x.json"));
+    EXPECT_EQ(b["seed_file"], "");
+    for (const char* key : {"tiles_placed", "tile_types", "glue_labels", "competitions", "stuck_sites"})
+        EXPECT_EQ(a[key], b[key]) << key;
+    ASSERT_FALSE(b["problems"]["stuck_site"].empty());
+    EXPECT_EQ(a["problems"]["stuck_site"][0]["tile"], b["problems"]["stuck_site"][0]["tile"]);
+}
+
+// A small hand-written xgrow file with the format's optional parts: glue names, decorations,
+// comments, a cross binding, the strengths on their own lines and a temperature of 1.
+TEST(TilesetFormats, XgrowFileWithNamesDecorationsAndCrossBindings) {
+    const std::string text =
+        "% a hand-made tileset\n"
+        "tile edges matches {{N E S W}*}\n"
+        "num tile types=4\n"
+        "num binding types=3\n"
+        "binding type names={ a b c }\n"
+        "tile edges={\n"
+        "{0 a 0 0}[1.0](dark red)<start> % ignored comment\n"
+        "{0 c 0 a}(#FF8000) % grower\n"
+        "{0 0 0 3}\n"
+        "% a comment among the tiles\n"
+        "{b 0 0 0}[2]\n"
+        "}\n"
+        "binding strengths=\n"
+        "{1 2\n"
+        " 2}\n"
+        "g(1,2)=1\n"
+        "size=64 T=1 Gse=8 -nw\n"
+        "seed=10,5,1\n";
+    ForeignTileset read;
+    CollectingSink out;
+    ASSERT_TRUE(ReadXgrowText(text, "hand.tiles", read, out)) << out.Text();
+    ASSERT_EQ(read.tiles.size(), 4u);
+    EXPECT_EQ(read.tiles[0].name, "start");
+    EXPECT_EQ(read.tiles[0].color, "dark red");
+    EXPECT_EQ(read.tiles[1].name, "grower");
+    EXPECT_EQ(read.tiles[1].color, "RGB(255,128,0)");
+    EXPECT_EQ(read.tiles[2].name, "t3");
+    EXPECT_EQ(read.tiles[3].name, "t4");
+    // a and b bind each other with the smaller strength: one label, two strengths.
+    EXPECT_EQ(read.tiles[0].sides[kEast].label, "a");
+    EXPECT_EQ(read.tiles[0].sides[kEast].strength, 1);
+    EXPECT_EQ(read.tiles[3].sides[kNorth].label, "a");
+    EXPECT_EQ(read.tiles[3].sides[kNorth].strength, 2);
+    EXPECT_EQ(read.tiles[1].sides[kEast].label, "c");
+    EXPECT_EQ(read.tiles[2].sides[kWest].label, "c");
+    EXPECT_EQ(read.tiles[2].sides[kWest].strength, 2);
+    EXPECT_FALSE(read.tiles[0].sides[kNorth].HasGlue());
+    EXPECT_EQ(read.temperature, 1);
+    ASSERT_EQ(read.seeds.size(), 1u);
+    EXPECT_EQ(read.seeds[0].type, 0);
+    EXPECT_EQ(read.seeds[0].name, "start");
+    EXPECT_EQ(read.seeds[0].x, 5);
+    EXPECT_EQ(read.seeds[0].y, 64 - 1 - 10);
+
+    // simulate grows it at the file's T=1 unless --temperature says otherwise.
+    TempDir dir;
+    const std::string path = dir / "hand.tiles";
+    std::ofstream(path) << text;
+    const CliRun atOne = RunCli({"simulate", path, "--json", dir / "one.json"});
+    const CliRun atTwo = RunCli({"simulate", path, "--temperature", "2", "--json", dir / "two.json"});
+    const nlohmann::json one = nlohmann::json::parse(ReadWholeFile(dir / "one.json"));
+    const nlohmann::json two = nlohmann::json::parse(ReadWholeFile(dir / "two.json"));
+    EXPECT_EQ(one["temperature"], 1) << atOne.err;
+    EXPECT_EQ(one["tiles_placed"], 3);  // start, grower (bound by a with 1), t3 (by c with 2)
+    EXPECT_EQ(two["temperature"], 2) << atTwo.err;
+    EXPECT_EQ(two["tiles_placed"], 1);  // start's glue a is too weak at temperature 2
+}
+
+TEST(TilesetFormats, StxgFileWithDefaultsNumbersAndASeedList) {
+    const std::string text =
+        "# a hand-made tileset\n"
+        "bonds:\n"
+        "  - {name: strong, strength: 2}\n"
+        "  - name: weak\n"
+        "tiles:\n"
+        "  - {name: seed, edges: [0, strong, 0, 0], color: '#000080', stoic: 0}\n"
+        "  - {edges: [0, weak, 0, strong]}\n"
+        "  - {name: grey, edges: [0, 0, 0, other], color: grey50}\n"
+        "  - {edges: [5, 0, 0, 0]}\n"
+        "glues:\n"
+        "  - [weak, other, 1]\n"
+        "xgrowargs:\n"
+        "  seed: [[3, 4, 1]]\n"
+        "  size: 16\n"
+        "  threshold: 2\n"
+        "  Gse: 8\n";
+    ForeignTileset read;
+    CollectingSink out;
+    ASSERT_TRUE(ReadStxgText(text, "hand.yaml", read, out)) << out.Text();
+    ASSERT_EQ(read.tiles.size(), 4u);
+    EXPECT_EQ(read.tiles[0].name, "seed");
+    EXPECT_EQ(read.tiles[0].color, "RGB(0,0,128)");
+    EXPECT_EQ(read.tiles[1].name, "t2");
+    EXPECT_EQ(read.tiles[2].color, "grey50");
+    EXPECT_EQ(read.tiles[0].sides[kEast].strength, 2);
+    EXPECT_EQ(read.tiles[1].sides[kEast].strength, 1);  // a bond without strength has 1
+    // "other" is not listed (strength 1) and binds weak with 1: one label.
+    EXPECT_EQ(read.tiles[2].sides[kWest].label, read.tiles[1].sides[kEast].label);
+    EXPECT_EQ(read.tiles[3].sides[kNorth].label, "5");
+    EXPECT_EQ(read.temperature, 2);
+    ASSERT_EQ(read.seeds.size(), 1u);
+    EXPECT_EQ(read.seeds[0].x, 4);
+    EXPECT_EQ(read.seeds[0].y, 12);
+    EXPECT_EQ(read.seeds[0].name, "seed");
+}
+
+TEST(TilesetFormats, ReadingErrorsNameTheirLines) {
+    const std::string head = "num tile types=2\nnum binding types=2\ntile edges={\n";
+    const std::string tiles = "{0 1 0 0}\n{0 0 0 1}\n}\n";
+    const std::string strengths = "binding strengths={2 1}\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;  // the error line after "<name>:"
+    };
+    const std::vector<Case> xgrow = {
+        {"no tile edges", "% nothing\n", " no \"tile edges={\" in the file"},
+        {"unknown header", "num tile types=2\nhello=1\n", "2: unknown header line 'hello=1'"},
+        {"not a header line", "hello\n", "1: expected \"num tile types=\", \"num binding types=\""},
+        {"count not a number", "num tile types=two\n", "1: num tile types: 'two' is not a whole number"},
+        {"edges before the count", "tile edges={\n", "1: \"tile edges={\" before \"num tile types=\""},
+        {"three glues", head + "{0 1 0}\n", "4: tile 1: expected four glues N E S W, found 3"},
+        {"glue out of range", head + "{0 3 0 0}\n",
+         "4: tile 1: the glue '3' is neither a binding type number from 0 to 2"},
+        {"unclosed tile", head + "{0 1 0 0\n", "4: tile 1: \"{\" without \"}\""},
+        {"stray text", head + "{0 1 0 0} x\n", "4: tile 1: unexpected text after the tile: 'x'"},
+        {"name not closed", head + "{0 1 0 0}<a\n", "4: tile 1: \"<\" without \">\""},
+        {"too few tiles", head + "{0 1 0 0}\n}\n", "5: the tile edges give 1 tiles; \"num tile types\" is 2"},
+        {"too many tiles", head + "{0 1 0 0}\n{0 1 0 0}\n{0 1 0 0}\n",
+         "6: more tiles than \"num tile types\" (2)"},
+        {"edges not closed", head + "{0 1 0 0}\n", "3: \"tile edges={\" has no closing \"}\""},
+        {"no strengths", head + tiles, "6: no \"binding strengths={...}\" for the 2 binding types"},
+        {"too few strengths", head + tiles + "binding strengths={2}\n",
+         "7: binding strengths gives 1 values"},
+        {"fractional strength", head + tiles + "binding strengths={2 0.5}\n",
+         "7: binding strength 2: '0.5' is not a whole number"},
+        {"negative strength", head + tiles + "binding strengths={2 -1}\n",
+         "7: binding strength 2: '-1' is out of range"},
+        {"strengths not closed", head + tiles + "binding strengths={2\n1\n",
+         "7: binding strengths has no closing"},
+        {"cross binding other than the smaller strength", head + tiles + strengths + "g(1,2)=2\n",
+         "8: g(1,2)=2: Vantrel binds two different glues only as one label with two strengths"},
+        {"cross binding out of range", head + tiles + strengths + "g(1,5)=1\n",
+         "8: 'g(1,5)=1': expected two binding type numbers from 1 to 2"},
+        {"seed tile out of range", head + tiles + strengths + "seed=1,1,3\n",
+         "8: seed=1,1,3: the tile number 3 is not from 1 to 2"},
+        {"seed not three numbers", head + tiles + strengths + "seed=1,1\n",
+         "8: seed=1,1: expected seed=ROW,COL,TILE"},
+        {"two seeds", head + tiles + strengths + "seed=1,1,1\nseed=2,2,2\n",
+         "9: a second seed= (the first is on line 8)"},
+        {"fractional temperature", head + tiles + strengths + "T=1.5\n",
+         "8: T=1.5: '1.5' is not a whole number"},
+        {"parameter without value", head + tiles + strengths + "T=2 junk\n",
+         "8: expected a parameter name=value, found 'junk'"},
+        {"control character in a name", head + "{0 1 0 0}<a\x01b>\n",
+         "4: tile 1: a control character in the name"},
+        {"glue name -99", "num tile types=1\nnum binding types=1\nbinding type names={-99}\n",
+         "3: the binding type name '-99' is Vantrel's mark"},
+    };
+    for (const Case& c : xgrow) {
+        SCOPED_TRACE(c.what);
+        ForeignTileset read;
+        read.temperature = 7;
+        CollectingSink out;
+        EXPECT_FALSE(ReadXgrowText(c.text, "x.tiles", read, out));
+        EXPECT_NE(out.Errors().empty() ? std::string() : out.Errors().back(), "");
+        EXPECT_EQ(out.Text().find("x.tiles:" + c.message), 0u) << out.Text();
+        EXPECT_TRUE(read.tiles.empty());
+        EXPECT_EQ(read.temperature, 7);
+    }
+
+    const std::string bonds = "bonds:\n  - {name: a, strength: 2}\n";
+    const std::vector<Case> stxg = {
+        {"not YAML", "tiles: [\n", "2: not valid YAML"},
+        {"not a mapping", "- 1\n- 2\n", "1: expected a mapping with \"tiles\""},
+        {"no tiles", "bonds: []\n", "1: no \"tiles\" in the file"},
+        {"empty tiles", "tiles: []\n", "1: \"tiles\": expected a list of at least one tile"},
+        {"no edges", "tiles:\n  - {name: x}\n", "2: tile 1: no \"edges\""},
+        {"three edges", "tiles:\n  - {edges: [0, 0, 0, 0]}\n  - {edges: [a, 0, 0]}\n",
+         "3: tile 2: \"edges\" must list four bonds"},
+        {"edge not a value", "tiles:\n  - {edges: [a, [b], 0, 0]}\n",
+         "2: tile 1 edge: expected a single value"},
+        {"bond without name", "bonds:\n  - {strength: 2}\ntiles: []\n", "2: bond 1: no \"name\""},
+        {"bond listed twice", bonds + "  - {name: a}\ntiles: []\n",
+         "3: bond 2: the bond 'a' is listed twice"},
+        {"fractional strength", "bonds:\n  - {name: a, strength: 1.5}\ntiles: []\n",
+         "2: bond 1 strength: '1.5' is not a whole number"},
+        {"glue of an unknown bond", bonds + "tiles:\n  - {edges: [a, 0, 0, 0]}\nglues:\n  - [a, z, 1]\n",
+         "6: glue 1: 'z' is not a bond of the file"},
+        {"glue with another strength",
+         bonds + "  - {name: b}\ntiles:\n  - {edges: [a, b, 0, 0]}\nglues:\n  - [a, b, 2]\n",
+         "7: [a, b, 2]: Vantrel binds two different glues only as one label with two strengths"},
+        {"seed tile out of range", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: \"1,1,2\"\n",
+         "4: xgrowargs seed: the tile number 2 is not from 1 to 1"},
+        {"seed text", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: \"1,x,1\"\n",
+         "4: xgrowargs seed: expected \"ROW,COL,TILE\", three whole numbers"},
+        {"two seeds at one place",
+         "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs:\n  seed: [[1, 1, 1], [1, 1, 1]]\n",
+         "4: xgrowargs seed: two seed tiles at row 1, column 1"},
+        {"line break in a name", "tiles:\n  - {name: \"a\\nb\", edges: [0, 0, 0, 0]}\n",
+         "2: tile 1 name: a control character in 'a\nb'"},
+        {"temperature zero", "tiles:\n  - {edges: [0, 0, 0, 0]}\nxgrowargs: {T: 0}\n",
+         "3: xgrowargs T: '0' is out of range"},
+    };
+    for (const Case& c : stxg) {
+        SCOPED_TRACE(c.what);
+        ForeignTileset read;
+        CollectingSink out;
+        EXPECT_FALSE(ReadStxgText(c.text, "s.yaml", read, out));
+        EXPECT_EQ(out.Text().find("s.yaml:" + c.message), 0u) << out.Text();
+        EXPECT_TRUE(read.tiles.empty());
+    }
+}
+
+TEST(TilesetFormats, ExportWritesNothingWhenTheTilesetCannotBeRead) {
+    TempDir dir;
+    const std::string broken = dir / "broken.tiles", yaml = dir / "broken.yaml", out = dir / "out.yaml";
+    std::ofstream(broken) << "num tile types=1\nnum binding types=0\ntile edges={\n{0 0 0}\n}\n";
+    std::ofstream(yaml) << "tiles:\n  - {edges: [0, 0]}\n";
+    const std::string noSeed = dir / "noseed.tiles";
+    std::ofstream(noSeed) << "num tile types=1\nnum binding types=0\ntile edges={\n{0 0 0 0}\n}\n";
+    for (const std::string& input : {broken, yaml, noSeed}) {
+        SCOPED_TRACE(input);
+        std::ofstream(out) << "kept";
+        const CliRun run = RunCli({"export", input, "--format", "stxg", "-o", out});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.find(input + ":"), 0u) << run.err;
+        EXPECT_EQ(ReadWholeFile(out), "kept");
+        std::filesystem::remove(out);
+        EXPECT_EQ(RunCli({"export", input, "--format", "xgrow", "-o", out}).status, 2);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // A file without a seed takes one from a seed file.
+    std::ofstream(dir / "noseed.tdp") << "t1 0 0\n";
+    EXPECT_EQ(RunCli({"export", noSeed, "--seed", dir / "noseed.tdp", "--format", "stxg", "-o", out}).status,
+              0);
+}
+
+TEST(TilesetFormats, FileKindsByExtensionAndContent) {
+    const struct {
+        const char* name;
+        TilesetFileKind kind;
+    } names[] = {{"a.tds", TilesetFileKind::Tds},     {"a.TDS", TilesetFileKind::Tds},
+                 {"a.tiles", TilesetFileKind::Xgrow}, {"dir/A.Tiles", TilesetFileKind::Xgrow},
+                 {"a.yaml", TilesetFileKind::Stxg},   {"a.YML", TilesetFileKind::Stxg},
+                 {"a.pts", TilesetFileKind::None},    {"tds", TilesetFileKind::None}};
+    for (const auto& c : names) EXPECT_EQ(TilesetFileKindOfName(c.name), c.kind) << c.name;
+
+    const struct {
+        const char* text;
+        TilesetFileKind kind;
+    } texts[] = {{"\nTILENAME a\nCREATE\n", TilesetFileKind::Tds},
+                 {"% xgrow\n%\ntile edges matches {{N E S W}*}\n", TilesetFileKind::Xgrow},
+                 {"num tile types=3\n", TilesetFileKind::Xgrow},
+                 {"% only comments in the first lines\n", TilesetFileKind::Xgrow},
+                 {"# stxg\nbonds: []\ntiles:\n", TilesetFileKind::Stxg},
+                 {"tiles:\n- edges: [0, 0, 0, 0]\n", TilesetFileKind::Stxg},
+                 {"# a comment\nname: x\ntiles:\n", TilesetFileKind::None},
+                 {"(0,0) (1,0) (0,1)\n", TilesetFileKind::None},
+                 {"TILENAMES\n", TilesetFileKind::None},
+                 {"", TilesetFileKind::None}};
+    for (const auto& c : texts) EXPECT_EQ(TilesetFileKindOfText(c.text), c.kind) << c.text;
+
+    // A file with another extension is told by its content, and commands take it as a tileset.
+    TempDir dir;
+    const std::string xgrow = dir / "tileset.txt", shape = dir / "shape.txt";
+    std::ofstream(xgrow) << "num tile types=1\nnum binding types=0\ntile edges={\n{0 0 0 0}\n}\nseed=0,0,1\n";
+    std::ofstream(shape) << "(0,0) (1,0) (0,1)\n";
+    EXPECT_TRUE(IsTilesetFileName(xgrow));
+    EXPECT_FALSE(IsTilesetFileName(shape));
+    const CliRun run = RunCli({"simulate", xgrow});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Tiles placed: 1 "), std::string::npos) << run.out;
+}
