@@ -141,9 +141,13 @@ py::array_t<bool> Stage(const PyShape& shape, long long n, py::handle quadrantAr
     const py::ssize_t height = static_cast<py::ssize_t>(y1) - y0 + 1;
     py::array_t<bool> picture({height, width});
     bool* out = picture.mutable_data();
-    for (py::ssize_t row = 0; row < height; ++row) {
-        for (py::ssize_t col = 0; col < width; ++col)
-            out[row * width + col] = grid.Get(static_cast<int>(x0 + col), static_cast<int>(y0 + row)) != 0;
+    {
+        py::gil_scoped_release release;  // a large stage takes a while to copy
+        for (py::ssize_t row = 0; row < height; ++row) {
+            for (py::ssize_t col = 0; col < width; ++col)
+                out[row * width + col] =
+                    grid.Get(static_cast<int>(x0 + col), static_cast<int>(y0 + row)) != 0;
+        }
     }
     return picture;
 }
