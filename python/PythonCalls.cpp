@@ -26,3 +26,22 @@ void InterruptCheck::CheckNow() {
     pybind11::gil_scoped_acquire gil;
     if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
 }
+
+StopCheck InterruptCheck::Stop() {
+    return [this](bool lastCheck) {
+        if (kept) return true;
+        if (!lastCheck && std::chrono::steady_clock::now() - last < std::chrono::milliseconds(50))
+            return false;
+        try {
+            CheckNow();
+        } catch (pybind11::error_already_set& error) {
+            kept = std::make_shared<pybind11::error_already_set>(std::move(error));
+            return true;
+        }
+        return false;
+    };
+}
+
+void InterruptCheck::RaiseIfStopped() {
+    if (kept) throw pybind11::error_already_set(*kept);
+}
