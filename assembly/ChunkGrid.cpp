@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace vantrel::assembly {
+
 ChunkGrid::ChunkGrid(bool wideCells) : wide(wideCells), tableKeys(16, 0), tableChunks(16, 0) {}
 
 ChunkGrid::~ChunkGrid() { FreeSlabs(); }
@@ -134,3 +136,5 @@ std::vector<uint32_t> ChunkGrid::SortedChunks() const {
     });
     return order;
 }
+
+}  // namespace vantrel::assembly

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+namespace vantrel::assembly {
+
 // The simulator's plane: cells in square chunks of 64 x 64, made when first written and found
 // through an open-addressing hash of their chunk coordinates (with the last chunk looked up kept
 // at hand, since neighbouring sites mostly share a chunk). A cell is 16 bits wide, or 32 when the
@@ -117,5 +119,7 @@ private:
     mutable uint64_t lastKey = ~0ULL;  // the chunk last found (meaningless while there is none)
     mutable uint32_t lastIndex = 0;
 };
+
+}  // namespace vantrel::assembly
 
 #endif

@@ -4,6 +4,11 @@
 #include <thread>
 #include <utility>
 
+using namespace vantrel::model;
+using namespace vantrel::generator;
+
+namespace vantrel::assembly {
+
 namespace {
 
 // (u, v) of the first quadrant turned into quadrant q about the origin, as the tiles are turned.
@@ -280,3 +285,5 @@ FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& 
     result.cell = SiteBox();
     return result;
 }
+
+}  // namespace vantrel::assembly

@@ -8,6 +8,8 @@
 #include "generator/GenerateTileset.h"
 #include "model/PointSet.h"
 
+namespace vantrel::assembly {
+
 // The geometry of the fibered fractal that a generated tileset assembles from its seed, and the
 // check of an assembly against it.
 //
@@ -33,7 +35,7 @@ struct FractalShape {
 
 // The generator that PrepareGenerator checked, as the assembly is checked against it: its points
 // are already turned into the first quadrant, so nothing is turned or checked again.
-FractalShape FractalShapeOf(const PreparedGenerator& generator);
+FractalShape FractalShapeOf(const generator::PreparedGenerator& generator);
 
 // The largest stage side the checks work with; a larger stage is refused.
 const long long kMaxStageSide = 1LL << 28;
@@ -75,5 +77,7 @@ struct FractalCheckResult {
 // the same result for any number of them.
 FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& shape, int stage,
                                 long long seedX, long long seedY, int threads = 1);
+
+}  // namespace vantrel::assembly
 
 #endif

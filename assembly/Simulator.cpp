@@ -21,6 +21,10 @@
 
 #include <unistd.h>
 
+using namespace vantrel::model;
+
+namespace vantrel::assembly {
+
 namespace {
 
 const int32_t kDx[4] = {0, 1, 0, -1};
@@ -776,3 +780,5 @@ void Simulator::FindMissingFromReference() {
         diverged = true;
     });
 }
+
+}  // namespace vantrel::assembly

@@ -10,6 +10,8 @@
 #include "assembly/ChunkGrid.h"
 #include "assembly/TileTypes.h"
 
+namespace vantrel::assembly {
+
 // The abstract Tile Assembly Model at temperature tau: a tile type attaches at an empty position
 // when the bonds it would make there sum to at least tau; two abutting sides bind when they carry
 // the same glue, with the smaller of their two strengths. The seed tiles are placed first, and
@@ -119,7 +121,7 @@ unsigned long long PhysicalMemoryBytes();
 // may place (the tile limit, or the positions of its bounds when fewer). False after a message
 // line with the figures when that is more than memoryBytes (0: unknown, nothing is refused).
 bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes,
-                  MessageSink& out);
+                  model::MessageSink& out);
 
 class Simulator {
 public:
@@ -128,7 +130,7 @@ public:
     // types must outlive the simulator's use. Returns false after one error line to out on a bad
     // seed or option (no seed tile, temperature below 1, a tile limit below 1).
     bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
-               const SimulationOptions& options, MessageSink& out);
+               const SimulationOptions& options, model::MessageSink& out);
     // Back to the state right after Start, with the same seeds and options.
     void Reset();
 
@@ -232,7 +234,7 @@ private:
     };
 
     void Clear();
-    bool PlaceSeeds(MessageSink& out);
+    bool PlaceSeeds(model::MessageSink& out);
     template <class Cell>
     long long RunCells(long long attachments);
     template <class Cell>
@@ -293,5 +295,7 @@ private:
     bool diverged = false;
     bool checksDone = false;
 };
+
+}  // namespace vantrel::assembly
 
 #endif

@@ -2,6 +2,11 @@
 
 #include <unordered_map>
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace vantrel::assembly {
+
 bool CompileTileTypes(const Tileset& tiles, TileTypes& types, MessageSink& out) {
     if (tiles.empty()) {
         out.Error("The tileset has no tile types.\n");
@@ -70,3 +75,5 @@ bool CompileTileTypes(const Tileset& tiles, TileTypes& types, MessageSink& out) 
     types = std::move(made);
     return true;
 }
+
+}  // namespace vantrel::assembly

@@ -9,6 +9,8 @@
 #include "tiles/Tile.h"
 #include "tiles/TilesetWriter.h"  // WrittenName and WrittenSideLabel, a tile's texts as written
 
+namespace vantrel::assembly {
+
 // A tileset made ready for the simulator: glue labels interned to small numbers, each tile
 // type's four glues and strengths side by side, and an index from (side, glue) to the tile
 // types that carry that glue with a positive strength on that side, so that finding what can
@@ -58,6 +60,8 @@ struct TileTypes {
 // shows them (WrittenSideLabel) are equal; names are the written names (WrittenName).
 // Returns false after one error line to out when the tileset is empty or has more than
 // kMaxSimulatedTileTypes tile types; types is then unchanged.
-bool CompileTileTypes(const Tileset& tiles, TileTypes& types, MessageSink& out);
+bool CompileTileTypes(const tiles::Tileset& tiles, TileTypes& types, model::MessageSink& out);
+
+}  // namespace vantrel::assembly
 
 #endif

@@ -11,6 +11,8 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+
 // The frame's private state, which the benchmarks set up directly (the frame's friend).
 struct EditorBench {
     static CellGrid& Grid(VantrelFrame* frame) { return frame->grid; }

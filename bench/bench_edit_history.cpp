@@ -12,6 +12,9 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 struct Drawing {

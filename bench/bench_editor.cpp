@@ -17,6 +17,8 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+
 static VantrelFrame* frame = nullptr;
 
 // An n x n grid with a Sierpinski pattern selected (a cell is on when x AND y is 0: about n^1.58

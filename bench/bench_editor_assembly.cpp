@@ -33,6 +33,10 @@
 #include "gui/VantrelFrame.h"
 #include "pictures/AssemblyView.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+
 // The assembly window's state, which the benchmark sets up directly (the window's friend).
 struct AssemblyBench {
     static Simulator& Sim(VantrelAssemblyFrame* w) { return w->simulator; }

@@ -12,6 +12,8 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+
 static VantrelFrame* frame = nullptr;
 
 static void PressForward() {

@@ -17,6 +17,8 @@
 #include "EditorBench.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+
 static VantrelFrame* frame = nullptr;
 
 using Clock = std::chrono::steady_clock;

@@ -27,6 +27,10 @@
 #include "generator/GenerateTileset.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
 extern char** environ;
 
 namespace {

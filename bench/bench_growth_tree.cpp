@@ -6,6 +6,8 @@
 
 #include "model/PointSet.h"
 
+using namespace vantrel::model;
+
 // The messages of the code measured are not looked at.
 static NullSink benchQuiet;
 

@@ -6,6 +6,8 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+using namespace vantrel::model;
+
 namespace {
 
 struct PreviewAt {

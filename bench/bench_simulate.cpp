@@ -36,6 +36,11 @@
 #include "generator/GenerateTileset.h"
 #include "model/PointSet.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+
 // The messages of the code measured are not looked at.
 static NullSink benchQuiet;
 

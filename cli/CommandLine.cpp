@@ -26,6 +26,11 @@
 #include "model/AtomicFile.h"
 #include "model/Messages.h"
 
+using namespace vantrel::model;
+using namespace vantrel::commands;
+
+namespace vantrel::cli {
+
 static const char* const kToolUsage =
     "Usage: vantrel-cli COMMAND SHAPE.pts [OPTIONS]\n"
     "\n"
@@ -325,3 +330,5 @@ int RunCliProcess(int argc, char** argv) {
     }
     return status;
 }
+
+}  // namespace vantrel::cli

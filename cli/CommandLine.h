@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vantrel::cli {
+
 // Runs vantrel-cli with its arguments (argv[0] is the program name):
 //   generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]
 //   validate SHAPE.pts [--quadrant N]
@@ -30,5 +32,7 @@ void WarnLargeTileset(long long count);
 // gives a closed standard stream /dev/null so that no output file takes its descriptor (a closed
 // standard output then counts as messages not written), and runs RunCommandLine.
 int RunCliProcess(int argc, char** argv);
+
+}  // namespace vantrel::cli
 
 #endif

@@ -10,6 +10,12 @@
 #include "cli/CommandLine.h"
 #include "cli/OptionReader.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+
+namespace vantrel::cli {
+
 static const char* const kExportUsage =
     "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
     "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"
@@ -128,3 +134,5 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     std::cout.flush();
     return result.ExitStatus();
 }
+
+}  // namespace vantrel::cli

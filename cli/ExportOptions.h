@@ -6,6 +6,8 @@
 
 #include "model/Messages.h"
 
+namespace vantrel::cli {
+
 // Runs "vantrel-cli export" with the arguments after the program name (args[0] is "export"):
 //   export TILESET.tds [--seed SEED.tdp] --format xgrow|stxg [-o OUT] [--size N]
 //   export SHAPE.pts [--quadrant Q] --format xgrow|stxg [-o OUT] [--size N]
@@ -14,6 +16,8 @@
 // std::cerr.
 // Returns the exit status: 0 written; 1 not a legal fractal definition, or a seed of more than
 // one tile; 2 for usage errors and files that could not be read or written.
-int RunExportCommand(const std::vector<std::string>& args, MessageSink& out);
+int RunExportCommand(const std::vector<std::string>& args, model::MessageSink& out);
+
+}  // namespace vantrel::cli
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace vantrel::cli {
+
 OptionReader::OptionReader(std::vector<std::string> args, std::size_t first)
     : args(std::move(args)), next(first) {}
 
@@ -62,3 +64,5 @@ bool ParseQuadrant(const std::string& value, int& quadrant) {
 std::string QuadrantError(const std::string& value) {
     return "invalid quadrant '" + value + "': expected 1, 2, 3 or 4";
 }
+
+}  // namespace vantrel::cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vantrel::cli {
+
 // Reads the arguments of one vantrel-cli command after its name, one at a time: positional
 // arguments, --help (or -h), and options that take a value, given inline (--name=VALUE) or as
 // the next argument (--name VALUE; a one-letter option such as -o only so). A value in the next
@@ -55,5 +57,7 @@ bool ParseQuadrant(const std::string& value, int& quadrant);
 
 // The usage error of a --quadrant value ParseQuadrant refuses, without "vantrel-cli: ".
 std::string QuadrantError(const std::string& value);
+
+}  // namespace vantrel::cli
 
 #endif

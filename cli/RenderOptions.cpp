@@ -8,6 +8,12 @@
 #include "cli/OptionReader.h"
 #include "pictures/RenderCommand.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+
+namespace vantrel::cli {
+
 static const char* const kRenderUsage =
     "Usage: vantrel-cli render SHAPE.pts --stage N [--quadrant Q] [--cell-size K] [--grid]\n"
     "                          -o OUT.png|OUT.svg\n"
@@ -103,3 +109,5 @@ int RunRenderCommand(const std::vector<std::string>& args, MessageSink& out) {
     std::cout.flush();
     return result.ExitStatus();
 }
+
+}  // namespace vantrel::cli

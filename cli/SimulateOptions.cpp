@@ -14,6 +14,12 @@
 #include "commands/SimulateCommand.h"
 #include "cli/OptionReader.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
+namespace vantrel::cli {
+
 const char* const kSimulateUsage =
     "Usage: vantrel-cli simulate SHAPE.pts [--quadrant N] [--stages S] [OPTIONS]\n"
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
@@ -164,3 +170,5 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     std::cout.flush();
     return report.exitStatus;
 }
+
+}  // namespace vantrel::cli

@@ -10,6 +10,12 @@
 #include "model/StopCheck.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
+namespace vantrel::commands {
+
 namespace {
 
 // A failure of kind with its line, written to out as an error.
@@ -132,3 +138,5 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
                            progress, stop);
     });
 }
+
+}  // namespace vantrel::commands

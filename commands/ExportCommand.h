@@ -12,6 +12,8 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 
+namespace vantrel::commands {
+
 struct GenerationProgress;
 
 // The export of a tileset for another simulator, shared by the editor and vantrel-cli: what it
@@ -24,7 +26,7 @@ struct GenerationProgress;
 
 // The choices of an export.
 struct ExportSettings {
-    SimulatorFormat format = SimulatorFormat::Xgrow;
+    tiles::SimulatorFormat format = tiles::SimulatorFormat::Xgrow;
     long long fieldSize = 0;  // side of the simulator's field, a power of two (IsFieldSize); 0 chooses
     std::string source;       // what the tileset was made from, for the export's first comment line
 };
@@ -40,21 +42,23 @@ struct ExportSettings {
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
 // stop, when set, is asked between blocks of the file and before it is put in place; when it
 // answers true the export says "Export cancelled", writes nothing and returns Cancelled.
-CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
-                                int base, const ExportSettings& settings, const std::string& path,
-                                MessageSink& out, const StopCheck& stop = {});
+model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::vector<tiles::SeedTile>& seeds,
+                                       int growth, int base, const ExportSettings& settings,
+                                       const std::string& path, model::MessageSink& out,
+                                       const model::StopCheck& stop = {});
 
 // A failure, after the line that refuses the export, when path names an existing file that is
 // one of inputs (compared as files, see SameFile): an export never writes over what it was made
 // from.
-CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
-                                   MessageSink& out);
+model::CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<std::string>& inputs,
+                                          model::MessageSink& out);
 
 // Reads the tileset file and its seed file (errors as the readers write them) and exports them
 // as above, the growth taken from the seed tile and the base unknown. Refuses, without writing,
 // an output path that names one of the two input files.
-CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                 const ExportSettings& settings, const std::string& path, MessageSink& out);
+model::CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
+                                        const ExportSettings& settings, const std::string& path,
+                                        model::MessageSink& out);
 
 // Generates the tileset of a shape in memory with the lines of the generation steps
 // (PrepareTileset; largeTileset as there) and exports it as above, with its tile "SEED"
@@ -64,9 +68,11 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
 // "Tileset generation cancelled"), or later, up to the moment the finished file would be put in
 // place ("Export cancelled"); a cancelled export writes nothing and returns Cancelled. stop, when
 // set, is asked as ExportTilesetFile asks it.
-CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
-                          const std::string& path, const std::function<void(long long)>& largeTileset,
-                          MessageSink& out, GenerationProgress* progress = nullptr,
-                          const StopCheck& stop = {});
+model::CommandResult ExportShape(const model::PointSet& points, int quadrant, const ExportSettings& settings,
+                                 const std::string& path, const std::function<void(long long)>& largeTileset,
+                                 model::MessageSink& out, GenerationProgress* progress = nullptr,
+                                 const model::StopCheck& stop = {});
+
+}  // namespace vantrel::commands
 
 #endif

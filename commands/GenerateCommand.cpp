@@ -12,6 +12,12 @@
 #include "tiles/Tile.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
+namespace vantrel::commands {
+
 namespace {
 
 // The kind of result each failed step gives.
@@ -279,3 +285,5 @@ GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, Tile
                                       GenerationProgress* progress, PreparedGenerator* prepared) {
     return CheckAndCount(points, quadrant, &tiles, largeTileset, out, progress, prepared);
 }
+
+}  // namespace vantrel::commands

@@ -10,8 +10,12 @@
 #include "model/Messages.h"
 #include "model/PointSet.h"
 
+namespace vantrel::generator {
 class TileSink;
 struct PreparedGenerator;
+}  // namespace vantrel::generator
+
+namespace vantrel::commands {
 
 // What one run of the generation steps achieved.
 struct GenerationReport {
@@ -20,7 +24,7 @@ struct GenerationReport {
     // The outcome: a failed step's kind (Invalid for a drawing that is not a legal definition,
     // Failed for a file, Cancelled) and its line, the steps' own error line or the generator's
     // "ERROR:" line. A run that wrote the tileset but not the seed file fails with the seed's line.
-    CommandResult result;
+    model::CommandResult result;
     long long tileCount = -1;  // tile types generated; -1 when generation did not get that far
     bool tilesetWritten = false;
     bool seedWritten = false;  // false also when the seed path was empty or could not be written
@@ -66,24 +70,26 @@ std::string LargeTilesetWarning(long long tileCount);
 // and before the outcome lines (the editor shows its warning box there; the CLI writes to stderr).
 // progress, when given, is kept up to date and can cancel the run (it then ends with
 // "Tileset generation cancelled\n").
-GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, const std::string& tilesetPath,
-                                      const std::string& seedPath,
-                                      const std::function<void(long long)>& largeTileset, MessageSink& out,
-                                      GenerationProgress* progress = nullptr);
+GenerationReport GenerateTilesetFiles(const model::PointSet& points, int quadrant,
+                                      const std::string& tilesetPath, const std::string& seedPath,
+                                      const std::function<void(long long)>& largeTileset,
+                                      model::MessageSink& out, GenerationProgress* progress = nullptr);
 
 // The same steps without the files, for checking a shape: writes the lines of
 // GenerateTilesetFiles from "Generating tileset...\n" to "Tileset created with N tiletypes\n"
 // (without asking for a tileset file name), or to "Tileset generation failed\n" after the
 // failure's own lines, and calls largeTileset likewise. Writes no file; failure is None,
 // NoPoints, NoOrigin or IllegalFractal.
-GenerationReport ValidateTilesetSteps(const PointSet& points, int quadrant,
-                                      const std::function<void(long long)>& largeTileset, MessageSink& out);
+GenerationReport ValidateTilesetSteps(const model::PointSet& points, int quadrant,
+                                      const std::function<void(long long)>& largeTileset,
+                                      model::MessageSink& out);
 
 // The steps and lines of ValidateTilesetSteps without building the tiles: the count is the
 // prepared generator's exact count, for callers that want the number alone (much faster for a
 // large tileset).
-GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
-                                     const std::function<void(long long)>& largeTileset, MessageSink& out);
+GenerationReport CountTileTypesSteps(const model::PointSet& points, int quadrant,
+                                     const std::function<void(long long)>& largeTileset,
+                                     model::MessageSink& out);
 
 // The steps and lines of ValidateTilesetSteps, with the tiles handed to tiles as they are built
 // (Begin with the exact count, then the batches in file order and turn), for callers that keep
@@ -91,10 +97,10 @@ GenerationReport CountTileTypesSteps(const PointSet& points, int quadrant,
 // caller; the lines written so far stay written. progress as for GenerateTilesetFiles (a
 // cancelled run ends with "Tileset generation cancelled\n" and failure Cancelled). prepared,
 // when given, receives the checked generator once every tile is handed over.
-GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, TileSink& tiles,
-                                      const std::function<void(long long)>& largeTileset, MessageSink& out,
-                                      GenerationProgress* progress = nullptr,
-                                      PreparedGenerator* prepared = nullptr);
+GenerationReport GenerateTilesetSteps(const model::PointSet& points, int quadrant, generator::TileSink& tiles,
+                                      const std::function<void(long long)>& largeTileset,
+                                      model::MessageSink& out, GenerationProgress* progress = nullptr,
+                                      generator::PreparedGenerator* prepared = nullptr);
 
 // The early refusal of GenerateTilesetFiles for a front end that knows the drawing only by its
 // extent and whether it holds (0, 0), before collecting its points (collecting a huge drawing
@@ -102,10 +108,12 @@ GenerationReport GenerateTilesetSteps(const PointSet& points, int quadrant, Tile
 // tile bound, writes exactly the lines it would write (from "Generating tileset...\n" to
 // "Tileset generation failed\n") and returns the report it would return; otherwise writes
 // nothing and returns a report with failure None. tilesetNamed: whether a tileset path is given.
-GenerationReport RefuseBeforeCollecting(const DrawingExtent& extent, bool hasOrigin, bool tilesetNamed,
-                                        int quadrant, MessageSink& out);
+GenerationReport RefuseBeforeCollecting(const generator::DrawingExtent& extent, bool hasOrigin,
+                                        bool tilesetNamed, int quadrant, model::MessageSink& out);
 
 // The extent of the points (count 0 for an empty set).
-DrawingExtent ExtentOf(const PointSet& points);
+generator::DrawingExtent ExtentOf(const model::PointSet& points);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -5,6 +5,13 @@
 #include "generator/GenerateTileset.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+
+namespace vantrel::commands {
+
 namespace {
 
 // Collects the tiles and notes the seed: the generator hands it over as the last tile of its
@@ -48,3 +55,5 @@ GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTi
     prepared = std::move(made);
     return report;
 }
+
+}  // namespace vantrel::commands

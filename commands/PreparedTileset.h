@@ -9,25 +9,30 @@
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::commands {
+
 // A drawing's tileset generated in memory, ready to grow, export or render: what generate's
 // files hold, and what the simulator, the exports, Python and the editor's Simulate Assembly
 // need besides the tiles. Made once by PrepareTileset; nobody looks for the seed by its name.
 struct PreparedTileset {
-    Tileset tiles;              // in file order and turn, as the tileset file lists them
+    tiles::Tileset tiles;       // in file order and turn, as the tileset file lists them
     int seedType = -1;          // the index of the tile SEED in tiles
-    long long seedX = kSeedX;   // where the seed file puts it
-    long long seedY = kSeedY;
+    long long seedX = generator::kSeedX;  // where the seed file puts it
+    long long seedY = generator::kSeedY;
     int quadrant = 0;           // 0..3, the quadrant the fractal grows into
     int base = 0;               // the generator's side
-    FractalShape shape;         // the generator turned into the first quadrant, for the fractal check
+    assembly::FractalShape shape;  // the generator turned into the first quadrant, for the fractal check
 };
 
 // Generates the tileset of points (any order, left unchanged) drawn in quadrant 0..3 with the
 // lines and refusals of GenerateTilesetSteps (the early refusal at the tile bound included) and
 // fills prepared. The report's result says whether it worked; on failure prepared is left
 // empty. largeTileset and progress as for GenerateTilesetFiles.
-GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTileset& prepared, MessageSink& out,
+GenerationReport PrepareTileset(const model::PointSet& points, int quadrant, PreparedTileset& prepared,
+                                model::MessageSink& out,
                                 const std::function<void(long long)>& largeTileset = {},
                                 GenerationProgress* progress = nullptr);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -11,6 +11,10 @@
 
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::commands {
+
 bool LoadShape(const std::string& path, PointSet& points, int& quadrant, MessageSink& out) {
     points.Clear();
     if (!points.ReadFile(path, out) || points.Size() == 0) return false;
@@ -76,3 +80,5 @@ std::string OutputFileConflict(const std::string& shapePath, const std::string& 
                                const std::string& seedPath) {
     return OutputsConflict({{"shape", shapePath}}, {{"tileset", tilesetPath}, {"seed", seedPath}});
 }
+
+}  // namespace vantrel::commands

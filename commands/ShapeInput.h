@@ -7,13 +7,15 @@
 #include "model/PointSet.h"
 #include "model/Preview.h"  // QuadrantOfCorner, QuadrantOfPoints
 
+namespace vantrel::commands {
+
 // What the editor and vantrel-cli share about a shape before it is generated: reading it, the
 // quadrant a set of points is drawn in and the default names of its output files.
 
 // Empties points and reads the shape file at path into it, and gives the quadrant the points are
 // drawn in (QuadrantOfPoints). Returns false when the file can't be read, holds an error (after
 // the reader's ERROR line to out) or holds no point; ReadFailureMessage tells the user.
-bool LoadShape(const std::string& path, PointSet& points, int& quadrant, MessageSink& out);
+bool LoadShape(const std::string& path, model::PointSet& points, int& quadrant, model::MessageSink& out);
 
 // True when path names a tileset file by its extension, ".tds" in any case; every command and
 // front end tells a tileset from a shape so.
@@ -52,5 +54,7 @@ std::string OutputsConflict(const std::vector<NamedFile>& inputs, const std::vec
 // seed and is not compared.
 std::string OutputFileConflict(const std::string& shapePath, const std::string& tilesetPath,
                                const std::string& seedPath);
+
+}  // namespace vantrel::commands
 
 #endif

@@ -30,6 +30,13 @@
 #include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+
+namespace vantrel::commands {
+
 namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
@@ -659,3 +666,5 @@ std::string ReportJson(const SimulationReport& r) {
     // rather than letting the library refuse the whole document.
     return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
+
+}  // namespace vantrel::commands

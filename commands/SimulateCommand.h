@@ -13,6 +13,8 @@
 #include "model/CommandResult.h"
 #include "pictures/AssemblyPicture.h"
 
+namespace vantrel::commands {
+
 // The simulate command shared by the front ends: load a tileset (a .tds file with its seed file,
 // or a shape generated in memory), grow it, run the determinism checks and, from a shape, the
 // fractal check; then report in text and JSON and write the requested files. The text and the
@@ -20,15 +22,15 @@
 
 // What the user asked for.
 struct SimulateRequest {
-    std::string input;           // a .tds tileset file, or anything else as a shape file
-    std::string seedPath;        // the seed file of a tileset; "" for the companion .tdp
-    int quadrant = -1;           // a shape's quadrant 0..3; -1 chooses it from the points
-    int stages = -1;             // a shape's stage to grow and check, 1 for the drawing itself; -1 for
-                                 // the largest that fits
-    SimulationOptions options;   // order, seed, temperature, tile limit; box set from boxRadius
-    bool maxTilesGiven = false;  // false: a shape's stage box may raise options.maxTiles
-    long long boxRadius = -1;    // --box R: |x - x0|, |y - y0| <= R around the first seed tile
-    int compareOrders = 0;       // random orders grown and compared with the main run
+    std::string input;     // a .tds tileset file, or anything else as a shape file
+    std::string seedPath;  // the seed file of a tileset; "" for the companion .tdp
+    int quadrant = -1;     // a shape's quadrant 0..3; -1 chooses it from the points
+    int stages = -1;       // a shape's stage to grow and check, 1 for the drawing itself; -1 for
+                           // the largest that fits
+    assembly::SimulationOptions options;  // order, seed, temperature, tile limit; box set from boxRadius
+    bool maxTilesGiven = false;           // false: a shape's stage box may raise options.maxTiles
+    long long boxRadius = -1;             // --box R: |x - x0|, |y - y0| <= R around the first seed tile
+    int compareOrders = 0;                // random orders grown and compared with the main run
     std::string eventsPath, jsonPath, positionsPath, picturePath;  // "" for none
     int pictureSize = 0;  // the picture's largest side in pixels; 0 for one pixel per tile
     // Called with one progress line (no line end) at most once a second, once a run has lasted a
@@ -41,7 +43,7 @@ struct SimulateRequest {
 
 // One finding as the report shows it.
 struct ReportedProblem {
-    Problem problem;
+    assembly::Problem problem;
     std::string text;       // one line, no line end
     std::string tileName;   // the name of problem.tile ("" when it is -1)
     std::string otherName;  // the name of problem.other ("" when it is -1)
@@ -63,13 +65,13 @@ struct SimulationReport {
     uint64_t randomSeed = 0;          // "random_seed"
     long long maxTiles = 0;           // "max_tiles"
     bool bounded = false;             // "bounds": null when not bounded
-    SiteBox bounds;                   //   {"min_x", "min_y", "max_x", "max_y"}
+    assembly::SiteBox bounds;         //   {"min_x", "min_y", "max_x", "max_y"}
     long long tilesPlaced = 0;        // "tiles_placed"
     long long seedTiles = 0;          // "seed_tiles"
     long long attachments = 0;        // "attachments"
     double seconds = 0;               // "seconds": the growth of the main run
     double attachmentsPerSecond = 0;  // "attachments_per_second"
-    SiteBox boundingBox;              // "bounding_box": null when nothing was placed
+    assembly::SiteBox boundingBox;    // "bounding_box": null when nothing was placed
     bool terminal = false;            // "terminal": nothing can attach, inside the bounds or out
     std::string cutOffBy;             // "cut_off_by": "", (null) "bounds" or "tile_limit"
     long long frontier = 0;           // "frontier": attachable positions left inside the bounds
@@ -95,13 +97,13 @@ struct SimulationReport {
     // "fractal_check": null for a tileset, else {"passed", "stage", "levels", "message"}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     bool fractalChecked = false;
-    FractalCheckResult fractal;
+    assembly::FractalCheckResult fractal;
     std::string fractalMessage;
     // "problems": {"competition": [...], "input_strength", "rival_binds", "glue_facing_no_glue",
     // "different_glues", "unequal_strengths", "stuck_site", "order_difference"}: the first few
     // of each kind, each {"kind", "x", "y", "tile", "other", "side", "value", "text"}, tile
     // names (null for none) and side letters as text
-    std::vector<ReportedProblem> problems[kProblemKinds];
+    std::vector<ReportedProblem> problems[assembly::kProblemKinds];
     std::vector<std::string> notes;  // "notes": lines about the run itself (a scaled picture, ...)
     int exitStatus = 0;              // "exit_status": 0, 1 or 2
 };
@@ -109,17 +111,17 @@ struct SimulationReport {
 // A tileset ready to grow: its tiles, its seed tiles and, from a shape, the generator the
 // assembly is checked against.
 struct SimulationInput {
-    Tileset tiles;
-    std::vector<SeedPlacement> seeds;
-    FractalShape shape;  // from a shape
+    tiles::Tileset tiles;
+    std::vector<assembly::SeedPlacement> seeds;
+    assembly::FractalShape shape;  // from a shape
 };
 
 // What a run leaves for a caller that goes on looking at the assembly (the Python module): the
 // compiled tile types, the seed tiles and the simulator that grew them, which refers to types.
 struct SimulationRun {
-    TileTypes types;
-    std::vector<SeedPlacement> seeds;
-    Simulator simulator;
+    assembly::TileTypes types;
+    std::vector<assembly::SeedPlacement> seeds;
+    assembly::Simulator simulator;
 };
 
 // How many problems of each kind the report keeps.
@@ -131,27 +133,28 @@ const int kReportedProblems = 5;
 // no local determinism failure and (from a shape) the fractal check passed, 1 when it found one
 // of them. A failure is Invalid for a shape that is not a legal fractal definition and Failed for
 // an option it cannot use or a file that could not be read or written (report.exitStatus 1 or 2).
-CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report, MessageSink& out);
+model::CommandResult RunSimulation(const SimulateRequest& request, SimulationReport& report,
+                                   model::MessageSink& out);
 
 // Fills the fields of report that describe simulator's run as it stands: its options (temperature,
 // order, tile limit, bounds), the tiles, the bounding box, how growth ended, the frontier, the
 // counts of the findings and the first few of each kind. The time (seconds) is the caller's;
 // attachmentsPerSecond follows from it. Shared by the command and the editor's assembly window.
-void FillRunReport(const Simulator& simulator, SimulationReport& report);
+void FillRunReport(const assembly::Simulator& simulator, SimulationReport& report);
 // What RunSimulation does for a shape once its points are read (points in any order; quadrant
 // 0..3, or -1 to choose it from the points): prepares the tileset in memory (PrepareTileset),
 // keeping its lines back unless it fails, and sets report.fromShape and report.quadrant. Ok, or
 // Invalid (with the generation's own error line) after the generation's lines and "The shape's
 // tileset could not be generated.".
-CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
-                             SimulationInput& input, MessageSink& out);
+model::CommandResult LoadShapeInput(const model::PointSet& points, int quadrant, SimulationReport& report,
+                                    SimulationInput& input, model::MessageSink& out);
 
 // The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
 // quadrant as the loading left them): bounds, growth, checks, the report to out and the files
 // asked for. Leaves the assembly in run and input.tiles empty. Results as for RunSimulation.
 // Unlike RunSimulation it lets exceptions pass (request.betweenBatches may throw one).
-CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
-                            SimulationRun& run, MessageSink& out);
+model::CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input,
+                                   SimulationReport& report, SimulationRun& run, model::MessageSink& out);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);
@@ -160,6 +163,8 @@ std::string ReportText(const SimulationReport& report);
 std::string ReportJson(const SimulationReport& report);
 
 // One line describing problem: its kind, position and the tile names involved.
-std::string DescribeProblem(const Problem& problem, const TileTypes& types);
+std::string DescribeProblem(const assembly::Problem& problem, const assembly::TileTypes& types);
+
+}  // namespace vantrel::commands
 
 #endif

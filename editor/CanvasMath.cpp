@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace vantrel::model;
+
+namespace vantrel::editor {
+
 // Division rounding toward minus infinity, for pixels left of or above the window.
 static long long FloorDiv(long long a, long long b) {
     long long q = a / b;
@@ -184,3 +188,5 @@ CanvasView ZoomAroundPixel(const CellGrid& grid, int cellSize, long long scrollX
     view.unitsY = axis(scrollY, py, grid.Height());
     return view;
 }
+
+}  // namespace vantrel::editor

@@ -6,6 +6,8 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+namespace vantrel::editor {
+
 // The arithmetic of the grid canvas, kept free of the toolkit so its edge cases are unit tests.
 // Pixel positions are window pixels; the scroll offset (scrollX, scrollY) is the virtual pixel
 // shown at the window's top-left corner. Cell (x, y) occupies the square whose top-left corner
@@ -39,7 +41,7 @@ struct ScreenCellSpan {
 
 // Finds the cell under window pixel (px, py) when the view is scrolled by (scrollX, scrollY)
 // pixels, rounding down. Returns false, leaving x and y alone, when the pixel lies beyond the grid.
-bool CellAtPixel(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py, int& x,
+bool CellAtPixel(const model::CellGrid& grid, int cellSize, int scrollX, int scrollY, int px, int py, int& x,
                  int& y);
 
 // The cells of the line from (x1, y1) to (x2, y2), both ends included, in drawing order, walked
@@ -51,14 +53,14 @@ std::vector<GridCell> LineCells(int x1, int y1, int x2, int y2);
 // cellSize more rows downward. Cells beyond the grid are cut off. Returns an empty range when the
 // top-left corner lies over no cell or the band has a negative width or height of a cell or
 // more; every cell of the range lies in the grid, whatever the sizes.
-CellRange BandCells(const CellGrid& grid, int cellSize, int scrollX, int scrollY, int left, int top,
+CellRange BandCells(const model::CellGrid& grid, int cellSize, int scrollX, int scrollY, int left, int top,
                     int width, int height);
 
 // The screen columns and rows of the grid that the virtual-pixel rectangle (left, top, width,
 // height) touches, widened by one cell on every side (so outlines drawn for the span end outside
 // the rectangle) and cut to the grid.
-ScreenCellSpan SpanInArea(const CellGrid& grid, int cellSize, long long left, long long top, long long width,
-                          long long height);
+ScreenCellSpan SpanInArea(const model::CellGrid& grid, int cellSize, long long left, long long top,
+                          long long width, long long height);
 
 // Largest and smallest cell edge in pixels; zooming doubles or halves between them.
 const int kMaxCellSize = 32;
@@ -100,12 +102,12 @@ struct CanvasView {
 // The view that shows every cell of cells (grid coordinates, inside the grid) at the largest
 // zoom step at which they fit the window, centred in it. When they do not fit even at
 // kMinCellSize, the view uses kMinCellSize and is centred on them.
-CanvasView FitView(const CellGrid& grid, const GridBounds& cells, const Viewport& port);
+CanvasView FitView(const model::CellGrid& grid, const model::GridBounds& cells, const Viewport& port);
 
 // The view that shows the origin cell (0, 0) at cellSize in the window's corner on the side the
 // quadrant's drawing starts from (quadrant 0: bottom-left; 1: top-left; 2: top-right; 3:
 // bottom-right), so the drawing extends into the window. An unknown quadrant counts as 0.
-CanvasView OriginView(const CellGrid& grid, int cellSize, int quadrant, const Viewport& port);
+CanvasView OriginView(const model::CellGrid& grid, int cellSize, int quadrant, const Viewport& port);
 
 // The view after changing the cell size to newCellSize while the pointer is at window pixel
 // (px, py) and the view is scrolled by (scrollX, scrollY) pixels: the point of the grid under
@@ -113,7 +115,9 @@ CanvasView OriginView(const CellGrid& grid, int cellSize, int quadrant, const Vi
 // cell, the cell under the pointer stays the same whenever some unit allows it: always when
 // newCellSize >= scrollRate; below that it may move by a cell or two. Near the virtual area's
 // edges the toolkit's clamping of the scroll position moves it too.
-CanvasView ZoomAroundPixel(const CellGrid& grid, int cellSize, long long scrollX, long long scrollY,
+CanvasView ZoomAroundPixel(const model::CellGrid& grid, int cellSize, long long scrollX, long long scrollY,
                            int newCellSize, int px, int py, int scrollRate);
+
+}  // namespace vantrel::editor
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vantrel::editor {
+
 ChunkedStreamBuf::ChunkedStreamBuf(Sink sink, std::function<void()> partialKept, std::size_t partialLimit)
     : sink(std::move(sink)), partialKept(std::move(partialKept)), partialLimit(partialLimit) {}
 
@@ -35,3 +37,5 @@ int ChunkedStreamBuf::sync() {
     if (!pending.empty() && partialKept) partialKept();
     return 0;
 }
+
+}  // namespace vantrel::editor

@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <string>
 
+namespace vantrel::editor {
+
 // A stream buffer that hands what is written to it to a sink in whole lines instead of one
 // character or one output operation at a time. Text collects until a sync (an ostream with
 // unitbuf set syncs after every output operation); a sync hands on everything up to the last
@@ -43,5 +45,7 @@ private:
     std::size_t partialLimit;
     std::string pending;  // text not yet handed on
 };
+
+}  // namespace vantrel::editor
 
 #endif

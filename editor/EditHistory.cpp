@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+using namespace vantrel::model;
+
+namespace vantrel::editor {
+
 namespace {
 
 // Cells in area: its width times its height.
@@ -277,3 +281,5 @@ void EditHistory::Trim() {
         }
     }
 }
+
+}  // namespace vantrel::editor

@@ -29,6 +29,8 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+namespace vantrel::editor {
+
 // One cell a stroke changed: its place and the value it held before the stroke (after an undo,
 // the value it held before the undo).
 struct CellChange {
@@ -47,9 +49,9 @@ struct FileNames {
 // The parts of the editor's state that steps change, as references to where the editor keeps
 // them.
 struct DrawingRefs {
-    CellGrid& grid;
-    CellGrid& previewBase;  // the stage-1 drawing; meaningful only while growth.stage > 1
-    GrowthState& growth;
+    model::CellGrid& grid;
+    model::CellGrid& previewBase;  // the stage-1 drawing; meaningful only while growth.stage > 1
+    model::GrowthState& growth;
     int& quadrant;
     FileNames& files;
 };
@@ -60,10 +62,10 @@ struct DrawingRefs {
 class PackedCells {
 public:
     // Packs the cells of grid inside area, which must lie inside the grid's bounds.
-    static PackedCells Pack(const CellGrid& grid, const GridBounds& area);
+    static PackedCells Pack(const model::CellGrid& grid, const model::GridBounds& area);
     // Writes the cells back into area of grid; area must have the size the cells were packed
     // from and lie inside the grid's bounds.
-    void Unpack(CellGrid& grid, const GridBounds& area) const;
+    void Unpack(model::CellGrid& grid, const model::GridBounds& area) const;
     // The bytes of memory the packed cells hold.
     std::size_t Bytes() const;
     // True when packed as runs, false when as bits.
@@ -83,7 +85,7 @@ public:
     static EditStep Cells(std::string name, std::vector<CellChange> changes);
     // A change confined to area of the grid (the rectangle tool), taken before the change: the
     // area's cells as they are now. area lies inside the grid's bounds.
-    static EditStep Area(std::string name, const CellGrid& grid, const GridBounds& area);
+    static EditStep Area(std::string name, const model::CellGrid& grid, const model::GridBounds& area);
     // Any other change, taken before it: the grid's bounds and cells, the stage-1 drawing when
     // a later stage is shown, the growth state and the quadrant as they are now; with withFiles
     // the file names too (and, once pushed, whether the drawing counted as saved).
@@ -100,12 +102,12 @@ private:
 
     // What a Whole step keeps of the state.
     struct Snapshot {
-        GridBounds bounds;
+        model::GridBounds bounds;
         PackedCells cells;
         bool hasBase = false;
-        GridBounds baseBounds;
+        model::GridBounds baseBounds;
         PackedCells baseCells;
-        GrowthState growth;
+        model::GrowthState growth;
         int quadrant = 0;
         bool hasFiles = false;
         FileNames files;
@@ -123,7 +125,7 @@ private:
     std::string name;
     std::uint64_t id = 0;             // given by the history when pushed, unique within it
     std::vector<CellChange> changes;  // Cells
-    GridBounds area;                  // Area
+    model::GridBounds area;           // Area
     PackedCells areaCells;
     Snapshot snapshot;  // Whole
 };
@@ -186,5 +188,7 @@ private:
     std::uint64_t baseId = 0;   // CurrentId() when no step is done
     std::uint64_t savedId = 0;  // CurrentId() of the saved drawing, or kNeverSaved
 };
+
+}  // namespace vantrel::editor
 
 #endif

@@ -2,6 +2,10 @@
 
 #include <cctype>
 
+using namespace vantrel::tiles;
+
+namespace vantrel::editor {
+
 namespace {
 
 // True when path ends in extension (".tiles"), letters compared without case.
@@ -27,3 +31,5 @@ std::string ExportFileOfChoice(const std::string& path, SimulatorFormat selected
     format = selected;
     return path + "." + SimulatorFormatExtension(selected);
 }
+
+}  // namespace vantrel::editor

@@ -5,12 +5,17 @@
 
 #include "tiles/SimulatorExport.h"
 
+namespace vantrel::editor {
+
 // The export file and its format as Export Tileset As... takes them from its file dialog. A name
 // that ends in the extension of a format (".tiles"; ".yaml" or ".yml"; in any case) chooses that
 // format, as the output name does on vantrel-cli's command line, whatever type the dialog's list
 // shows. Any other name takes the format of the selected type and gets its extension appended
 // (the file dialog adds none), so "carpet" becomes "carpet.tiles" for xgrow. Returns the path
 // to write and sets format.
-std::string ExportFileOfChoice(const std::string& path, SimulatorFormat selected, SimulatorFormat& format);
+std::string ExportFileOfChoice(const std::string& path, tiles::SimulatorFormat selected,
+                               tiles::SimulatorFormat& format);
+
+}  // namespace vantrel::editor
 
 #endif

@@ -1,5 +1,9 @@
 #include "editor/FindingClass.h"
 
+using namespace vantrel::assembly;
+
+namespace vantrel::editor {
+
 FindingClass ClassOfFinding(const Problem& finding, int temperature) {
     switch (finding.kind) {
         case ProblemKind::Competition:
@@ -14,3 +18,5 @@ FindingClass ClassOfFinding(const Problem& finding, int temperature) {
     }
     return FindingClass::Problem;
 }
+
+}  // namespace vantrel::editor

@@ -3,6 +3,8 @@
 
 #include "assembly/Simulator.h"
 
+namespace vantrel::editor {
+
 // The assembly window lists the simulator's findings in two lists. Problems break a tileset: two
 // tile types competing for a position, a failure of local determinism, a stuck site facing a glue
 // as strong as the temperature (a tile should have attached there), a position another order
@@ -12,6 +14,8 @@
 enum class FindingClass { Problem, Note };
 
 // The class of finding in a run at temperature (tau, 1 or more).
-FindingClass ClassOfFinding(const Problem& finding, int temperature);
+FindingClass ClassOfFinding(const assembly::Problem& finding, int temperature);
+
+}  // namespace vantrel::editor
 
 #endif

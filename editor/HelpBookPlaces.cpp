@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantrel::editor {
+
 // Joins folder and relative and removes the "." and ".." steps, as text: "/usr/bin" and
 // "../share/vantrel" give "/usr/share/vantrel". A ".." above the root stays at the root.
 static std::string JoinPath(const std::string& folder, const std::string& relative) {
@@ -37,3 +39,5 @@ std::vector<std::string> HelpBookPlaces(const std::string& executablePath,
     }
     return places;
 }
+
+}  // namespace vantrel::editor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vantrel::editor {
+
 // Where the editor looks for its help book, "VantrelHelp.zip", in this order:
 //   1. "VantrelHelp.zip" in the working directory, as the editor has always looked;
 //   2. beside the executable (the build tree: build/gui/vantrel next to build/gui/VantrelHelp.zip);
@@ -14,5 +16,7 @@
 // place equal to an earlier one is left out.
 std::vector<std::string> HelpBookPlaces(const std::string& executablePath,
                                         const std::string& dataDirFromBinDir);
+
+}  // namespace vantrel::editor
 
 #endif

@@ -13,6 +13,10 @@
 #include "model/AtomicFile.h"
 #include "model/Side.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::editor {
+
 namespace {
 
 const char* const kFirstLine = "Vantrel recovery file 2";
@@ -408,3 +412,5 @@ RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, s
         return RecoveryStatus::Failed;
     }
 }
+
+}  // namespace vantrel::editor

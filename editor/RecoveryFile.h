@@ -38,6 +38,8 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+namespace vantrel::editor {
+
 // The largest recovery file read. The runs of a grid at kMaxGridSide take at most two bytes a
 // cell (a checkerboard), 200 MB.
 const long long kMaxRecoveryFileBytes = 256LL << 20;
@@ -52,9 +54,9 @@ const int kMaxRecoveryStage = 1000000;
 // A copy of the editor's drawing and growth state, as the recovery file keeps it: the writer
 // takes one (so it can run on another thread while the editor goes on), the reader fills one.
 struct DrawingCopy {
-    CellGrid grid;
-    CellGrid previewBase;  // the stage-1 drawing when growth.stage > 1, otherwise unused
-    GrowthState growth;
+    model::CellGrid grid;
+    model::CellGrid previewBase;  // the stage-1 drawing when growth.stage > 1, otherwise unused
+    model::GrowthState growth;
     int quadrant = 0;
     FileNames files;
 };
@@ -82,5 +84,7 @@ RecoveryStatus WriteRecoveryFile(const std::string& path, const DrawingCopy& dra
 // stop; drawing is then unchanged. Prints nothing.
 RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, std::string& error,
                                 RecoveryProgress* progress = nullptr);
+
+}  // namespace vantrel::editor
 
 #endif

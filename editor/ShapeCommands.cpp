@@ -8,6 +8,14 @@
 #include "commands/ShapeInput.h"
 #include "assembly/Simulator.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
+namespace vantrel::editor {
+
 void CollectGrid(const CellGrid& grid, PointSet& points) {
     points.Clear();
     points.originIndex = -1;
@@ -73,3 +81,5 @@ bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std:
     tiles.swap(prepared.tiles);
     return true;
 }
+
+}  // namespace vantrel::editor

@@ -10,7 +10,11 @@
 #include "model/Preview.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::assembly {
 struct SeedPlacement;
+}  // namespace vantrel::assembly
+
+namespace vantrel::editor {
 
 // The wx-free decisions of the File menu, Set grid dimensions and Generate: collecting the grid
 // into points, Open's quadrant and grid growth, companion file names and the grid side typed
@@ -18,16 +22,16 @@ struct SeedPlacement;
 
 // Empties points, sets originIndex to -1 and appends Point(x, y, -1) for every selected cell in
 // cell-index order: rows from the bottom up, each from left to right.
-void CollectGrid(const CellGrid& grid, PointSet& points);
+void CollectGrid(const model::CellGrid& grid, model::PointSet& points);
 
 // The number of selected cells of grid and their box, found without collecting them: Generate
 // checks the tile bound on it before it builds a point set, which for a later growth stage can
 // hold millions of points.
-DrawingExtent GridExtent(const CellGrid& grid);
+generator::DrawingExtent GridExtent(const model::CellGrid& grid);
 
 // The quadrant (0..3) that holds a box of points: minimum x < 0 and minimum y < 0 gives 2,
 // only x < 0 gives 3, only y < 0 gives 1, neither gives 0 (QuadrantOfCorner).
-int QuadrantOfBox(const GridBounds& box);
+int QuadrantOfBox(const model::GridBounds& box);
 
 // Reads the number typed into the grid dimensions dialog. Accepts a whole decimal number
 // (leading blanks and a sign allowed, nothing after the digits) with 0 < n < kMaxGridSide,
@@ -39,7 +43,9 @@ bool ParseGridSide(const std::string& text, int& n);
 // memory by PrepareTileset, and its seed: the tile SEED at (7, 7), as the seed file says. The
 // generation's lines are kept back; when the drawing is not a legal fractal definition they go
 // to out and the result is false, with tiles and seeds left alone.
-bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
-                      MessageSink& out);
+bool TilesetOfDrawing(const model::PointSet& points, int quadrant, tiles::Tileset& tiles,
+                      std::vector<assembly::SeedPlacement>& seeds, model::MessageSink& out);
+
+}  // namespace vantrel::editor
 
 #endif

@@ -1,5 +1,9 @@
 #include "editor/SharedMessageSink.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::editor {
+
 void SharedMessageSink::Write(MessageKind, std::string_view piece) {
     std::lock_guard<std::mutex> lock(mutex);
     text.append(piece);
@@ -20,3 +24,5 @@ std::string SharedMessageSink::TakeAll() {
     all.swap(text);
     return all;
 }
+
+}  // namespace vantrel::editor

@@ -7,12 +7,14 @@
 
 #include "model/Messages.h"
 
+namespace vantrel::editor {
+
 // A message sink that one thread writes to while another empties it. A generation on the
 // editor's worker thread writes its lines here, and the window takes them and appends them to
 // its message pane on its own thread, the only one that may touch the pane.
-class SharedMessageSink : public MessageSink {
+class SharedMessageSink : public model::MessageSink {
 public:
-    void Write(MessageKind kind, std::string_view text) override;
+    void Write(model::MessageKind kind, std::string_view text) override;
     // Takes the whole lines written so far (up to the last line end); an unfinished line stays.
     std::string TakeLines();
     // Takes everything written so far.
@@ -22,5 +24,7 @@ private:
     std::mutex mutex;
     std::string text;  // written and not yet taken
 };
+
+}  // namespace vantrel::editor
 
 #endif

@@ -7,6 +7,8 @@
 
 #include "tiles/Tile.h"
 
+namespace vantrel::generator {
+
 // Shared by the block builders: their tables give each tile's glues by side role (forward, flank,
 // rear, outer) instead of by compass side, so one table serves all growth directions. A large
 // tileset has hundreds of thousands of block tiles, so the builders keep their label texts ready
@@ -24,9 +26,9 @@ struct Glue {
 inline Glue Internal(std::string_view label, int strength) { return Glue{label, strength, true}; }
 inline Glue External(std::string_view label, int strength) { return Glue{label, strength, false}; }
 // No glue: kNoGlueLabel, strength 0, as on a default side.
-inline Glue NoGlue() { return Glue{kNoGlueLabel, 0, true}; }
+inline Glue NoGlue() { return Glue{tiles::kNoGlueLabel, 0, true}; }
 // No glue on a side that is not prefixed.
-inline Glue NoGlueUnprefixed() { return Glue{kNoGlueLabel, 0, false}; }
+inline Glue NoGlueUnprefixed() { return Glue{tiles::kNoGlueLabel, 0, false}; }
 
 // The compass sides (0 N, 1 E, 2 S, 3 W) that take the four roles in one block.
 struct BlockSides {
@@ -41,7 +43,7 @@ struct BlockSides {
 class BlockTiles {
 public:
     // The prefix is copied; the colour starts empty.
-    BlockTiles(Tileset& tiles, const BlockSides& sides, std::string prefix)
+    BlockTiles(tiles::Tileset& tiles, const BlockSides& sides, std::string prefix)
         : tiles(tiles), sides(sides), prefix(std::move(prefix)) {}
 
     // The colour of the tiles added from now on; the text must outlive this object.
@@ -51,7 +53,7 @@ public:
     void Add(std::string_view label, const Glue& forward, const Glue& flank, const Glue& rear,
              const Glue& outer) {
         tiles.emplace_back();
-        Tile& tile = tiles.back();
+        tiles::Tile& tile = tiles.back();
         // A new tile's texts are empty: appending to them is the cheapest copy strings offer.
         tile.label.append(label.data(), label.size());
         tile.prefix.append(prefix);
@@ -64,8 +66,8 @@ public:
 
 private:
     // A new side already reads kNoGlueLabel, so a side without glue needs no copy.
-    static void Place(TileSide& side, const Glue& glue) {
-        if (!IsNoGlueLabel(glue.label)) {
+    static void Place(tiles::TileSide& side, const Glue& glue) {
+        if (!tiles::IsNoGlueLabel(glue.label)) {
             side.label.clear();
             side.label.append(glue.label.data(), glue.label.size());
         }
@@ -73,10 +75,12 @@ private:
         side.prefixed = glue.prefixed;
     }
 
-    Tileset& tiles;
+    tiles::Tileset& tiles;
     BlockSides sides;
     std::string prefix;
     std::string_view color;
 };
+
+}  // namespace vantrel::generator
 
 #endif

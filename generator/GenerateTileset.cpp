@@ -17,6 +17,11 @@
 #include "generator/PointBlock.h"
 #include "generator/TransitionBlock.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace vantrel::generator {
+
 namespace {
 
 // A point of the drawing after the quadrant turn, in 64-bit coordinates.
@@ -275,3 +280,5 @@ bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant, 
     EmitTiles(prepared, collector, out);
     return true;
 }
+
+}  // namespace vantrel::generator

@@ -4,6 +4,8 @@
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::generator {
+
 // Generation in two steps: PrepareGenerator checks a drawing and makes the generator that the
 // block builders read, printing what it finds; EmitTiles builds the tiles of a prepared generator
 // and hands them to a TileSink block by block. GenerateTileset does both into one list.
@@ -22,7 +24,7 @@ struct PreparedGenerator {
     // grid order (rows from y = 0 up, each from x = 0 to the right), each id equal to its index,
     // so that index 0 is the origin; with the growth tree, and both axes closed into loops (the
     // top of the y axis feeds (0,1), the right end of the x axis feeds (1,0)).
-    PointSet points;
+    model::PointSet points;
     int base = 0;             // the generator's side, at least 2
     int quadrant = 0;         // 0..3: EmitTiles turns every tile clockwise by 90 * quadrant degrees
     long long tileCount = 0;  // the exact number of tile types EmitTiles hands over
@@ -36,7 +38,8 @@ struct PreparedGenerator {
 // quadrant, the points do not form a square, are not connected to (0,0), miss an axis point,
 // form a one-cell generator, or would need more than kMaxTileTypes tile types; prepared is then
 // unchanged.
-bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared, MessageSink& out);
+bool PrepareGenerator(const model::PointSet& definition, int quadrant, PreparedGenerator& prepared,
+                      model::MessageSink& out);
 
 // Receives the tiles of one generation in their final order and turn, in batches.
 class TileSink {
@@ -45,7 +48,7 @@ public:
     // Called once before the first batch, with the exact number of tiles that will follow.
     virtual void Begin(long long count) = 0;
     // Takes one batch; the tiles may be moved out. The batch is cleared after the call.
-    virtual void Take(Tileset& batch) = 0;
+    virtual void Take(tiles::Tileset& batch) = 0;
 };
 
 // Writes "Generating a tileset for a fibered version of the fractal...\n" and hands the tiles of
@@ -53,21 +56,24 @@ public:
 // plain tiles of the points off both axes and the seed, then per point in index order a batch of
 // its transition block (not for the origin) and its vertical point block, and a batch of its
 // horizontal point block. Prints the transition blocks' messages as they are built.
-void EmitTiles(const PreparedGenerator& generator, TileSink& sink, MessageSink& out);
+void EmitTiles(const PreparedGenerator& generator, TileSink& sink, model::MessageSink& out);
 
 // A sink that appends every tile it takes to a list.
 class TileCollector : public TileSink {
 public:
-    explicit TileCollector(Tileset& tiles) : tiles(tiles) {}
+    explicit TileCollector(tiles::Tileset& tiles) : tiles(tiles) {}
     void Begin(long long count) override;
-    void Take(Tileset& batch) override;
+    void Take(tiles::Tileset& batch) override;
 
 private:
-    Tileset& tiles;
+    tiles::Tileset& tiles;
 };
 
 // PrepareGenerator, then EmitTiles into a TileCollector on result: true with the tiles appended
 // to result, or false after the preparation's ERROR message with result unchanged.
-bool GenerateTileset(const PointSet& definition, Tileset& result, int quadrant, MessageSink& out);
+bool GenerateTileset(const model::PointSet& definition, tiles::Tileset& result, int quadrant,
+                     model::MessageSink& out);
+
+}  // namespace vantrel::generator
 
 #endif

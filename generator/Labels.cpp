@@ -4,6 +4,10 @@
 
 #include "model/Side.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::generator {
+
 std::string BlockLabel(int pointIndex, const PointSet& points, BlockKind kind) {
     const char* letter = kind == BlockKind::Vertical ? "V" : (kind == BlockKind::Horizontal ? "H" : "T");
     if (pointIndex < 0) return "{" + IntToString(pointIndex) + letter + "}";
@@ -20,3 +24,5 @@ int AxisPointIndex(const PointSet& points, int side, long long k) {
 std::string AxisIndexLabel(int side, long long k, const PointSet& points) {
     return "[" + IntToString(AxisPointIndex(points, side, k)) + "]";
 }
+
+}  // namespace vantrel::generator

@@ -47,6 +47,11 @@
 
 #include "generator/BlockTile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace vantrel::generator {
+
 namespace {
 
 const char* const kColouredTileColor = "RGB(127,0,0)";
@@ -356,3 +361,5 @@ void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int 
         AddColouredGroups(b, block);
     }
 }
+
+}  // namespace vantrel::generator

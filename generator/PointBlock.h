@@ -8,6 +8,8 @@
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::generator {
+
 // The label texts that every point block of one generator reads: the counter texts depend only
 // on base, and the axis and cross texts only on the points and the growth axis. Made once per
 // generation, they spare each block thousands of small string builds.
@@ -40,7 +42,7 @@ struct PointBlockTexts {
 
 // The texts of the point blocks of points, a generator of side base >= 2 with both axes
 // complete.
-PointBlockTexts MakePointBlockTexts(const PointSet& points, int base);
+PointBlockTexts MakePointBlockTexts(const model::PointSet& points, int base);
 
 // The groups of tiles of a point block, in the order they are built; PointBlock.cpp says what
 // each does. The block of the origin has only its lead lines; every other block has all groups,
@@ -78,7 +80,9 @@ long long PointBlockSize(long long base, int j);
 // generator whose texts are texts, with its growth tree and axis loops in place. Every tile of the
 // block gets the prefix BlockLabel(j, points, kind). Prints nothing, changes nothing else; the
 // caller guarantees a valid j and base >= 2.
-void AppendPointBlock(const PointSet& points, const PointBlockTexts& texts, int j, BlockKind kind,
-                      Tileset& tiles);
+void AppendPointBlock(const model::PointSet& points, const PointBlockTexts& texts, int j, BlockKind kind,
+                      tiles::Tileset& tiles);
+
+}  // namespace vantrel::generator
 
 #endif

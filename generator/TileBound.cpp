@@ -7,6 +7,10 @@
 #include "generator/GenerateTileset.h"
 #include "model/Side.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::generator {
+
 namespace {
 
 // a + b and a * b for a, b >= 0, stopping at LLONG_MAX.
@@ -57,3 +61,5 @@ std::string TileBoundMessage(long long bound) {
     return "\n\nERROR:  The tileset would have at least " + IntToString(bound) + " tile types; at most " +
            IntToString(kMaxTileTypes) + " can be generated.\n\n";
 }
+
+}  // namespace vantrel::generator

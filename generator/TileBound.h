@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vantrel::generator {
+
 // A cheap lower bound of the tile types GenerateTileset builds, so that a drawing far too large
 // for the cap is refused before its growth tree, its output listing and its tiles are made
 // (for a filled 1000 x 1000 square those cost seconds, hundreds of megabytes and a listing of
@@ -39,5 +41,7 @@ long long TileTypeLowerBound(const DrawingExtent& extent, int quadrant);
 // least N tile types; at most 1000000 can be generated.\n\n", the cap message of the exact count
 // with "at least".
 std::string TileBoundMessage(long long bound);
+
+}  // namespace vantrel::generator
 
 #endif

@@ -35,6 +35,11 @@
 #include "generator/BlockTile.h"
 #include "generator/Labels.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace vantrel::generator {
+
 namespace {
 
 const char* const kTransitionTileColor = "RGB(100,100,100)";
@@ -237,3 +242,5 @@ void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& lis
     tiles.Add("M0", External(ownFM0, 1), Internal("M<@", 1), Internal("M0", 1), outer(outer0StarL, 2));
     tiles.Add("M0", External(ownFm0, 1), Internal("M<@", 1), Internal("m0", 1), outer(outer0StarL, 2));
 }
+
+}  // namespace vantrel::generator

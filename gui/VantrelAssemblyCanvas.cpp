@@ -7,6 +7,9 @@
 
 #include "gui/VantrelAssemblyFrame.h"
 
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+
 namespace {
 
 // The smallest side of the mark around a picked position, in pixels.

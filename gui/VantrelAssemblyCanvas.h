@@ -18,7 +18,7 @@ class VantrelAssemblyCanvas : public wxWindow {
 public:
     VantrelAssemblyCanvas(wxWindow* parent, VantrelAssemblyFrame& owner);
 
-    AssemblyViewport& View() { return view; }
+    vantrel::pictures::AssemblyViewport& View() { return view; }
     // The scroll bars beside the view, which it sets and listens to.
     void SetScrollBars(wxScrollBar* across, wxScrollBar* down);
     // Sets the scrollbars from the view and the assembly's box, and asks for a repaint.
@@ -37,8 +37,8 @@ private:
     void OnMouse(wxMouseEvent& event);
 
     VantrelAssemblyFrame& owner;
-    AssemblyViewport view;
-    ScrollbarState horizontal, vertical;
+    vantrel::pictures::AssemblyViewport view;
+    vantrel::pictures::ScrollbarState horizontal, vertical;
     wxScrollBar* acrossBar = nullptr;
     wxScrollBar* downBar = nullptr;
     bool dragging = false;

@@ -15,6 +15,13 @@
 #include "gui/VantrelFrame.h"
 #include "gui/VantrelPictureDialogs.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
 namespace {
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }

@@ -74,14 +74,16 @@ class VantrelAssemblyFrame : public wxFrame {
 public:
     // A frame without a tileset, 1000 x 700 pixels. dialogs and messages (the editor's, where
     // the window's lines and reports go) must outlive it.
-    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs, MessageSink& messages);
+    VantrelAssemblyFrame(wxWindow* parent, const VantrelDialogs& dialogs,
+                         vantrel::model::MessageSink& messages);
     ~VantrelAssemblyFrame() override;
 
     // Starts a paused run of tiles from seeds (positions of the seed file) with the stop bounds
     // of the window, the source's name in the title. False after one error line to the messages
     // when the tileset cannot be simulated (the window keeps what it showed) or the seeds cannot
     // be placed (the window is left empty).
-    bool Load(const Tileset& tiles, const std::vector<SeedPlacement>& seeds, const AssemblySource& source);
+    bool Load(const vantrel::tiles::Tileset& tiles,
+              const std::vector<vantrel::assembly::SeedPlacement>& seeds, const AssemblySource& source);
 
     // --- Commands (menu items, buttons, fields), dispatched by OnCommand ---
     void Play();
@@ -113,11 +115,11 @@ public:
 
     bool IsPlaying() const { return playing; }
     bool IsLoaded() const { return loaded; }
-    const Simulator& GetSimulator() const { return simulator; }
-    const std::vector<Rgb>& Palette() const { return palette; }
-    const std::vector<SeedPlacement>& Seeds() const { return seeds; }
+    const vantrel::assembly::Simulator& GetSimulator() const { return simulator; }
+    const std::vector<vantrel::pictures::Rgb>& Palette() const { return palette; }
+    const std::vector<vantrel::assembly::SeedPlacement>& Seeds() const { return seeds; }
     // The colour summaries of this run's chunks, for the view below zoom 0.
-    AssemblySummaries& Summaries() { return summaries; }
+    vantrel::pictures::AssemblySummaries& Summaries() { return summaries; }
     // Shows text in the status bar's second field (the tile under the pointer); a field cut to its
     // width shows its whole text as a tooltip.
     void ShowPointerText(const wxString& text);
@@ -127,7 +129,7 @@ public:
     // taken on the window's thread by whatever reads the simulator while it may be growing.
     std::unique_lock<std::mutex> HoldGrowth();
     // The assembly's bounding box, read under HoldGrowth.
-    SiteBox GrowingBox();
+    vantrel::assembly::SiteBox GrowingBox();
 
     // Attachments per frame of each item of the speed choice; 0 is full speed.
     static const long long kSpeeds[8];
@@ -168,25 +170,25 @@ private:
     void Broken();
 
     const VantrelDialogs& dialogs;
-    MessageSink& messages;
-    TileTypes types;
-    std::vector<Rgb> palette;
-    AssemblySummaries summaries;  // of the current run, cleared when it starts again
-    std::vector<SeedPlacement> seeds;
-    Simulator simulator;
-    AssemblySource source;          // shown in the title and the report
-    double growthSeconds = 0;       // time spent growing this run, for the report
-    AssemblyExport exportSettings;  // the last choice of Export View, offered again
-    bool loaded = false;            // a tileset was loaded
-    bool playing = false;           // the timer drives the growth
-    bool stopped = false;           // the run is over and its report was printed
-    bool broken = false;            // the run ran out of memory; only Reset helps
-    bool followGrowth = true;       // every frame fits the assembly into the view
-    long long speed = 0;            // attachments per frame, 0 for full speed
+    vantrel::model::MessageSink& messages;
+    vantrel::assembly::TileTypes types;
+    std::vector<vantrel::pictures::Rgb> palette;
+    vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
+    std::vector<vantrel::assembly::SeedPlacement> seeds;
+    vantrel::assembly::Simulator simulator;
+    AssemblySource source;                             // shown in the title and the report
+    double growthSeconds = 0;                          // time spent growing this run, for the report
+    vantrel::pictures::AssemblyExport exportSettings;  // the last choice of Export View, offered again
+    bool loaded = false;                               // a tileset was loaded
+    bool playing = false;                              // the timer drives the growth
+    bool stopped = false;                              // the run is over and its report was printed
+    bool broken = false;                               // the run ran out of memory; only Reset helps
+    bool followGrowth = true;                          // every frame fits the assembly into the view
+    long long speed = 0;                               // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
-    long long boxRadius = -1;       // -1: no box
-    std::vector<Problem> problems;  // the entries of problemList
-    std::vector<Problem> notes;     // the entries of noteList
+    long long boxRadius = -1;                          // -1: no box
+    std::vector<vantrel::assembly::Problem> problems;  // the entries of problemList
+    std::vector<vantrel::assembly::Problem> notes;     // the entries of noteList
 
     // The attachments per second shown: measured over the last second of frames, paint included.
     std::chrono::steady_clock::time_point rateStart;

@@ -11,6 +11,10 @@
 
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+using namespace vantrel::editor;
+
 // Colours of the board: light grey for the background, the area beyond the grid and the grid
 // lines; white for clear cells.
 static const wxColour kLightGrey(192, 192, 192);

@@ -40,7 +40,7 @@ class VantrelCanvas : public wxScrolledWindow {
 public:
     // Creates the canvas (id 507) showing grid at cell size 16 with the pencil tool, scrolled to
     // the bottom-left corner.
-    VantrelCanvas(wxWindow* parent, CellGrid& grid);
+    VantrelCanvas(wxWindow* parent, vantrel::model::CellGrid& grid);
 
     // Sets the function that shows the status text ("Cell: (x, y)" or empty); without one the
     // text goes nowhere.
@@ -51,7 +51,7 @@ public:
 
     // Sets the function that receives each finished change of the grid as an undo step ("Pencil
     // Stroke", "Erase Stroke", "Rectangle", "Erase Rectangle"); a change of no cell makes none.
-    void SetStepHandler(std::function<void(EditStep)> handler);
+    void SetStepHandler(std::function<void(vantrel::editor::EditStep)> handler);
 
     // Ends the pencil stroke in progress, if any, and hands its step to the step handler. The
     // stroke ends by itself when the button is released; a command that works on the grid calls
@@ -69,7 +69,7 @@ public:
     int ScrollbarMargin() const;
 
     // The window as the canvas arithmetic sees it: client size, scroll rate and margin.
-    Viewport GetViewport() const;
+    vantrel::editor::Viewport GetViewport() const;
 
     // Makes t the active tool, forgets any rubber band and sets the pencil or cross cursor.
     void SelectTool(Tool t);
@@ -92,7 +92,7 @@ public:
     bool ZoomOut();
 
     // Shows every cell of cells at the largest zoom step that fits, centred (FitView).
-    void FitCells(const GridBounds& cells);
+    void FitCells(const vantrel::model::GridBounds& cells);
     // Scrolls the origin cell into the window's corner on the quadrant's side (OriginView).
     void ShowOrigin(int quadrant);
     // Zooms one step in (or out) around window pixel p, keeping the cell under it in place as
@@ -115,7 +115,7 @@ private:
     // Sets the cell size to n (a zoom step); false when it already is n.
     bool ZoomTo(int n);
     // Takes the view's cell size and scroll position.
-    void ShowView(const CanvasView& view);
+    void ShowView(const vantrel::editor::CanvasView& view);
     // Draws cell (x, y) as it is now, on a client device context, outside a paint.
     void DrawCellNow(int x, int y);
     // Draws one cell with the pen and brush already set on dc.
@@ -139,12 +139,13 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
 
-    CellGrid& grid;            // the cells shown and edited, owned by the frame
-    Tool tool = Tool::Pencil;  // the active drawing tool
-    int cellSize = 16;         // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
+    vantrel::model::CellGrid& grid;  // the cells shown and edited, owned by the frame
+    Tool tool = Tool::Pencil;        // the active drawing tool
+    int cellSize = 16;               // edge of one cell in pixels: 1, 2, 4, 8, 16 or 32
     DragMode dragMode = DragMode::None;
     bool hasLastCell = false;
-    GridCell lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
+    vantrel::editor::GridCell
+        lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
     bool hasAnchor = false;
     wxPoint anchor;   // rectangle tool: window pixel where the button went down
     RubberBand band;  // outline shown while a rectangle is dragged
@@ -152,10 +153,10 @@ private:
     wxBrush cellBrush;
     wxPen axisPen;  // clear cells on an axis: pale green (200, 245, 220)
     wxBrush axisBrush;
-    std::function<void(const wxString&)> statusHandler;  // shows the status text
-    std::function<void(EditStep)> stepHandler;           // receives each change of the grid
-    std::vector<CellChange> strokeChanges;               // cells the stroke in progress changed
-    std::function<void()> zoomHandler;                   // told of a zoom by the mouse wheel
+    std::function<void(const wxString&)> statusHandler;          // shows the status text
+    std::function<void(vantrel::editor::EditStep)> stepHandler;  // receives each change of the grid
+    std::vector<vantrel::editor::CellChange> strokeChanges;      // cells the stroke in progress changed
+    std::function<void()> zoomHandler;                           // told of a zoom by the mouse wheel
     int wheelRotation = 0;  // Ctrl + wheel rotation not yet turned into a zoom step
 
     bool hasPendingScroll = false;

@@ -26,6 +26,9 @@
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
 
+using namespace vantrel::pictures;
+using namespace vantrel::editor;
+
 namespace {
 
 // The toolkit's progress dialog behind VantrelProgress.

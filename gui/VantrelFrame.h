@@ -43,14 +43,21 @@
 #include "model/Preview.h"
 #include "pictures/Picture.h"
 
+namespace vantrel::pictures {
 struct AssemblyExport;
+}  // namespace vantrel::pictures
+namespace vantrel::editor {
 struct DrawingCopy;
+}  // namespace vantrel::editor
+namespace vantrel::commands {
+struct GenerationProgress;
+struct GenerationReport;
+}  // namespace vantrel::commands
+
 struct RecoveryWrite;
 class VantrelAssemblyFrame;
 class VantrelCanvas;
 class VantrelPaneSink;
-struct GenerationProgress;
-struct GenerationReport;
 enum class Tool;
 
 // Window and command ids of the program's own controls. The menu commands use the toolkit's
@@ -119,10 +126,10 @@ struct VantrelDialogs {
     std::function<std::unique_ptr<VantrelProgress>(const wxString& title, const wxString& message)> progress;
     // The settings of File > Export Picture: cell size, grid lines, axis shading. Returns false on
     // cancel (options are then left alone).
-    std::function<bool(PictureOptions& options)> pictureOptions;
+    std::function<bool(vantrel::pictures::PictureOptions& options)> pictureOptions;
     // The settings of the assembly window's export: the whole assembly at a scale, or the area in
     // view. Returns false on cancel (settings are then left alone).
-    std::function<bool(AssemblyExport& settings)> assemblyExport;
+    std::function<bool(vantrel::pictures::AssemblyExport& settings)> assemblyExport;
 };
 
 // The user's configuration (Recent Files) kept in the file at path, whose folder is made when it
@@ -251,7 +258,7 @@ public:
     void AppendMessage(const wxString& text, bool clearFirst);
 
     // Where the commands write their lines: the end of the message pane.
-    MessageSink& Messages();
+    vantrel::model::MessageSink& Messages();
 
     // Appends to the message pane what Messages() holds back: an unfinished last line (finished
     // lines are appended at once). Runs by itself after every event the frame handles and from
@@ -335,17 +342,18 @@ private:
     // when progress.cancel is set, calls largeTileset (which returns once the box is closed)
     // where the steps warn of a large tileset, and writes its lines to messages. It must touch no
     // member of the frame.
-    using WorkerRun =
-        std::function<void(GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
-                           MessageSink& messages)>;
+    using WorkerRun = std::function<void(vantrel::commands::GenerationProgress& progress,
+                                         const std::function<void(long long)>& largeTileset,
+                                         vantrel::model::MessageSink& messages)>;
     // Runs run on a worker thread and waits for it, moving its lines into the pane, showing the
     // large-tileset warning and, after progressDelay milliseconds, a progress dialog titled title
     // whose Cancel stops the run; once every tile is built the dialog shows afterTiles, when it
     // is not empty. An exception of the run is thrown again here.
     void RunOnWorker(const WorkerRun& run, const wxString& title, const wxString& afterTiles);
     // Runs GenerateTilesetFiles on points that way.
-    GenerationReport GenerateOnWorker(PointSet& points, const std::string& tilesetPath,
-                                      const std::string& seedPath);
+    vantrel::commands::GenerationReport GenerateOnWorker(vantrel::model::PointSet& points,
+                                                         const std::string& tilesetPath,
+                                                         const std::string& seedPath);
     // Any close request destroys the frame at once; nothing asks about unsaved work. Unsaved
     // changes are written to the recovery file first; without them the file this session wrote
     // is removed.
@@ -356,14 +364,14 @@ private:
 
     // Undo steps (VantrelFrameEdit.cpp).
     // The file names as the undo history keeps them, and back.
-    FileNames CurrentFileNames() const;
-    void SetFileNames(const FileNames& files);
+    vantrel::editor::FileNames CurrentFileNames() const;
+    void SetFileNames(const vantrel::editor::FileNames& files);
     // A step taken before a command changes the drawing: a snapshot of it (with the file names
     // when withFiles). The command passes it to RecordStep once it has changed the drawing.
-    EditStep WholeStep(const char* name, bool withFiles);
+    vantrel::editor::EditStep WholeStep(const char* name, bool withFiles);
     // Keeps a change already made as the newest undo step; with saved, the drawing as it is
     // now counts as saved (Open, New). Then DrawingChanged.
-    void RecordStep(EditStep step, bool saved = false);
+    void RecordStep(vantrel::editor::EditStep step, bool saved = false);
     // After every change of the drawing or of whether it is saved: the title, the Edit menu and
     // the tools, and the recovery file's timer.
     void DrawingChanged();
@@ -392,7 +400,7 @@ private:
     void KeepRecovery();
     void RemoveRecovery();
     // A copy of the drawing and its growth state and file names, as the recovery file keeps it.
-    DrawingCopy CopyDrawing() const;
+    vantrel::editor::DrawingCopy CopyDrawing() const;
     // The timer's write: a copy of the drawing written on a thread of its own.
     void StartRecoveryWrite();
     // Copies the next slice of the drawing's cells for the timer's write, and starts its thread
@@ -406,19 +414,19 @@ private:
     bool RecoveryWriting() const;
 
     std::unique_ptr<wxHtmlHelpController> helpController;  // shows the help book
-    CellGrid grid;                     // the shape being edited; a selected cell is a point of the shape
-    CellGrid previewBase;              // the stage-1 drawing kept while later growth stages are shown
-    PointSet shapePoints;              // rebuilt from grid by Save and Generate, filled by Open
-    GrowthState growth;                // the stage shown in stageText and the extents the preview reached
-    int quadrant = 0;                  // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
-    wxFileName shapeFile;              // the .pts file last opened or saved as; empty when none
-    wxFileName tilesetFile;            // the .tds file last chosen or written
-    wxFileName seedFile;               // the .tdp file last chosen or written
-    VantrelDialogs dialogs;            // every dialog the frame shows
-    PictureOptions pictureOptions;     // the settings of the last Export Picture
-    wxWeakRef<wxFrame> assemblyFrame;  // the assembly window; null once it is closed
-    EditHistory history;               // undo and redo of the drawing, and whether it is saved
-    wxFileHistory fileHistory;         // File > Recent Files
+    vantrel::model::CellGrid grid;         // the shape being edited; a selected cell is a point of the shape
+    vantrel::model::CellGrid previewBase;  // the stage-1 drawing kept while later growth stages are shown
+    vantrel::model::PointSet shapePoints;  // rebuilt from grid by Save and Generate, filled by Open
+    vantrel::model::GrowthState growth;    // the stage shown in stageText and the extents the preview reached
+    int quadrant = 0;                      // quadrant index 0..3, shown as items "1".."4" of quadrantChoice
+    wxFileName shapeFile;                  // the .pts file last opened or saved as; empty when none
+    wxFileName tilesetFile;                // the .tds file last chosen or written
+    wxFileName seedFile;                   // the .tdp file last chosen or written
+    VantrelDialogs dialogs;                // every dialog the frame shows
+    vantrel::pictures::PictureOptions pictureOptions;  // the settings of the last Export Picture
+    wxWeakRef<wxFrame> assemblyFrame;                  // the assembly window; null once it is closed
+    vantrel::editor::EditHistory history;  // undo and redo of the drawing, and whether it is saved
+    wxFileHistory fileHistory;             // File > Recent Files
     wxMenu* recentMenu = nullptr;
     wxString recoveryFile;         // where the unsaved drawing is kept; empty for nowhere
     wxTimer recoveryTimer;         // runs while there are unsaved changes

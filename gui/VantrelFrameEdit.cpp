@@ -8,6 +8,9 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 // A path as the core takes it, and back.

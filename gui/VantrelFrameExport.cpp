@@ -18,6 +18,11 @@
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelPaneSink.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
 namespace {
 
 // The dialog's type list, item by item.

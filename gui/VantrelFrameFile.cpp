@@ -13,6 +13,11 @@
 #include "gui/VantrelCanvas.h"
 #include "pictures/AssemblyView.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
 namespace {
 
 const char* const kPointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";

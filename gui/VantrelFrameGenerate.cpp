@@ -30,6 +30,12 @@
 #include "gui/VantrelPaneSink.h"
 #include "pictures/AssemblyView.h"
 
+using namespace vantrel::model;
+using namespace vantrel::generator;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
 namespace {
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }

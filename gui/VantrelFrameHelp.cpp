@@ -7,6 +7,8 @@
 #include "commands/Version.h"
 #include "editor/HelpBookPlaces.h"
 
+using namespace vantrel::editor;
+
 void VantrelFrame::LoadHelpBook() {
     // The book is a zip archive read through the virtual file system. It is looked for in the
     // working directory ("VantrelHelp" with .zip, .htb or .hhp), then beside the executable and in

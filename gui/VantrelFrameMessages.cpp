@@ -8,6 +8,9 @@
 #include "gui/VantrelFrame.h"
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::commands;
+
 void VantrelFrame::FlushMessages() {
     if (paneSink) paneSink->Flush();
 }

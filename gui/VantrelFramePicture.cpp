@@ -12,6 +12,13 @@
 #include "pictures/AssemblyView.h"
 #include "tiles/TilesetReader.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
 namespace {
 
 std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }

@@ -8,6 +8,10 @@
 #include "model/Preview.h"
 #include "pictures/AssemblyView.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+using namespace vantrel::editor;
+
 void VantrelFrame::EnableGrowthControls() {
     forwardButton->Enable();
     resetButton->Enable();

@@ -25,6 +25,8 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::editor;
+
 namespace {
 
 // How often the recovery file is brought up to date while there are unsaved changes.

@@ -4,6 +4,9 @@
 #include "gui/VantrelFrame.h"
 #include "model/Preview.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 void VantrelFrame::ZoomIn() {
     if (canvas->ZoomIn()) UpdateZoomControls();
 }

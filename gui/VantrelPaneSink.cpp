@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 
+using namespace vantrel::model;
+
 wxString FromEightBit(const char* text, std::size_t length) {
     wxString converted = wxString::FromUTF8(text, length);
     if (converted.empty() && length > 0) converted = wxString::From8BitData(text, length);

@@ -14,7 +14,7 @@
 // comes, at Flush, or from the event loop right after the current command (so text without a
 // line end still shows). Appending piece by piece froze the window for seconds on long
 // outputs. It must go before the text control does.
-class VantrelPaneSink : public MessageSink {
+class VantrelPaneSink : public vantrel::model::MessageSink {
 public:
     explicit VantrelPaneSink(wxTextCtrl* pane);
     ~VantrelPaneSink() override;
@@ -22,7 +22,7 @@ public:
     VantrelPaneSink(const VantrelPaneSink&) = delete;
     VantrelPaneSink& operator=(const VantrelPaneSink&) = delete;
 
-    void Write(MessageKind kind, std::string_view text) override;
+    void Write(vantrel::model::MessageKind kind, std::string_view text) override;
 
     // Appends whatever is still waiting, the unfinished line included.
     void Flush();
@@ -34,7 +34,7 @@ private:
     void Append(const char* text, std::size_t length);
 
     wxTextCtrl* pane;
-    ChunkedStreamBuf buffer;
+    vantrel::editor::ChunkedStreamBuf buffer;
     bool flushScheduled = false;
     bool appending = false;                  // inside the pane's AppendText
     std::shared_ptr<VantrelPaneSink*> self;  // lets a scheduled flush see that this is gone

@@ -4,6 +4,8 @@
 
 #include <wx/spinctrl.h>
 
+using namespace vantrel::pictures;
+
 namespace {
 
 const int kLowestExportZoom = -6;  // 64 tiles a pixel

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vantrel::model {
+
 namespace {
 
 // The temporary files of the AtomicFiles alive, for RemoveTemporaryFiles: a fixed table of
@@ -148,3 +150,5 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
     file.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
     return file.Commit();
 }
+
+}  // namespace vantrel::model

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+namespace vantrel::model {
+
 // An output file written by way of a temporary file in the same directory and renamed over the
 // target only once it is complete and closed, so that a run killed mid-write, a full disk or a
 // failed write never leaves a truncated file in place of the previous good one.
@@ -58,5 +60,7 @@ void RemoveTemporaryFiles();
 
 // Writes text to path through an AtomicFile. True when the file was replaced completely.
 bool WriteFileAtomically(const std::string& path, const std::string& text);
+
+}  // namespace vantrel::model
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantrel::model {
+
 CellGrid::CellGrid(int minX, int maxX, int minY, int maxY)
     : minX(minX), maxX(maxX), minY(minY), maxY(maxY), cells(CellCount(), 0) {}
 
@@ -21,3 +23,5 @@ void CellGrid::Resize(int newMinX, int newMaxX, int newMinY, int newMaxY) {
     }
     *this = std::move(resized);
 }
+
+}  // namespace vantrel::model

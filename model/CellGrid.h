@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace vantrel::model {
+
 // A rectangle of on/off cells with inclusive bounds. Cells are stored row-major from
 // (minX, minY): row minY from minX to maxX, then row minY + 1, and so on, so iterating the
 // index from 0 visits rows bottom-up and each row left to right.
@@ -43,5 +45,7 @@ struct CellGrid {
     // Takes the new bounds, clears every cell, then copies every old cell that lies inside them.
     void Resize(int newMinX, int newMaxX, int newMinY, int newMaxY);
 };
+
+}  // namespace vantrel::model
 
 #endif

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace vantrel::model {
+
 // The outcome of a shared command, the same for every command and every front end: ok, or a
 // failure with its kind and the one line that says why. The command line takes its exit status
 // from it, Python its exception and the editor its box or pane line; nobody reads printed text
@@ -31,5 +33,7 @@ struct CommandResult {
         return result;
     }
 };
+
+}  // namespace vantrel::model
 
 #endif

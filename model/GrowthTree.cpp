@@ -12,6 +12,8 @@
 #include "model/PointSet.h"
 #include "model/Side.h"
 
+namespace vantrel::model {
+
 namespace {
 
 // The search order of inputs: south, west, north, east.
@@ -77,3 +79,5 @@ void PointSet::ComputeOutputs() {
         if (side >= 0) q.outputs[side] = i;
     }
 }
+
+}  // namespace vantrel::model

@@ -1,5 +1,7 @@
 #include "model/Messages.h"
 
+namespace vantrel::model {
+
 void WriteMarkedText(MessageSink& out, std::string_view text) {
     static const std::string_view marker = "ERROR:";
     std::size_t start = 0, plain = 0;  // plain: where the text not yet written starts
@@ -45,3 +47,5 @@ void CollectingSink::Clear() {
     errors.clear();
     pieces.clear();
 }
+
+}  // namespace vantrel::model

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantrel::model {
+
 // How the core and the shared commands talk to the user: through a sink that the caller passes
 // in, never through a process-wide stream. Each front end supplies its own (the command line
 // writes to its standard streams, the editor to its message pane, Python collects per call), so
@@ -92,5 +94,7 @@ class NullSink : public MessageSink {
 public:
     void Write(MessageKind, std::string_view) override {}
 };
+
+}  // namespace vantrel::model
 
 #endif

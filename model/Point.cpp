@@ -4,6 +4,8 @@
 
 #include "model/Side.h"
 
+namespace vantrel::model {
+
 Point::Point(int x, int y, int id) : x(x), y(y), id(id), inputSide(0), input(-1) {
     for (int& output : outputs) output = -1;
 }
@@ -33,3 +35,5 @@ int SideToward(const Point& from, const Point& to) {
     if (to.y < from.y) return kSouth;
     return -1;
 }
+
+}  // namespace vantrel::model

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vantrel::model {
+
 // Sides are numbered as model/Side.h says: 0 north, 1 east, 2 south, 3 west; north is +y.
 
 // One grid point of a shape, with its place in the growth tree. The links are point indices
@@ -36,5 +38,7 @@ bool NeighbourCoordinates(int x, int y, int side, int& nx, int& ny);
 // The side of from that faces to: east if to.x > from.x, else north if to.y > from.y, else west
 // if to.x < from.x, else south if to.y < from.y, else -1 (same coordinates).
 int SideToward(const Point& from, const Point& to);
+
+}  // namespace vantrel::model
 
 #endif

@@ -18,6 +18,8 @@
 
 #include "model/Side.h"
 
+namespace vantrel::model {
+
 void PointSet::Add(const Point& point) {
     lowestIndex.emplace(CoordinateKey(point.x, point.y), static_cast<int>(points.size()));
     points.push_back(point);
@@ -241,3 +243,5 @@ bool PointSet::WriteFile(const std::string& path) const {
 std::string ReadFailureMessage(const std::string& path) {
     return "Failed to read point set from input file '" + path + "'";
 }
+
+}  // namespace vantrel::model

@@ -9,6 +9,8 @@
 #include "model/Messages.h"
 #include "model/Point.h"
 
+namespace vantrel::model {
+
 // The largest shape file ReadFile reads: 256 MiB. A shape under the tile-type cap has at most a few
 // hundred points, a few kilobytes of text; the limit only stops a wrong file (a device, a huge
 // log) from filling the memory.
@@ -81,5 +83,7 @@ inline unsigned long long CoordinateKey(int x, int y) {
 
 // "Failed to read point set from input file '<path>'", without a line end.
 std::string ReadFailureMessage(const std::string& path);
+
+}  // namespace vantrel::model
 
 #endif

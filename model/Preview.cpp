@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantrel::model {
+
 namespace {
 
 // Powers beyond this are far past any grid the limit allows; capping them keeps every product
@@ -232,3 +234,5 @@ bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBoun
     grows = true;
     return true;
 }
+
+}  // namespace vantrel::model

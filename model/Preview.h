@@ -4,6 +4,8 @@
 #include "model/CellGrid.h"
 #include "model/PointSet.h"
 
+namespace vantrel::model {
+
 // The arithmetic of the growth preview, kept free of wx so it is unit-tested without a window:
 // the quadrant table, the generator extremes and the next stage of the fractal on the editor's
 // two grids. The frame's ApplyQuadrant, Forward and Reset are glue over these.
@@ -99,5 +101,7 @@ bool BoundingBox(const PointSet& points, GridBounds& box);
 // Returns false, leaving bounds and grows alone, when that grid would exceed kMaxGridSide
 // columns or rows or leave the int range.
 bool GridBoundsForBox(const GridBounds& current, const GridBounds& box, GridBounds& bounds, bool& grows);
+
+}  // namespace vantrel::model
 
 #endif

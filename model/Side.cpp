@@ -1,5 +1,7 @@
 #include "model/Side.h"
 
+namespace vantrel::model {
+
 std::string IntToString(long long n) { return std::to_string(n); }
 
 int OppositeSide(int s) { return (s + 2) % 4; }
@@ -13,3 +15,5 @@ std::string SideName(int s) {
         default: return "ERROR";
     }
 }
+
+}  // namespace vantrel::model

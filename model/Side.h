@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vantrel::model {
+
 // The four sides of a cell, numbered clockwise from north; north is +y, east is +x. Points,
 // growth links and the four glued sides of a tile type all use this numbering, and index arrays
 // of four by it, so a side is kept in a plain int: kNorth .. kWest name the values, and a value
@@ -37,5 +39,7 @@ inline SideStep StepToward(int s) {
 // n in decimal, "-" in front when negative. Every number in a label, a name, a message or a file
 // is written this way.
 std::string IntToString(long long n);
+
+}  // namespace vantrel::model
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vantrel::model {
+
 namespace {
 const std::size_t kBlockBytes = std::size_t(256) << 10;
 }
@@ -51,3 +53,5 @@ bool StoppableStream::Finish() {
     if (!passed) setstate(std::ios::badbit);
     return passed && static_cast<bool>(buffer.target);
 }
+
+}  // namespace vantrel::model

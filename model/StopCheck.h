@@ -6,6 +6,8 @@
 #include <streambuf>
 #include <vector>
 
+namespace vantrel::model {
+
 // The question long work asks between batches: true when it must stop (Ctrl+C in Python). The
 // argument is true for the last question, asked just before the work's results are put in place
 // (an output file renamed over the old one): a check may answer the others from a recent answer
@@ -53,5 +55,7 @@ private:
     };
     Buffer buffer;
 };
+
+}  // namespace vantrel::model
 
 #endif

@@ -7,6 +7,11 @@
 #include <set>
 #include <utility>
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+
+namespace vantrel::pictures {
+
 bool ParseTileColor(const std::string& text, uint8_t rgb[3]) {
     std::string t;
     for (char c : text)
@@ -120,3 +125,5 @@ bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
     flush();
     return true;
 }
+
+}  // namespace vantrel::pictures

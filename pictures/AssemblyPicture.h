@@ -8,6 +8,8 @@
 
 #include "assembly/Simulator.h"
 
+namespace vantrel::pictures {
+
 // The picture of a whole assembly that simulate --picture writes and Python's picture() and
 // to_png() return.
 
@@ -19,8 +21,8 @@ const int kMaxAssemblyPictureSide = 8192;
 // at seeds red, empty positions black; one pixel a position or, with maxSide > 0, blocks of
 // positions averaged into at most maxSide pixels a side. Width and height are set; rgb as for
 // WritePng. Returns false when nothing was placed.
-bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds, int maxSide,
-                     int& width, int& height, std::vector<uint8_t>& rgb);
+bool AssemblyPicture(const assembly::Simulator& simulator, const std::vector<assembly::SeedPlacement>& seeds,
+                     int maxSide, int& width, int& height, std::vector<uint8_t>& rgb);
 
 // A visit of one placed tile: its position and tile type.
 using TileVisit = std::function<void(long long, long long, int)>;
@@ -28,12 +30,14 @@ using TileVisit = std::function<void(long long, long long, int)>;
 // AssemblyPicture of an assembly known by its bounding box, the TILECOLOR of each tile type and
 // forEachTile, which visits every placed tile in Simulator::ForEachTile's order (rows from the
 // lowest y, each from the west) with positions inside box and tile types below colors.size().
-bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
-                     const std::vector<SeedPlacement>& seeds,
+bool AssemblyPicture(const assembly::SiteBox& box, const std::vector<std::string>& colors,
+                     const std::vector<assembly::SeedPlacement>& seeds,
                      const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
                      int& height, std::vector<uint8_t>& rgb);
 
 // The colour of a TILECOLOR text; false when it is not one of the forms above.
 bool ParseTileColor(const std::string& text, uint8_t rgb[3]);
+
+}  // namespace vantrel::pictures
 
 #endif

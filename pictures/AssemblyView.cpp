@@ -10,6 +10,11 @@
 #include "pictures/Picture.h"
 #include "pictures/Png.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+
+namespace vantrel::pictures {
+
 namespace {
 
 // Rounds a / b toward minus infinity (b > 0).
@@ -440,3 +445,5 @@ std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSeco
     text << "   Frontier: " << GroupThousands(simulator.FrontierSize());
     return text.str();
 }
+
+}  // namespace vantrel::pictures

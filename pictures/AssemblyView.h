@@ -11,6 +11,8 @@
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::pictures {
+
 // The arithmetic and the pictures of the assembly window, kept free of the toolkit so that they
 // are unit-tested and benchmarked without a window.
 //
@@ -47,7 +49,7 @@ const int kSummaryLevels = 6;     // summaries of 2 x 2 up to 64 x 64 positions 
 const int kTileLinesZoom = 3;     // lines between the tiles from 8 pixels a tile
 
 // The colour of each tile type.
-std::vector<Rgb> MakePalette(const TileTypes& types);
+std::vector<Rgb> MakePalette(const assembly::TileTypes& types);
 
 // What the window shows: zoom, the fine position of its top-left corner and its size in pixels.
 struct AssemblyViewport {
@@ -71,8 +73,8 @@ public:
     // numbered chunk in simulator's grid, whose cells are read with Simulator::TileOfCell and
     // coloured by palette (empty positions white): (64 >> level)^2 RGB triples, rows of blocks
     // from the chunk's lowest y, each from its lowest x.
-    const uint8_t* Blocks(const Simulator& simulator, uint32_t chunk, const std::vector<Rgb>& palette,
-                          int level);
+    const uint8_t* Blocks(const assembly::Simulator& simulator, uint32_t chunk,
+                          const std::vector<Rgb>& palette, int level);
     // Chunks summarised so far.
     std::size_t Count() const { return made; }
 
@@ -105,8 +107,8 @@ bool ZoomAround(AssemblyViewport& view, int zoom, int px, int py);
 
 // The largest zoom at which box fits into width x height pixels (at least kMinAssemblyZoom), and
 // the view centred on box at that zoom. An empty box leaves the view alone.
-int FitZoom(const SiteBox& box, int width, int height);
-void FitView(AssemblyViewport& view, const SiteBox& box);
+int FitZoom(const assembly::SiteBox& box, int width, int height);
+void FitView(AssemblyViewport& view, const assembly::SiteBox& box);
 
 // Moves the view by (dx, dy) pixels: positive dx shows what lies east, positive dy south.
 void ScrollByPixels(AssemblyViewport& view, long long dx, long long dy);
@@ -119,8 +121,8 @@ struct ScrollbarState {
     long long start = 0;  // fine units at position 0
     long long unit = 1;   // fine units per scroll unit
 };
-ScrollbarState HorizontalScrollbar(const AssemblyViewport& view, const SiteBox& box);
-ScrollbarState VerticalScrollbar(const AssemblyViewport& view, const SiteBox& box);
+ScrollbarState HorizontalScrollbar(const AssemblyViewport& view, const assembly::SiteBox& box);
+ScrollbarState VerticalScrollbar(const AssemblyViewport& view, const assembly::SiteBox& box);
 // Moves the view to scroll position `position` of bar (made for the view's current state).
 void ScrollHorizontallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position);
 void ScrollVerticallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position);
@@ -129,8 +131,8 @@ void ScrollVerticallyTo(AssemblyViewport& view, const ScrollbarState& bar, int p
 // * 3 bytes a row, from the top), below zoom 0 from summaries (of this simulator's run). Seeds are
 // drawn red, and below zoom 0 the pixel that holds a seed is red as well, so the seed is seen at
 // every zoom.
-void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& palette,
-                        const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+void RenderAssemblyRows(const assembly::Simulator& simulator, const std::vector<Rgb>& palette,
+                        const std::vector<assembly::SeedPlacement>& seeds, const AssemblyViewport& view,
                         AssemblySummaries& summaries, int firstRow, int rows, uint8_t* rgb);
 
 // What the window's export writes: the whole assembly at a zoom, or the area in view.
@@ -141,24 +143,26 @@ struct AssemblyExport {
 
 // The view that an export of the whole assembly at zoom draws: the bounding box of the tiles
 // (widened to whole blocks below zoom 0). False when nothing has been placed.
-bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& view);
+bool WholeAssemblyView(const assembly::Simulator& simulator, int zoom, AssemblyViewport& view);
 
 // Writes the view as a PNG file, row by row, as RenderAssemblyRows draws it. Returns false after
 // one error line to out when the picture exceeds the limits of pictures/Picture.h or the file cannot be
 // written.
-bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
-                          const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                          AssemblySummaries& summaries, const std::string& path, MessageSink& out);
+bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vector<Rgb>& palette,
+                          const std::vector<assembly::SeedPlacement>& seeds, const AssemblyViewport& view,
+                          AssemblySummaries& summaries, const std::string& path, model::MessageSink& out);
 
 // "Tile (x, y): NAME   N: label (s)   E: ...   S: ...   W: ...", a side without glue as "-99 (0)";
 // "(x, y): empty" where there is no tile.
-std::string DescribePosition(const Simulator& simulator, long long x, long long y);
+std::string DescribePosition(const assembly::Simulator& simulator, long long x, long long y);
 
 // The status line: "Tiles: T   Attachments per second: R   Box: (x0, y0) to (x1, y1), W x H
 // Frontier: F", numbers grouped by thousands.
-std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSecond);
+std::string AssemblyStatus(const assembly::Simulator& simulator, double attachmentsPerSecond);
 
 // n with its thousands separated by commas: 1234567 gives "1,234,567".
 std::string GroupThousands(long long n);
+
+}  // namespace vantrel::pictures
 
 #endif

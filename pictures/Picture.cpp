@@ -9,6 +9,10 @@
 #include "model/StopCheck.h"
 #include "pictures/Png.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::pictures {
+
 namespace {
 
 // The colours of the grid canvas.
@@ -322,3 +326,5 @@ bool PictureAreaOf(const CellGrid& grid, const CellGrid& previewBase, int stage,
     cells = box;
     return true;
 }
+
+}  // namespace vantrel::pictures

@@ -9,6 +9,8 @@
 #include "model/Preview.h"
 #include "model/StopCheck.h"
 
+namespace vantrel::pictures {
+
 // Pictures of a rectangle of the editor's grid, north up: a PNG raster or an SVG drawing.
 // Selected cells are black and clear ones white; clear cells on the axes x = 0 and y = 0 may be
 // shaded pale green and the cells separated by light grey grid lines, the colours of the grid
@@ -46,29 +48,33 @@ const long long kMaxSvgBytes = 256LL << 20;
 bool PictureFormatOf(const std::string& path, PictureFormat& format);
 
 // Width and height in pixels of the picture of cells (inclusive bounds, not empty) with options.
-void PictureSize(const GridBounds& cells, const PictureOptions& options, long long& width, long long& height);
+void PictureSize(const model::GridBounds& cells, const PictureOptions& options, long long& width,
+                 long long& height);
 
 // Fills pixel row `row` (0 at the top) of the picture of the cells of grid within cells (which
 // must lie inside the grid): width * 3 bytes of red, green and blue.
-void PictureRow(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options, long long row,
-                uint8_t* rgb);
+void PictureRow(const model::CellGrid& grid, const model::GridBounds& cells, const PictureOptions& options,
+                long long row, uint8_t* rgb);
 
 // Writes the picture of the cells of grid within cells (inside the grid) to path, in the format
 // its extension names, through a temporary file renamed into place when complete. Returns false
 // after one error line to out when the extension names no format, the cell size is below 1, the
 // picture exceeds the limits above, the file cannot be written or stop (asked between batches of
 // rows and before the file is put in place) answered true; nothing at path changes then.
-bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options,
-                      const std::string& path, MessageSink& out, const StopCheck& stop = {});
+bool WriteGridPicture(const model::CellGrid& grid, const model::GridBounds& cells,
+                      const PictureOptions& options, const std::string& path, model::MessageSink& out,
+                      const model::StopCheck& stop = {});
 
 // The whole grid's bounds.
-GridBounds WholeGrid(const CellGrid& grid);
+model::GridBounds WholeGrid(const model::CellGrid& grid);
 
 // The grid and the cells within it that Export Picture shows for area: Stage takes grid,
 // Drawing the stage-1 drawing (previewBase while stage > 1, otherwise grid), both cropped to the
 // box of their selected cells; Grid the whole of grid. Returns false, leaving source and cells
 // alone, when the cropped area has no selected cell.
-bool PictureAreaOf(const CellGrid& grid, const CellGrid& previewBase, int stage, PictureArea area,
-                   const CellGrid*& source, GridBounds& cells);
+bool PictureAreaOf(const model::CellGrid& grid, const model::CellGrid& previewBase, int stage,
+                   PictureArea area, const model::CellGrid*& source, model::GridBounds& cells);
+
+}  // namespace vantrel::pictures
 
 #endif

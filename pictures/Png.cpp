@@ -8,6 +8,10 @@
 
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::pictures {
+
 namespace {
 
 // libpng reports through these; errors unwind to the setjmp in WritePng.
@@ -121,3 +125,5 @@ bool WritePngRows(const std::string& path, int width, int height, const PngRowSo
     }
     return true;
 }
+
+}  // namespace vantrel::pictures

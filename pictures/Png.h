@@ -9,12 +9,14 @@
 #include "model/Messages.h"
 #include "model/StopCheck.h"
 
+namespace vantrel::pictures {
+
 // Writes an 8-bit RGB picture as a PNG file through libpng: rgb holds width * height * 3 bytes,
 // rows from the top, each from the left. The file is written beside the target and renamed into
 // place when complete. Returns false after one error line to out when the size is not positive or
 // does not match rgb, or the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-              MessageSink& out);
+              model::MessageSink& out);
 
 // Fills one row of a picture: row counts from the top, rgb has room for width * 3 bytes.
 typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
@@ -23,7 +25,9 @@ typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
 // called once for each row, from the top. Returns false after one error line to out when the size is
 // not positive, the file cannot be written or stop (asked every 64 rows and before the file is put
 // in place) answered true.
-bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out,
-                  const StopCheck& stop = {});
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row,
+                  model::MessageSink& out, const model::StopCheck& stop = {});
+
+}  // namespace vantrel::pictures
 
 #endif

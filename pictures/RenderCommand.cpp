@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string>
 
+using namespace vantrel::model;
+
+namespace vantrel::pictures {
+
 StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid,
                            const StopCheck& stop) {
     StageResult result;
@@ -91,3 +95,5 @@ CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messag
              << request.outputPath << "' (" << width << " x " << height << " pixels)\n";
     return CommandResult::Success();
 }
+
+}  // namespace vantrel::pictures

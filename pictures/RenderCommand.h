@@ -10,6 +10,8 @@
 #include "model/StopCheck.h"
 #include "pictures/Picture.h"
 
+namespace vantrel::pictures {
+
 // vantrel-cli render: the picture of one growth stage of a shape, made as the editor shows it.
 // The shape is loaded like the editor's Open loads it (the quadrant's grid, grown when the points
 // need more) and advanced stage by stage with the growth preview's AdvanceStage, so the stages,
@@ -26,8 +28,8 @@ struct StageResult {
 // 0..3 into grid. NoOrigin when a stage after the first is asked for and (0, 0) is not a point;
 // TooLarge when the points or a stage need more than MaxGridSide columns or rows; Stopped when
 // stop, asked before each stage, answered true. Prints nothing.
-StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid,
-                           const StopCheck& stop = {});
+StageResult GrowShapeStage(const model::PointSet& points, int quadrant, int stage, model::CellGrid& grid,
+                           const model::StopCheck& stop = {});
 
 // Why stage `stage` could not be grown, as the render commands say it (no line end): for
 // NoOrigin "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",
@@ -51,6 +53,8 @@ struct RenderRequest {
 // pixels)" to out when done, or the reason it stopped as an error. Ok when written; Invalid when
 // the origin (0, 0) is not selected (a shape whose stages cannot grow); Failed when the shape
 // file cannot be read, the stage is too large for the grid or the picture cannot be written.
-CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& out);
+model::CommandResult RenderShapeStage(const RenderRequest& request, model::MessageSink& out);
+
+}  // namespace vantrel::pictures
 
 #endif

@@ -18,6 +18,11 @@
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
 
+using namespace vantrel::model;
+using namespace vantrel::commands;
+
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 namespace {
@@ -166,3 +171,5 @@ void BindBatch(py::module_& module) {
                "The columns of a sweep's table for the drawings of masks [start, stop): mask, quadrant,\n"
                "legal, tile_count, failure.");
 }
+
+}  // namespace vantrel::python

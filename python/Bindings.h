@@ -14,16 +14,22 @@
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 
+namespace vantrel::commands {
+struct SimulationRun;
+}  // namespace vantrel::commands
+
+namespace vantrel::python {
+
 // The Python object behind vantrel.Shape: the points in the order they were given (file order
 // for a shape file), ids 1, 2, 3... as a shape file numbers them.
 struct PyShape {
-    PointSet points;
+    model::PointSet points;
 };
 
 // The Python object behind vantrel.Tileset.
 struct PyTileset {
-    Tileset tiles;  // in file order; an empty name stands for the default name
-    std::vector<SeedTile> seeds;
+    tiles::Tileset tiles;  // in file order; an empty name stands for the default name
+    std::vector<tiles::SeedTile> seeds;
     std::vector<std::string> messages;
     int quadrant = -1;               // 0..3 when generated from a shape, -1 when read
     int base = 0;                    // the generator's side when generated from a shape, 0 when read
@@ -37,7 +43,7 @@ struct PyTileType {
 };
 
 // The written form of tile: its record's name, label, colour and glues.
-PyTileType TileTypeOf(const Tile& tile);
+PyTileType TileTypeOf(const tiles::Tile& tile);
 
 // The Python object behind vantrel.Validation.
 struct PyValidation {
@@ -45,8 +51,6 @@ struct PyValidation {
     int quadrant = 1;
     std::vector<std::string> messages;
 };
-
-struct SimulationRun;
 
 // An assembly brought back from a pickle: what positions(), grid() and picture() show.
 struct SavedAssembly {
@@ -62,8 +66,8 @@ struct PySimulation {
     std::string json;               // the report as vantrel-cli simulate --json writes it
     std::vector<std::string> text;  // the report as vantrel-cli simulate prints it, one line each
     int exitStatus = 0;
-    std::vector<std::string> tileNames;        // the names of the tile types by index
-    std::shared_ptr<const SimulationRun> run;  // the assembly; its simulator refers to run->types
+    std::vector<std::string> tileNames;                  // the names of the tile types by index
+    std::shared_ptr<const commands::SimulationRun> run;  // the assembly; its simulator refers to run->types
     std::shared_ptr<const SavedAssembly> saved;
     bool picklePositions = false;  // whether a pickle keeps the assembly
 };
@@ -94,5 +98,7 @@ void BindTravel(pybind11::module_& module);
 void BindBatch(pybind11::module_& module);
 // The parts of the module written in Python (tables, plots, sweeps), run in the module's namespace.
 void AddPythonHelpers(pybind11::module_& module);
+
+}  // namespace vantrel::python
 
 #endif

@@ -13,6 +13,12 @@
 #include "python/PythonCalls.h"
 #include "python/PythonArgs.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 namespace {
@@ -113,3 +119,5 @@ ValueError for a tileset the formats cannot hold and OSError when the file
 cannot be written.
 )doc");
 }
+
+}  // namespace vantrel::python

@@ -6,6 +6,8 @@
 #include "python/Bindings.h"
 #include "python/Helpers.h"
 
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 void AddPythonHelpers(py::module_& module) {
@@ -15,3 +17,5 @@ void AddPythonHelpers(py::module_& module) {
                           .attr("compile")(py::str(kHelpersSource), "<vantrel Helpers.py>", "exec");
     py::module_::import("builtins").attr("exec")(code, names);
 }
+
+}  // namespace vantrel::python

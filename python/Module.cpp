@@ -11,6 +11,8 @@
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 
+using namespace vantrel::python;
+
 namespace py = pybind11;
 
 namespace {

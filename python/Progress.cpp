@@ -1,5 +1,7 @@
 #include "python/Progress.h"
 
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 ProgressCallback::ProgressCallback(py::handle callback) : callback(callback) {
@@ -15,3 +17,5 @@ void ProgressCallback::Report(long long done, long long total, bool now) {
     py::gil_scoped_acquire gil;
     callback(done, total);
 }
+
+}  // namespace vantrel::python

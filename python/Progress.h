@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+namespace vantrel::python {
+
 // The progress= callback of a long call: progress(done, total) called from the core's thread,
 // which runs without the GIL, between batches of work. The callback may raise to stop the call:
 // Report then throws pybind11::error_already_set, which ends the core call and reaches Python as
@@ -22,5 +24,7 @@ private:
     pybind11::handle callback;  // borrowed: the caller's argument outlives the call
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
+
+}  // namespace vantrel::python
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 namespace {
@@ -85,3 +87,5 @@ void RaiseOSError(int err, const std::string& message, const std::string& path) 
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
     throw py::error_already_set();
 }
+
+}  // namespace vantrel::python

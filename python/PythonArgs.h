@@ -8,6 +8,8 @@
 
 #include "model/PointSet.h"
 
+namespace vantrel::python {
+
 // What the bindings share: reading Python arguments into core values, the module's exception
 // and warning types, and raising them. Quadrants are 1..4 in Python, as the editor and
 // vantrel-cli show them, and 0..3 in the core.
@@ -36,5 +38,7 @@ void IssueLargeTilesetWarning(long long count);
 
 // Python list of message lines.
 pybind11::list LinesToList(const std::vector<std::string>& lines);
+
+}  // namespace vantrel::python
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
+namespace vantrel::python {
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -27,7 +28,7 @@ void InterruptCheck::CheckNow() {
     if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
 }
 
-StopCheck InterruptCheck::Stop() {
+model::StopCheck InterruptCheck::Stop() {
     return [this](bool lastCheck) {
         if (kept) return true;
         if (!lastCheck && std::chrono::steady_clock::now() - last < std::chrono::milliseconds(50))
@@ -45,3 +46,5 @@ StopCheck InterruptCheck::Stop() {
 void InterruptCheck::RaiseIfStopped() {
     if (kept) throw pybind11::error_already_set(*kept);
 }
+
+}  // namespace vantrel::python

@@ -10,6 +10,8 @@
 
 #include "model/StopCheck.h"
 
+namespace vantrel::python {
+
 // What the calls from Python share: the lines of the messages a call collected, and Ctrl+C.
 // Each call collects its messages in a sink of its own (CollectingSink), so calls from several
 // Python threads run side by side, each with the GIL released while the core works.
@@ -32,7 +34,7 @@ public:
     // removed) before the exception may reach Python: a StopCheck that answers true once Ctrl+C
     // was pressed (checking as Check does, and always when asked for the last time), keeping the
     // exception instead of throwing it. Call RaiseIfStopped with the GIL held after the work.
-    StopCheck Stop();
+    model::StopCheck Stop();
     // Throws the exception a Stop() check kept, if any. Hold the GIL.
     void RaiseIfStopped();
     // True once a Stop() check kept an exception.
@@ -42,5 +44,7 @@ private:
     std::chrono::steady_clock::time_point last{};
     std::shared_ptr<pybind11::error_already_set> kept;
 };
+
+}  // namespace vantrel::python
 
 #endif

@@ -19,6 +19,11 @@
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 namespace {
@@ -367,3 +372,5 @@ large for the grid, a bad extension or cell size, or a picture beyond the
 size limits, and OSError when the file cannot be written.
 )doc");
 }
+
+}  // namespace vantrel::python

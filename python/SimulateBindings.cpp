@@ -24,6 +24,14 @@
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 namespace {
@@ -404,3 +412,5 @@ with (tiles placed, tiles placed); an exception it raises stops the run and
 passes on. A shape held in memory is named by its repr in the report.
 )doc");
 }
+
+}  // namespace vantrel::python

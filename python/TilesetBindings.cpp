@@ -28,6 +28,13 @@
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::commands;
+
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 PyTileType TileTypeOf(const Tile& tile) {
@@ -398,3 +405,5 @@ between blocks of tiles (at most every 0.1 s, and once at the end); an
 exception it raises stops the generation and passes on.
 )doc");
 }
+
+}  // namespace vantrel::python

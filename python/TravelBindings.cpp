@@ -21,6 +21,12 @@
 #include "commands/SimulateCommand.h"
 #include "python/Bindings.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+
+namespace vantrel::python {
+
 namespace py = pybind11;
 
 namespace {
@@ -387,3 +393,5 @@ void BindTravel(py::module_& module) {
     simulation.def(
         "__deepcopy__", [](const PySimulation& s, py::handle) { return PySimulation(s); }, py::arg("memo"));
 }
+
+}  // namespace vantrel::python

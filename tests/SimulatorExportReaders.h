@@ -25,6 +25,8 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/Tile.h"
 
+using namespace vantrel::tiles;
+
 // An export as its reader sees it. Glues are named as the export names them: numbers in xgrow,
 // bond names in stxg; "0" is no glue.
 struct ReadBack {

@@ -16,6 +16,8 @@
 
 #include "model/Messages.h"
 
+using namespace vantrel::model;
+
 // A sink for the messages of code under test whose text a test does not look at.
 inline MessageSink& Quiet() {
     static thread_local NullSink quiet;

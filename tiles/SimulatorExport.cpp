@@ -9,6 +9,10 @@
 #include "model/Messages.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 bool ParseSimulatorFormat(const std::string& name, SimulatorFormat& format) {
     if (name == "xgrow") {
         format = SimulatorFormat::Xgrow;
@@ -237,3 +241,5 @@ void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, s
     else
         WriteStxgYaml(plan, out);
 }
+
+}  // namespace vantrel::tiles

@@ -9,6 +9,8 @@
 #include "model/Messages.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::tiles {
+
 // What the exports for other simulators share: the numbering of the glues, the colours, the
 // field and the place of the seed in it. The formats themselves are in XgrowFormat.h and
 // StxgFormat.h.
@@ -112,7 +114,7 @@ struct SimulatorExport {
 
 // Writes the warnings of an export to out: one line on the labels used with more than one
 // strength and one on the colours that are left out, if any.
-void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out);
+void PrintExportWarnings(const SimulatorExport& plan, model::MessageSink& out);
 
 // Writes the export in the format to out with WriteXgrowTiles or WriteStxgYaml.
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out);
@@ -133,5 +135,7 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out);
 // [ga, gb, strength] per cross binding, when there is any; "xgrowargs" with size, seed
 // "ROW,COLUMN,TILE", T 2, Gse 8 and Gmc 17.
 void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out);
+
+}  // namespace vantrel::tiles
 
 #endif

@@ -12,6 +12,8 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetWriter.h"
 
+namespace vantrel::tiles {
+
 namespace {
 
 std::string BondName(int number) { return "g" + std::to_string(number); }
@@ -102,3 +104,5 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
     yaml << YAML::EndMap;
     out << "\n";
 }
+
+}  // namespace vantrel::tiles

@@ -10,6 +10,10 @@
 #include <unistd.h>
 #endif
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 void Tile::Rotate(int angle) {
     if (angle != 90 && angle != 180 && angle != 270) {
         throw std::invalid_argument("Invalid input to Tile::Rotate - " + IntToString(angle));
@@ -50,3 +54,5 @@ void ReserveTiles(Tileset& tileset, std::size_t count) {
     tileset.reserve(count);
     AdviseHugePages(tileset.data(), tileset.capacity() * sizeof(Tile));
 }
+
+}  // namespace vantrel::tiles

@@ -9,6 +9,8 @@
 
 #include "model/Side.h"
 
+namespace vantrel::tiles {
+
 // The label of a side without glue. The file writes it as it is, never with a prefix or suffix.
 constexpr char kNoGlueLabel[] = "-99";
 
@@ -56,5 +58,7 @@ typedef std::vector<Tile> Tileset;
 // Makes room for count tiles in the list. A list of many tiles asks the system for huge pages,
 // so that building it touches a few hundred pages instead of tens of thousands.
 void ReserveTiles(Tileset& tileset, std::size_t count);
+
+}  // namespace vantrel::tiles
 
 #endif

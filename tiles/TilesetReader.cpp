@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -399,3 +403,5 @@ bool ReadSeedText(const std::string& text, const std::string& name, const Tilese
         return ParseText(text, parser);
     });
 }
+
+}  // namespace vantrel::tiles

@@ -8,6 +8,8 @@
 #include "model/StopCheck.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::tiles {
+
 // The largest tileset or seed file the readers accept: 256 MiB. A larger file is refused before
 // anything is read, so that reading takes memory in proportion to a bounded input.
 const long long kMaxTilesetFileBytes = 256LL << 20;
@@ -31,9 +33,11 @@ const long long kMaxTilesetFileBytes = 256LL << 20;
 // kMaxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
 // On an error tiles is left as it was. stop, when set, is asked before each MiB of the file is
 // read; when it answers true the read ends with the error line "<path>: reading stopped".
-bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, const StopCheck& stop = {});
+bool ReadTilesetFile(const std::string& path, Tileset& tiles, model::MessageSink& out,
+                     const model::StopCheck& stop = {});
 // The same on text already in memory (name is used in messages), for tests and fuzzing.
-bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out);
+bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles,
+                     model::MessageSink& out);
 
 // One tile of a seed file: "NAME X Y" per line.
 struct SeedTile {
@@ -52,8 +56,10 @@ struct SeedTile {
 // in file order, with a warning line. On an error seeds is left as it was. stop as for
 // ReadTilesetFile.
 bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds,
-                  MessageSink& out, const StopCheck& stop = {});
+                  model::MessageSink& out, const model::StopCheck& stop = {});
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
-                  std::vector<SeedTile>& seeds, MessageSink& out);
+                  std::vector<SeedTile>& seeds, model::MessageSink& out);
+
+}  // namespace vantrel::tiles
 
 #endif

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <vector>
 
+using namespace vantrel::model;
+
+namespace vantrel::tiles {
+
 void BuildDefaultName(Tile& tile) {
     if (!tile.name.empty()) return;
     tile.name.reserve(tile.sides[0].label.size() + tile.sides[1].label.size() + tile.sides[2].label.size() +
@@ -202,3 +206,5 @@ bool WriteTileset(Tileset& tileset, const std::string& path) {
     writer.Write(tileset);
     return writer.Close();
 }
+
+}  // namespace vantrel::tiles

@@ -9,6 +9,8 @@
 #include "model/StopCheck.h"
 #include "tiles/Tile.h"
 
+namespace vantrel::tiles {
+
 // If the tile's name is empty, sets it to its four bare side labels joined by "|" in the order
 // N, E, S, W. A non-empty name is left alone.
 void BuildDefaultName(Tile& tile);
@@ -35,7 +37,7 @@ public:
     // default name is not kept). Does nothing when the file is not open or a write has failed.
     // stop, when set, is asked after each block of records handed to the file; when it answers
     // true the file is abandoned (as by Abandon) and Close returns false.
-    void Write(const Tileset& tiles, const StopCheck& stop = {});
+    void Write(const Tileset& tiles, const model::StopCheck& stop = {});
     // Writes what is pending, closes the file and puts it in place; true when it was open and
     // every write, the closing and the replacing succeeded. Otherwise the file at path is left
     // as it was.
@@ -45,7 +47,7 @@ public:
     void Abandon();
 
 private:
-    std::unique_ptr<AtomicFile> file;
+    std::unique_ptr<model::AtomicFile> file;
     std::vector<char> pending;  // records not yet handed to the stream: the first `used` bytes
     std::size_t used = 0;
     bool opened = false;
@@ -56,5 +58,7 @@ private:
 // keeps the name it was written under. Returns false, leaving an existing file as it was, when
 // the file can't be created or a write or the closing fails.
 bool WriteTileset(Tileset& tileset, const std::string& path);
+
+}  // namespace vantrel::tiles
 
 #endif

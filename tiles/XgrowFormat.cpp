@@ -8,6 +8,8 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetWriter.h"
 
+namespace vantrel::tiles {
+
 void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out) {
     const Tileset& tiles = *plan.tiles;
     const GlueTable& glues = plan.glues;
@@ -48,3 +50,5 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out) {
     out << "seed=" << field.seedRow << "," << field.seedColumn << "," << plan.seedType + 1 << "\n";
     out << "T=2\nGse=8\nGmc=17\n";
 }
+
+}  // namespace vantrel::tiles

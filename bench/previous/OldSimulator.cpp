@@ -8,6 +8,9 @@
 #include <limits>
 #include <numeric>
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+
 namespace previous {
 
 void ChunkGrid::FreeChunk::operator()(int32_t* cells) const { std::free(cells); }

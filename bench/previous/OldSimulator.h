@@ -15,6 +15,9 @@
 
 #include "assembly/TileTypes.h"
 
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+
 namespace previous {
 
 // The simulator's plane: 32-bit cells in square chunks of 64 x 64, made when first written and

@@ -11,6 +11,8 @@
 #include "TestUtil.h"
 #include "cli/CommandLine.h"
 
+using namespace vantrel::cli;
+
 // An argv for RunCommandLine: "vantrel-cli" followed by the arguments, ended by a null pointer.
 class CommandArgs {
 public:

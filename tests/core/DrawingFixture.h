@@ -11,6 +11,9 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 using Cells = std::set<std::pair<int, int>>;
 
 inline Cells SelectedCells(const CellGrid& grid) {

@@ -16,6 +16,10 @@
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
 typedef std::vector<std::pair<int, int>> Coordinates;
 
 // A set with the given points in this order, each id equal to its index, origin (0,0).

@@ -13,6 +13,9 @@
 #include "assembly/TileTypes.h"
 #include "tiles/Tile.h"
 
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+
 // A tile named name with glues N, E, S, W, each "label:strength" or "" for none.
 inline Tile MakeTile(const std::string& name, const std::array<std::string, 4>& glues,
                      const std::string& color = "") {

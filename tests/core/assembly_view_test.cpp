@@ -14,6 +14,12 @@
 #include "pictures/AssemblyView.h"
 #include "pictures/Picture.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+using namespace vantrel::editor;
+
 namespace {
 
 // The Sierpinski L (0,0), (1,0), (0,1) in grid order.

@@ -4,6 +4,8 @@
 
 #include "TestUtil.h"
 
+using namespace vantrel::model;
+
 TEST(AtomicFile, ReplacesTheTargetOnlyWhenCommitted) {
     TempDir dir;
     const std::string path = dir / "out.txt";

@@ -10,6 +10,10 @@
 #include "GeneratorFixtures.h"
 #include "TestUtil.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
 namespace {
 
 // The L of base 3: (0,0), (1,0), (2,0), (0,1), (0,2). After the axis loops (1,0) grows from

@@ -6,6 +6,9 @@
 #include "editor/CanvasMath.h"
 #include "model/CellGrid.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 TEST(CanvasMath, CellAtPixel) {
     const CellGrid start(0, 100, 0, 100);   // the start-up grid
     const CellGrid wide(-20, 30, -20, 30);  // after Open grew it

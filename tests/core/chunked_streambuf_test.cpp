@@ -8,6 +8,8 @@
 #include "editor/ChunkedStreamBuf.h"
 #include "editor/SharedMessageSink.h"
 
+using namespace vantrel::editor;
+
 // Collects the chunks a ChunkedStreamBuf hands on, through a unitbuf stream like the editor's.
 struct ChunkRecorder {
     std::vector<std::string> chunks;

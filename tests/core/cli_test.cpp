@@ -14,6 +14,8 @@
 #include "commands/ShapeInput.h"  // CompanionFileName
 #include "commands/Version.h"
 
+using namespace vantrel::commands;
+
 namespace {
 
 // A shape file with its companion output names, all removed at the end.

@@ -12,6 +12,10 @@
 #include "TestUtil.h"
 #include "generator/GenerateTileset.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+
 namespace {
 
 const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};

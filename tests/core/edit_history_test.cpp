@@ -11,6 +11,9 @@
 #include "DrawingFixture.h"
 #include "editor/EditHistory.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 // A pencil stroke as the canvas records it: sets each cell to value, keeping the cells it changed

@@ -5,6 +5,9 @@
 
 #include "editor/ExportFileChoice.h"
 
+using namespace vantrel::tiles;
+using namespace vantrel::editor;
+
 TEST(ExportFileChoice, ExtensionOfTheNameElseTheSelectedType) {
     const SimulatorFormat xgrow = SimulatorFormat::Xgrow, stxg = SimulatorFormat::Stxg;
     struct Case {

@@ -16,6 +16,11 @@
 #include "assembly/FractalCheck.h"
 #include "generator/GenerateTileset.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::assembly;
+
 namespace {
 
 // The example's drawing turned from the quadrant it is drawn in into quadrant q, the way the

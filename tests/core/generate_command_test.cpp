@@ -10,6 +10,11 @@
 #include "generator/GenerateTileset.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::commands;
+
 namespace {
 
 const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};

@@ -8,6 +8,8 @@
 #include "TestUtil.h"
 #include "model/PointSet.h"
 
+using namespace vantrel::model;
+
 namespace {
 
 PointSet MakeSet(const std::vector<std::pair<int, int>>& coordinates, int originIndex) {

@@ -7,6 +7,8 @@
 
 #include "editor/HelpBookPlaces.h"
 
+using namespace vantrel::editor;
+
 TEST(HelpBookPlaces, WorkingDirectoryThenBesideTheProgramThenTheInstalledData) {
     struct Case {
         const char* executable;

@@ -5,6 +5,9 @@
 #include "GeneratorFixtures.h"
 #include "generator/Labels.h"
 
+using namespace vantrel::model;
+using namespace vantrel::generator;
+
 TEST(BlockLabel, KindLetterAndMissingPoints) {
     PointSet set = ShapeOf({{0, 0}, {-2, 5}});
     struct Case {

@@ -7,6 +7,8 @@
 
 #include "cli/OptionReader.h"
 
+using namespace vantrel::cli;
+
 namespace {
 
 // Everything the reader makes of args (after the command name), one entry per call.

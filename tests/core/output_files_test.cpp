@@ -10,6 +10,8 @@
 #include "TestUtil.h"
 #include "commands/ShapeInput.h"
 
+using namespace vantrel::commands;
+
 TEST(OutputFiles, SameFileComparesFilesNotStrings) {
     TempDir dir;
     std::ofstream(dir / "a") << "a";

@@ -18,6 +18,9 @@
 #include "pictures/Picture.h"
 #include "pictures/RenderCommand.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+
 namespace {
 
 const std::string kBlack = "0,0,0", kWhite = "255,255,255", kGreen = "200,245,220", kGrey = "192,192,192";

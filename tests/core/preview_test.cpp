@@ -7,6 +7,8 @@
 #include "model/CellGrid.h"
 #include "model/Preview.h"
 
+using namespace vantrel::model;
+
 namespace {
 
 using Cells = std::set<std::pair<int, int>>;

@@ -12,6 +12,9 @@
 #include "editor/RecoveryFile.h"
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 const char* const kSierpinskiStage1 =

@@ -23,6 +23,11 @@
 #include "model/PointSet.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
 namespace {
 
 const char* const kSquare2 = "(0,0) (1,0) (0,1) (1,1) ";

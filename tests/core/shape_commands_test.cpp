@@ -8,6 +8,10 @@
 #include "TestUtil.h"
 #include "editor/ShapeCommands.h"
 
+using namespace vantrel::model;
+using namespace vantrel::generator;
+using namespace vantrel::editor;
+
 TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
     CellGrid grid(-2, 3, -1, 2);
     for (auto c : std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {0, 1}, {-2, 2}, {3, -1}})

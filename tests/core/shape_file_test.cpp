@@ -7,6 +7,8 @@
 #include "TestUtil.h"
 #include "model/PointSet.h"
 
+using namespace vantrel::model;
+
 namespace {
 
 std::vector<std::pair<int, int>> Coordinates(const PointSet& set) {

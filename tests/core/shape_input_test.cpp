@@ -9,6 +9,9 @@
 #include "TestUtil.h"
 #include "commands/ShapeInput.h"
 
+using namespace vantrel::model;
+using namespace vantrel::commands;
+
 TEST(LoadShape, ReadsThePointsAndTheQuadrantTheyAreDrawnIn) {
     for (const QuadrantCase& c : QuadrantCases()) {
         SCOPED_TRACE(c.shape);

@@ -20,6 +20,10 @@
 #include "pictures/Png.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::pictures;
+
 namespace {
 
 // vantrel-cli simulate with the arguments, in-process.

@@ -19,6 +19,10 @@
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+
 namespace {
 
 std::string ExportText(const Tileset& tiles, int seedType, int growth, int base, long long size,

@@ -14,6 +14,10 @@
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+
 namespace {
 
 // The counter's value in row y: bits at x = -3 (most significant) to -1.

@@ -18,6 +18,11 @@
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::commands;
+using namespace vantrel::pictures;
+
 namespace {
 
 // A check that answers true from its `at`-th question on (never when at is 0), counting them.

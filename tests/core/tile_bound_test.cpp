@@ -14,6 +14,10 @@
 #include "generator/GenerateTileset.h"
 #include "generator/TileBound.h"
 
+using namespace vantrel::model;
+using namespace vantrel::generator;
+using namespace vantrel::commands;
+
 namespace {
 
 // The shape turned from quadrant 0 into quadrant q (0..3) as the editor draws it there.

@@ -8,6 +8,9 @@
 #include "tiles/Tile.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
 namespace {
 
 TileSide MakeSide(const std::string& label, int strength, bool prefixed) {

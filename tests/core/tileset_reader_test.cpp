@@ -12,6 +12,9 @@
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
 namespace {
 
 std::string Record(const std::string& name, const std::string& north = "n") {

@@ -13,6 +13,9 @@
 #include "editor/CanvasMath.h"
 #include "model/Preview.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 bool SameGrid(const CellGrid& a, const CellGrid& b) {

@@ -10,6 +10,8 @@
 #include "FuzzUtil.h"
 #include "commands/ShapeInput.h"
 
+using namespace vantrel::commands;
+
 namespace {
 
 void Check(const std::string& shape, const std::string& extension) {

@@ -12,6 +12,9 @@
 #include "FuzzUtil.h"
 #include "editor/EditHistory.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 struct State {

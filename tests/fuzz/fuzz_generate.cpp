@@ -19,6 +19,11 @@
 #include "generator/TileBound.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::generator;
+using namespace vantrel::commands;
+
 namespace {
 
 long long Occurrences(const std::string& text, const std::string& what) {

@@ -12,6 +12,9 @@
 #include "FuzzUtil.h"
 #include "editor/ShapeCommands.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     int n = -7;

@@ -15,6 +15,8 @@
 #include "FuzzUtil.h"
 #include "cli/OptionReader.h"
 
+using namespace vantrel::cli;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::vector<std::vector<std::string>> optionSets = {

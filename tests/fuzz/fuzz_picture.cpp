@@ -13,6 +13,9 @@
 #include "FuzzUtil.h"
 #include "pictures/Picture.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
     const int minX = -static_cast<int>(data[0] % 12), minY = -static_cast<int>(data[1] % 12);

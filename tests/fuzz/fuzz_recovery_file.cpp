@@ -11,6 +11,9 @@
 #include "FuzzUtil.h"
 #include "editor/RecoveryFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 bool SameGrid(const CellGrid& a, const CellGrid& b) {

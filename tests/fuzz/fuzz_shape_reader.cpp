@@ -11,6 +11,8 @@
 #include "FuzzUtil.h"
 #include "model/PointSet.h"
 
+using namespace vantrel::model;
+
 namespace {
 
 std::vector<std::pair<int, int>> Coordinates(const PointSet& set) {

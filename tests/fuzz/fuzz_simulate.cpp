@@ -13,6 +13,11 @@
 #include "FuzzUtil.h"
 #include "commands/SimulateCommand.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 9) return 0;
     SimulateRequest request;

@@ -21,6 +21,8 @@
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::tiles;
+
 namespace {
 
 // The file the accepted tiles are written to, made once per process and removed at its end.

@@ -12,6 +12,9 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 // One message box the frame asked for.
 struct ShownBox {
     wxString text;

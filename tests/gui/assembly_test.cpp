@@ -18,6 +18,11 @@
 #include "gui/VantrelAssemblyFrame.h"
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+
 // Answers the two picture dialogs from the settings below and reaches the assembly window.
 class AssemblyTest : public FrameTest {
 protected:

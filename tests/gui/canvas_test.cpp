@@ -5,6 +5,8 @@
 
 #include "GuiFixture.h"
 
+using namespace vantrel::editor;
+
 TEST_F(FrameTest, StatusTextFollowsThePointer) {
     // Pixel (5, 5) lies in column 0 of the row shown at the top of the bottom-scrolled view.
     int x = -1, y = -1;

@@ -13,6 +13,10 @@
 #include "model/Preview.h"
 #include "pictures/AssemblyView.h"
 
+using namespace vantrel::model;
+using namespace vantrel::pictures;
+using namespace vantrel::editor;
+
 namespace {
 
 using CellList = std::vector<std::pair<int, int>>;

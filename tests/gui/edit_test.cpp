@@ -12,6 +12,9 @@
 #include "TestUtil.h"
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 class EditTest : public FrameTest {

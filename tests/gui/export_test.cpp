@@ -18,6 +18,9 @@
 #include "TestUtil.h"
 #include "tiles/TilesetReader.h"
 
+using namespace vantrel::tiles;
+using namespace vantrel::editor;
+
 namespace {
 
 using CellList = std::vector<std::pair<int, int>>;

@@ -7,6 +7,8 @@
 #include "GuiFixture.h"
 #include "commands/Version.h"
 
+using namespace vantrel::model;
+
 TEST_F(FrameTest, StartUpState) {
     EXPECT_EQ(frame->GetTitle(), "Vantrel");
     EXPECT_EQ(frame->GetSize(), wxSize(800, 800));

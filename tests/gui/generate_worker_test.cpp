@@ -13,6 +13,8 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 
+using namespace vantrel::editor;
+
 namespace {
 
 // A progress dialog that records its updates and asks to cancel at update number cancelAt

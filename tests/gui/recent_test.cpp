@@ -14,6 +14,9 @@
 #include "TestUtil.h"
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 class RecentTest : public FrameTest {

@@ -13,6 +13,9 @@
 #include "editor/RecoveryFile.h"
 #include "model/AtomicFile.h"
 
+using namespace vantrel::model;
+using namespace vantrel::editor;
+
 namespace {
 
 const char* const kQuestion = "Restore the unsaved drawing from your last session?";

@@ -13,6 +13,8 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 
+using namespace vantrel::editor;
+
 namespace {
 
 class ViewTest : public FrameTest {
