@@ -18,6 +18,7 @@
 #include <exception>
 #include <limits>
 #include <thread>
+#include <unordered_set>
 
 #include <unistd.h>
 
@@ -76,6 +77,37 @@ unsigned long long PhysicalMemoryBytes() {
     return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
 }
 
+bool SeedsFitInMemory(const std::vector<SeedPlacement>& seeds, int cellBytes, unsigned long long memoryBytes,
+                      MessageSink& out) {
+    if (memoryBytes == 0 || seeds.empty()) return true;
+    // The chunks of the seed tiles and of their neighbours, by chunk coordinates relative to the
+    // first seed tile (Start keeps the seeds within 2^29 of it; the differences are taken as
+    // unsigned numbers, so that seeds farther apart cannot overflow them).
+    std::unordered_set<uint64_t> chunks;
+    const uint64_t x0 = static_cast<uint64_t>(seeds[0].x), y0 = static_cast<uint64_t>(seeds[0].y);
+    for (const SeedPlacement& s : seeds)
+        for (int side = -1; side < 4; ++side) {
+            const auto x = static_cast<int64_t>(static_cast<uint64_t>(s.x) - x0 +
+                                                static_cast<uint64_t>(side < 0 ? 0 : kDx[side]));
+            const auto y = static_cast<int64_t>(static_cast<uint64_t>(s.y) - y0 +
+                                                static_cast<uint64_t>(side < 0 ? 0 : kDy[side]));
+            chunks.insert((static_cast<uint64_t>(static_cast<uint32_t>(x >> ChunkGrid::kChunkBits)) << 32) |
+                          static_cast<uint32_t>(y >> ChunkGrid::kChunkBits));
+        }
+    // A chunk's cells, its pointer, version, links and coordinates, and two hash slots.
+    const unsigned long long perChunk =
+        static_cast<unsigned long long>(cellBytes) * ChunkGrid::kChunkCells + 64;
+    const unsigned long long bytes = chunks.size() * perChunk;
+    if (bytes <= memoryBytes) return true;
+    const unsigned long long mega = 1ULL << 20;
+    const int side = ChunkGrid::kChunkSide;  // a copy: the stream takes its operands by reference
+    Say(out, MessageKind::Error) << "The seed tiles need at least " << bytes / mega << " MiB of memory ("
+                                 << seeds.size() << " seed tiles in " << chunks.size() << " chunks of "
+                                 << side << " x " << side << " positions), more than the "
+                                 << memoryBytes / mega << " MiB this machine has.\n";
+    return false;
+}
+
 bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long long memoryBytes,
                   MessageSink& out) {
     if (memoryBytes == 0) return true;
@@ -114,10 +146,23 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
         out.Error("The seed has no tiles.\n");
         return false;
     }
+    if (static_cast<long long>(seedTiles.size()) > runOptions.maxTiles) {
+        Say(out, MessageKind::Error) << "The seed has " << seedTiles.size()
+                                     << " tiles, more than the tile limit of " << runOptions.maxTiles
+                                     << " (the limit counts the seed tiles).\n";
+        return false;
+    }
     for (const SeedPlacement& s : seedTiles) {
         if (s.type < 0 || s.type >= tileTypes.Count()) {
             Say(out, MessageKind::Error)
                 << "A seed tile at (" << s.x << ", " << s.y << ") has no tile type.\n";
+            return false;
+        }
+        if (s.x < -kCoordinateLimit || s.x > kCoordinateLimit || s.y < -kCoordinateLimit ||
+            s.y > kCoordinateLimit) {
+            Say(out, MessageKind::Error) << "The seed tile at (" << s.x << ", " << s.y
+                                         << ") lies beyond the coordinate limit: positions must lie within "
+                                         << kCoordinateLimit << " of 0 on each axis.\n";
             return false;
         }
         // Written so that no difference can overflow.
@@ -129,7 +174,9 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
             return false;
         }
     }
-    if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out)) return false;
+    if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out) ||
+        !SeedsFitInMemory(seedTiles, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out))
+        return false;
     types = &tileTypes;
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
     std::copy(tileTypes.faces.begin(), tileTypes.faces.end(), cellFaces.begin() + 4);
@@ -169,13 +216,20 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
         if (origin < 0 && v > std::numeric_limits<long long>::max() + origin) return kReach;
         return v - origin;
     };
-    boundMinX = boundMinY = static_cast<int32_t>(-kReach);
-    boundMaxX = boundMaxY = static_cast<int32_t>(kReach);
+    // The reach: within 2^30 of the origin and within the coordinate limit; the bounds inside it.
+    reachMinX = ClampReach(-kCoordinateLimit - originX);
+    reachMaxX = ClampReach(kCoordinateLimit - originX);
+    reachMinY = ClampReach(-kCoordinateLimit - originY);
+    reachMaxY = ClampReach(kCoordinateLimit - originY);
+    boundMinX = reachMinX;
+    boundMaxX = reachMaxX;
+    boundMinY = reachMinY;
+    boundMaxY = reachMaxY;
     if (options.bounded) {
-        boundMinX = ClampReach(relative(options.box.minX, originX));
-        boundMaxX = ClampReach(relative(options.box.maxX, originX));
-        boundMinY = ClampReach(relative(options.box.minY, originY));
-        boundMaxY = ClampReach(relative(options.box.maxY, originY));
+        boundMinX = std::max(reachMinX, ClampReach(relative(options.box.minX, originX)));
+        boundMaxX = std::min(reachMaxX, ClampReach(relative(options.box.maxX, originX)));
+        boundMinY = std::max(reachMinY, ClampReach(relative(options.box.minY, originY)));
+        boundMaxY = std::min(reachMaxY, ClampReach(relative(options.box.maxY, originY)));
     }
     listener = nullptr;
     reference = nullptr;
@@ -200,7 +254,7 @@ void Simulator::Clear() {
     frontier.assign(1024, 0);
     head = count = 0;
     random.seed(options.randomSeed);
-    placed = outside = 0;
+    placed = outside = beyond = 0;
     minX = minY = 0;
     maxX = maxY = -1;
     log = ProblemLog();
@@ -243,6 +297,20 @@ bool Simulator::PlaceSeeds(MessageSink& out) {
     return true;
 }
 
+inline void Simulator::PushFrontier(uint64_t entry) {
+    if (count == frontier.size()) GrowFrontier();
+    frontier[(head + count) & (frontier.size() - 1)] = entry;
+    ++count;
+}
+
+// The frontier is full: its ring is unrolled into a list twice the size.
+void Simulator::GrowFrontier() {
+    std::vector<uint64_t> larger(frontier.size() * 2);
+    for (std::size_t i = 0; i < count; ++i) larger[i] = frontier[(head + i) & (frontier.size() - 1)];
+    frontier.swap(larger);
+    head = 0;
+}
+
 // An empty position (x, y) that something can attach at joins the frontier (or, outside the
 // bounds, the count of attachable positions there).
 template <class Cell>
@@ -257,7 +325,7 @@ void Simulator::QueueIfAttachable(uint32_t index, int32_t x, int32_t y) {
         PushFrontier(Entry(index, ChunkGrid::Offset(x, y)));
     } else {
         cell = CellLayout<Cell>::kOutside;
-        ++outside;
+        CountOutside(x, y);
     }
 }
 
@@ -343,19 +411,39 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
             }
         }
     }
-    if (found.first >= 0) {
-        // The sides through which the first binds with a positive strength: its input sides.
-        const TileGlues& tile = glues[found.first];
-        for (int s = 0; s < 4; ++s) {
-            if (glue[s] == kNoGlue || tile.glue[s] != glue[s]) continue;
-            const int bond = std::min(tile.strength[s], strength[s]);
-            if (bond > 0) {
-                found.inputs |= 1 << s;
-                found.inputStrength += bond;
-            }
+    if (found.first >= 0) InputsOf(found.first, site, found.inputs, found.inputStrength);
+    return found;
+}
+
+void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const {
+    const TileGlues& tile = types->glues[type];
+    inputs = 0;
+    strength = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int32_t glue = types->faceGlue[site.face[s]];
+        if (glue == kNoGlue || tile.glue[s] != glue) continue;
+        const int bond = std::min(tile.strength[s], types->faceStrength[site.face[s]]);
+        if (bond > 0) {
+            inputs |= 1 << s;
+            strength += bond;
         }
     }
-    return found;
+}
+
+int Simulator::NthAttachable(const Site& site, int n) const {
+    // Every type that binds here appears in the list of one of the sides it binds through: the
+    // lists are merged, duplicates dropped, and the nth smallest taken.
+    std::vector<int32_t> all;
+    for (int s = 0; s < 4; ++s) {
+        const int32_t glue = types->faceGlue[site.face[s]];
+        if (glue == kNoGlue || types->faceStrength[site.face[s]] <= 0) continue;
+        for (const int32_t *t = types->CandidatesBegin(s, glue), *end = types->CandidatesEnd(s, glue);
+             t != end; ++t)
+            if (BondStrength(types->glues[*t], site) >= options.temperature) all.push_back(*t);
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all[static_cast<std::size_t>(n)];
 }
 
 Simulator::Brief Simulator::BriefOf(const Found& found) const {
@@ -417,12 +505,17 @@ inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inp
         p.y = originY + y;
         p.tile = type;
         p.side = inputs;
-        p.value = FindAttachable(site).inputStrength;
+        int32_t sides = 0, strength = 0;
+        InputsOf(type, site, sides, strength);
+        p.value = strength;
         Report(p);
     }
-    // Every pair of abutting tiles is looked at once, when the second of them is placed.
+    // Every pair of abutting tiles is looked at once, when the second of them is placed. Two
+    // faces are the same number exactly when they show the same glue with the same strength, or
+    // no glue: such a pair (or a side facing no tile) is no mismatch.
+    const uint32_t* own = cellFaces.data() + static_cast<std::size_t>(type + 1) * 4;
     for (int s = 0; s < 4; ++s) {
-        if (!Layout::HasTile(site.cell[s])) continue;
+        if (site.face[s] == own[s] || !Layout::HasTile(site.cell[s])) continue;
         const int32_t g = tile.glue[s], facing = types->faceGlue[site.face[s]];
         const int32_t facingStrength = types->faceStrength[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
@@ -477,26 +570,41 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
             PushFrontier(Entry(index, at));
         } else {
             chunk[at] = CellLayout<Cell>::kOutside;
-            ++outside;
+            CountOutside(nx, ny);
         }
     }
-}
-
-void Simulator::PushFrontier(uint64_t entry) {
-    if (count == frontier.size()) {
-        // Full: unroll the ring into a list twice the size.
-        std::vector<uint64_t> larger(frontier.size() * 2);
-        for (std::size_t i = 0; i < count; ++i) larger[i] = frontier[(head + i) & (frontier.size() - 1)];
-        frontier.swap(larger);
-        head = 0;
-    }
-    frontier[(head + count) & (frontier.size() - 1)] = entry;
-    ++count;
 }
 
 long long Simulator::Run(long long attachments) {
     if (!types) return 0;
     return grid.Wide() ? RunCells<uint32_t>(attachments) : RunCells<uint16_t>(attachments);
+}
+
+// A position where several tile types can attach: FIFO order places the first of them in file
+// order; random order draws one uniformly (the next output of the random generator, modulo their
+// number, indexing them in file order). found becomes the type to place. Reported as a
+// competition, with the first other type in file order.
+void Simulator::Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief& found) {
+    const Found all = FindAttachable(site);
+    Problem p;
+    p.kind = ProblemKind::Competition;
+    p.x = originX + x;
+    p.y = originY + y;
+    p.tile = all.first;
+    p.other = all.other;
+    p.value = all.count;
+    if (!fifo) {
+        const int pick = static_cast<int>(random() % static_cast<uint64_t>(all.count));
+        if (pick > 0) {
+            Found chosen = all;
+            chosen.first = NthAttachable(site, pick);
+            InputsOf(chosen.first, site, chosen.inputs, chosen.inputStrength);
+            found = BriefOf(chosen);
+            p.tile = chosen.first;
+            p.other = all.first;
+        }
+    }
+    Report(p);
 }
 
 template <class Cell>
@@ -526,18 +634,8 @@ long long Simulator::RunCells(long long attachments) {
             GatherInside(chunk, at, site);
         else
             GatherSite<Cell>(index, x, y, site);
-        const Brief found = Attachable(site, memo);
-        if (found.count > 1) {
-            const Found all = FindAttachable(site);
-            Problem p;
-            p.kind = ProblemKind::Competition;
-            p.x = originX + x;
-            p.y = originY + y;
-            p.tile = all.first;
-            p.other = all.other;
-            p.value = all.count;
-            Report(p);
-        }
+        Brief found = Attachable(site, memo);
+        if (found.count > 1) Compete(x, y, site, fifo, found);
         if (reference) {
             const int theirs = reference->TileAt(originX + x, originY + y);
             if (theirs != found.first && (theirs >= 0 || !reference->ReachedTileLimit())) {
@@ -574,7 +672,10 @@ void Simulator::Record(ProblemLog& into, const Problem& problem, bool tell) cons
 }
 
 int Simulator::TileAt(long long x, long long y) const {
-    if (!types) return -1;
+    // No tile lies beyond the coordinate limit; within it the differences cannot overflow.
+    if (!types || x < -kCoordinateLimit || x > kCoordinateLimit || y < -kCoordinateLimit ||
+        y > kCoordinateLimit)
+        return -1;
     const long long rx = x - originX, ry = y - originY;
     if (rx < -kReach || rx > kReach || ry < -kReach || ry > kReach) return -1;
     return TileOfCell(grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry)));
@@ -640,7 +741,8 @@ void Simulator::FinishChecks() {
 //
 // stuck: empty positions inside the bounds next to a glue of positive strength: none of them can
 // take a tile (it would be queued otherwise). Each is reported once, with the strongest glue it
-// faces (the first in side order among equals).
+// faces (the first in side order among equals): as stuck at a tau glue when that glue alone is as
+// strong as the temperature, else as a stuck site.
 template <class Cell>
 void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
                             bool localDeterminism, bool stuck, Memo& table, ProblemLog& into,
@@ -655,6 +757,15 @@ void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begi
             const bool tile = Layout::HasTile(cell);
             if (tile ? !localDeterminism || Layout::InputsOf(cell) == 0 : !stuck || cell != ChunkGrid::kEmpty)
                 continue;  // a seed tile, a mark, or what this pass does not look at
+            // Most empty positions of an assembly lie in its holes, with no tile around them: an
+            // empty cell whose four neighbours in its chunk hold no tile faces no glue.
+            const int32_t ix = i & (ChunkGrid::kChunkSide - 1), iy = i >> ChunkGrid::kChunkBits;
+            if (!tile && ix > 0 && ix < ChunkGrid::kChunkSide - 1 && iy > 0 &&
+                iy < ChunkGrid::kChunkSide - 1 &&
+                ((cells[i - 1] | cells[i + 1] | cells[i - ChunkGrid::kChunkSide] |
+                  cells[i + ChunkGrid::kChunkSide]) &
+                 Layout::kTypeMask) == 0)
+                continue;
             const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
             const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
             if (!tile && !InBounds(x, y)) continue;
@@ -665,13 +776,11 @@ void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begi
                 GatherSite<Cell>(index, x, y, site);
             if (tile) {
                 const int type = Layout::TypeOf(cell);
-                const TileGlues& glues = types->glues[type];
                 for (int s = 0; s < 4; ++s) {
-                    // An output side: a later tile bound to this one through it. Left out.
+                    // An output side: a later tile bound to this one through it (its input sides
+                    // are those through which it bound with a positive strength). Left out.
                     if (Layout::HasTile(site.cell[s]) &&
-                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))) &&
-                        glues.glue[s] == types->faceGlue[site.face[s]] &&
-                        std::min(glues.strength[s], types->faceStrength[site.face[s]]) > 0)
+                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))))
                         site.face[s] = 0;
                 }
                 const Brief found = Attachable(site, table);
@@ -698,13 +807,17 @@ void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begi
             }
             if (strongest < 0) continue;
             Problem p;
-            p.kind = ProblemKind::StuckSite;
             p.x = originX + x;
             p.y = originY + y;
             p.other = Layout::TypeOf(site.cell[strongest]);
             p.side = strongest;
             p.value = types->faceStrength[site.face[strongest]];
-            ++into.stuckByStrength[static_cast<int>(p.value)];
+            if (p.value >= options.temperature) {
+                p.kind = ProblemKind::StuckAtTauGlue;
+            } else {
+                p.kind = ProblemKind::StuckSite;
+                ++into.stuckByStrength[static_cast<int>(p.value)];
+            }
             Record(into, p, tell);
         }
     }

@@ -20,17 +20,19 @@ namespace vantrel::assembly {
 // The simulator keeps its frontier, the positions where some tile type can attach, in a queue.
 // A position joins it once, when a new neighbour first makes an attachment possible (attaching
 // only ever adds bonds, so a position once attachable stays so). When a position is filled,
-// every tile type that can attach there at that moment is looked up; the first in file order is
-// placed and, when there are more, the position is reported as a competition.
+// every tile type that can attach there at that moment is looked up; when there are several, the
+// position is reported as a competition and the order decides which of them is placed.
 //
 // Orders:
 // - Fifo: positions are filled in the order they became attachable (breadth first). The
 //   neighbours of a placed tile are looked at in side order N, E, S, W; those of the seed tiles
-//   seed by seed in file order.
+//   seed by seed in file order. At a competition the first tile type in file order is placed.
 // - Random: each step fills a position chosen uniformly among the attachable ones: with n of
 //   them in a list, the one at index r mod n, r being the next output of std::mt19937_64 seeded
 //   with the random seed; it leaves the list by the last entry moving into its place, and new
-//   positions are appended. The same seed gives the same assembly on every platform.
+//   positions are appended. At a competition among n tile types, the next output r' of the
+//   generator picks the one at index r' mod n in file order, so that every tile type that can
+//   attach there has the same chance. The same seed gives the same assembly on every platform.
 //
 // A run is made in batches (Run), so that a caller can show progress or stop in between, and
 // the assembly can be looked at in any state. Positions are those of the seed file.
@@ -46,6 +48,11 @@ struct SiteBox {
     long long Width() const { return IsEmpty() ? 0 : maxX - minX + 1; }
     long long Height() const { return IsEmpty() ? 0 : maxY - minY + 1; }
 };
+
+// The farthest from 0 a position may lie on either axis: seed tiles beyond it are refused, and
+// growth stops at it (attachable positions beyond it are counted, never filled), so that no
+// coordinate, difference or neighbour of one leaves the range of long long.
+const long long kCoordinateLimit = 1000000000000000000LL;  // 10^18
 
 struct SimulationOptions {
     int temperature = 2;  // tau, at least 1
@@ -73,16 +80,20 @@ struct SeedPlacement {
 
 // The findings, by kind.
 enum class ProblemKind {
+    // An empty position inside the bounds faces a glue of at least tau's strength, yet nothing
+    // can attach there: in a tileset meant to grow, usually a missing or mis-glued tile type.
+    StuckAtTauGlue,
     Competition,       // several tile types could attach at a position when it was filled
     InputStrength,     // a tile bound with more than tau through its input sides
     RivalBinds,        // another tile type could bind through the sides that are not outputs
     GlueFacingNoGlue,  // abutting tiles: a glue faces a side without glue
     DifferentGlues,    // abutting tiles: two different glues face each other
     UnequalStrengths,  // abutting tiles: equal labels with unequal strengths
-    StuckSite,         // an empty position inside the bounds faces a glue, yet nothing can attach there
+    StuckSite,         // an empty position inside the bounds faces only glues weaker than tau, and
+                       // nothing can attach there
     OrderDifference,   // another order built a different tile (or none) at a position
 };
-const int kProblemKinds = 8;
+const int kProblemKinds = 9;
 
 // One finding. Positions are seed-file coordinates; tiles are tile type indices, -1 for none.
 struct Problem {
@@ -90,7 +101,7 @@ struct Problem {
     long long x = 0, y = 0;  // the position
     int tile = -1;           // the tile at the position (placed there; the FIFO order's tile)
     // Competition: the first other type that could attach. Mismatch: the tile across side.
-    // RivalBinds: the rival type. StuckSite: the tile presenting the glue, across side.
+    // RivalBinds: the rival type. Stuck sites: the tile presenting the glue, across side.
     // OrderDifference: the tile the other order placed.
     int other = -1;
     // Mismatch: the side of the position facing other. Stuck site: the side facing the strongest
@@ -117,6 +128,12 @@ struct ProblemLog {
 // The machine's physical memory in bytes; 0 when it cannot be found out.
 unsigned long long PhysicalMemoryBytes();
 
+// The least memory the seed tiles take once placed: a grid chunk for every chunk that holds a seed
+// tile or a neighbour of one (cellBytes a cell), with its bookkeeping. False after a message line
+// with the figure when that is more than memoryBytes (0: unknown, nothing is refused).
+bool SeedsFitInMemory(const std::vector<SeedPlacement>& seeds, int cellBytes, unsigned long long memoryBytes,
+                      model::MessageSink& out);
+
 // The least memory a run with options certainly takes: a grid cell of cellBytes for every tile it
 // may place (the tile limit, or the positions of its bounds when fewer). False after a message
 // line with the figures when that is more than memoryBytes (0: unknown, nothing is refused).
@@ -125,10 +142,13 @@ bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long
 
 class Simulator {
 public:
-    // Starts a run: refuses one that needs more memory than the machine has (FitsInMemory), places the seed tiles (which must lie on distinct positions within 2^29 of
-    // the first one, with valid types; growth stays within 2^30 of it) and queues the positions where something can attach.
-    // types must outlive the simulator's use. Returns false after one error line to out on a bad
-    // seed or option (no seed tile, temperature below 1, a tile limit below 1).
+    // Starts a run: refuses one that needs more memory than the machine has (FitsInMemory,
+    // SeedsFitInMemory), places the seed tiles (which must lie on distinct positions within 2^29
+    // of the first one and within kCoordinateLimit of 0, with valid types, no more of them than
+    // the tile limit; growth stays within 2^30 of the first and within kCoordinateLimit of 0) and
+    // queues the positions where something can attach. types must outlive the simulator's use.
+    // Returns false after one error line to out on a bad seed or option (no seed tile,
+    // temperature below 1, a tile limit below 1 or below the seed tiles).
     bool Start(const TileTypes& types, const std::vector<SeedPlacement>& seeds,
                const SimulationOptions& options, model::MessageSink& out);
     // Back to the state right after Start, with the same seeds and options.
@@ -179,9 +199,12 @@ public:
     long long FrontierSize() const;
     // Positions outside the bounds where a tile could attach.
     long long AttachableOutside() const { return outside; }
+    // Positions beyond the coordinates the simulator reaches (kCoordinateLimit, or 2^30 from the
+    // first seed tile) where a tile could attach; counted apart from AttachableOutside.
+    long long AttachableBeyondReach() const { return beyond; }
     // True when the run is finished, nothing can attach inside the bounds and no attachable
-    // position lies outside them.
-    bool IsTerminal() const { return Finished() && FrontierSize() == 0 && outside == 0; }
+    // position lies outside them or beyond reach.
+    bool IsTerminal() const { return Finished() && FrontierSize() == 0 && outside == 0 && beyond == 0; }
     // True when the tile limit stopped growth that could have gone on inside the bounds.
     bool ReachedTileLimit() const { return placed >= options.maxTiles && FrontierSize() > 0; }
     // True when the comparison with a reference found a difference.
@@ -244,6 +267,11 @@ private:
     Brief Attachable(const Site& site, Memo& table) const;
     Brief BriefOf(const Found& found) const;
     Found FindAttachable(const Site& site) const;
+    // The sides through which type binds at site with a positive strength, and the sum.
+    void InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const;
+    // The nth (from 0) in file order of the tile types that can attach at site.
+    int NthAttachable(const Site& site, int n) const;
+    void Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief& found);
     int BondStrength(const TileGlues& tile, const Site& site) const;
     template <class Cell>
     void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site,
@@ -255,7 +283,13 @@ private:
     bool InBounds(int32_t x, int32_t y) const {
         return x >= boundMinX && x <= boundMaxX && y >= boundMinY && y <= boundMaxY;
     }
+    bool InReach(int32_t x, int32_t y) const {
+        return x >= reachMinX && x <= reachMaxX && y >= reachMinY && y <= reachMaxY;
+    }
+    // Counts an attachable position that lies outside the bounds.
+    void CountOutside(int32_t x, int32_t y) { ++(InReach(x, y) ? outside : beyond); }
     void PushFrontier(uint64_t entry);
+    void GrowFrontier();
     void Report(const Problem& problem);
     template <class Cell>
     void CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
@@ -269,7 +303,8 @@ private:
     std::vector<SeedPlacement> seeds;
     SimulationOptions options;
     long long originX = 0, originY = 0;  // the first seed tile; the grid's (0, 0)
-    int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;
+    int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;  // inside the reach
+    int32_t reachMinX = 0, reachMaxX = 0, reachMinY = 0, reachMaxY = 0;
     uint32_t typeMask = 0;   // the type bits of a cell of grid
     bool wideFaces = false;  // the tileset has 65,535 faces or more: the memo's wide entries
 
@@ -287,6 +322,7 @@ private:
 
     long long placed = 0;
     long long outside = 0;
+    long long beyond = 0;
     int32_t minX = 0, maxX = -1, minY = 0, maxY = -1;
     ProblemLog log;
     std::function<void(const Problem&)> listener;

@@ -24,9 +24,9 @@ def run(carpet, tiles):
 
 
 def serial(carpet, tiles):
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     placed = [run(carpet, tiles), run(carpet, tiles)]
-    return time.perf_counter() - start, placed
+    return time.perf_counter() - start, time.process_time() - cpu, placed
 
 
 def threaded(carpet, tiles):
@@ -36,12 +36,12 @@ def threaded(carpet, tiles):
         placed[i] = run(carpet, tiles)
 
     threads = [threading.Thread(target=work, args=(i,)) for i in range(2)]
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    return time.perf_counter() - start, placed
+    return time.perf_counter() - start, time.process_time() - cpu, placed
 
 
 def main():
@@ -54,10 +54,13 @@ def main():
     print(f"carpet to {args.tiles:,} tiles, 2 runs; cores: {os.cpu_count()}")
     best_serial = best_threads = None
     for _ in range(args.repeat):
-        s, placed_s = serial(carpet, args.tiles)
-        t, placed_t = threaded(carpet, args.tiles)
+        s, s_cpu, placed_s = serial(carpet, args.tiles)
+        t, t_cpu, placed_t = threaded(carpet, args.tiles)
         assert placed_s == placed_t, (placed_s, placed_t)
-        print(f"  serial {s:7.3f} s   2 threads {t:7.3f} s   ratio {t / s:.2f}   tiles placed {placed_s[0]:,}")
+        # Processor time over wall time: about 1 for the serial runs, about 2 when the two threads
+        # really run at once (less when other processes hold the cores).
+        print(f"  serial {s:7.3f} s ({s_cpu / s:.2f} cores)   2 threads {t:7.3f} s ({t_cpu / t:.2f} cores)   "
+              f"ratio {t / s:.2f}   tiles placed {placed_s[0]:,}")
         best_serial = s if best_serial is None else min(best_serial, s)
         best_threads = t if best_threads is None else min(best_threads, t)
     print(f"best: serial {best_serial:.3f} s, 2 threads {best_threads:.3f} s, "

@@ -16,13 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/GenerateCommand.h"
-#include "commands/ShapeInput.h"
-#include "commands/Version.h"
 #include "cli/ExportOptions.h"
+#include "cli/GenerateOptions.h"
 #include "cli/OptionReader.h"
 #include "cli/RenderOptions.h"
 #include "cli/SimulateOptions.h"
+#include "commands/GenerateCommand.h"
+#include "commands/ShapeInput.h"
+#include "commands/Version.h"
 #include "model/AtomicFile.h"
 #include "model/Messages.h"
 
@@ -55,57 +56,9 @@ static const char* const kToolUsage =
     "The messages go to standard output as the editor's message pane shows them; errors,\n"
     "warnings and usage go to standard error (an error among the messages is repeated there).\n";
 
-static const char* const kQuadrantHelp =
-    "  --quadrant N     the quadrant the shape is drawn in: 1 (x >= 0, y >= 0), 2 (x >= 0,\n"
-    "                   y <= 0), 3 (x <= 0, y <= 0) or 4 (x <= 0, y >= 0); by default chosen\n"
-    "                   from the points as the editor's Open chooses it\n";
-
-static const char* const kGenerateUsage =
-    "Usage: vantrel-cli generate SHAPE.pts [--quadrant N] [--tileset FILE] [--seed FILE]\n"
-    "\n"
-    "Checks that SHAPE.pts is a legal fractal definition and writes its tileset and seed files,\n"
-    "printing the messages of the editor's \"Generate Tileset\" button.\n"
-    "\n"
-    "Options:\n";
-
-static const char* const kGenerateOptions =
-    "  --tileset FILE   the tileset file (default: SHAPE.pts with the extension .tds)\n"
-    "  --seed FILE      the seed file (default: SHAPE.pts with the extension .tdp)\n"
-    "                   A FILE that starts with '--' is given as --tileset=FILE. Each file is\n"
-    "                   replaced only once it is complete; the shape file is never written.\n"
-    "  --help           show this help\n"
-    "\n"
-    "Exit status: 0 when both files were written; 1 when the shape is not a legal fractal\n"
-    "definition, has no origin (0,0) or needs more tile types than can be generated; 2 for a\n"
-    "usage error, a file that could not be read or written, a tileset or seed file that is the\n"
-    "shape file or each other, or messages that could not be written to standard output.\n"
-    "Errors go to standard error.\n";
-
-static const char* const kValidateUsage =
-    "Usage: vantrel-cli validate SHAPE.pts [--quadrant N]\n"
-    "\n"
-    "Runs the checks of 'generate' on SHAPE.pts and prints its messages and tile count, without\n"
-    "writing any file.\n"
-    "\n"
-    "Options:\n";
-
-static const char* const kValidateOptions =
-    "  --help           show this help\n"
-    "\n"
-    "Exit status: 0 when the shape is a legal fractal definition; 1 when it is not; 2 for a\n"
-    "usage error, a shape file that could not be read, or messages that could not be written\n"
-    "to standard output. Errors go to standard error.\n";
-
-enum class Command { None, Generate, Validate };
-
-static std::string CommandHelp(Command command) {
-    if (command == Command::Generate) return std::string(kGenerateUsage) + kQuadrantHelp + kGenerateOptions;
-    if (command == Command::Validate) return std::string(kValidateUsage) + kQuadrantHelp + kValidateOptions;
-    return kToolUsage;
-}
-
-static int UsageError(Command command, const std::string& message) {
-    std::cerr << "vantrel-cli: " << message << "\n\n" << CommandHelp(command);
+// A usage error of the tool itself (no command, or one it does not know).
+static int UsageError(const std::string& message) {
+    std::cerr << "vantrel-cli: " << message << "\n\n" << kToolUsage;
     return 2;
 }
 
@@ -176,7 +129,7 @@ void ErrorLine(const std::string& line) {
 
 // The commands themselves; run by RunCommandLine, which owns the streams.
 int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
-    if (args.empty()) return UsageError(Command::None, "missing command");
+    if (args.empty()) return UsageError("missing command");
     const std::string& name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << kToolUsage;
@@ -186,80 +139,12 @@ int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
         std::cout << "vantrel-cli " VANTREL_VERSION "\n";
         return 0;
     }
-    Command command = Command::None;
-    if (name == "generate")
-        command = Command::Generate;
-    else if (name == "validate")
-        command = Command::Validate;
-    else if (name == "export")
-        return RunExportCommand(args, out);
-    else if (name == "simulate")
-        return RunSimulateCommand(args, out);
-    else if (name == "render")
-        return RunRenderCommand(args, out);
-    else if (!name.empty() && name[0] == '-')
-        return UsageError(Command::None, "unknown option '" + name + "'");
-    else
-        return UsageError(Command::None, "unknown command '" + name + "'");
-
-    std::vector<std::string> options = {"--quadrant"};
-    if (command == Command::Generate) options.insert(options.end(), {"--tileset", "--seed"});
-    std::string shapePath, tilesetPath, seedPath;
-    bool haveShape = false, haveTileset = false, haveSeed = false;
-    int quadrant = -1;
-    OptionReader reader(args, 1);
-    for (OptionReader::Kind kind; (kind = reader.Next(options)) != OptionReader::End;) {
-        if (kind == OptionReader::Help) {
-            std::cout << CommandHelp(command);
-            return 0;
-        }
-        if (kind == OptionReader::Invalid) return UsageError(command, reader.Error());
-        const std::string& value = reader.Value();
-        if (kind == OptionReader::Positional) {
-            if (haveShape) return UsageError(command, "unexpected argument '" + value + "'");
-            shapePath = value;
-            haveShape = true;
-        } else if (reader.Name() == "--quadrant") {
-            if (!ParseQuadrant(value, quadrant)) return UsageError(command, QuadrantError(value));
-        } else if (reader.Name() == "--tileset") {
-            tilesetPath = value;
-            haveTileset = true;
-        } else {
-            seedPath = value;
-            haveSeed = true;
-        }
-    }
-    if (!haveShape) return UsageError(command, "missing shape file");
-
-    if (command == Command::Generate) {
-        // Nothing is written over the shape, and the tileset and the seed do not share a file.
-        if (!haveTileset) tilesetPath = CompanionFileName(shapePath, "tds");
-        if (!haveSeed) seedPath = CompanionFileName(shapePath, "tdp");
-        const std::string conflict = OutputFileConflict(shapePath, tilesetPath, seedPath);
-        if (!conflict.empty()) {
-            ErrorLine("vantrel-cli: " + conflict);
-            return 2;
-        }
-    }
-
-    PointSet points;
-    int drawnIn = 0;
-    if (!LoadShape(shapePath, points, drawnIn, out)) {
-        ErrorLine(ReadFailureMessage(shapePath));
-        return 2;
-    }
-    if (quadrant < 0) quadrant = drawnIn;
-
-    if (command == Command::Validate) {
-        // Every failure of the checks is the shape's: 1.
-        const GenerationReport report = ValidateTilesetSteps(points, quadrant, WarnLargeTileset, out);
-        return report.result.Ok() ? 0 : 1;
-    }
-
-    const GenerationReport report =
-        GenerateTilesetFiles(points, quadrant, tilesetPath, seedPath, WarnLargeTileset, out);
-    if (report.failure == GenerationReport::None) std::cout << "\n";
-    return report.result.ExitStatus();
+    if (name == "generate" || name == "validate") return RunGenerateCommand(args, out);
+    if (name == "export") return RunExportCommand(args, out);
+    if (name == "simulate") return RunSimulateCommand(args, out);
+    if (name == "render") return RunRenderCommand(args, out);
+    if (!name.empty() && name[0] == '-') return UsageError("unknown option '" + name + "'");
+    return UsageError("unknown command '" + name + "'");
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <limits>
 #include <thread>
 
+#include "cli/OptionReader.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
-#include "cli/OptionReader.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
@@ -38,14 +38,16 @@ const char* const kSimulateUsage =
     "  --seed FILE          the seed file of a tileset (default: TILESET.tds with .tdp)\n"
     "  --temperature T      the temperature, at least 1 (default 2)\n"
     "  --order fifo|random  fill attachable positions in the order they became attachable (fifo,\n"
-    "                       the default) or uniformly at random\n"
+    "                       the default) or uniformly at random; where several tile types can\n"
+    "                       attach, fifo places the first in file order, random draws one of\n"
+    "                       them uniformly\n"
     "  --random-seed K      the seed of the random order, 0 to 2^64 - 1 (default 0); the same K\n"
     "                       gives the same assembly\n"
     "  --max-tiles N        stop after N tiles, seed tiles included (default 1000000; from a\n"
     "                       shape with --stages, enough for the stage's box)\n"
     "  --box R              grow only within R positions of the first seed tile on each axis\n"
-    "  --compare-orders K   also grow K random orders (random seeds K+1 ...) and compare them tile\n"
-    "                       for tile with the main run\n"
+    "  --compare-orders K   also grow K random orders (random seeds S+1 to S+K, S the\n"
+    "                       --random-seed) and compare them tile for tile with the main run\n"
     "  --events FILE        write every finding, one a line\n"
     "  --json FILE          write the report as JSON\n"
     "  --positions FILE     write \"x y name\" for every tile\n"
@@ -55,6 +57,9 @@ const char* const kSimulateUsage =
     "                       (default: the processor's cores); the findings are the same for any N\n"
     "  --help               show this help\n"
     "\n"
+    "Positions stuck at a strength-T glue (a glue as strong as the temperature faces an empty\n"
+    "position where no tile type can attach) are listed first: in a tileset meant to grow they\n"
+    "usually mean a missing or mis-glued tile type. They do not change the exit status by themselves.\n"
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
     "difference between orders and (from a shape) the assembly matches the fractal; 1 when it\n"

@@ -42,9 +42,9 @@ namespace {
 const long long kMaxBoxRadius = 1LL << 29;
 const long long kBatch = 1 << 18;  // attachments between two looks at the clock
 
-const char* const kKindKeys[kProblemKinds] = {"competition",         "input_strength",  "rival_binds",
-                                              "glue_facing_no_glue", "different_glues", "unequal_strengths",
-                                              "stuck_site",          "order_difference"};
+const char* const kKindKeys[kProblemKinds] = {"stuck_at_tau_glue", "competition",         "input_strength",
+                                              "rival_binds",       "glue_facing_no_glue", "different_glues",
+                                              "unequal_strengths", "stuck_site",          "order_difference"};
 
 std::string Position(long long x, long long y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -438,9 +438,12 @@ void FillRunReport(const Simulator& simulator, SimulationReport& report) {
     report.frontier = simulator.FrontierSize();
     report.attachableOutside = simulator.AttachableOutside();
     report.terminal = simulator.IsTerminal();
-    report.cutOffBy = simulator.ReachedTileLimit()        ? "tile_limit"
-                      : simulator.AttachableOutside() > 0 ? "bounds"
-                                                          : "";
+    report.attachableBeyond = simulator.AttachableBeyondReach();
+    report.cutOffBy = simulator.ReachedTileLimit()            ? "tile_limit"
+                      : simulator.AttachableBeyondReach() > 0 ? "coordinate_limit"
+                      : simulator.AttachableOutside() > 0     ? "bounds"
+                                                              : "";
+    report.stuckAtTauGlue = log.Count(ProblemKind::StuckAtTauGlue);
     report.competitions = log.Count(ProblemKind::Competition);
     report.inputStrengthFailures = log.Count(ProblemKind::InputStrength);
     report.rivalFailures = log.Count(ProblemKind::RivalBinds);
@@ -502,6 +505,12 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
                  << Position(ox, oy) << " has " << SideGlue(types, p.other, (p.side + 2) % 4);
             break;
         }
+        case ProblemKind::StuckAtTauGlue:
+            text << "stuck at " << at << ": a glue of strength " << p.value
+                 << " faces an empty position where no tile type can attach; " << TileName(types, p.other)
+                 << " at " << Position(ox, oy) << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
+                 << " toward it";
+            break;
         case ProblemKind::StuckSite:
             text << "stuck site at " << at << ": " << TileName(types, p.other) << " at " << Position(ox, oy)
                  << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
@@ -551,11 +560,18 @@ std::string ReportText(const SimulationReport& r) {
     text << "Growth: ";
     if (r.cutOffBy == "tile_limit")
         text << "cut off by the tile limit, " << r.frontier << " attachable positions left\n";
+    else if (r.cutOffBy == "coordinate_limit")
+        text << "cut off at the coordinate limit (" << kCoordinateLimit
+             << " from 0 on each axis, 2^30 from the first seed tile), " << r.attachableBeyond
+             << " attachable positions beyond it\n";
     else if (r.cutOffBy == "bounds")
         text << "cut off by the bounds, " << r.attachableOutside
              << " attachable positions outside them; nothing can attach inside\n";
     else
         text << "terminal\n";
+    text << "Stuck at a strength-" << r.temperature << " glue (a glue of strength " << r.temperature
+         << " faces an empty position where no tile type can attach): " << r.stuckAtTauGlue
+         << (r.stuckAtTauGlue > 0 ? "; usually a tile type is missing or mis-glued\n" : "\n");
     text << "Competitions: " << r.competitions << "\n";
     text << "Local determinism: ";
     if (r.localDeterminism)
@@ -572,7 +588,9 @@ std::string ReportText(const SimulationReport& r) {
         text << "  a glue facing no glue, strength " << entry.first << ": " << entry.second << "\n";
     text << "  two different glues facing each other: " << r.differentGlues << "\n";
     text << "  equal labels with unequal strengths: " << r.unequalStrengths << "\n";
-    text << "Stuck sites (an empty position facing a glue where no tile type can attach): " << r.stuckSites;
+    text << "Stuck sites (an empty position facing only glues weaker than the temperature where no tile "
+            "type can attach): "
+         << r.stuckSites;
     if (!r.stuckByStrength.empty()) {
         text << " (";
         bool firstEntry = true;
@@ -634,6 +652,8 @@ std::string ReportJson(const SimulationReport& r) {
         r.cutOffBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.cutOffBy);
     document["frontier"] = r.frontier;
     document["attachable_outside"] = r.attachableOutside;
+    document["attachable_beyond_limit"] = r.attachableBeyond;
+    document["stuck_at_tau_glue"] = r.stuckAtTauGlue;
     document["competitions"] = r.competitions;
     document["local_determinism"] = {{"holds", r.localDeterminism},
                                      {"input_strength_failures", r.inputStrengthFailures},

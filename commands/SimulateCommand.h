@@ -73,10 +73,15 @@ struct SimulationReport {
     double attachmentsPerSecond = 0;  // "attachments_per_second"
     assembly::SiteBox boundingBox;    // "bounding_box": null when nothing was placed
     bool terminal = false;            // "terminal": nothing can attach, inside the bounds or out
-    std::string cutOffBy;             // "cut_off_by": "", (null) "bounds" or "tile_limit"
+    std::string cutOffBy;             // "cut_off_by": "", (null) "bounds", "tile_limit" or "coordinate_limit"
     long long frontier = 0;           // "frontier": attachable positions left inside the bounds
     long long attachableOutside = 0;  // "attachable_outside"
-    long long competitions = 0;       // "competitions"
+    long long attachableBeyond = 0;   // "attachable_beyond_limit": beyond the coordinates reached
+    // "stuck_at_tau_glue": empty positions facing a glue of the temperature's strength (or more)
+    // where no tile type can attach; listed before the other findings, as it usually means a
+    // missing or mis-glued tile type
+    long long stuckAtTauGlue = 0;
+    long long competitions = 0;  // "competitions"
     // "local_determinism": {"holds", "input_strength_failures", "rival_failures"}
     bool localDeterminism = false;
     long long inputStrengthFailures = 0;
@@ -99,7 +104,7 @@ struct SimulationReport {
     bool fractalChecked = false;
     assembly::FractalCheckResult fractal;
     std::string fractalMessage;
-    // "problems": {"competition": [...], "input_strength", "rival_binds", "glue_facing_no_glue",
+    // "problems": {"stuck_at_tau_glue": [...], "competition", "input_strength", "rival_binds", "glue_facing_no_glue",
     // "different_glues", "unequal_strengths", "stuck_site", "order_difference"}: the first few
     // of each kind, each {"kind", "x", "y", "tile", "other", "side", "value", "text"}, tile
     // names (null for none) and side letters as text

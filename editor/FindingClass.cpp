@@ -6,6 +6,7 @@ namespace vantrel::editor {
 
 FindingClass ClassOfFinding(const Problem& finding, int temperature) {
     switch (finding.kind) {
+        case ProblemKind::StuckAtTauGlue:
         case ProblemKind::Competition:
         case ProblemKind::InputStrength:
         case ProblemKind::RivalBinds:

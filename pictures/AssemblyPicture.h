@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly/Simulator.h"
+#include "pictures/AssemblyPalette.h"
 
 namespace vantrel::pictures {
 
@@ -17,8 +18,8 @@ namespace vantrel::pictures {
 const int kMaxAssemblyPictureSide = 8192;
 
 // The picture of simulator's assembly: its bounding box, north up, each tile in its TILECOLOR
-// ("RGB(r,g,b)", "#rrggbb" or a common colour name), tiles without a colour light grey, the tiles
-// at seeds red, empty positions black; one pixel a position or, with maxSide > 0, blocks of
+// and the rest in the colours of AssemblyPalette.h (tiles without a colour grey, the tiles at
+// seeds red, empty positions white); one pixel a position or, with maxSide > 0, blocks of
 // positions averaged into at most maxSide pixels a side. Width and height are set; rgb as for
 // WritePng. Returns false when nothing was placed.
 bool AssemblyPicture(const assembly::Simulator& simulator, const std::vector<assembly::SeedPlacement>& seeds,
@@ -34,9 +35,6 @@ bool AssemblyPicture(const assembly::SiteBox& box, const std::vector<std::string
                      const std::vector<assembly::SeedPlacement>& seeds,
                      const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
                      int& height, std::vector<uint8_t>& rgb);
-
-// The colour of a TILECOLOR text; false when it is not one of the forms above.
-bool ParseTileColor(const std::string& text, uint8_t rgb[3]);
 
 }  // namespace vantrel::pictures
 

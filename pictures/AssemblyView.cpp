@@ -101,14 +101,7 @@ void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long
 
 }  // namespace
 
-std::vector<Rgb> MakePalette(const TileTypes& types) {
-    std::vector<Rgb> palette(static_cast<std::size_t>(types.Count()), kUncolouredTile);
-    for (int t = 0; t < types.Count(); ++t) {
-        uint8_t c[3];
-        if (!types.colors[t].empty() && ParseTileColor(types.colors[t], c)) palette[t] = {c[0], c[1], c[2]};
-    }
-    return palette;
-}
+std::vector<Rgb> MakePalette(const TileTypes& types) { return MakePalette(types.colors); }
 
 void AssemblySummaries::Clear() {
     summaries.clear();

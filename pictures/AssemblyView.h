@@ -9,6 +9,7 @@
 #include "assembly/TileTypes.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
+#include "pictures/AssemblyPalette.h"
 #include "tiles/Tile.h"
 
 namespace vantrel::pictures {
@@ -29,18 +30,6 @@ namespace vantrel::pictures {
 // southward on the screen; tile y spans r from -y - 1 to -y), so that the view moves by whole
 // pixels at every zoom. The blocks of a pixel start at the view's origin (the simulator's, its
 // first seed tile), as the chunks and their summaries do.
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-};
-
-// The colours of the view: empty positions white, tiles in their TILECOLOR, tiles without one (or
-// with one that cannot be read) in a neutral grey, seed tiles red, and light lines between the
-// tiles at 8 pixels a tile and more.
-const Rgb kEmptyColour = {255, 255, 255};
-const Rgb kUncolouredTile = {160, 160, 160};
-const Rgb kSeedColour = {255, 0, 0};
-const Rgb kTileLineColour = {225, 225, 225};
 
 const int kMinAssemblyZoom = -12;
 const int kMaxAssemblyZoom = 5;

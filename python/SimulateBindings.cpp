@@ -355,8 +355,8 @@ picture(size: int = 0) -> numpy.ndarray
 
 The picture of vantrel-cli simulate --picture as an RGB array (height, width,
 3) of uint8, north up (rows from the north: imshow(p) shows it as it is):
-each tile in its TILECOLOR, tiles without one light grey, the seed red, empty
-positions black; one pixel a position, or with size > 0 scaled so that its
+each tile in its TILECOLOR, tiles without one grey, the seed red, empty
+positions white (as in the assembly window); one pixel a position, or with size > 0 scaled so that its
 longer side is size pixels: averaged down, or enlarged with each position a
 block of pixels (nearest neighbour).
 )doc")

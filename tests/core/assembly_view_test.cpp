@@ -163,6 +163,7 @@ TEST(AssemblyView, FindingsAreProblemsOrNotes) {
         FindingClass expected;
     };
     const Case cases[] = {
+        {ProblemKind::StuckAtTauGlue, 2, FindingClass::Problem},  // a tile should have attached
         {ProblemKind::Competition, 2, FindingClass::Problem},
         {ProblemKind::InputStrength, 3, FindingClass::Problem},
         {ProblemKind::RivalBinds, 2, FindingClass::Problem},

@@ -15,8 +15,8 @@
 #include "PngFile.h"
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
-#include "commands/SimulateCommand.h"
 #include "cli/CommandLine.h"
+#include "commands/SimulateCommand.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetWriter.h"
 
@@ -47,6 +47,8 @@ std::string WriteTilesetFiles(const TempDir& dir, const std::string& name, Tiles
     std::ofstream(dir / (name + ".tdp")) << seed;
     return dir / (name + ".tds");
 }
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
@@ -117,13 +119,13 @@ TEST(SimulateCommand, ShapeGrowsItsFractalAndWritesEveryFile) {
     EXPECT_GT(findings, 0);
 
     // One pixel a position, north up: the seed at (7, 7) is red, 2 from the left and 19 from
-    // the top of the box (5, 5)-(26, 26); (8, 8) is empty, black.
+    // the top of the box (5, 5)-(26, 26); (8, 8) is empty, white as in the assembly window.
     const PngPicture picture = ReadPngFile(dir / "a.png");
     EXPECT_EQ(picture.width, 22);
     EXPECT_EQ(picture.height, 22);
     ASSERT_FALSE(picture.rgb.empty());
     EXPECT_EQ(picture.At(2, 19), "255,0,0");
-    EXPECT_EQ(picture.At(3, 18), "0,0,0");
+    EXPECT_EQ(picture.At(3, 18), "255,255,255");
 }
 
 TEST(SimulateCommand, TilesetFileAssemblesLikeTheShape) {
@@ -189,6 +191,177 @@ TEST(SimulateCommand, FindingsGiveExitStatusOne) {
     }
 }
 
+TEST(SimulateCommand, CompareOrdersFindsTheOtherWinnerOfACompetition) {
+    // tests/fixtures/competition.tds: SEED's east glue fits A (which grows on to B) and AX. FIFO
+    // places A; a random order that draws AX builds a different assembly.
+    const CliRun run =
+        Simulate({std::string(VANTREL_TEST_DATA) + "/fixtures/competition.tds", "--compare-orders", "10"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.out, "Competitions: 1\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out,
+                         "Random orders compared: 10\n"
+                         "unique assembly: no, order difference at (1, 0): the main run placed "
+                         "\"A\", random order "))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, " placed \"AX\"\n")) << run.out;
+}
+
+TEST(SimulateCommand, StuckAtATauGlueIsListedFirstEverywhere) {
+    // A turns a strength-2 glue north that no tile type carries, as when a tile type is missing;
+    // it also shows a strength-1 glue east that nothing uses, an ordinary stuck site.
+    TempDir dir;
+    const std::string tds = WriteTilesetFiles(
+        dir, "missing", {MakeTile("SEED", {"", "a:2", "", ""}), MakeTile("A", {"c:2", "b:1", "", "a:2"})},
+        "SEED 0 0\n");
+    const CliRun run = Simulate({tds, "--json", dir / "r.json", "--events", dir / "e.txt"});
+    EXPECT_EQ(run.status, 0) << run.out;  // no fractal check: the finding alone fails nothing
+    const std::string finding =
+        "stuck at (1, 1): a glue of strength 2 faces an empty position where no tile type can attach; "
+        "\"A\" at (1, 0) turns \"c\" (2) toward it";
+    EXPECT_TRUE(Contains(run.out,
+                         "Growth: terminal\n"
+                         "Stuck at a strength-2 glue (a glue of strength 2 faces an empty position "
+                         "where no tile type can attach): 1; usually a tile type is missing or "
+                         "mis-glued\nCompetitions: 0\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out,
+                         "weaker than the temperature where no tile type can attach): 1 (strongest "
+                         "glue 1: 1)\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "First findings:\n  " + finding + "\n")) << run.out;
+    EXPECT_TRUE(Contains(ReadWholeFile(dir / "e.txt"), finding + "\n"));
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(ReadWholeFile(dir / "r.json"));
+    EXPECT_EQ(json["stuck_at_tau_glue"], 1);
+    EXPECT_EQ(json["stuck_sites"]["total"], 1);
+    EXPECT_EQ(json["problems"].begin().key(), "stuck_at_tau_glue");
+    ASSERT_EQ(json["problems"]["stuck_at_tau_glue"].size(), 1u);
+    EXPECT_EQ(json["problems"]["stuck_at_tau_glue"][0]["text"], finding);
+    EXPECT_EQ(json["problems"]["stuck_at_tau_glue"][0]["y"], 1);
+    // At temperature 3 the glue is weaker than the temperature, and the line says so.
+    const CliRun hot = Simulate({tds, "--temperature", "3"});
+    EXPECT_TRUE(Contains(hot.out,
+                         "Stuck at a strength-3 glue (a glue of strength 3 faces an empty position "
+                         "where no tile type can attach): 0\n"))
+        << hot.out;
+}
+
+TEST(SimulateCommand, CoordinatesStayWithinTheLimit) {
+    // A line growing east or west from its seed, one tile a position, without end.
+    TempDir dir;
+    const std::string east = WriteTilesetFiles(
+        dir, "east", {MakeTile("SEED", {"", "a:2", "", ""}), MakeTile("T", {"", "a:2", "", "a:2"})}, "");
+    const std::string west = WriteTilesetFiles(
+        dir, "west", {MakeTile("SEED", {"", "", "", "a:2"}), MakeTile("T", {"", "a:2", "", "a:2"})}, "");
+    struct Case {
+        const char* name;
+        std::string tileset, seed;
+        std::vector<std::string> options;
+        int status;
+        std::vector<std::string> lines;  // in the report or the error
+    };
+    const std::string beyond =
+        ") lies beyond the coordinate limit: positions must lie within "
+        "1000000000000000000 of 0 on each axis.\n";
+    const std::string cutOff =
+        "Growth: cut off at the coordinate limit (1000000000000000000 from 0 on each axis, "
+        "2^30 from the first seed tile), 1 attachable positions beyond it\n";
+    const Case cases[] = {
+        {"near the top of the range",
+         east,
+         "9223372036854775800 9223372036854775800",
+         {"--max-tiles", "20"},
+         2,
+         {"The seed tile at (9223372036854775800, 9223372036854775800" + beyond}},
+        {"the same with a picture",
+         east,
+         "9223372036854775800 9223372036854775800",
+         {"--max-tiles", "20", "--picture", dir / "top.png"},
+         2,
+         {"The seed tile at (9223372036854775800, 9223372036854775800" + beyond}},
+        {"the lowest number",
+         west,
+         "-9223372036854775808 0",
+         {"--max-tiles", "20"},
+         2,
+         {"The seed tile at (-9223372036854775808, 0" + beyond}},
+        {"just beyond",
+         east,
+         "0 1000000000000000001",
+         {},
+         2,
+         {"The seed tile at (0, 1000000000000000001" + beyond}},
+        {"east to the limit",
+         east,
+         "999999999999999995 7",
+         {"--max-tiles", "20", "--picture", dir / "east.png", "--positions", dir / "east.txt"},
+         0,
+         {"Tiles placed: 6 (1 seed tile, 5 attachments)\n",
+          "Bounding box: (999999999999999995, 7) to (1000000000000000000, 7), 6 x 1\n", cutOff}},
+        {"west to the limit",
+         west,
+         "-999999999999999995 -1000000000000000000",
+         {"--max-tiles", "20", "--picture", dir / "west.png"},
+         0,
+         {"Tiles placed: 6 (1 seed tile, 5 attachments)\n",
+          "Bounding box: (-1000000000000000000, -1000000000000000000) to (-999999999999999995, "
+          "-1000000000000000000), 6 x 1\n",
+          cutOff}},
+        {"on the limit itself",
+         east,
+         "1000000000000000000 0",
+         {"--picture", dir / "one.png"},
+         0,
+         {"Tiles placed: 1 (1 seed tile, 0 attachments)\n", cutOff}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "start.tdp") << "SEED " << c.seed << "\n";
+        std::vector<std::string> args = {c.tileset, "--seed", dir / "start.tdp"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = Simulate(args);
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Contains(run.out + run.err, line)) << line << "\n" << run.out << run.err;
+        EXPECT_FALSE(Contains(run.out, "-9223372036854775808, 0) to")) << run.out;
+    }
+    EXPECT_FALSE(Exists(dir / "top.png"));
+    EXPECT_TRUE(Exists(dir / "east.png"));
+    EXPECT_TRUE(Exists(dir / "west.png"));
+    const std::vector<std::string> positions = Lines(dir / "east.txt");
+    ASSERT_EQ(positions.size(), 6u);
+    EXPECT_EQ(positions.back(), "1000000000000000000 7 T");
+}
+
+TEST(SimulateCommand, SeedFilesAreBoundedByTheTileLimit) {
+    // Scattered seed tiles with no glue: a run of them places the seeds and nothing else.
+    TempDir dir;
+    std::ostringstream seeds;
+    for (int i = 0; i < 3000; ++i) seeds << "S " << 1000LL * i << " " << 500LL * (i % 7) << "\n";
+    const std::string tds = WriteTilesetFiles(dir, "many", {MakeTile("S", {"", "", "", ""})}, seeds.str());
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--max-tiles", "10"},
+         2,
+         "The seed has 3000 tiles, more than the tile limit of 10 (the limit counts the "
+         "seed tiles).\n"},
+        {{"--max-tiles", "2999"}, 2, "The seed has 3000 tiles, more than the tile limit of 2999"},
+        {{"--max-tiles", "3000"}, 0, "Tiles placed: 3000 (3000 seed tiles, 0 attachments)\n"},
+        {{}, 0, "Tiles placed: 3000 (3000 seed tiles, 0 attachments)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "default" : c.options.back());
+        std::vector<std::string> args = {tds};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = Simulate(args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(Contains(run.out + run.err, c.line)) << run.out << run.err;
+    }
+}
+
 TEST(SimulateCommand, ErrorsAndTheirExitStatus) {
     TempDir dir;
     const std::string counter = WriteTilesetFiles(dir, "counter", CounterTiles(), "SEED 0 0\nNOSUCH 1 1\n");
@@ -250,15 +423,16 @@ TEST(SimulateCommand, PictureColoursAndAveraging) {
     const PngPicture full = ReadPngFile(dir / "full.png");
     ASSERT_EQ(full.width, 2);
     ASSERT_EQ(full.height, 2);
-    EXPECT_EQ(full.At(0, 0), "200,200,200");  // B, north up
-    EXPECT_EQ(full.At(1, 0), "0,0,0");
+    // The assembly window's colours: an uncoloured tile grey, an empty position white.
+    EXPECT_EQ(full.At(0, 0), "160,160,160");  // B, north up
+    EXPECT_EQ(full.At(1, 0), "255,255,255");
     EXPECT_EQ(full.At(0, 1), "255,0,0");  // the seed, whatever its colour
     EXPECT_EQ(full.At(1, 1), "0,0,255");
     const CliRun scaled = Simulate({tds, "--picture", dir / "one.png", "--picture-size", "1"});
     EXPECT_TRUE(Contains(scaled.out, "The picture shows 2 x 2 positions in 1 x 1 pixels.\n"));
     const PngPicture one = ReadPngFile(dir / "one.png");
     ASSERT_EQ(one.width, 1);
-    EXPECT_EQ(one.At(0, 0), "114,50,114");  // the four averaged, rounded
+    EXPECT_EQ(one.At(0, 0), "168,104,168");  // the four averaged, the empty one white, rounded
 }
 
 TEST(SimulateCommand, TileColours) {

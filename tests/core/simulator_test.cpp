@@ -82,6 +82,36 @@ TEST(Simulator, CompetitionPlacesTheFirstTypeInFileOrder) {
     EXPECT_EQ(log.Count(ProblemKind::RivalBinds), 1);
 }
 
+TEST(Simulator, RandomOrderDrawsUniformlyAmongCompetingTypes) {
+    // SEED's east glue fits three tile types. FIFO always places the first; random order draws
+    // each about equally often, the same for the same seed, and reports what it placed.
+    Tileset tiles = CompetitionTiles();
+    tiles.push_back(MakeTile("A3", {"", "", "", "a:2"}));
+    std::map<std::string, int> placed;
+    for (uint64_t seed = 0; seed < 300; ++seed) {
+        SimulationOptions options;
+        options.order = GrowthOrder::Random;
+        options.randomSeed = seed;
+        auto run = Grow(tiles, "SEED", options);
+        const std::string winner = run->At(1, 0);
+        ++placed[winner];
+        EXPECT_EQ(Grow(tiles, "SEED", options)->At(1, 0), winner) << "seed " << seed;
+        const std::vector<Problem>& found = run->simulator.Problems().First(ProblemKind::Competition);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].tile, run->Type(winner));
+        EXPECT_EQ(found[0].other, run->Type(winner == "A1" ? "A2" : "A1"));
+        EXPECT_EQ(found[0].value, 3);
+        // The tile placed bound with exactly the temperature through its west side.
+        EXPECT_EQ(run->simulator.Problems().Count(ProblemKind::InputStrength), 0);
+    }
+    ASSERT_EQ(placed.size(), 3u);
+    for (const auto& entry : placed) {
+        EXPECT_GT(entry.second, 70) << entry.first;  // 100 expected; 3.5 standard deviations
+        EXPECT_LT(entry.second, 130) << entry.first;
+    }
+    EXPECT_EQ(Grow(tiles, "SEED")->At(1, 0), "A1");
+}
+
 TEST(Simulator, RaceHiddenByFifoFailsLocalDeterminism) {
     auto run = Grow(RaceTiles(), "SEED");
     const ProblemLog& log = run->simulator.Problems();
@@ -204,25 +234,36 @@ TEST(Simulator, TileBoundAboveTheTemperatureFailsLocalDeterminism) {
 
 TEST(Simulator, StuckFrontIsReportedWithTheGluesItShows) {
     // A shows a strength-1 glue east that nothing can use alone, and a strength-2 glue north
-    // that no tile type carries.
+    // that no tile type carries: the first is a stuck site, the second is stuck at a tau glue,
+    // a finding of its own (at temperature 3 both glues are weaker, both are stuck sites).
     const Tileset tiles = {MakeTile("SEED", {"", "a:2", "", ""}), MakeTile("A", {"c:2", "b:1", "", "a:2"}),
                            MakeTile("X", {"", "", "", "b:1"})};
     auto run = Grow(tiles, "SEED");
     EXPECT_EQ(run->simulator.TilesPlaced(), 2);
     EXPECT_TRUE(run->simulator.IsTerminal());
     const ProblemLog& log = run->simulator.Problems();
-    EXPECT_EQ(log.stuckByStrength, (std::map<int, long long>{{1, 1}, {2, 1}}));
-    ASSERT_EQ(log.Count(ProblemKind::StuckSite), 2);
-    for (const Problem& p : log.First(ProblemKind::StuckSite)) {
-        EXPECT_EQ(p.other, run->Type("A"));
-        if (p.value == 2) {
-            EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(1LL, 1LL));
-            EXPECT_EQ(p.side, 2);
-        } else {
-            EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(2LL, 0LL));
-            EXPECT_EQ(p.side, 3);
-        }
-    }
+    EXPECT_EQ(log.stuckByStrength, (std::map<int, long long>{{1, 1}}));
+    ASSERT_EQ(log.Count(ProblemKind::StuckSite), 1);
+    ASSERT_EQ(log.Count(ProblemKind::StuckAtTauGlue), 1);
+    const Problem& weak = log.First(ProblemKind::StuckSite)[0];
+    EXPECT_EQ(std::make_pair(weak.x, weak.y), std::make_pair(2LL, 0LL));
+    EXPECT_EQ(weak.side, 3);
+    EXPECT_EQ(weak.value, 1);
+    EXPECT_EQ(weak.other, run->Type("A"));
+    const Problem& strong = log.First(ProblemKind::StuckAtTauGlue)[0];
+    EXPECT_EQ(std::make_pair(strong.x, strong.y), std::make_pair(1LL, 1LL));
+    EXPECT_EQ(strong.side, 2);
+    EXPECT_EQ(strong.value, 2);
+    EXPECT_EQ(strong.other, run->Type("A"));
+
+    SimulationOptions hotter;
+    hotter.temperature = 3;
+    Tileset hot = tiles;
+    hot[0] = MakeTile("SEED", {"", "a:3", "", ""});
+    hot[1] = MakeTile("A", {"c:2", "b:1", "", "a:3"});
+    auto cooler = Grow(hot, "SEED", hotter);
+    EXPECT_EQ(cooler->simulator.Problems().Count(ProblemKind::StuckAtTauGlue), 0);
+    EXPECT_EQ(cooler->simulator.Problems().stuckByStrength, (std::map<int, long long>{{1, 1}, {2, 1}}));
 }
 
 TEST(Simulator, BoundsCutGrowthOff) {
@@ -348,10 +389,10 @@ TEST(Simulator, CellsWideEnoughForEveryTileType) {
             EXPECT_EQ(run->At(i + 1, 0), "T" + std::to_string(i)) << i;
         EXPECT_EQ(run->At(length + 1, 0), "");
         EXPECT_TRUE(sim.IsTerminal());
-        EXPECT_EQ(sim.Problems().Count(ProblemKind::StuckSite), 1);
+        EXPECT_EQ(sim.Problems().Count(ProblemKind::StuckAtTauGlue), 1);  // the chain's last glue
         EXPECT_EQ(sim.Problems().Count(ProblemKind::InputStrength), 0);
         EXPECT_EQ(sim.Problems().Count(ProblemKind::RivalBinds), 0);
-        const std::vector<Problem>& stuck = sim.Problems().First(ProblemKind::StuckSite);
+        const std::vector<Problem>& stuck = sim.Problems().First(ProblemKind::StuckAtTauGlue);
         ASSERT_EQ(stuck.size(), 1u);
         EXPECT_EQ(stuck[0].x, length + 1);
         EXPECT_EQ(stuck[0].other, run->Type("T" + std::to_string(length - 1)));
@@ -397,5 +438,60 @@ TEST(Simulator, RefusesARunThatCannotFitInMemory) {
         CollectingSink out;
         EXPECT_EQ(FitsInMemory(c.options, c.cellBytes, c.memory, out), c.message.empty());
         EXPECT_EQ(out.Text(), c.message);
+    }
+}
+
+TEST(Simulator, SeedsCountAgainstTheLimitAndTheirMemoryIsEstimatedFirst) {
+    // Positions are kept relative to the first seed tile, which sits on a chunk's corner: seeds
+    // far apart in the same place of their chunk take three chunks of 64 x 64 positions each
+    // (theirs and those of their west and south neighbours); packed in a row, about two per 64.
+    std::vector<SeedPlacement> scattered, row;
+    for (int i = 0; i < 1000; ++i) {
+        scattered.push_back({0, 128LL * i + 32, 32});
+        row.push_back({0, i, 32});
+    }
+    struct Case {
+        const std::vector<SeedPlacement>* seeds;
+        int cellBytes;
+        unsigned long long memory;
+        std::string message;  // "" when they fit
+    };
+    const Case cases[] = {
+        {&scattered, 2, 1ULL << 24,
+         "The seed tiles need at least 23 MiB of memory (1000 seed tiles in 3000 chunks of 64 x 64 positions), "
+         "more than the 16 MiB this machine has.\n"},
+        {&scattered, 2, 1ULL << 25, ""},
+        {&scattered, 4, 1ULL << 25,
+         "The seed tiles need at least 47 MiB of memory (1000 seed tiles in 3000 chunks of 64 x 64 positions), "
+         "more than the 32 MiB this machine has.\n"},
+        {&scattered, 2, 0, ""},     // the machine's memory unknown
+        {&row, 4, 1ULL << 20, ""},  // 33 chunks
+    };
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        SCOPED_TRACE(i);
+        CollectingSink out;
+        EXPECT_EQ(SeedsFitInMemory(*cases[i].seeds, cases[i].cellBytes, cases[i].memory, out),
+                  cases[i].message.empty());
+        EXPECT_EQ(out.Text(), cases[i].message);
+    }
+
+    // The tile limit counts the seed tiles: 1,000 of them need a limit of 1,000 at least.
+    TileTypes types;
+    ASSERT_TRUE(CompileTileTypes({MakeTile("S", {"", "", "", ""})}, types, Quiet()));
+    for (long long limit : {10LL, 999LL, 1000LL}) {
+        SCOPED_TRACE(limit);
+        SimulationOptions options;
+        options.maxTiles = limit;
+        Simulator sim;
+        CollectingSink out;
+        EXPECT_EQ(sim.Start(types, scattered, options, out), limit >= 1000);
+        EXPECT_EQ(out.Text(), limit >= 1000
+                                  ? ""
+                                  : "The seed has 1000 tiles, more than the tile limit of " +
+                                        std::to_string(limit) + " (the limit counts the seed tiles).\n");
+        if (limit < 1000) continue;
+        sim.Run(100);
+        EXPECT_EQ(sim.TilesPlaced(), 1000);
+        EXPECT_EQ(sim.Grid().ChunkCount(), 3000u);  // as estimated
     }
 }

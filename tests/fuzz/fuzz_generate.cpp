@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PointSet read;
     {
         CollectingSink quiet;
-        if (!read.ReadFile(shapePath) || read.Size() == 0) return 0;
+        if (!read.ReadFile(shapePath, quiet) || read.Size() == 0) return 0;
     }
     std::filesystem::remove(shapePath);
     // Small shapes only: a side of at most 6 keeps one run to a few milliseconds.
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string messages;
     {
         CollectingSink capture;
-        report = GenerateTilesetFiles(points, quadrant, tds, tdp, nullptr);
+        report = GenerateTilesetFiles(points, quadrant, tds, tdp, nullptr, capture);
         messages = capture.Text();
     }
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CollectingSink quiet;
         for (std::size_t i = 0; i < copy.Size(); ++i) copy.At(i).id = static_cast<int>(i);
         copy.originIndex = copy.IndexOf(0, 0);
-        FUZZ_CHECK(GenerateTileset(copy, whole, quadrant));
+        FUZZ_CHECK(GenerateTileset(copy, whole, quadrant, quiet));
     }
     FUZZ_CHECK(static_cast<long long>(whole.size()) == report.tileCount);
     FUZZ_CHECK(WriteTileset(whole, dir + "/whole.tds"));

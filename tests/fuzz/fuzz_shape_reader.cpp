@@ -28,20 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes(input, data, size);
     CollectingSink quiet;
     PointSet set;
-    const bool ok = set.ReadFile(input);
+    const bool ok = set.ReadFile(input, quiet);
     for (std::size_t i = 0; i < set.Size(); ++i) {
         FUZZ_CHECK(set.At(i).id == static_cast<int>(i) + 1);
         FUZZ_CHECK(set.IndexOf(set.At(i)) == static_cast<int>(i));  // no duplicate kept
     }
     if (!ok) return 0;
-    FUZZ_CHECK(quiet.Text().empty());  // success prints nothing
+    FUZZ_CHECK(quiet.Text().empty());  // success says nothing
 
     FUZZ_CHECK(set.WriteFile(copy));
     PointSet again;
-    FUZZ_CHECK(again.ReadFile(copy));
+    FUZZ_CHECK(again.ReadFile(copy, quiet));
     FUZZ_CHECK(Coordinates(again) == Coordinates(set));
     PointSet twice;
-    FUZZ_CHECK(again.WriteFile(copy) && twice.ReadFile(copy));
+    FUZZ_CHECK(again.WriteFile(copy) && twice.ReadFile(copy, quiet));
     FUZZ_CHECK(ReadWholeFile(copy).size() == 0 || ReadWholeFile(copy).back() == ' ');
     FUZZ_CHECK(Coordinates(twice) == Coordinates(set));
     return 0;

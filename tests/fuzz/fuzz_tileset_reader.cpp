@@ -11,16 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/Messages.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
+using namespace vantrel::model;
 using namespace vantrel::tiles;
 
 namespace {
@@ -66,16 +66,11 @@ void CheckSeeds(const std::vector<SeedTile>& seeds, const Tileset& tiles) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::ostringstream* sink = [] {
-        auto* stream = new std::ostringstream;
-        std::cout.rdbuf(stream->rdbuf());
-        return stream;
-    }();
-    sink->str("");
+    CollectingSink quiet;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     Tileset tiles;
-    const bool read = ReadTilesetText(text, "fuzz.tds", tiles);
+    const bool read = ReadTilesetText(text, "fuzz.tds", tiles, quiet);
     if (read) {
         if (tiles.empty()) std::abort();
         TilesetFileWriter writer;
@@ -83,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         writer.Write(tiles);
         if (!writer.Close()) std::abort();
         Tileset again;
-        if (!ReadTilesetFile(ScratchPath(), again)) std::abort();
+        if (!ReadTilesetFile(ScratchPath(), again, quiet)) std::abort();
         if (again.size() != tiles.size()) std::abort();
         for (std::size_t i = 0; i < tiles.size(); ++i)
             if (!SameTile(tiles[i], again[i])) std::abort();
@@ -96,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tiles[1].name = "a b";
     }
     std::vector<SeedTile> seeds;
-    if (ReadSeedText(text, "fuzz.tdp", tiles, seeds)) {
+    if (ReadSeedText(text, "fuzz.tdp", tiles, seeds, quiet)) {
         if (seeds.empty()) std::abort();
         CheckSeeds(seeds, tiles);
     } else if (!seeds.empty()) {
