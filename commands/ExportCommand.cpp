@@ -9,6 +9,7 @@
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/Side.h"
+#include "model/StopCheck.h"
 #include "tiles/TilesetWriter.h"
 
 using namespace vantrel::model;
@@ -25,16 +26,9 @@ CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string
     return CommandResult::Failure(kind, line);
 }
 
-// True, after saying so, when progress asks to cancel.
-bool ExportCancelled(const GenerationProgress* progress, MessageSink& out) {
-    if (!progress || !progress->cancel) return false;
-    out.Message("Export cancelled\n");
-    return true;
-}
-
 CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
                           const ExportSettings& settings, const std::string& path, MessageSink& out,
-                          const GenerationProgress* progress = nullptr) {
+                          const GenerationProgress* progress = nullptr, const StopCheck& stop = {}) {
     const char* format = SimulatorFormatName(settings.format);
     if (seeds.size() != 1)
         return Fail(out, CommandResult::Kind::Invalid,
@@ -54,13 +48,25 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
     PrintExportWarnings(plan, out);
-    const CommandResult cancelled = CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
-    if (ExportCancelled(progress, out)) return cancelled;
+    // Asked between blocks of the file and once more before it is put in place: the editor's
+    // Cancel (progress) or the caller's stop.
+    const auto stopped = [progress, &stop](bool last) {
+        return (progress && progress->cancel) || StopAsked(stop, last);
+    };
+    const auto cancelled = [&out]() {
+        out.Message("Export cancelled\n");
+        return CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
+    };
+    if (stopped(false)) return cancelled();
 
     AtomicFile file(path);
     if (!file.IsOpen()) return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
-    WriteSimulatorExport(plan, settings.format, file.Stream());
-    if (ExportCancelled(progress, out)) return cancelled;  // the file drops its temporary
+    StoppableStream stream(file.Stream(), stopped);
+    WriteSimulatorExport(plan, settings.format, stream);
+    if (!stream.Finish()) {
+        if (stream.Stopped()) return cancelled();  // the file drops its temporary
+        return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
+    }
     if (!file.Commit()) return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
     Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size() << " glue numbers to '"
              << path << "' for " << format << ": a " << size << " x " << size << " field, the seed tile '"
@@ -97,9 +103,11 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
     return CommandResult::Success();
 }
 
-CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
-                                const ExportSettings& settings, const std::string& path, MessageSink& out) {
-    return Guarded(out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out); });
+CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
+                                int base, const ExportSettings& settings, const std::string& path,
+                                MessageSink& out, const StopCheck& stop) {
+    return Guarded(
+        out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop); });
 }
 
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
@@ -154,7 +162,7 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
 
 CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
                           const std::string& path, const std::function<void(long long)>& largeTileset,
-                          MessageSink& out, GenerationProgress* progress) {
+                          MessageSink& out, GenerationProgress* progress, const StopCheck& stop) {
     return Guarded(out, [&]() {
         PreparedTileset prepared;
         const GenerationReport report = PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
@@ -164,7 +172,8 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
         seeds[0].type = prepared.seedType;
         seeds[0].x = prepared.seedX;
         seeds[0].y = prepared.seedY;
-        return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out, progress);
+        return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out,
+                           progress, stop);
     });
 }
 
