@@ -33,7 +33,7 @@ run: programs
 
 # What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
 # core, the command-line tool and their tests under ASan and UBSan; the checks of .clang-tidy;
-# then every fuzz harness, built with Clang, for 20 seconds as a smoke test.
+# then every fuzz harness, built with Clang, for 9 seconds as a smoke test.
 test: test-release test-asan test-tidy test-fuzz
 
 # The slower checks that make test leaves out, to run by hand before a release or after a change
@@ -73,8 +73,11 @@ tidy:
 
 test-tidy: tidy
 
+# The smoke run of the fuzz harnesses: 9 seconds each, so that all thirteen take no longer in all
+# than the six of before did at 20 seconds (about two minutes), which keeps CI's whole run under
+# its 25 minutes. Longer runs are `make fuzz` (60 s each) or `make fuzz FUZZ_SECONDS=600`.
 test-fuzz:
-	$(MAKE) fuzz FUZZ_SECONDS=20
+	$(MAKE) fuzz FUZZ_SECONDS=9
 
 # Builds the libFuzzer harnesses of tests/fuzz with Clang and runs each for FUZZ_SECONDS seconds.
 # Warnings are errors here too, so Clang's warnings on the core and the command-line tool fail

@@ -9,6 +9,7 @@
 #include "generator/GenerateTileset.h"
 #include "model/AtomicFile.h"
 #include "model/Side.h"
+#include "model/StopCheck.h"
 #include "tiles/TilesetWriter.h"
 
 using namespace vantrel::model;
@@ -25,16 +26,9 @@ CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string
     return CommandResult::Failure(kind, line);
 }
 
-// True, after saying so, when progress asks to cancel.
-bool ExportCancelled(const GenerationProgress* progress, MessageSink& out) {
-    if (!progress || !progress->cancel) return false;
-    out.Message("Export cancelled\n");
-    return true;
-}
-
 CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
                           const ExportSettings& settings, const std::string& path, MessageSink& out,
-                          const GenerationProgress* progress = nullptr) {
+                          const GenerationProgress* progress = nullptr, const StopCheck& stop = {}) {
     const char* format = SimulatorFormatName(settings.format);
     if (seeds.size() != 1)
         return Fail(out, CommandResult::Kind::Invalid,
@@ -54,25 +48,33 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     plan.field = PlaceSeed(size, growth, base);
     plan.glues = NumberGlues(tiles);
     PrintExportWarnings(plan, out);
-    const CommandResult cancelled =
-        CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
-    if (ExportCancelled(progress, out)) return cancelled;
+    // Asked between blocks of the file and once more before it is put in place: the editor's
+    // Cancel (progress) or the caller's stop.
+    const auto stopped = [progress, &stop](bool last) {
+        return (progress && progress->cancel) || StopAsked(stop, last);
+    };
+    const auto cancelled = [&out]() {
+        out.Message("Export cancelled\n");
+        return CommandResult::Failure(CommandResult::Kind::Cancelled, "Export cancelled");
+    };
+    if (stopped(false)) return cancelled();
 
     AtomicFile file(path);
-    if (!file.IsOpen())
-        return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
-    WriteSimulatorExport(plan, settings.format, file.Stream());
-    if (ExportCancelled(progress, out)) return cancelled;  // the file drops its temporary
-    if (!file.Commit())
+    if (!file.IsOpen()) return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
+    StoppableStream stream(file.Stream(), stopped);
+    WriteSimulatorExport(plan, settings.format, stream);
+    if (!stream.Finish()) {
+        if (stream.Stopped()) return cancelled();  // the file drops its temporary
         return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
-    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size()
-             << " glue numbers to '" << path << "' for " << format << ": a " << size << " x " << size
-             << " field, the seed tile '" << WrittenName(tiles[plan.seedType]) << "' at row "
-             << plan.field.seedRow << ", column " << plan.field.seedColumn
+    }
+    if (!file.Commit()) return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
+    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size() << " glue numbers to '"
+             << path << "' for " << format << ": a " << size << " x " << size << " field, the seed tile '"
+             << WrittenName(tiles[plan.seedType]) << "' at row " << plan.field.seedRow << ", column "
+             << plan.field.seedColumn
              << (plan.field.growth < 0 ? " (in the middle: the seed tile shows no growth quadrant)" : "")
-             << (plan.field.stages >= 0
-                     ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
-                     : "")
+             << (plan.field.stages >= 0 ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
+                                        : "")
              << "\n";
     return CommandResult::Success();
 }
@@ -95,22 +97,21 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
                                    MessageSink& out) {
     for (const std::string& input : inputs) {
         if (!SameFile(input, path)) continue;
-        return Fail(
-            out, CommandResult::Kind::Failed,
-            "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
+        return Fail(out, CommandResult::Kind::Failed,
+                    "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
     }
     return CommandResult::Success();
 }
 
 CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
                                 int base, const ExportSettings& settings, const std::string& path,
-                                MessageSink& out) {
-    return Guarded(out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out); });
+                                MessageSink& out, const StopCheck& stop) {
+    return Guarded(
+        out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop); });
 }
 
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                 const ExportSettings& settings, const std::string& path,
-                                 MessageSink& messages) {
+                                 const ExportSettings& settings, const std::string& path, MessageSink& messages) {
     ErrorNotingSink out(messages);
     return Guarded(out, [&]() {
         const std::string seedRead = seedPath.empty() ? DefaultSeedFile(tilesetPath) : seedPath;
@@ -161,11 +162,10 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
 
 CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSettings& settings,
                           const std::string& path, const std::function<void(long long)>& largeTileset,
-                          MessageSink& out, GenerationProgress* progress) {
+                          MessageSink& out, GenerationProgress* progress, const StopCheck& stop) {
     return Guarded(out, [&]() {
         PreparedTileset prepared;
-        const GenerationReport report =
-            PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
+        const GenerationReport report = PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
         if (!report.result.Ok()) return report.result;
         std::vector<SeedTile> seeds(1);
         seeds[0].name = kSeedTileName;
@@ -173,7 +173,7 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
         seeds[0].x = prepared.seedX;
         seeds[0].y = prepared.seedY;
         return WriteExport(prepared.tiles, seeds, prepared.quadrant, prepared.base, settings, path, out,
-                           progress);
+                           progress, stop);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "model/CommandResult.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
+#include "model/StopCheck.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 
@@ -39,9 +40,12 @@ struct ExportSettings {
 // Writes the export's warnings and then "Exported N tile types with M glue numbers to 'PATH'
 // for FORMAT: a S x S field, the seed tile 'NAME' at row R, column C" followed by "; it holds
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
+// stop, when set, is asked between blocks of the file and before it is put in place; when it
+// answers true the export says "Export cancelled", writes nothing and returns Cancelled.
 model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::vector<tiles::SeedTile>& seeds,
                                        int growth, int base, const ExportSettings& settings,
-                                       const std::string& path, model::MessageSink& out);
+                                       const std::string& path, model::MessageSink& out,
+                                       const model::StopCheck& stop = {});
 
 // A failure, after the line that refuses the export, when path names an existing file that is
 // one of inputs (compared as files, see SameFile): an export never writes over what it was made
@@ -74,10 +78,12 @@ model::CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, con
 // any order, left unchanged, as for GenerateTilesetFiles. progress, when given, follows the
 // generation and can cancel the export: while the tiles are built (the generation's own line,
 // "Tileset generation cancelled"), or later, up to the moment the finished file would be put in
-// place ("Export cancelled"); a cancelled export writes nothing and returns Cancelled.
+// place ("Export cancelled"); a cancelled export writes nothing and returns Cancelled. stop, when
+// set, is asked as ExportTilesetFile asks it.
 model::CommandResult ExportShape(const model::PointSet& points, int quadrant, const ExportSettings& settings,
                                  const std::string& path, const std::function<void(long long)>& largeTileset,
-                                 model::MessageSink& out, GenerationProgress* progress = nullptr);
+                                 model::MessageSink& out, GenerationProgress* progress = nullptr,
+                                 const model::StopCheck& stop = {});
 
 }  // namespace vantrel::commands
 

@@ -16,24 +16,24 @@ std::string DefaultSeedFile(const std::string& tilesetPath) {
 }
 
 bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
-                      MessageSink& out) {
+                      MessageSink& out, const StopCheck& stop) {
     LoadedTileset read;
     read.kind = TilesetFileKindOfFile(path);
     if (read.kind == TilesetFileKind::Xgrow || read.kind == TilesetFileKind::Stxg) {
         ForeignTileset foreign;
         const bool ok = read.kind == TilesetFileKind::Xgrow ? ReadXgrowFile(path, foreign, out)
                                                             : ReadStxgFile(path, foreign, out);
-        if (!ok) return false;
+        if (!ok || StopAsked(stop)) return false;
         read.tiles = std::move(foreign.tiles);
         read.seeds = std::move(foreign.seeds);
         read.temperature = foreign.temperature;
-    } else if (!ReadTilesetFile(path, read.tiles, out)) {
+    } else if (!ReadTilesetFile(path, read.tiles, out, stop)) {
         return false;
     }
     read.seedFile = seedPath.empty() ? DefaultSeedFile(path) : seedPath;
     if (!read.seedFile.empty()) {
         read.seeds.clear();
-        if (!ReadSeedFile(read.seedFile, read.tiles, read.seeds, out)) return false;
+        if (!ReadSeedFile(read.seedFile, read.tiles, read.seeds, out, stop)) return false;
     } else if (read.seeds.empty()) {
         out.Error(path + ": the file places no seed tile; give a seed file (NAME X Y lines) with it\n");
         return false;

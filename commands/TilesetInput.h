@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Messages.h"
+#include "model/StopCheck.h"
 #include "tiles/TilesetFormats.h"
 #include "tiles/TilesetReader.h"
 
@@ -28,9 +29,10 @@ std::string DefaultSeedFile(const std::string& tilesetPath);
 // Reads the tileset file at path (its kind by TilesetFileKindOfFile) and its seed: the seed file
 // seedPath when not empty, else DefaultSeedFile, else the tileset file's own seed tile. Returns
 // false after the readers' error line, or "<path>: the file places no seed tile; give a seed file
-// (NAME X Y lines) with it" when there is none; loaded is then untouched.
+// (NAME X Y lines) with it" when there is none; loaded is then untouched. stop, when given, is
+// asked between blocks of the files (Ctrl+C in Python): a stopped read returns false.
 bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
-                      model::MessageSink& out);
+                      model::MessageSink& out, const model::StopCheck& stop = {});
 
 }  // namespace vantrel::commands
 

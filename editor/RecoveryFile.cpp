@@ -147,8 +147,10 @@ public:
         words = Words(NextLine());
         GrowthState& growth = read.growth;
         if (words.size() != 4 || words[0] != "stage" || !Int(words[1], growth.stage) ||
-            !Int(words[2], growth.extentX) || !Int(words[3], growth.extentY) || growth.stage < 1)
-            return Fail(At() + "expected \"stage\", a stage from 1 up and two extents");
+            !Int(words[2], growth.extentX) || !Int(words[3], growth.extentY) || growth.stage < 1 ||
+            growth.stage > kMaxRecoveryStage)
+            return Fail(At() + "expected \"stage\", a stage from 1 to " + IntToString(kMaxRecoveryStage) +
+                        " and two extents");
         if (!Name("shape", read.files.shape) || !Name("tileset", read.files.tileset) ||
             !Name("seed", read.files.seed))
             return false;
@@ -384,7 +386,11 @@ RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, s
         in.seekg(0, std::ios::end);
         const long long size = static_cast<long long>(in.tellg());
         in.seekg(0, std::ios::beg);
-        if (size < 0 || size > kMaxRecoveryFileBytes) {
+        if (size < 0) {  // not a file whose size can be known (a pipe, a device)
+            error = "ERROR:  Could not read the recovery file '" + path + "'.\n";
+            return RecoveryStatus::Failed;
+        }
+        if (size > kMaxRecoveryFileBytes) {
             error = "ERROR:  The recovery file '" + path + "' is damaged: it holds more than " +
                     IntToString(kMaxRecoveryFileBytes) +
                     " bytes, more than any recovery file Vantrel writes.\n";

@@ -44,6 +44,13 @@ namespace vantrel::editor {
 // cell (a checkerboard), 200 MB.
 const long long kMaxRecoveryFileBytes = 256LL << 20;
 
+// The last stage a recovery file may show. A generator that grows needs more than kMaxGridSide
+// columns or rows by its 15th stage (its extent at least doubles with each), and one of a single
+// cell shows the same picture at every stage, a million of them being more Forward presses than
+// anyone makes; a file with a later stage is damaged, so that Forward from a recovered stage
+// never runs the stage counter toward the end of int's range.
+const int kMaxRecoveryStage = 1000000;
+
 // A copy of the editor's drawing and growth state, as the recovery file keeps it: the writer
 // takes one (so it can run on another thread while the editor goes on), the reader fills one.
 struct DrawingCopy {

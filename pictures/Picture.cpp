@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "model/AtomicFile.h"
+#include "model/StopCheck.h"
 #include "pictures/Png.h"
 
 using namespace vantrel::model;
@@ -59,78 +61,182 @@ bool CheckPicture(const GridBounds& cells, const PictureOptions& options, Pictur
     return true;
 }
 
-// One run of cells: columns [first, first + count) of a row, or rows of a column.
-void SvgRect(std::ostream& out, long long x, long long y, long long width, long long height) {
-    out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << width << "\" height=\"" << height
-        << "\"/>\n";
+// A rectangle of the drawing in pixels.
+struct SvgBox {
+    long long x, y, width, height;
+};
+
+void SvgRect(std::ostream& out, const SvgBox& box) {
+    out << "<rect x=\"" << box.x << "\" y=\"" << box.y << "\" width=\"" << box.width << "\" height=\""
+        << box.height << "\"/>\n";
+}
+
+// The rectangles that cover the cells of `cells` for which wanted(x, y) holds: each run of such
+// cells along a row, merged with the same run (same first column and length) of the rows below
+// it, so that a pattern repeated down the rows is one rectangle. Hands each to emit(SvgBox) when
+// it ends. proceed() is asked before the first row and every 64 rows; when it answers false the
+// walk ends and returns false.
+template <typename Wanted, typename Emit, typename Proceed>
+bool RowRectangles(const GridBounds& cells, const PictureOptions& options, Wanted wanted, Emit emit,
+                   Proceed proceed) {
+    const long long pitch = Pitch(options), border = Border(options);
+    struct Run {
+        int first, count;
+        long long topRow;  // the first row of the rectangle, counted from the top
+    };
+    std::vector<Run> open, next;
+    const auto close = [&](const Run& run, long long endRow) {  // endRow: the row after its last
+        emit(SvgBox{static_cast<long long>(run.first - cells.minX) * pitch + border,
+                    run.topRow * pitch + border, static_cast<long long>(run.count) * pitch - border,
+                    (endRow - run.topRow) * pitch - border});
+    };
+    for (int y = cells.maxY; y >= cells.minY; --y) {
+        const long long row = static_cast<long long>(cells.maxY) - y;
+        if (row % 64 == 0 && !proceed()) return false;
+        next.clear();
+        std::size_t k = 0;  // the open runs are in column order, as are the runs of this row
+        for (int x = cells.minX; x <= cells.maxX;) {
+            if (!wanted(x, y)) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x <= cells.maxX && wanted(x, y)) ++x;
+            const int count = x - first;
+            while (k < open.size() && open[k].first < first) close(open[k++], row);
+            if (k < open.size() && open[k].first == first && open[k].count == count) {
+                next.push_back(open[k++]);
+            } else {
+                next.push_back(Run{first, count, row});
+            }
+        }
+        while (k < open.size()) close(open[k++], row);
+        open.swap(next);
+    }
+    const long long rows = static_cast<long long>(cells.maxY) - cells.minY + 1;
+    for (const Run& run : open) close(run, rows);
+    return true;
+}
+
+// The rectangles of the runs down the column x = 0 of the cells for which wanted(0, y) holds.
+template <typename Wanted, typename Emit>
+void ColumnRectangles(const GridBounds& cells, const PictureOptions& options, Wanted wanted, Emit emit) {
+    if (cells.minX > 0 || cells.maxX < 0) return;
+    const long long pitch = Pitch(options), border = Border(options), inner = pitch - border;
+    const long long left = static_cast<long long>(0 - cells.minX) * pitch + border;
+    for (int y = cells.maxY; y >= cells.minY;) {
+        if (!wanted(0, y)) {
+            --y;
+            continue;
+        }
+        const int first = y;
+        while (y >= cells.minY && wanted(0, y)) --y;
+        emit(SvgBox{left, static_cast<long long>(cells.maxY - first) * pitch + border, inner,
+                    static_cast<long long>(first - y) * pitch - border});
+    }
+}
+
+// Walks every rectangle of the drawing in the order it is written: the shaded axis cells (along
+// y = 0, then down x = 0) when shown, then the black cells, whose walk proceed() may end as in
+// RowRectangles (it is first asked after the last shaded rectangle). False when it was ended.
+template <typename Emit, typename Proceed>
+bool SvgRectangles(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options, Emit emit,
+                   Proceed proceed) {
+    if (options.axisShading) {
+        if (cells.minY <= 0 && cells.maxY >= 0) {
+            const GridBounds axis{cells.minX, cells.maxX, 0, 0};
+            RowRectangles(
+                axis, options, [&](int x, int y) { return Shaded(options, grid, x, y); },
+                [&](const SvgBox& box) {
+                    // The row y = 0 lies maxY rows below the top of the picture.
+                    emit(SvgBox{box.x, box.y + static_cast<long long>(cells.maxY) * Pitch(options), box.width,
+                                box.height});
+                },
+                [] { return true; });
+        }
+        ColumnRectangles(
+            cells, options, [&](int x, int y) { return y != 0 && Shaded(options, grid, x, y); }, emit);
+    }
+    return RowRectangles(
+        cells, options, [&](int x, int y) { return grid.Get(x, y) != 0; }, emit, proceed);
+}
+
+long long Digits(long long value) {
+    long long digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
+}
+
+// An upper bound of the bytes of the SVG drawing: every rectangle counted (without writing it) at
+// the length of its line with the picture's widest numbers, the grid lines likewise.
+long long SvgBytesBound(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options,
+                        long long width, long long height) {
+    long long rectangles = 0;
+    SvgRectangles(
+        grid, cells, options, [&](const SvgBox&) { ++rectangles; }, [] { return true; });
+    const long long numbers = Digits(std::max(width, height));
+    const long long perRectangle = 37 + 4 * numbers;  // <rect x="" y="" width="" height=""/> and a line end
+    long long bytes = 512 + rectangles * perRectangle;
+    if (options.gridLines) {
+        const long long columns = static_cast<long long>(cells.maxX) - cells.minX + 2;
+        const long long rows = static_cast<long long>(cells.maxY) - cells.minY + 2;
+        bytes += (columns + rows) * (6 + 2 * numbers);  // M<x>.5 0V<h> or M0 <y>.5H<w>
+    }
+    return bytes;
 }
 
 bool WriteSvg(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options, long long width,
-              long long height, const std::string& path, MessageSink& messages) {
+              long long height, const std::string& path, MessageSink& messages, const StopCheck& stop) {
+    const long long bound = SvgBytesBound(grid, cells, options, width, height);
+    if (bound > kMaxSvgBytes) {
+        Say(messages, MessageKind::Error)
+            << "Cannot write picture '" << path << "': the SVG drawing would take up to " << (bound >> 20)
+            << " MiB, more than the " << (kMaxSvgBytes >> 20)
+            << " MiB an SVG picture may take; write it as a PNG.\n";
+        return false;
+    }
     AtomicFile file(path);
     if (!file.IsOpen()) {
         messages.Error("Cannot write picture '" + path + "'.\n");
         return false;
     }
-    std::ostream& out = file.Stream();
-    const long long pitch = Pitch(options), border = Border(options), inner = pitch - border;
+    StoppableStream out(file.Stream(), stop);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height << "\" shape-rendering=\"crispEdges\">\n"
         << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
-
-    // Runs of cells for which wanted(x, y) holds, along each row from the top (or along the
-    // column x = 0 from the top when down is set).
-    auto runs = [&](bool down, auto wanted) {
-        if (!down) {
-            for (int y = cells.maxY; y >= cells.minY; --y) {
-                const long long top = static_cast<long long>(cells.maxY - y) * pitch + border;
-                for (int x = cells.minX; x <= cells.maxX;) {
-                    if (!wanted(x, y)) {
-                        ++x;
-                        continue;
-                    }
-                    const int first = x;
-                    while (x <= cells.maxX && wanted(x, y)) ++x;
-                    SvgRect(out, static_cast<long long>(first - cells.minX) * pitch + border, top,
-                            static_cast<long long>(x - first) * pitch - border, inner);
-                }
-            }
-            return;
-        }
-        if (cells.minX > 0 || cells.maxX < 0) return;
-        const long long left = static_cast<long long>(0 - cells.minX) * pitch + border;
-        for (int y = cells.maxY; y >= cells.minY;) {
-            if (!wanted(0, y)) {
-                --y;
-                continue;
-            }
-            const int first = y;
-            while (y >= cells.minY && wanted(0, y)) --y;
-            SvgRect(out, left, static_cast<long long>(cells.maxY - first) * pitch + border, inner,
-                    static_cast<long long>(first - y) * pitch - border);
-        }
+    if (options.axisShading) out << "<g fill=\"" << kAxisGreenText << "\">\n";
+    bool black = false;  // the black cells' group has started
+    const auto startBlack = [&]() {
+        if (black) return;
+        if (options.axisShading) out << "</g>\n";
+        out << "<g fill=\"#000000\">\n";
+        black = true;
     };
-
-    if (options.axisShading) {
-        out << "<g fill=\"" << kAxisGreenText << "\">\n";
-        if (cells.minY <= 0 && cells.maxY >= 0)
-            runs(false, [&](int x, int y) { return y == 0 && Shaded(options, grid, x, y); });
-        runs(true, [&](int x, int y) { return y != 0 && Shaded(options, grid, x, y); });
+    const bool walked = SvgRectangles(
+        grid, cells, options, [&](const SvgBox& box) { SvgRect(out, box); },
+        [&]() {
+            startBlack();
+            return static_cast<bool>(out);  // false once stopped or failed
+        });
+    if (walked) {
+        startBlack();
         out << "</g>\n";
+        if (options.gridLines) {
+            const long long pitch = Pitch(options);
+            out << "<path fill=\"none\" stroke=\"" << kLineGreyText << "\" stroke-width=\"1\" d=\"";
+            for (long long c = 0; c <= static_cast<long long>(cells.maxX) - cells.minX + 1; ++c)
+                out << "M" << c * pitch << ".5 0V" << height;
+            for (long long r = 0; r <= static_cast<long long>(cells.maxY) - cells.minY + 1; ++r)
+                out << "M0 " << r * pitch << ".5H" << width;
+            out << "\"/>\n";
+        }
+        out << "</svg>\n";
     }
-    out << "<g fill=\"#000000\">\n";
-    runs(false, [&](int x, int y) { return grid.Get(x, y) != 0; });
-    out << "</g>\n";
-    if (options.gridLines) {
-        out << "<path fill=\"none\" stroke=\"" << kLineGreyText << "\" stroke-width=\"1\" d=\"";
-        for (long long c = 0; c <= static_cast<long long>(cells.maxX) - cells.minX + 1; ++c)
-            out << "M" << c * pitch << ".5 0V" << height;
-        for (long long r = 0; r <= static_cast<long long>(cells.maxY) - cells.minY + 1; ++r)
-            out << "M0 " << r * pitch << ".5H" << width;
-        out << "\"/>\n";
+    if (!walked || !out.Finish()) {
+        messages.Error("Cannot write picture '" + path + "'" + (out.Stopped() ? ": stopped" : "") + ".\n");
+        return false;
     }
-    out << "</svg>\n";
     if (!file.Commit()) {
         messages.Error("Cannot write picture '" + path + "'.\n");
         return false;
@@ -189,7 +295,7 @@ void PictureRow(const CellGrid& grid, const GridBounds& cells, const PictureOpti
 }
 
 bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const PictureOptions& options,
-                      const std::string& path, MessageSink& messages) {
+                      const std::string& path, MessageSink& messages, const StopCheck& stop) {
     PictureFormat format;
     if (!PictureFormatOf(path, format)) {
         messages.Error("Cannot write picture '" + path + "': give it the extension .png or .svg.\n");
@@ -197,10 +303,11 @@ bool WriteGridPicture(const CellGrid& grid, const GridBounds& cells, const Pictu
     }
     long long width = 0, height = 0;
     if (!CheckPicture(cells, options, format, path, width, height, messages)) return false;
-    if (format == PictureFormat::Svg) return WriteSvg(grid, cells, options, width, height, path, messages);
+    if (format == PictureFormat::Svg)
+        return WriteSvg(grid, cells, options, width, height, path, messages, stop);
     return WritePngRows(
         path, static_cast<int>(width), static_cast<int>(height),
-        [&](int row, uint8_t* rgb) { PictureRow(grid, cells, options, row, rgb); }, messages);
+        [&](int row, uint8_t* rgb) { PictureRow(grid, cells, options, row, rgb); }, messages, stop);
 }
 
 GridBounds WholeGrid(const CellGrid& grid) { return {grid.minX, grid.maxX, grid.minY, grid.maxY}; }

@@ -7,6 +7,7 @@
 #include "model/CellGrid.h"
 #include "model/Messages.h"
 #include "model/Preview.h"
+#include "model/StopCheck.h"
 
 namespace vantrel::pictures {
 
@@ -16,8 +17,9 @@ namespace vantrel::pictures {
 // canvas. Each cell is cellSize x cellSize pixels of its own colour; grid lines add one pixel
 // between neighbouring cells and around the whole picture, so that a picture of w x h cells is
 // w * cellSize + w + 1 pixels wide with them and w * cellSize without. The SVG drawing has the
-// same pixel geometry: one rectangle for each run of black cells in a row (and for each run of
-// shaded axis cells), the grid lines as one path over them.
+// same pixel geometry: one rectangle for each run of black cells in a row, merged with the same run
+// (same columns) of the rows below it, so that a block repeated down the rows is one rectangle;
+// the shaded axis cells likewise; the grid lines as one path over them.
 
 // Which cells the editor's File > Export Picture shows: the stage on the grid (the drawing, or the
 // growth stage previewed) or the stage-1 drawing, each cropped to its selected cells, or the whole
@@ -35,9 +37,12 @@ enum class PictureFormat { Png, Svg };
 
 // The largest picture a PNG may hold: at most kMaxPictureSide pixels a side and
 // kMaxPicturePixels pixels in all (about 800 MB of raw colour, a few seconds of compression).
-// SVG drawings are bounded by kMaxPictureSide alone, since their size follows the runs drawn.
+// SVG drawings are bounded by kMaxPictureSide a side and by their bytes: a drawing whose
+// rectangles could take more than kMaxSvgBytes (an upper estimate from the count of its
+// rectangles, made before anything is written) is refused with that estimate.
 const long long kMaxPictureSide = 1000000;
 const long long kMaxPicturePixels = 1LL << 28;
+const long long kMaxSvgBytes = 256LL << 20;
 
 // The format named by the extension of path: ".png" or ".svg", in any case. False for any other.
 bool PictureFormatOf(const std::string& path, PictureFormat& format);
@@ -54,9 +59,11 @@ void PictureRow(const model::CellGrid& grid, const model::GridBounds& cells, con
 // Writes the picture of the cells of grid within cells (inside the grid) to path, in the format
 // its extension names, through a temporary file renamed into place when complete. Returns false
 // after one error line to out when the extension names no format, the cell size is below 1, the
-// picture exceeds the limits above or the file cannot be written; nothing at path changes then.
+// picture exceeds the limits above, the file cannot be written or stop (asked between batches of
+// rows and before the file is put in place) answered true; nothing at path changes then.
 bool WriteGridPicture(const model::CellGrid& grid, const model::GridBounds& cells,
-                      const PictureOptions& options, const std::string& path, model::MessageSink& out);
+                      const PictureOptions& options, const std::string& path, model::MessageSink& out,
+                      const model::StopCheck& stop = {});
 
 // The whole grid's bounds.
 model::GridBounds WholeGrid(const model::CellGrid& grid);

@@ -35,8 +35,8 @@ void OnPngFlush(png_structp png) { static_cast<std::ofstream*>(png_get_io_ptr(pn
 // Encodes into stream, asking source for each row into buffer (width * 3 bytes); false with the
 // library's message in error. Nothing with a destructor lives in this frame, since the library's
 // errors return to the setjmp below.
-bool Encode(std::ofstream& stream, int width, int height, const PngRowSource& source, uint8_t* buffer,
-            std::string& error) {
+bool Encode(std::ofstream& stream, int width, int height, const PngRowSource& source, const StopCheck& stop,
+            uint8_t* buffer, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
     if (!png) {
         error = "out of memory";
@@ -60,15 +60,16 @@ bool Encode(std::ofstream& stream, int width, int height, const PngRowSource& so
     for (int row = 0; row < height; ++row) {
         // The row is made outside the library's calls, so nothing thrown by the source (such as
         // std::bad_alloc) unwinds through its C frames.
-        bool made = true;
+        bool made = true, stopped = false;
         try {
-            source(row, buffer);
+            stopped = row % 64 == 0 && StopAsked(stop);
+            if (!stopped) source(row, buffer);
         } catch (...) {
             made = false;
         }
-        if (!made) {
+        if (!made || stopped) {
             png_destroy_write_struct(&png, &info);
-            error = "out of memory";
+            error = stopped ? "stopped" : "out of memory";
             return false;
         }
         png_write_row(png, buffer);
@@ -98,7 +99,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         out);
 }
 
-bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out) {
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out,
+                  const StopCheck& stop) {
     if (width <= 0 || height <= 0) {
         out.Error("Cannot write picture '" + path + "': the picture has no pixels or the wrong size.\n");
         return false;
@@ -112,8 +114,12 @@ bool WritePngRows(const std::string& path, int width, int height, const PngRowSo
     }
     AtomicFile file(path);
     std::string error;
-    if (!file.IsOpen() || !Encode(file.Stream(), width, height, row, buffer.data(), error) ||
-        !file.Commit()) {
+    bool encoded = file.IsOpen() && Encode(file.Stream(), width, height, row, stop, buffer.data(), error);
+    if (encoded && StopAsked(stop, true)) {
+        encoded = false;
+        error = "stopped";
+    }
+    if (!encoded || !file.Commit()) {
         out.Error("Cannot write picture '" + path + "'" + (error.empty() ? "" : ": " + error) + ".\n");
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Messages.h"
+#include "model/StopCheck.h"
 
 namespace vantrel::pictures {
 
@@ -22,9 +23,10 @@ typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
 
 // The same for a picture made row by row, so that a large picture is never held whole: row is
 // called once for each row, from the top. Returns false after one error line to out when the size is
-// not positive or the file cannot be written.
+// not positive, the file cannot be written or stop (asked every 64 rows and before the file is put
+// in place) answered true.
 bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row,
-                  model::MessageSink& out);
+                  model::MessageSink& out, const model::StopCheck& stop = {});
 
 }  // namespace vantrel::pictures
 

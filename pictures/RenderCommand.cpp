@@ -7,7 +7,8 @@ using namespace vantrel::model;
 
 namespace vantrel::pictures {
 
-StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid) {
+StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid,
+                           const StopCheck& stop) {
     StageResult result;
     QuadrantLayout layout;
     if (!QuadrantLayoutOf(quadrant, layout)) QuadrantLayoutOf(0, layout);
@@ -26,6 +27,10 @@ StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, Cell
     CellGrid generator;
     GrowthState state;
     while (state.stage < stage) {
+        if (StopAsked(stop)) {
+            result.status = StageResult::Stopped;
+            return result;
+        }
         const ForwardResult forward = AdvanceStage(grid, generator, quadrant, state);
         if (forward.status == ForwardResult::NoOrigin) {
             result.status = StageResult::NoOrigin;
@@ -48,6 +53,7 @@ std::string StageFailureMessage(const StageResult& result, int stage) {
             return "Stage " + std::to_string(stage) + " of this fractal is too large to render: it needs " +
                    std::to_string(result.neededSide) + " columns or rows, and the grid holds at most " +
                    std::to_string(kMaxGridSide) + ".";
+        case StageResult::Stopped: return "Stopped before stage " + std::to_string(stage) + " was grown.";
         case StageResult::Done: break;
     }
     return std::string();

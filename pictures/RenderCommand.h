@@ -7,6 +7,7 @@
 #include "model/CommandResult.h"
 #include "model/PointSet.h"
 #include "model/Preview.h"
+#include "model/StopCheck.h"
 #include "pictures/Picture.h"
 
 namespace vantrel::pictures {
@@ -18,15 +19,17 @@ namespace vantrel::pictures {
 
 // What a growth stage came to.
 struct StageResult {
-    enum Status { Done, NoOrigin, TooLarge };
+    enum Status { Done, NoOrigin, TooLarge, Stopped };
     Status status = Done;
     long long neededSide = 0;  // TooLarge: the columns or rows the grid would need
 };
 
 // Puts growth stage `stage` (1 is the drawing itself) of the shape drawn by points in quadrant
 // 0..3 into grid. NoOrigin when a stage after the first is asked for and (0, 0) is not a point;
-// TooLarge when the points or a stage need more than MaxGridSide columns or rows. Prints nothing.
-StageResult GrowShapeStage(const model::PointSet& points, int quadrant, int stage, model::CellGrid& grid);
+// TooLarge when the points or a stage need more than MaxGridSide columns or rows; Stopped when
+// stop, asked before each stage, answered true. Prints nothing.
+StageResult GrowShapeStage(const model::PointSet& points, int quadrant, int stage, model::CellGrid& grid,
+                           const model::StopCheck& stop = {});
 
 // Why stage `stage` could not be grown, as the render commands say it (no line end): for
 // NoOrigin "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/ExportCommand.h"
+#include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
 #include "python/Bindings.h"
 #include "python/PythonCalls.h"
@@ -46,6 +47,10 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     long long largeCount = 0;
     CollectingSink messages;
     bool fromShape = false;
+    // Ctrl+C stops the generation between batches and the writing between blocks, and the old
+    // file stays: the KeyboardInterrupt is raised once the temporary file is gone.
+    InterruptCheck interrupt;
+    const StopCheck stop = interrupt.Stop();
     if (py::isinstance<PyTileset>(what)) {
         if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
         const PyTileset& tileset = what.cast<const PyTileset&>();
@@ -58,8 +63,8 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         py::gil_scoped_release release;
         result = ExportWouldOverwrite(path, tileset.files, messages);
         if (result.Ok())
-            result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings, path,
-                                       messages);
+            result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
+                                       path, messages, stop);
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;
@@ -69,11 +74,17 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         settings.source = (shapePath.empty() ? std::string("a shape") : FileNameOf(shapePath)) +
                           ", quadrant " + std::to_string(quadrant + 1);
         py::gil_scoped_release release;
+        GenerationProgress progress;
+        progress.betweenBatches = [&] {
+            if (stop(false)) progress.cancel = true;
+        };
         if (!shapePath.empty()) result = ExportWouldOverwrite(path, {shapePath}, messages);
         if (result.Ok())
             result = ExportShape(
-                points, quadrant, settings, path, [&](long long count) { largeCount = count; }, messages);
+                points, quadrant, settings, path, [&](long long count) { largeCount = count; }, messages,
+                &progress, stop);
     }
+    interrupt.RaiseIfStopped();
     const std::vector<std::string> lines = SplitLines(messages.Text());
     if (result.kind == CommandResult::Kind::Invalid && fromShape) RaiseInvalidFractal(result.message, lines);
     if (!result.Ok()) {

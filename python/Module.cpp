@@ -2,7 +2,10 @@
 // notebooks and sweeps. The bindings wrap the core and the commands of commands/; they print
 // nothing, and what the core prints is returned as lists of lines.
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+
+#include <cstdint>
 
 #include "commands/Version.h"
 #include "python/Bindings.h"
@@ -11,6 +14,22 @@
 using namespace vantrel::python;
 
 namespace py = pybind11;
+
+namespace {
+
+// Imports numpy and makes one empty array of each element type the module returns, so that
+// pybind11's one-time lookups of numpy's C interface run now, under the import, and never in a
+// call: there, a thread holding the GIL would wait on a static initialisation that another thread
+// started and cannot finish without the GIL (importing numpy gives the GIL up on the way).
+void PrepareNumpy() {
+    py::module_::import("numpy");
+    py::array_t<bool>(0);
+    py::array_t<int32_t>(0);
+    py::array_t<int64_t>(0);
+    py::array_t<uint8_t>(0);
+}
+
+}  // namespace
 
 PYBIND11_MODULE(vantrel, module) {
     module.doc() = R"doc(Vantrel: generators of discrete self-similar fractals and their aTAM tilesets.
@@ -34,6 +53,7 @@ objects pickle, so they travel to other processes.
     // inspect.signature (it holds names and defaults only: annotations are not allowed there).
     py::options options;
     options.disable_function_signatures();
+    PrepareNumpy();
     DefineErrors(module);
     BindShape(module);
     BindTileset(module);

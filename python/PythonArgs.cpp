@@ -12,8 +12,16 @@ PyObject* largeTilesetWarning = nullptr;
 }  // namespace
 
 std::string PathArg(py::handle path) {
-    py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
-    std::string text = encoded;
+    // os.fsencode through the C API: no Python code runs for a str or bytes path, so that a
+    // Ctrl+C arriving now is seen by the call's own checks (which clean up) rather than raised
+    // here at an arbitrary point.
+    py::object name = py::reinterpret_steal<py::object>(PyOS_FSPath(path.ptr()));
+    if (!name) throw py::error_already_set();
+    if (PyUnicode_Check(name.ptr())) {
+        name = py::reinterpret_steal<py::object>(PyUnicode_EncodeFSDefault(name.ptr()));
+        if (!name) throw py::error_already_set();
+    }
+    std::string text = py::bytes(name);
     if (text.find('\0') != std::string::npos) throw py::value_error("embedded null byte in path");
     return text;
 }

@@ -28,4 +28,23 @@ void InterruptCheck::CheckNow() {
     if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
 }
 
+model::StopCheck InterruptCheck::Stop() {
+    return [this](bool lastCheck) {
+        if (kept) return true;
+        if (!lastCheck && std::chrono::steady_clock::now() - last < std::chrono::milliseconds(50))
+            return false;
+        try {
+            CheckNow();
+        } catch (pybind11::error_already_set& error) {
+            kept = std::make_shared<pybind11::error_already_set>(std::move(error));
+            return true;
+        }
+        return false;
+    };
+}
+
+void InterruptCheck::RaiseIfStopped() {
+    if (kept) throw pybind11::error_already_set(*kept);
+}
+
 }  // namespace vantrel::python

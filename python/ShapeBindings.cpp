@@ -146,9 +146,13 @@ py::array_t<bool> Stage(const PyShape& shape, long long n, py::handle quadrantAr
     const py::ssize_t height = static_cast<py::ssize_t>(y1) - y0 + 1;
     py::array_t<bool> picture({height, width});
     bool* out = picture.mutable_data();
-    for (py::ssize_t row = 0; row < height; ++row) {
-        for (py::ssize_t col = 0; col < width; ++col)
-            out[row * width + col] = grid.Get(static_cast<int>(x0 + col), static_cast<int>(y0 + row)) != 0;
+    {
+        py::gil_scoped_release release;  // a large stage takes a while to copy
+        for (py::ssize_t row = 0; row < height; ++row) {
+            for (py::ssize_t col = 0; col < width; ++col)
+                out[row * width + col] =
+                    grid.Get(static_cast<int>(x0 + col), static_cast<int>(y0 + row)) != 0;
+        }
     }
     return picture;
 }
@@ -170,12 +174,17 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     options.cellSize = static_cast<int>(cellSize);
     options.gridLines = gridLines;
 
+    // Ctrl+C stops the growth between stages and the writing between batches of rows, and the old
+    // picture stays: the KeyboardInterrupt is raised once the temporary file is gone.
+    InterruptCheck interrupt;
+    const StopCheck stop = interrupt.Stop();
     CellGrid grid;
     StageResult grown;
     {
         py::gil_scoped_release release;
-        grown = GrowShapeStage(shape.points, quadrant, static_cast<int>(n), grid);
+        grown = GrowShapeStage(shape.points, quadrant, static_cast<int>(n), grid, stop);
     }
+    interrupt.RaiseIfStopped();
     const std::string failure = StageFailureMessage(grown, static_cast<int>(n));
     if (grown.status == StageResult::NoOrigin) RaiseInvalidFractal(failure, SplitLines(failure));
     if (grown.status == StageResult::TooLarge) throw py::value_error(failure);
@@ -192,9 +201,10 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     {
         py::gil_scoped_release release;
         errno = 0;
-        written = WriteGridPicture(grid, cells, options, path, messages);
+        written = WriteGridPicture(grid, cells, options, path, messages, stop);
         err = errno;
     }
+    interrupt.RaiseIfStopped();
     if (written) return;
     const std::string reason =
         messages.Errors().empty() ? "Failed to write the picture" : messages.Errors().back();

@@ -297,7 +297,11 @@ py::array_t<uint8_t> Picture(const PySimulation& s, long long size) {
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
     py::array_t<uint8_t> picture(
         {static_cast<py::ssize_t>(height), static_cast<py::ssize_t>(width), py::ssize_t(3)});
-    std::copy(rgb.begin(), rgb.end(), picture.mutable_data());
+    uint8_t* out = picture.mutable_data();
+    {
+        py::gil_scoped_release release;
+        std::copy(rgb.begin(), rgb.end(), out);
+    }
     return picture;
 }
 

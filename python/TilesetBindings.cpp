@@ -180,17 +180,33 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
     bool tilesWritten = false, seedWritten = false;
     int err = 0;
+    // Both files are written to temporary files first and put in place together at the end, so
+    // that Ctrl+C (checked between blocks of records and before the files are put in place) or a
+    // failure leaves both old files as they were.
+    InterruptCheck interrupt;
+    const StopCheck stop = interrupt.Stop();
     {
         py::gil_scoped_release release;
         TilesetFileWriter writer;
         errno = 0;
         if (writer.Open(tds)) {
-            writer.Write(tileset.tiles);
-            tilesWritten = writer.Close();
+            writer.Write(tileset.tiles, stop);
+            AtomicFile seedFile(tdp);
+            if (!seedFile.IsOpen()) {
+                writer.Abandon();  // the seed file cannot be made: neither file changes
+                tilesWritten = true;
+            } else {
+                seedFile.Stream() << seedText;
+                seedFile.Stream().flush();
+                if (!StopAsked(stop, true)) {
+                    tilesWritten = writer.Close();
+                    seedWritten = tilesWritten && seedFile.Commit();
+                }
+            }
         }
-        if (tilesWritten) seedWritten = WriteFileAtomically(tdp, seedText);
         err = errno;
     }
+    interrupt.RaiseIfStopped();
     if (!tilesWritten) RaiseOSError(err, "Failed to write tiletype definitions to output file", tds);
     if (!seedWritten) RaiseOSError(err, "Failed to write seed definition file", tdp);
 }
@@ -205,17 +221,23 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
     PyTileset result;
     bool ok = false;
     CollectingSink messages;
+    // Ctrl+C stops the reading between blocks of the files.
+    InterruptCheck interrupt;
+    const StopCheck stop = interrupt.Stop();
     {
         py::gil_scoped_release release;
         LoadedTileset loaded;
-        ok = LoadTilesetFiles(tds, tdp, loaded, messages);
+        ok = LoadTilesetFiles(tds, tdp, loaded, messages, stop);
+        stop(true);
         result.tiles = std::move(loaded.tiles);
         result.seeds = std::move(loaded.seeds);
     }
+    interrupt.RaiseIfStopped();
     result.messages = SplitLines(messages.Text());
     result.files = {tds, tdp};  // tdp "" when the tileset file places its own seed
     if (!ok)
-        throw py::value_error(messages.Errors().empty() ? "Failed to read '" + tds + "'" : messages.Errors().back());
+        throw py::value_error(messages.Errors().empty() ? "Failed to read '" + tds + "'"
+                                                        : messages.Errors().back());
     return result;
 }
 

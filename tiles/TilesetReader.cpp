@@ -70,7 +70,7 @@ bool ParseText(const std::string& text, Parser& parser) {
 // parser.Finish. Prints "<path>: <why>" when the file can't be opened, is too large or can't be
 // read.
 template <typename Parser>
-bool ParseFile(const std::string& path, Parser& parser) {
+bool ParseFile(const std::string& path, Parser& parser, const StopCheck& stop) {
     MessageSink& out = parser.out;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
@@ -95,6 +95,10 @@ bool ParseFile(const std::string& path, Parser& parser) {
     std::string carried;  // the start of a line that continues in the next piece
     long long number = 0, total = 0;
     while (in) {
+        if (StopAsked(stop)) {
+            out.Error(path + ": reading stopped\n");
+            return false;
+        }
         in.read(buffer.data(), static_cast<std::streamsize>(piece));
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) break;
@@ -368,10 +372,10 @@ bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) 
 
 }  // namespace
 
-bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out) {
+bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, const StopCheck& stop) {
     return ReadInto(path, out, tiles, [&]() {
         TilesetParser parser(path, tiles, out);
-        return ParseFile(path, parser);
+        return ParseFile(path, parser, stop);
     });
 }
 
@@ -383,10 +387,11 @@ bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& 
     });
 }
 
-bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds, MessageSink& out) {
+bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds,
+                  MessageSink& out, const StopCheck& stop) {
     return ReadInto(path, out, seeds, [&]() {
         SeedParser parser(path, tiles, seeds, out);
-        return ParseFile(path, parser);
+        return ParseFile(path, parser, stop);
     });
 }
 

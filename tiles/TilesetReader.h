@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Messages.h"
+#include "model/StopCheck.h"
 #include "tiles/Tile.h"
 
 namespace vantrel::tiles {
@@ -30,8 +31,10 @@ const long long kMaxTilesetFileBytes = 256LL << 20;
 // with no record before it, and a file without any record are errors. At most 5 unknown-key
 // warnings are printed, then one line with the number of the others. A file larger than
 // kMaxTilesetFileBytes, or one that can't be opened or read, is refused with "<path>: <why>".
-// On an error tiles is left as it was.
-bool ReadTilesetFile(const std::string& path, Tileset& tiles, model::MessageSink& out);
+// On an error tiles is left as it was. stop, when set, is asked before each MiB of the file is
+// read; when it answers true the read ends with the error line "<path>: reading stopped".
+bool ReadTilesetFile(const std::string& path, Tileset& tiles, model::MessageSink& out,
+                     const model::StopCheck& stop = {});
 // The same on text already in memory (name is used in messages), for tests and fuzzing.
 bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles,
                      model::MessageSink& out);
@@ -50,9 +53,10 @@ struct SeedTile {
 // and the text before them, blanks around it removed, the tile's name, so that a name with
 // blanks in it can be seeded. Blank lines are skipped and Windows line ends accepted; a file
 // without any seed tile is an error. A name that several tile types share is the first of them
-// in file order, with a warning line. On an error seeds is left as it was.
+// in file order, with a warning line. On an error seeds is left as it was. stop as for
+// ReadTilesetFile.
 bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds,
-                  model::MessageSink& out);
+                  model::MessageSink& out, const model::StopCheck& stop = {});
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
                   std::vector<SeedTile>& seeds, model::MessageSink& out);
 

@@ -158,7 +158,7 @@ bool TilesetFileWriter::Open(const std::string& path) {
     return opened;
 }
 
-void TilesetFileWriter::Write(const Tileset& tiles) {
+void TilesetFileWriter::Write(const Tileset& tiles, const StopCheck& stop) {
     const std::size_t chunk = std::size_t(1) << 20;
     if (!opened) return;
     std::ofstream& out = file->Stream();
@@ -169,6 +169,10 @@ void TilesetFileWriter::Write(const Tileset& tiles) {
             out.write(pending.data(), static_cast<std::streamsize>(used));
             used = 0;
             if (!out) return;
+            if (StopAsked(stop)) {
+                Abandon();
+                return;
+            }
             if (bound > pending.size()) pending.resize(std::max(bound, chunk));
         }
         char* end = PutRecord(pending.data() + used, tile);

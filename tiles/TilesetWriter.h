@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/AtomicFile.h"
+#include "model/StopCheck.h"
 #include "tiles/Tile.h"
 
 namespace vantrel::tiles {
@@ -34,7 +35,9 @@ public:
     // Appends the records of the tiles, each followed by an empty line. A tile with an empty name
     // is written under the name BuildDefaultName would give it, but is left unchanged (the
     // default name is not kept). Does nothing when the file is not open or a write has failed.
-    void Write(const Tileset& tiles);
+    // stop, when set, is asked after each block of records handed to the file; when it answers
+    // true the file is abandoned (as by Abandon) and Close returns false.
+    void Write(const Tileset& tiles, const model::StopCheck& stop = {});
     // Writes what is pending, closes the file and puts it in place; true when it was open and
     // every write, the closing and the replacing succeeded. Otherwise the file at path is left
     // as it was.

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -327,4 +331,105 @@ TEST(RenderCommand, Refusals) {
     EXPECT_EQ(ReadWholeFile(pngShape.Path()), "(0,0) (1,0) (0,1)");
     // The drawing itself needs no origin.
     EXPECT_EQ(RunCli({"render", noOrigin.Path(), "--stage", "1", "-o", out}).status, 0);
+}
+
+namespace {
+
+// The black rectangles of an SVG drawing as written: x, y, width, height each.
+std::vector<std::array<long long, 4>> BlackRectangles(const std::string& svg) {
+    std::vector<std::array<long long, 4>> boxes;
+    const std::size_t group = svg.find("<g fill=\"#000000\">\n");
+    if (group == std::string::npos) return boxes;
+    std::istringstream in(svg.substr(group));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && line.rfind("<rect ", 0) == 0) {
+        std::array<long long, 4> box{};
+        if (std::sscanf(line.c_str(), "<rect x=\"%lld\" y=\"%lld\" width=\"%lld\" height=\"%lld\"/>", &box[0],
+                        &box[1], &box[2], &box[3]) == 4)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+}  // namespace
+
+TEST(Picture, SvgMergesRunsRepeatedDownTheRows) {
+    struct Case {
+        std::vector<std::string> rows;  // from the top; X selected
+        std::vector<std::array<long long, 4>> boxes;
+    };
+    const Case cases[] = {
+        // The same runs on every row: one rectangle for each, as tall as the picture.
+        {{"XX.X", "XX.X", "XX.X"}, {{0, 0, 2, 3}, {3, 0, 1, 3}}},
+        // A run that changes its length starts a new rectangle; one that goes on is kept.
+        {{"XXX.", "XX.X", "XX.X"}, {{0, 0, 3, 1}, {0, 1, 2, 2}, {3, 1, 1, 2}}},
+        // A run that stops for a row is two rectangles.
+        {{".X..", "....", ".X.."}, {{1, 0, 1, 1}, {1, 2, 1, 1}}},
+        // A comb: the teeth are one rectangle each, the back one.
+        {{"X.X.X", "X.X.X", "X.X.X", "XXXXX"}, {{0, 0, 1, 3}, {2, 0, 1, 3}, {4, 0, 1, 3}, {0, 3, 5, 1}}},
+    };
+    for (const Case& c : cases) {
+        const int width = static_cast<int>(c.rows[0].size()), height = static_cast<int>(c.rows.size());
+        CellGrid grid(0, width - 1, 0, height - 1);
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x) grid.Set(x, height - 1 - row, c.rows[row][x] == 'X');
+        TempDir dir;
+        ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), PictureOptions(), dir / "m.svg", Quiet()));
+        EXPECT_EQ(BlackRectangles(ReadWholeFile(dir / "m.svg")), c.boxes) << c.rows[0];
+    }
+}
+
+// Painted, the merged rectangles give the PNG's black pixels exactly (grid lines aside, which the
+// drawing paints over them), for random grids, cell sizes and grid lines.
+TEST(Picture, SvgRectanglesCoverTheBlackPixelsExactly) {
+    std::mt19937 random(7);
+    TempDir dir;
+    for (int trial = 0; trial < 40; ++trial) {
+        const int width = 1 + static_cast<int>(random() % 14), height = 1 + static_cast<int>(random() % 11);
+        CellGrid grid(-3, width - 4, -2, height - 3);
+        const unsigned density = random() % 4;  // a quarter to all of the cells
+        for (int y = grid.minY; y <= grid.maxY; ++y)
+            for (int x = grid.minX; x <= grid.maxX; ++x) grid.Set(x, y, random() % 4 <= density ? 1 : 0);
+        PictureOptions options;
+        options.cellSize = 1 + static_cast<int>(random() % 3);
+        options.gridLines = random() % 2 == 0;
+        ASSERT_TRUE(WriteGridPicture(grid, WholeGrid(grid), options, dir / "r.svg", Quiet()));
+        const PngPicture pixels = Rows(grid, WholeGrid(grid), options);
+        std::vector<char> painted(static_cast<std::size_t>(pixels.width) * pixels.height, 0);
+        for (const auto& box : BlackRectangles(ReadWholeFile(dir / "r.svg")))
+            for (long long y = box[1]; y < box[1] + box[3]; ++y)
+                for (long long x = box[0]; x < box[0] + box[2]; ++x) {
+                    ASSERT_TRUE(x < pixels.width && y < pixels.height) << trial;
+                    painted[static_cast<std::size_t>(y * pixels.width + x)] = 1;
+                }
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const std::string colour = pixels.At(x, y);
+                if (colour == kGrey) continue;
+                ASSERT_EQ(painted[static_cast<std::size_t>(y * pixels.width + x)] != 0, colour == kBlack)
+                    << "trial " << trial << " pixel " << x << "," << y;
+            }
+    }
+}
+
+// A drawing whose rectangles cannot merge (a checkerboard of 3600 x 3600 cells: 6.5 million of
+// them) would take some 300 MB: refused with the estimate before anything is written.
+TEST(Picture, SvgBeyondItsSizeBoundIsRefusedWithTheEstimate) {
+    CellGrid grid(0, 3599, 0, 3599);
+    for (int y = 0; y < 3600; ++y)
+        for (int x = y % 2; x < 3600; x += 2) grid.Set(x, y, 1);
+    TempDir dir;
+    CollectingSink out;
+    EXPECT_FALSE(WriteGridPicture(grid, WholeGrid(grid), PictureOptions(), dir / "c.svg", out));
+    EXPECT_NE(
+        out.Text().find("Cannot write picture '" + dir / "c.svg" + "': the SVG drawing would take up to "),
+        std::string::npos)
+        << out.Text();
+    EXPECT_NE(out.Text().find("MiB, more than the 256 MiB an SVG picture may take; write it as a PNG.\n"),
+              std::string::npos)
+        << out.Text();
+    EXPECT_TRUE(dir.Entries().empty());
+    // Its PNG is allowed.
+    EXPECT_TRUE(WriteGridPicture(grid, WholeGrid(grid), PictureOptions(), dir / "c.png", Quiet()));
 }

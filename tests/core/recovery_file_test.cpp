@@ -128,6 +128,11 @@ TEST(RecoveryFile, RefusesADamagedFileWithOneLine) {
         text.replace(text.find(from), from.size(), to);
         return text;
     };
+    // The drawing of the origin alone, at stage 2 (the same picture at every stage).
+    Drawing single = Grown({{0, 0}}, 0, 2);
+    ASSERT_EQ(WriteRecoveryFile(grownDir / "d", CopyOf(single), error), RecoveryStatus::Done);
+    const std::string dot = ReadWholeFile(grownDir / "d");
+    ASSERT_NE(dot.find("stage 2 0 0\n"), std::string::npos) << dot;
     const Case cases[] = {
         {"", "it is not a Vantrel recovery file"},
         {"(0,0) (1,0)", "it is not a Vantrel recovery file"},
@@ -139,7 +144,17 @@ TEST(RecoveryFile, RefusesADamagedFileWithOneLine) {
         {good.substr(0, good.size() - 4), "it ends before its \"end\" line: the file was cut short"},
         {replace(good, "quadrant 0", "quadrant 4"), "line 2: expected \"quadrant\" and a number from 0 to 3"},
         {replace(good, "stage 1 0 0", "stage 0 0 0"),
-         "line 3: expected \"stage\", a stage from 1 up and two extents"},
+         "line 3: expected \"stage\", a stage from 1 to 1000000 and two extents"},
+        // Stages beyond any Forward: the one-cell drawing at the end of int's range and just past
+        // the last stage kept; numbers beyond int; a negative count of runs.
+        {replace(dot, "stage 2 0 0", "stage 2147483647 0 0"),
+         "line 3: expected \"stage\", a stage from 1 to 1000000 and two extents"},
+        {replace(dot, "stage 2 0 0", "stage 1000001 0 0"),
+         "line 3: expected \"stage\", a stage from 1 to 1000000 and two extents"},
+        {replace(dot, "stage 2 0 0", "stage 2 2147483648 0"),
+         "line 3: expected \"stage\", a stage from 1 to 1000000 and two extents"},
+        {replace(good, "grid 0 100 0 100 5", "grid 0 100 0 100 -5"),
+         "line 7: expected \"grid\", four bounds and a number of runs"},
         {replace(good, "tileset ", "tilesets "), "line 5: expected \"tileset\" and a file name"},
         {replace(good, "grid 0 100 0 100 5", "grid 0 100 0 5"),
          "line 7: expected \"grid\", four bounds and a number of runs"},
