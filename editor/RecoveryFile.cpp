@@ -236,7 +236,12 @@ private:
         }
         if (found.compare(0, keyword.size() + 1, keyword + " ") != 0)
             return Fail(At() + "expected \"" + keyword + "\" and a file name");
-        name = std::string(found.substr(keyword.size() + 1));
+        // The editor writes no name with a line end in it (OneLine), and no file name holds a
+        // NUL byte: such a name is damage, not a file to open.
+        const std::string_view given = found.substr(keyword.size() + 1);
+        if (given.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+            return Fail(At() + "a file name with a line end or a NUL byte in it");
+        name = std::string(given);
         return true;
     }
 

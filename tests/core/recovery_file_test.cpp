@@ -156,6 +156,9 @@ TEST(RecoveryFile, RefusesADamagedFileWithOneLine) {
         {replace(good, "grid 0 100 0 100 5", "grid 0 100 0 100 -5"),
          "line 7: expected \"grid\", four bounds and a number of runs"},
         {replace(good, "tileset ", "tilesets "), "line 5: expected \"tileset\" and a file name"},
+        // A name the editor cannot have written, which would not be written back as it was read.
+        {replace(good, "tileset ", std::string("tileset a\rb\0c", 13)),
+         "line 5: a file name with a line end or a NUL byte in it"},
         {replace(good, "grid 0 100 0 100 5", "grid 0 100 0 5"),
          "line 7: expected \"grid\", four bounds and a number of runs"},
         {replace(good, "grid 0 100 0 100", "grid 0 10000 0 100"),
