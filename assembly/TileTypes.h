@@ -35,7 +35,7 @@ struct TileTypes {
     // reads a small table.
     std::vector<uint32_t> faces;
     std::vector<std::string> names;       // the TILENAME each type is written under
-    std::vector<std::string> colors;      // TILECOLOR text, "" when none
+    std::vector<tiles::TileColor> colors;  // TILECOLOR, empty when none
     std::vector<std::string> glueLabels;  // glue number -> label; [0] is "-99"
     std::vector<int32_t> faceGlue;        // face number -> glue number; [0] is kNoGlue
     std::vector<int32_t> faceStrength;    // face number -> strength; [0] is 0

@@ -46,8 +46,8 @@ public:
     BlockTiles(tiles::Tileset& tiles, const BlockSides& sides, std::string prefix)
         : tiles(tiles), sides(sides), prefix(std::move(prefix)) {}
 
-    // The colour of the tiles added from now on; the text must outlive this object.
-    void SetColor(std::string_view text) { color = text; }
+    // The colour of the tiles added from now on.
+    void SetColor(const tiles::TileColor& tileColor) { color = tileColor; }
 
     // Appends a tile with the given label and glues.
     void Add(std::string_view label, const Glue& forward, const Glue& flank, const Glue& rear,
@@ -57,7 +57,7 @@ public:
         // A new tile's texts are empty: appending to them is the cheapest copy strings offer.
         tile.label.append(label.data(), label.size());
         tile.prefix.append(prefix);
-        tile.color.append(color.data(), color.size());
+        tile.color = color;
         Place(tile.sides[sides.forward], forward);
         Place(tile.sides[sides.flank], flank);
         Place(tile.sides[sides.rear], rear);
@@ -78,7 +78,7 @@ private:
     tiles::Tileset& tiles;
     BlockSides sides;
     std::string prefix;
-    std::string_view color;
+    tiles::TileColor color;
 };
 
 }  // namespace vantrel::generator

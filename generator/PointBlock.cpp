@@ -54,7 +54,7 @@ namespace vantrel::generator {
 
 namespace {
 
-const char* const kColouredTileColor = "RGB(127,0,0)";
+const tiles::TileColor kColouredTileColor(tiles::Rgb{127, 0, 0});
 
 std::string N(long long n) { return IntToString(n); }
 

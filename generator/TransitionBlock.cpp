@@ -42,7 +42,7 @@ namespace vantrel::generator {
 
 namespace {
 
-const char* const kTransitionTileColor = "RGB(100,100,100)";
+const tiles::TileColor kTransitionTileColor(tiles::Rgb{100, 100, 100});
 
 std::string Num(long long n) { return IntToString(n); }
 

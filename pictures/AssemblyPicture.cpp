@@ -16,7 +16,7 @@ bool AssemblyPicture(const Simulator& simulator, const std::vector<SeedPlacement
         [&simulator](const TileVisit& visit) { simulator.ForEachTile(visit); }, maxSide, width, height, rgb);
 }
 
-bool AssemblyPicture(const SiteBox& box, const std::vector<std::string>& colors,
+bool AssemblyPicture(const SiteBox& box, const std::vector<tiles::TileColor>& colors,
                      const std::vector<SeedPlacement>& seeds,
                      const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
                      int& height, std::vector<uint8_t>& rgb) {

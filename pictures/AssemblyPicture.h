@@ -31,7 +31,7 @@ using TileVisit = std::function<void(long long, long long, int)>;
 // AssemblyPicture of an assembly known by its bounding box, the TILECOLOR of each tile type and
 // forEachTile, which visits every placed tile in Simulator::ForEachTile's order (rows from the
 // lowest y, each from the west) with positions inside box and tile types below colors.size().
-bool AssemblyPicture(const assembly::SiteBox& box, const std::vector<std::string>& colors,
+bool AssemblyPicture(const assembly::SiteBox& box, const std::vector<tiles::TileColor>& colors,
                      const std::vector<assembly::SeedPlacement>& seeds,
                      const std::function<void(const TileVisit&)>& forEachTile, int maxSide, int& width,
                      int& height, std::vector<uint8_t>& rgb);

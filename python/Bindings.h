@@ -56,7 +56,7 @@ struct PyValidation {
 struct SavedAssembly {
     std::vector<long long> xs, ys;  // every placed tile, in the order ForEachTile visits them
     std::vector<int> types;
-    std::vector<std::string> colors;              // TILECOLOR of each tile type, "" when none
+    std::vector<tiles::TileColor> colors;         // TILECOLOR of each tile type, empty when none
     std::vector<std::array<long long, 3>> seeds;  // x, y, tile type of each seed tile
 };
 

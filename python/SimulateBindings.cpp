@@ -169,7 +169,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
 struct AssemblyView {
     long long count = 0;
     SiteBox box;
-    std::vector<std::string> colors;
+    std::vector<TileColor> colors;
     std::vector<SeedPlacement> seeds;
     std::function<void(const TileVisit&)> forEachTile;
 };

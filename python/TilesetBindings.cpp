@@ -42,7 +42,7 @@ PyTileType TileTypeOf(const Tile& tile) {
     PyTileType type;
     type.name = WrittenName(tile);
     type.label = tile.prefix + tile.label + tile.suffix;
-    type.color = tile.color;
+    type.color = tile.color.Text();
     for (int s = 0; s < 4; ++s) {
         const TileSide& side = tile.sides[s];
         std::string label = WrittenSideLabel(tile, s);

@@ -135,7 +135,7 @@ py::tuple TilesetState(const PyTileset& t) {
         for (const TileSide& side : tile.sides)
             sides.append(py::make_tuple(py::bytes(side.label), side.strength, side.prefixed));
         tiles.append(py::make_tuple(py::bytes(tile.label), py::bytes(tile.prefix), py::bytes(tile.suffix),
-                                    py::bytes(tile.color), py::bytes(tile.name), py::tuple(sides)));
+                                    py::bytes(tile.color.Text()), py::bytes(tile.name), py::tuple(sides)));
     }
     py::list seeds;
     for (const SeedTile& seed : t.seeds)
@@ -153,7 +153,7 @@ PyTileset TilesetFromState(py::handle stateArg) {
         tile.label = BytesOf(fields[0], type, "a tile's label");
         tile.prefix = BytesOf(fields[1], type, "a tile's prefix");
         tile.suffix = BytesOf(fields[2], type, "a tile's suffix");
-        tile.color = BytesOf(fields[3], type, "a tile's color");
+        tile.color = TileColor::FromText(BytesOf(fields[3], type, "a tile's color"));
         tile.name = BytesOf(fields[4], type, "a tile's name");
         const py::tuple sides = StateTuple(fields[5], 4, type);
         for (std::size_t s = 0; s < 4; ++s) {
@@ -256,7 +256,9 @@ py::object AssemblyState(const PySimulation& s) {
     std::copy(a.types.begin(), a.types.end(), types.mutable_data());
     py::list seeds;
     for (const auto& seed : a.seeds) seeds.append(py::make_tuple(seed[0], seed[1], seed[2]));
-    return py::make_tuple(xs, ys, types, BytesList(a.colors), seeds);
+    std::vector<std::string> colors;
+    for (const TileColor& color : a.colors) colors.push_back(color.Text());
+    return py::make_tuple(xs, ys, types, BytesList(colors), seeds);
 }
 
 py::tuple SimulationState(const PySimulation& s) {
@@ -286,7 +288,8 @@ std::shared_ptr<const SavedAssembly> AssemblyFromState(py::handle stateArg, std:
     saved->types = ArrayOf<int32_t>(state[2], "the tile types");
     saved->xs.assign(xs.begin(), xs.end());
     saved->ys.assign(ys.begin(), ys.end());
-    saved->colors = LinesOf(state[3], type, "the tile colours");
+    for (std::string& color : LinesOf(state[3], type, "the tile colours"))
+        saved->colors.push_back(TileColor::FromText(std::move(color)));
     if (saved->colors.size() != typeCount) BadState(type, "there must be one colour for each tile name");
     if (saved->xs.size() != saved->ys.size() || saved->xs.size() != saved->types.size())
         BadState(type, "the positions and tile types must have one length");

@@ -128,7 +128,8 @@ inline ReadBack ReadExport(SimulatorFormat format, const std::string& text) {
 }
 
 // "#rrggbb" of a "RGB(r,g,b)" colour, worked out apart from the exporter.
-inline std::string Hex(const std::string& tileColor) {
+inline std::string Hex(const vantrel::tiles::TileColor& color) {
+    const std::string tileColor = color.Text();
     if (tileColor.empty()) return "";
     int r, g, b;
     EXPECT_EQ(std::sscanf(tileColor.c_str(), "RGB(%d,%d,%d)", &r, &g, &b), 3) << tileColor;

@@ -37,9 +37,9 @@ std::string ParseWholeAmount(std::string_view text, long long min, long long max
 // names and glue labels with one could not be written back into any of the formats line by line.
 bool HasControlCharacter(std::string_view text);
 
-// A colour of the other simulators as a TILECOLOR: "#rrggbb" becomes "RGB(r,g,b)" (the form
-// Vantrel writes and draws); anything else is kept as it is.
-std::string TileColorOf(std::string_view color);
+// A colour of the other simulators as a TILECOLOR: "#rrggbb" becomes the numbers (written
+// "RGB(r,g,b)", the form Vantrel writes); anything else is kept as its text.
+TileColor TileColorOf(std::string_view color);
 
 // The glues of a file: numbers 1..count with a label and a strength each, and the pairs of
 // different numbers the file makes bind each other.

@@ -133,6 +133,19 @@ std::string SimulatorColor(const std::string& tileColor, bool& understood) {
     return "";
 }
 
+std::string SimulatorColor(const TileColor& color, bool& understood) {
+    if (!color.Known() || color.IsText()) return SimulatorColor(color.Text(), understood);
+    understood = true;
+    const char* const digits = "0123456789abcdef";
+    std::string hex = "#";
+    const Rgb rgb = color.Value();
+    for (int part : {rgb.r, rgb.g, rgb.b}) {
+        hex += digits[part / 16];
+        hex += digits[part % 16];
+    }
+    return hex;
+}
+
 std::string SafeName(const std::string& text) {
     const std::size_t most = 60;
     std::string name;
@@ -216,11 +229,12 @@ SimulatorField PlaceSeed(long long size, int growth, int base) {
 void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out) {
     const GlueTable& glues = plan.glues;
     if (!glues.labelsOfManyStrengths.empty())
-        Say(out, MessageKind::Warning) << "Warning: " << glues.labelsOfManyStrengths.size()
-                  << " glue labels are used with more than one strength (the first is '"
-                  << glues.labelsOfManyStrengths.front()
-                  << "'); each strength has its own glue number, and the numbers of one label bind each "
-                     "other with the smaller strength\n";
+        Say(out, MessageKind::Warning)
+            << "Warning: " << glues.labelsOfManyStrengths.size()
+            << " glue labels are used with more than one strength (the first is '"
+            << glues.labelsOfManyStrengths.front()
+            << "'); each strength has its own glue number, and the numbers of one label bind each "
+               "other with the smaller strength\n";
     long long unknown = 0;
     const Tile* first = nullptr;
     for (const Tile& tile : *plan.tiles) {
@@ -230,9 +244,10 @@ void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out) {
         if (++unknown == 1) first = &tile;
     }
     if (unknown > 0)
-        Say(out, MessageKind::Warning) << "Warning: " << unknown
-                  << " tiles have a TILECOLOR that is not understood (the first is '" << first->color
-                  << "' of tile '" << WrittenName(*first) << "'); they are exported without a colour\n";
+        Say(out, MessageKind::Warning)
+            << "Warning: " << unknown << " tiles have a TILECOLOR that is not understood (the first is '"
+            << first->color << "' of tile '" << WrittenName(*first)
+            << "'); they are exported without a colour\n";
 }
 
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out) {

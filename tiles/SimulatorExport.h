@@ -55,6 +55,9 @@ GlueTable NumberGlues(const Tileset& tiles);
 // digits and blanks (an X11 name such as "dark red") is kept. Gives "" for an empty colour and
 // sets understood to false (leaving the result "") for anything else.
 std::string SimulatorColor(const std::string& tileColor, bool& understood);
+// The same for a tile's colour: numbers (the generator's colours) become "#rrggbb" straight away;
+// a colour read from a file goes by its text as above.
+std::string SimulatorColor(const TileColor& color, bool& understood);
 
 // A name made of letters, digits and underscores that does not start with a digit: every run of
 // characters other than ASCII letters and digits becomes one underscore, none at the ends, "t" is put in

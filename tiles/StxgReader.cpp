@@ -149,7 +149,7 @@ private:
                 const std::string given = ScalarOf(nameNode, which + " name");
                 if (!given.empty()) name = given;
             }
-            std::string color;
+            TileColor color;
             const YAML::Node colorNode = tile["color"];
             if (colorNode.IsDefined() && !colorNode.IsNull())
                 color = TileColorOf(ScalarOf(colorNode, which + " color"));
@@ -270,7 +270,8 @@ private:
     GlueList glues;
     std::unordered_map<std::string, int> numbers;  // bond name -> glue number
     std::vector<std::array<int, 4>> edges;
-    std::vector<std::string> names, colors;
+    std::vector<std::string> names;
+    std::vector<TileColor> colors;
     std::vector<SeedTile> seeds;
     std::set<std::pair<long long, long long>> places;
     long long temperature = 0;

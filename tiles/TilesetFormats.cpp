@@ -204,30 +204,11 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
-std::string TileColorOf(std::string_view color) {
+TileColor TileColorOf(std::string_view color) {
     color = Trim(color);
-    if (color.size() == 7 && color[0] == '#') {
-        int parts[3];
-        for (int p = 0; p < 3; ++p) {
-            int value = 0;
-            for (int i = 0; i < 2; ++i) {
-                const char c =
-                    static_cast<char>(std::tolower(static_cast<unsigned char>(color[1 + 2 * p + i])));
-                int digit;
-                if (c >= '0' && c <= '9')
-                    digit = c - '0';
-                else if (c >= 'a' && c <= 'f')
-                    digit = c - 'a' + 10;
-                else
-                    return std::string(color);
-                value = value * 16 + digit;
-            }
-            parts[p] = value;
-        }
-        return "RGB(" + std::to_string(parts[0]) + "," + std::to_string(parts[1]) + "," +
-               std::to_string(parts[2]) + ")";
-    }
-    return std::string(color);
+    Rgb rgb;
+    if (!color.empty() && color[0] == '#' && ParseTileColor(color, rgb)) return TileColor(rgb);
+    return TileColor::FromText(std::string(color));
 }
 
 namespace {

@@ -208,7 +208,7 @@ public:
                 if (value.empty()) return Error(number, "TILENAME without a name");
                 tile.name = value;
                 break;
-            case Key::TileColor: tile.color = value; break;
+            case Key::TileColor: tile.color = TileColor::FromText(std::string(value)); break;
             case Key::Label: tile.label = value; break;
             case Key::NorthBind:
             case Key::EastBind:

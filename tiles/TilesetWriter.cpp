@@ -84,7 +84,7 @@ std::size_t RecordBound(const Tile& tile) {
     std::size_t labels = 0;
     for (const TileSide& side : tile.sides) labels += side.label.size();
     const std::size_t name = tile.name.empty() ? labels + 3 : tile.name.size();
-    return 160 + 6 * around + 4 * 12 + name + labels + tile.label.size() + tile.color.size();
+    return 160 + 6 * around + 4 * 12 + name + labels + tile.label.size() + tile.color.TextBound();
 }
 
 // The name BuildDefaultName gives a tile with an empty name: its bare side labels joined by "|".
@@ -106,7 +106,7 @@ char* PutRecord(char* at, const Tile& tile) {
     at = Put(at, tile.suffix);
     if (!tile.color.empty()) {
         at = Put(at, "\nTILECOLOR ");
-        at = Put(at, tile.color);
+        at = tile.color.PutText(at);
     }
     at = Put(at, "\nLABEL ");
     at = Put(at, tile.prefix);

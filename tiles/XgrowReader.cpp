@@ -267,7 +267,8 @@ private:
             if (!GlueOf(words[side], glue[side])) return false;
         code.remove_prefix(close + 1);
 
-        std::string color, tileName;
+        TileColor color;
+        std::string tileName;
         bool seen[3] = {false, false, false};
         while (!code.empty() && code.front() != '%' && code.front() != ' ' && code.front() != '\t') {
             const char* const opens = "[(<";
@@ -293,7 +294,7 @@ private:
             return Error(lineNumber, which + ": unexpected text after the tile: " + Quote(code));
         if (tileName.empty() && !code.empty()) tileName = std::string(Trim(code.substr(1)));
         if (tileName.empty()) tileName = "t" + std::to_string(tile);
-        if (HasControlCharacter(tileName) || HasControlCharacter(color))
+        if (HasControlCharacter(tileName) || HasControlCharacter(color.Text()))
             return Error(lineNumber, which + ": a control character in the name or colour");
         edges.push_back(glue);
         names.push_back(std::move(tileName));
@@ -393,7 +394,8 @@ private:
     std::unordered_map<std::string, int> nameNumbers;
     GlueList glues;
     std::vector<std::array<int, 4>> edges;
-    std::vector<std::string> names, colors;
+    std::vector<std::string> names;
+    std::vector<TileColor> colors;
     bool tilesRead = false, strengthsRead = false;
     long long seedRow = 0, seedColumn = 0, seedTile = 0, seedLine = 0;
     long long temperature = 0, temperatureLine = 0;

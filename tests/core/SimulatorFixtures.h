@@ -21,7 +21,7 @@ inline Tile MakeTile(const std::string& name, const std::array<std::string, 4>& 
                      const std::string& color = "") {
     Tile tile(name);
     tile.label = name;
-    tile.color = color;
+    tile.color = TileColor::FromText(color);
     for (int s = 0; s < 4; ++s) {
         tile.sides[s].prefixed = false;
         if (glues[s].empty()) continue;

@@ -42,7 +42,7 @@ Generation Generate(const Coordinates& points, int quadrant) {
 
 // Everything of a tile the file shows.
 std::string Describe(const Tile& tile) {
-    std::string text = tile.prefix + "/" + tile.name + "/" + tile.color + "/" + Glues(tile);
+    std::string text = tile.prefix + "/" + tile.name + "/" + tile.color.Text() + "/" + Glues(tile);
     for (const TileSide& side : tile.sides) text += side.prefixed ? "+" : "-";
     return text;
 }

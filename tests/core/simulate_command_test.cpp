@@ -450,10 +450,10 @@ TEST(SimulateCommand, TileColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        uint8_t rgb[3] = {};
+        Rgb rgb;
         EXPECT_EQ(ParseTileColor(c.text, rgb), c.ok);
         if (c.ok) {
-            EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), c.rgb);
+            EXPECT_EQ((std::vector<int>{rgb.r, rgb.g, rgb.b}), c.rgb);
         }
     }
 }

@@ -140,7 +140,7 @@ TEST(SimulatorExport, NumbersAGluePerLabelAndStrengthAsTheFileWritesThem) {
     SimulatorExport plan;
     plan.tiles = &tiles;
     plan.glues = table;
-    tiles[1].color = "teal-ish";
+    tiles[1].color = TileColor::FromText("teal-ish");
     CollectingSink out;
     PrintExportWarnings(plan, out);
     EXPECT_EQ(

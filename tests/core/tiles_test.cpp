@@ -32,7 +32,7 @@ Tile WorkedTile() {
     Tile tile;
     tile.prefix = "{(1,0)V}";
     tile.label = "x";
-    tile.color = "RGB(127,0,0)";
+    tile.color = TileColor(Rgb{127, 0, 0});
     tile.sides[0] = MakeSide("a", 1, true);
     tile.sides[1] = MakeSide("b", 2, false);
     tile.sides[3] = MakeSide("c", 0, true);
@@ -191,7 +191,7 @@ TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) 
     Tileset list(3);
     list[0].prefix = "P";
     list[0].label = "ab";
-    list[0].color = "RGB";
+    list[0].color = TileColor::FromText("RGB");
     list[0].sides[0] = MakeSide("abcd", 0, true);
     list[0].sides[1] = MakeSide("abcdefg", 1, false);
     list[0].sides[2] = MakeSide("abcdefgh", 2, true);
@@ -201,7 +201,7 @@ TEST(TilesetWriter, StreamedTilesKeepEmptyNamesAndEveryByteOfTextsAndStrengths) 
     list[1].sides[1] = MakeSide("abcdefghi", -3, false);
     list[1].sides[3] = MakeSide("abcde", 7, true);
     list[2].label = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
-    list[2].color = "RGB(127,0,0)";
+    list[2].color = TileColor::FromText("RGB(127,0,0)");
     list[2].sides[3] = MakeSide("abc", 1, false);
     const std::string expected =
         "TILENAME Pabcd|abcdefg|abcdefgh|-99\n"
@@ -250,4 +250,43 @@ TEST(TilesetWriter, EmptyListAndFailures) {
     EXPECT_FALSE(WriteTileset(one, "/dev/full"));
     Tileset many(20000, WorkedTile());
     EXPECT_FALSE(WriteTileset(many, "/dev/full"));
+}
+
+TEST(TileColorTest, NumbersBecomeTextOnlyWhenWrittenAndReadTextIsKept) {
+    // Numbers made here are written in the one form the generator writes.
+    EXPECT_EQ(TileColor(Rgb{255, 0, 9}).Text(), "RGB(255,0,9)");
+    EXPECT_EQ(TileColor(Rgb{0, 10, 100}).Text(), "RGB(0,10,100)");
+    EXPECT_TRUE(TileColor().empty());
+    EXPECT_EQ(TileColor().Text(), "");
+    // A text from a file is kept as written, and its numbers are read once.
+    struct Case {
+        const char* text;
+        bool known;
+        Rgb rgb;
+    };
+    const Case cases[] = {{"rgb( 1, 2 ,3 )", true, {1, 2, 3}},
+                          {"#0a0B10", true, {10, 11, 16}},
+                          {"Blue", true, {0, 0, 255}},
+                          {"dark red", false, {}},
+                          {"RGB(256,0,0)", false, {}}};
+    for (const Case& c : cases) {
+        const TileColor color = TileColor::FromText(c.text);
+        EXPECT_EQ(color.Text(), c.text);
+        EXPECT_TRUE(color.IsText());
+        EXPECT_EQ(color.Known(), c.known) << c.text;
+        if (c.known) {
+            EXPECT_EQ(color.Value(), c.rgb) << c.text;
+        }
+    }
+    // Written into a record, numbers and text give the same bytes for the same colour.
+    Tile a("A"), b("A");
+    a.color = TileColor(Rgb{127, 0, 0});
+    b.color = TileColor::FromText("RGB(127,0,0)");
+    EXPECT_EQ(a.color, b.color);
+    Tileset one = {a}, two = {b};
+    TempFile first("", ".tds"), second("", ".tds");
+    ASSERT_TRUE(WriteTileset(one, first.Path()));
+    ASSERT_TRUE(WriteTileset(two, second.Path()));
+    EXPECT_NE(ReadWholeFile(first.Path()).find("TILECOLOR RGB(127,0,0)\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(first.Path()), ReadWholeFile(second.Path()));
 }

@@ -31,7 +31,7 @@ void ExpectSide(const TileSide& side, const std::string& label, int strength) {
 // Everything the writer writes of a tile, for comparing two lists.
 std::string Describe(const Tile& tile) {
     std::string text =
-        tile.prefix + "/" + tile.name + "/" + tile.suffix + "/" + tile.label + "/" + tile.color;
+        tile.prefix + "/" + tile.name + "/" + tile.suffix + "/" + tile.label + "/" + tile.color.Text();
     for (const TileSide& side : tile.sides)
         text += "/" + side.label + ":" + std::to_string(side.strength) + (side.prefixed ? "p" : "");
     return text;
