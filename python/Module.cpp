@@ -23,10 +23,10 @@ namespace {
 // started and cannot finish without the GIL (importing numpy gives the GIL up on the way).
 void PrepareNumpy() {
     py::module_::import("numpy");
-    py::array_t<bool>(0);
-    py::array_t<int32_t>(0);
-    py::array_t<int64_t>(0);
-    py::array_t<uint8_t>(0);
+    const py::array_t<bool> bools(0);
+    const py::array_t<int32_t> ints(0);
+    const py::array_t<int64_t> longs(0);
+    const py::array_t<uint8_t> bytes(0);
 }
 
 }  // namespace
