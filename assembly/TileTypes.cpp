@@ -13,8 +13,9 @@ bool CompileTileTypes(const Tileset& tiles, TileTypes& types, MessageSink& out) 
         return false;
     }
     if (static_cast<long long>(tiles.size()) > kMaxSimulatedTileTypes) {
-        Say(out, MessageKind::Error) << "The tileset has " << tiles.size() << " tile types; the simulator takes at most "
-                  << kMaxSimulatedTileTypes << ".\n";
+        Say(out, MessageKind::Error) << "The tileset has " << tiles.size()
+                                     << " tile types; the simulator takes at most " << kMaxSimulatedTileTypes
+                                     << ".\n";
         return false;
     }
     TileTypes made;

@@ -34,11 +34,11 @@ struct TileTypes {
     // faces[type * 4 + side], 0 for no glue. Apart from glues, so the simulator's inner loop
     // reads a small table.
     std::vector<uint32_t> faces;
-    std::vector<std::string> names;       // the TILENAME each type is written under
+    std::vector<std::string> names;        // the TILENAME each type is written under
     std::vector<tiles::TileColor> colors;  // TILECOLOR, empty when none
-    std::vector<std::string> glueLabels;  // glue number -> label; [0] is "-99"
-    std::vector<int32_t> faceGlue;        // face number -> glue number; [0] is kNoGlue
-    std::vector<int32_t> faceStrength;    // face number -> strength; [0] is 0
+    std::vector<std::string> glueLabels;   // glue number -> label; [0] is "-99"
+    std::vector<int32_t> faceGlue;         // face number -> glue number; [0] is kNoGlue
+    std::vector<int32_t> faceStrength;     // face number -> strength; [0] is 0
     // (side, glue) -> tile types: the types with glue g of positive strength on side s are
     // indexTypes[indexStart[g * 4 + s] .. indexStart[g * 4 + s + 1]), in file order.
     std::vector<uint32_t> indexStart;

@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "commands/ShapeInput.h"
 #include "cli/OptionReader.h"
+#include "commands/ShapeInput.h"
 #include "pictures/RenderCommand.h"
 
 using namespace vantrel::model;

@@ -60,21 +60,24 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     if (stopped(false)) return cancelled();
 
     AtomicFile file(path);
-    if (!file.IsOpen()) return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
+    if (!file.IsOpen())
+        return Fail(out, CommandResult::Kind::Failed, "Cannot create the export file '" + path + "'");
     StoppableStream stream(file.Stream(), stopped);
     WriteSimulatorExport(plan, settings.format, stream);
     if (!stream.Finish()) {
         if (stream.Stopped()) return cancelled();  // the file drops its temporary
         return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
     }
-    if (!file.Commit()) return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
-    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size() << " glue numbers to '"
-             << path << "' for " << format << ": a " << size << " x " << size << " field, the seed tile '"
-             << WrittenName(tiles[plan.seedType]) << "' at row " << plan.field.seedRow << ", column "
-             << plan.field.seedColumn
+    if (!file.Commit())
+        return Fail(out, CommandResult::Kind::Failed, "Failed to write the export file '" + path + "'");
+    Say(out) << "Exported " << tiles.size() << " tile types with " << plan.glues.glues.size()
+             << " glue numbers to '" << path << "' for " << format << ": a " << size << " x " << size
+             << " field, the seed tile '" << WrittenName(tiles[plan.seedType]) << "' at row "
+             << plan.field.seedRow << ", column " << plan.field.seedColumn
              << (plan.field.growth < 0 ? " (in the middle: the seed tile shows no growth quadrant)" : "")
-             << (plan.field.stages >= 0 ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
-                                        : "")
+             << (plan.field.stages >= 0
+                     ? "; it holds stage " + std::to_string(plan.field.stages) + " of the fractal"
+                     : "")
              << "\n";
     return CommandResult::Success();
 }
@@ -97,8 +100,9 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
                                    MessageSink& out) {
     for (const std::string& input : inputs) {
         if (!SameFile(input, path)) continue;
-        return Fail(out, CommandResult::Kind::Failed,
-                    "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
+        return Fail(
+            out, CommandResult::Kind::Failed,
+            "The export file '" + path + "' is the input file '" + input + "'; choose another output file");
     }
     return CommandResult::Success();
 }
@@ -111,7 +115,8 @@ CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile
 }
 
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
-                                 const ExportSettings& settings, const std::string& path, MessageSink& messages) {
+                                 const ExportSettings& settings, const std::string& path,
+                                 MessageSink& messages) {
     ErrorNotingSink out(messages);
     return Guarded(out, [&]() {
         const std::string seedRead = seedPath.empty() ? DefaultSeedFile(tilesetPath) : seedPath;
@@ -165,7 +170,8 @@ CommandResult ExportShape(const PointSet& points, int quadrant, const ExportSett
                           MessageSink& out, GenerationProgress* progress, const StopCheck& stop) {
     return Guarded(out, [&]() {
         PreparedTileset prepared;
-        const GenerationReport report = PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
+        const GenerationReport report =
+            PrepareTileset(points, quadrant, prepared, out, largeTileset, progress);
         if (!report.result.Ok()) return report.result;
         std::vector<SeedTile> seeds(1);
         seeds[0].name = kSeedTileName;

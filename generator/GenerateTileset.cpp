@@ -163,7 +163,8 @@ Tile SeedTile(const PointSet& work) {
 
 }  // namespace
 
-bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared, MessageSink& out) {
+bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared,
+                      MessageSink& out) {
     if (quadrant < 1 || quadrant > 3) quadrant = 0;
     const std::vector<TurnedPoint> turned = TurnIntoGridOrder(definition, quadrant);
 
@@ -182,10 +183,11 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
     out.Message(echo + "\n\n");
 
     if (minX < 0 || minY < 0)
-        return Fail(out, 
-            "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n");
+        return Fail(
+            out, "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n");
     if (maxX != maxY)
-        return Fail(out, "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n");
+        return Fail(out,
+                    "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n");
     const long long c = maxY;
     out.Message("c = " + IntToString(c) + "(base = " + IntToString(c + 1) + ")\n");
 
@@ -204,15 +206,17 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
     work.originIndex = work.IndexOf(0, 0);
 
     if (!work.ComputeInputs(out) || leftOut)
-        return Fail(out, "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
+        return Fail(out,
+                    "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
     for (long long k = 0; k <= c; ++k) {
         if (AxisPointIndex(work, kEast, k) < 0 || AxisPointIndex(work, kNorth, k) < 0)
-            return Fail(out, 
+            return Fail(
+                out,
                 "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n");
     }
     if (c == 0)
-        return Fail(out, 
-            "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n");
+        return Fail(
+            out, "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n");
     // Both axes are complete, so c is below the number of points and fits an int.
     const int base = static_cast<int>(c) + 1;
 
@@ -223,8 +227,9 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
 
     const long long count = CountTileTypes(work, base);
     if (count > kMaxTileTypes) {
-        WriteMarkedText(out, "\n\nERROR:  The tileset would have " + IntToString(count) + " tile types; at most " +
-                                 IntToString(kMaxTileTypes) + " can be generated.\n\n");
+        WriteMarkedText(out, "\n\nERROR:  The tileset would have " + IntToString(count) +
+                                 " tile types; at most " + IntToString(kMaxTileTypes) +
+                                 " can be generated.\n\n");
         return false;
     }
     prepared.points = std::move(work);

@@ -31,7 +31,6 @@
 
 #include "generator/TransitionBlock.h"
 
-
 #include "generator/BlockTile.h"
 #include "generator/Labels.h"
 
@@ -164,8 +163,8 @@ void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& lis
         return;
     }
 
-    Say(out) << "Creating transition block for type " << Num(j) << " counter (" << Num(p.x) << ", " << Num(p.y)
-             << ").\n"
+    Say(out) << "Creating transition block for type " << Num(j) << " counter (" << Num(p.x) << ", "
+             << Num(p.y) << ").\n"
              << "\tInput is type " << Num(q) << "(" << Num(in.x) << ", " << Num(in.y) << ") from the "
              << SideName(entry) << " with prefix " << LabelOn(points, q, entry) << "\n";
 

@@ -75,7 +75,8 @@ void VantrelFrame::ExportTilesetAs() {
         RunOnWorker(
             [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
                 MessageSink& messages) {
-                result = ExportShape(points, drawnQuadrant, settings, path, largeTileset, messages, &progress);
+                result =
+                    ExportShape(points, drawnQuadrant, settings, path, largeTileset, messages, &progress);
             },
             "Exporting Tileset", "Writing the export file...");
         shapePoints = std::move(points);
@@ -85,6 +86,6 @@ void VantrelFrame::ExportTilesetAs() {
     // Generate; a file that cannot be written also gets the box of the other file commands, with
     // the failure's line, which says why.
     if (result.kind == CommandResult::Kind::Failed)
-        dialogs.messageBox(FromEightBit(result.message.data(), result.message.size()), "Error exporting tileset",
-                           wxOK | wxICON_ERROR, this);
+        dialogs.messageBox(FromEightBit(result.message.data(), result.message.size()),
+                           "Error exporting tileset", wxOK | wxICON_ERROR, this);
 }

@@ -163,8 +163,8 @@ GenerationReport VantrelFrame::GenerateOnWorker(PointSet& points, const std::str
     RunOnWorker(
         [&](GenerationProgress& progress, const std::function<void(long long)>& largeTileset,
             MessageSink& messages) {
-            report = GenerateTilesetFiles(points, drawnQuadrant, tilesetPath, seedPath, largeTileset, messages,
-                                          &progress);
+            report = GenerateTilesetFiles(points, drawnQuadrant, tilesetPath, seedPath, largeTileset,
+                                          messages, &progress);
         },
         "Generating Tileset", wxEmptyString);
     return report;

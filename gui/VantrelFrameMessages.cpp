@@ -4,8 +4,8 @@
 #include <string>
 
 #include "commands/GenerateCommand.h"
-#include "gui/VantrelPaneSink.h"
 #include "gui/VantrelFrame.h"
+#include "gui/VantrelPaneSink.h"
 #include "model/AtomicFile.h"
 
 using namespace vantrel::model;

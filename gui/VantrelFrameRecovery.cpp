@@ -201,8 +201,7 @@ void VantrelFrame::FinishRecoveryWrite(bool wait, bool report) {
         return;
     }
     recoveryCurrent = false;
-    if (write->status == RecoveryStatus::Failed && report)
-        Messages().Error(write->error);
+    if (write->status == RecoveryStatus::Failed && report) Messages().Error(write->error);
 }
 
 bool VantrelFrame::RecoveryWriting() const { return recoveryWrite != nullptr; }

@@ -12,8 +12,8 @@
 
 #include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
-#include "python/Bindings.h"
 #include "model/Messages.h"
+#include "python/Bindings.h"
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"

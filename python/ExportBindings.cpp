@@ -10,8 +10,8 @@
 #include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
 #include "python/Bindings.h"
-#include "python/PythonCalls.h"
 #include "python/PythonArgs.h"
+#include "python/PythonCalls.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;

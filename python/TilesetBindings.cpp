@@ -103,8 +103,9 @@ PyValidation Validate(py::handle shapeArg, py::handle quadrantArg) {
     CollectingSink messages;
     {
         py::gil_scoped_release release;
-        outcome.report = GenerateTilesetSteps(shape.points, outcome.quadrant, counter,
-                                              [&](long long count) { outcome.largeCount = count; }, messages);
+        outcome.report = GenerateTilesetSteps(
+            shape.points, outcome.quadrant, counter, [&](long long count) { outcome.largeCount = count; },
+            messages);
     }
     outcome.lines = SplitLines(messages.Text());
     Conclude(outcome);
@@ -143,8 +144,9 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrantArg, py::handle progr
             const long long done = progress.done, total = progress.total;
             if (done > 0) callback.Report(done, total, done == total);
         };
-        outcome.report = PrepareTileset(shape.points, outcome.quadrant, prepared, messages,
-                                        [&](long long count) { outcome.largeCount = count; }, &progress);
+        outcome.report = PrepareTileset(
+            shape.points, outcome.quadrant, prepared, messages,
+            [&](long long count) { outcome.largeCount = count; }, &progress);
     }
     outcome.lines = SplitLines(messages.Text());
     Conclude(outcome);

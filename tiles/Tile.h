@@ -36,8 +36,8 @@ struct Tile {
     std::string prefix;  // written in front of the name, the label and each prefixed glue
     std::string suffix;  // written after the name, the label and every glue; always empty here
     std::array<TileSide, 4> sides;
-    TileColor color;    // TILECOLOR; empty for none
-    std::string name;   // filled from the side labels when written with an empty name
+    TileColor color;   // TILECOLOR; empty for none
+    std::string name;  // filled from the side labels when written with an empty name
 
     // User-provided, so that a new tile is not zero-filled before its members are made.
     Tile() {}

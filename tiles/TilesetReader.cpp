@@ -172,7 +172,8 @@ const int kMaxUnknownKeyWarnings = 5;
 // The records of a tileset file, one line at a time.
 class TilesetParser {
 public:
-    TilesetParser(const std::string& name, Tileset& tiles, MessageSink& out) : out(out), name(name), tiles(tiles) {
+    TilesetParser(const std::string& name, Tileset& tiles, MessageSink& out)
+        : out(out), name(name), tiles(tiles) {
         StartTile();
     }
     MessageSink& out;
@@ -187,8 +188,8 @@ public:
         const Key key = KeyOf(word);
         if (key == Key::Unknown) {
             if (++unknownKeys <= kMaxUnknownKeyWarnings)
-                Say(out, MessageKind::Warning) << name << ":" << number << ": warning: unknown key " << Quote(word)
-                          << " skipped\n";
+                Say(out, MessageKind::Warning)
+                    << name << ":" << number << ": warning: unknown key " << Quote(word) << " skipped\n";
             return true;
         }
         if (key == Key::Create) return Create(value, number);
@@ -234,7 +235,7 @@ public:
         }
         if (unknownKeys > kMaxUnknownKeyWarnings)
             Say(out, MessageKind::Warning) << name << ": warning: " << unknownKeys - kMaxUnknownKeyWarnings
-                      << " more lines with unknown keys skipped\n";
+                                           << " more lines with unknown keys skipped\n";
         return true;
     }
 
@@ -312,8 +313,9 @@ public:
             return Error(number, "unknown tile " + Quote(rest) + ": no tile type has this name");
         seed.type = found->second.first;
         if (found->second.second > 1)
-            Say(out, MessageKind::Warning) << name << ":" << number << ": warning: " << found->second.second
-                      << " tile types are named " << Quote(rest) << "; the first of them is used\n";
+            Say(out, MessageKind::Warning)
+                << name << ":" << number << ": warning: " << found->second.second << " tile types are named "
+                << Quote(rest) << "; the first of them is used\n";
 
         const auto placed = places.emplace(std::make_pair(seed.x, seed.y), number);
         if (!placed.second)
@@ -356,7 +358,7 @@ private:
 bool TilesetTooLarge(const std::string& text, const std::string& name, MessageSink& out) {
     if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
     Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-              << " MiB; Vantrel does not read files this large\n";
+                                 << " MiB; Vantrel does not read files this large\n";
     return true;
 }
 

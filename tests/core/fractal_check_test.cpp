@@ -12,8 +12,8 @@
 
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
-#include "commands/ShapeInput.h"
 #include "assembly/FractalCheck.h"
+#include "commands/ShapeInput.h"
 #include "generator/GenerateTileset.h"
 
 using namespace vantrel::model;

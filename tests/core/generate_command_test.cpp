@@ -31,8 +31,8 @@ Steps RunSteps(const PointSet& points, const std::string& tileset, const std::st
                int quadrant = 0) {
     Steps steps;
     CollectingSink capture;
-    steps.report =
-        GenerateTilesetFiles(points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; }, capture);
+    steps.report = GenerateTilesetFiles(
+        points, quadrant, tileset, seed, [&](long long n) { steps.warned = n; }, capture);
     steps.text = capture.Text();
     return steps;
 }
@@ -191,9 +191,9 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
         for (int x = 0; x < 5; ++x) points.Add(Point(x, y, -1));
     std::string before;
     CollectingSink capture;
-    GenerationReport report = GenerateTilesetFiles(points, 0, tileset.Path(), seed.Path(), [&](long long n) {
-        before = capture.Text() + "<" + std::to_string(n) + ">";
-    }, capture);
+    GenerationReport report = GenerateTilesetFiles(
+        points, 0, tileset.Path(), seed.Path(),
+        [&](long long n) { before = capture.Text() + "<" + std::to_string(n) + ">"; }, capture);
     ASSERT_EQ(report.failure, GenerationReport::None);
     ASSERT_GT(report.tileCount, 7000);
     const std::string count = "Tileset created with " + std::to_string(report.tileCount) + " tiletypes\n";
@@ -232,5 +232,6 @@ TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
     PointSet apart = ShapeOf({{0, 0}, {2, 2}});
     EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr, capture).failure, GenerationReport::IllegalFractal);
     EXPECT_EQ(ValidateTilesetSteps(PointSet(), 0, nullptr, capture).failure, GenerationReport::NoPoints);
-    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr, capture).failure, GenerationReport::NoOrigin);
+    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr, capture).failure,
+              GenerationReport::NoOrigin);
 }

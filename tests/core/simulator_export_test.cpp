@@ -296,7 +296,8 @@ TEST(SimulatorExport, ACancelledExportWritesNothing) {
         progress.cancel = whileBuilding;
         CollectingSink out;
         const CommandResult result = ExportShape(
-            shape, 0, settings, dir / "kept.yaml", [&](long long) { progress.cancel = true; }, out, &progress);
+            shape, 0, settings, dir / "kept.yaml", [&](long long) { progress.cancel = true; }, out,
+            &progress);
         EXPECT_EQ(result.kind, CommandResult::Kind::Cancelled);
         // Cancelled after the tiles: their count, the export's warnings, then the export's line.
         EXPECT_TRUE(

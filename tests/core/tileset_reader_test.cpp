@@ -204,8 +204,8 @@ TEST(SeedReader, ReadsTilesByNameWithTheirPlaces) {
     }
     std::vector<SeedTile> seeds;
     CollectingSink out;
-    ASSERT_TRUE(
-        ReadSeedText("SEED 7 7\r\n\r\n  a b\t-3 +12  \nSEED -9223372036854775808 0", "s.tdp", tiles, seeds, out));
+    ASSERT_TRUE(ReadSeedText("SEED 7 7\r\n\r\n  a b\t-3 +12  \nSEED -9223372036854775808 0", "s.tdp", tiles,
+                             seeds, out));
     EXPECT_EQ(out.Text(),
               "s.tdp:1: warning: 2 tile types are named 'SEED'; the first of them is used\n"
               "s.tdp:4: warning: 2 tile types are named 'SEED'; the first of them is used\n");
