@@ -31,7 +31,7 @@
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyRenderer.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;

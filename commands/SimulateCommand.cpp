@@ -301,8 +301,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
             request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
     if (!request.picturePath.empty())
-        written &=
-            picture.made && WritePng(request.picturePath, picture.width, picture.height, picture.rgb, out);
+        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out);
     if (!request.jsonPath.empty()) {
         report.exitStatus = written ? report.exitStatus : 2;
         written &= WriteTextFile(

@@ -12,7 +12,6 @@
 #include "model/CommandResult.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
-#include "pictures/AssemblyPicture.h"
 #include "tiles/Tile.h"
 
 namespace vantrel::commands {

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "model/AtomicFile.h"
-#include "pictures/AssemblyPicture.h"
+#include "pictures/AssemblyRenderer.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
@@ -50,17 +50,28 @@ bool WriteTextFile(const std::string& path, const std::string& what,
     return false;
 }
 
-SimulationPicture MakeSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
+SimulationPicture MakeSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>&,
                                         int maxSide, SimulationReport& report) {
     SimulationPicture picture;
-    picture.made = AssemblyPicture(simulator, seeds, maxSide, picture.width, picture.height, picture.rgb);
     const SiteBox box = simulator.BoundingBox();
-    if (picture.made && (box.Width() > picture.width || box.Height() > picture.height))
+    picture.made = WholePictureView(box, simulator.OriginX(), simulator.OriginY(),
+                                    maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, picture.view);
+    if (picture.made && picture.view.zoom < 0) {
+        const std::string block = std::to_string(1LL << -picture.view.zoom);
         report.notes.push_back("The picture shows " + std::to_string(box.Width()) + " x " +
                                std::to_string(box.Height()) + " positions in " +
-                               std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-                               " pixels.");
+                               std::to_string(picture.view.width) + " x " +
+                               std::to_string(picture.view.height) + " pixels, " + block + " x " + block +
+                               " positions a pixel.");
+    }
     return picture;
+}
+
+bool WriteSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
+                            const SimulationPicture& picture, const std::string& path, MessageSink& out) {
+    if (!picture.made) return false;
+    const std::vector<Rgb> palette = MakePalette(simulator.Types());
+    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, path, out);
 }
 
 }  // namespace vantrel::commands

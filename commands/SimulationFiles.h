@@ -11,6 +11,7 @@
 #include "assembly/TileTypes.h"
 #include "commands/SimulationReport.h"
 #include "model/Messages.h"
+#include "pictures/AssemblyViewport.h"
 
 namespace vantrel::commands {
 
@@ -26,19 +27,27 @@ void WritePositions(const assembly::Simulator& simulator, const assembly::TileTy
 bool WriteTextFile(const std::string& path, const std::string& what,
                    const std::function<void(std::ostream&)>& write, model::MessageSink& out);
 
-// The picture of an assembly as simulate --picture writes it (AssemblyPicture), made before the
-// report is printed so that a note about its scale is part of the report.
+// The picture of an assembly as simulate --picture writes it: the whole assembly drawn by the
+// assembly window's renderer (pictures/AssemblyRenderer.h) at the largest zoom that fits, its
+// size and scale known from the bounding box before the report is printed, so that a note about
+// its scale is part of the report, and its pixels drawn only as the file is written.
 struct SimulationPicture {
     bool made = false;  // false when nothing was placed
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
+    pictures::AssemblyViewport view;
 };
 
-// Makes the picture of simulator's assembly at most maxSide pixels a side (0: one pixel a
-// position) and, when it is scaled down, adds a note saying so to report.
+// The picture of simulator's assembly at most maxSide pixels a side (0: kMaxAssemblyPictureSide),
+// one pixel a position when that fits; when it is scaled down, adds a note saying so to report.
 SimulationPicture MakeSimulationPicture(const assembly::Simulator& simulator,
                                         const std::vector<assembly::SeedPlacement>& seeds, int maxSide,
                                         SimulationReport& report);
+
+// Writes picture as a PNG file at path, band by band. False after an error line to out when it
+// cannot be written (or nothing was placed).
+bool WriteSimulationPicture(const assembly::Simulator& simulator,
+                            const std::vector<assembly::SeedPlacement>& seeds,
+                            const SimulationPicture& picture, const std::string& path,
+                            model::MessageSink& out);
 
 }  // namespace vantrel::commands
 

@@ -2,13 +2,13 @@
 #define VANTREL_GUI_VANTRELASSEMBLYCANVAS_H
 
 // The view of the assembly window (gui/VantrelAssemblyFrame.h): it draws the area in view only,
-// from the wx-free RenderAssemblyRows of pictures/AssemblyView.h, into an image of the window's size.
+// from the wx-free RenderAssemblyRows of pictures/AssemblyRenderer.h, into an image of the window's size.
 
 #include <vector>
 
 #include <wx/wx.h>
 
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyRenderer.h"
 
 class VantrelAssemblyFrame;
 

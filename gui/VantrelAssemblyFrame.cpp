@@ -437,7 +437,11 @@ void VantrelAssemblyFrame::ExportView() {
     bool written = false;
     {
         wxBusyCursor busy;
-        written = WriteAssemblyPicture(simulator, palette, seeds, view, summaries, PathBytes(path), message);
+        // The whole assembly in bands, without the window's summaries; the view from them.
+        written = chosen.wholeAssembly ? WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, view,
+                                                                   PathBytes(path), message)
+                                       : WriteAssemblyPicture(simulator, palette, seeds, view, summaries,
+                                                              PathBytes(path), message);
     }
     if (!written) {
         const wxString text = wxString::FromUTF8(message.Text());

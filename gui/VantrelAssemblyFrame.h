@@ -14,7 +14,7 @@
 // times the last paint, at most kMaxFrameMillis).
 //
 // The view (VantrelAssemblyCanvas) draws the area in view only, from the wx-free
-// RenderAssemblyRows of pictures/AssemblyView.h (below zoom 0 from colour summaries of the
+// RenderAssemblyRows of pictures/AssemblyRenderer.h (below zoom 0 from colour summaries of the
 // simulator's chunks, kept by the window for its run), into an image of the window's size: its
 // cost follows the window, not the assembly. While the view follows the growth (after opening and
 // after Fit) every frame fits the whole assembly in; scrolling, zooming or picking a problem stops
@@ -47,7 +47,8 @@
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "model/Messages.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyRenderer.h"
+#include "pictures/AssemblyTexts.h"
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;

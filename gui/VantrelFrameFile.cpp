@@ -11,7 +11,7 @@
 #include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelCanvas.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;

@@ -28,7 +28,7 @@
 #include "editor/SharedMessageSink.h"
 #include "generator/GenerateTileset.h"
 #include "gui/VantrelPaneSink.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
 using namespace vantrel::generator;

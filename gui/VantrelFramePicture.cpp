@@ -1,6 +1,6 @@
 // File > Export Picture, File > Open Tileset and Simulate Assembly. The pictures are the wx-free
 // WriteGridPicture of pictures/Picture.h; the tileset of the drawing is made in memory by
-// TilesetOfDrawing (pictures/AssemblyView.h) and grown in the assembly window.
+// TilesetOfDrawing (editor/ShapeCommands.h) and grown in the assembly window.
 #include "gui/VantrelFrame.h"
 
 #include <new>
@@ -9,7 +9,7 @@
 #include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyTexts.h"
 #include "tiles/TilesetReader.h"
 
 using namespace vantrel::model;

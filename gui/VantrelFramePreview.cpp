@@ -6,7 +6,7 @@
 
 #include "gui/VantrelCanvas.h"
 #include "model/Preview.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;

@@ -3,7 +3,7 @@
 
 #include <wx/wx.h>
 
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyRenderer.h"
 #include "pictures/Picture.h"
 
 // The real dialogs behind the picture settings of the dialog seam (VantrelDialogs).

@@ -16,7 +16,7 @@
 
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
-#include "pictures/AssemblyPicture.h"
+#include "pictures/AssemblyRenderer.h"
 #include "pictures/Picture.h"
 #include "pictures/Png.h"
 #include "python/Bindings.h"
@@ -166,6 +166,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
 
 // The placed tiles of a run: how many, their bounding box, and a visit of each in
 // Simulator::ForEachTile's order. ValueError for a Simulation unpickled without its assembly.
+using TileVisit = std::function<void(long long, long long, int)>;  // a placed tile: x, y, tile type
 struct AssemblyView {
     long long count = 0;
     SiteBox box;
@@ -276,18 +277,51 @@ void ScaleUp(int size, int& width, int& height, std::vector<uint8_t>& rgb) {
     height = h;
 }
 
-// The report's picture of the assembly (north up, TILECOLOR colours, seeds red, empty black),
-// scaled so that its longer side is size pixels (size 0: one pixel a position).
+// The picture of simulate --picture (--picture-size size when size > 0), drawn by the assembly
+// window's renderer from the run's grid or, for a Simulation brought back from a pickle, from its
+// saved positions laid out again; one enlarged by nearest neighbour so that its longer side is
+// size pixels when the assembly is smaller than that.
 bool MakePicture(const PySimulation& s, long long size, int& width, int& height, std::vector<uint8_t>& rgb) {
     if (size < 0 || size > kMaxPictureSide)
         throw py::value_error("size must be 0 (one pixel a position) to " + std::to_string(kMaxPictureSide) +
                               " pixels");
     const AssemblyView view = ViewOf(s);
     py::gil_scoped_release release;
-    if (!AssemblyPicture(view.box, view.colors, view.seeds, view.forEachTile, static_cast<int>(size), width,
-                         height, rgb))
+    std::unique_ptr<PlacedTiles> restored;
+    AssemblyCells cells;
+    if (s.run) {
+        cells = CellsOf(s.run->simulator);
+    } else {
+        if (view.box.IsEmpty()) return false;
+        const long long x0 = view.seeds.empty() ? view.box.minX : view.seeds[0].x;
+        const long long y0 = view.seeds.empty() ? view.box.minY : view.seeds[0].y;
+        restored = std::make_unique<PlacedTiles>(view.colors.size(), x0, y0);
+        bool placed = true;
+        view.forEachTile([&](long long x, long long y, int type) { placed &= restored->Place(x, y, type); });
+        if (!placed) {
+            py::gil_scoped_acquire acquire;
+            throw py::value_error("the saved assembly spreads too far to be drawn");
+        }
+        cells = restored->Cells();
+    }
+    AssemblyViewport picture;
+    if (!WholePictureView(cells.box, cells.originX, cells.originY,
+                          size > 0 ? static_cast<int>(size) : kMaxAssemblyPictureSide, picture))
         return false;
-    if (size > 0) ScaleUp(static_cast<int>(size), width, height, rgb);
+    if (static_cast<long long>(picture.width) * picture.height > kMaxPicturePixels) {
+        py::gil_scoped_acquire acquire;
+        throw py::value_error("a picture of " + std::to_string(picture.width) + " x " +
+                              std::to_string(picture.height) + " pixels is more than the " +
+                              std::to_string(kMaxPicturePixels) + " a picture may hold");
+    }
+    width = picture.width;
+    height = picture.height;
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    rgb.resize(stride * static_cast<std::size_t>(height));
+    const std::vector<Rgb> palette = MakePalette(view.colors);
+    WholeAssemblyRows rows(cells, palette, view.seeds, picture);
+    for (int row = 0; row < height; ++row) rows.Row(row, rgb.data() + stride * static_cast<std::size_t>(row));
+    if (size > 0 && picture.zoom == 0) ScaleUp(static_cast<int>(size), width, height, rgb);
     return true;
 }
 
@@ -371,8 +405,11 @@ picture(size: int = 0) -> numpy.ndarray
 The picture of vantrel-cli simulate --picture as an RGB array (height, width,
 3) of uint8, north up (rows from the north: imshow(p) shows it as it is):
 each tile in its TILECOLOR, tiles without one grey, the seed red, empty
-positions white (as in the assembly window); one pixel a position, or with size > 0 scaled so that its
-longer side is size pixels: averaged down, or enlarged with each position a
+positions white (as in the assembly window); one pixel a position (beyond
+8,192 pixels a side, blocks of 2, 4, 8... positions a pixel), or with size > 0
+the picture of vantrel-cli simulate --picture-size size: at most size pixels a
+side, the largest blocks that fit averaged into a pixel; an assembly smaller
+than size is enlarged so that its longer side is size pixels, each position a
 block of pixels (nearest neighbour).
 )doc")
         .def("to_png", &ToPng, py::arg("path"), py::arg("size") = 0,

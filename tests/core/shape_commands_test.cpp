@@ -5,12 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "GrownL.h"
 #include "TestUtil.h"
+#include "editor/FindingClass.h"
 #include "editor/ShapeCommands.h"
 
 using namespace vantrel::model;
 using namespace vantrel::generator;
 using namespace vantrel::editor;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
 
 TEST(CollectGrid, ListsCellsRowByRowFromTheBottom) {
     CellGrid grid(-2, 3, -1, 2);
@@ -137,5 +141,69 @@ TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
         int n = -1;
         EXPECT_EQ(ParseGridSide(c.text, n), c.ok);
         EXPECT_EQ(n, c.ok ? c.n : -1);
+    }
+}
+
+// What breaks a tileset is a problem; what the constructions have by design is a note.
+TEST(FindingClass, FindingsAreProblemsOrNotes) {
+    struct Case {
+        ProblemKind kind;
+        long long value;
+        FindingClass expected;
+    };
+    const Case cases[] = {
+        {ProblemKind::StuckAtTauGlue, 2, FindingClass::Problem},  // a tile should have attached
+        {ProblemKind::Competition, 2, FindingClass::Problem},
+        {ProblemKind::InputStrength, 3, FindingClass::Problem},
+        {ProblemKind::RivalBinds, 2, FindingClass::Problem},
+        {ProblemKind::OrderDifference, 1, FindingClass::Problem},
+        {ProblemKind::StuckSite, 2, FindingClass::Problem},  // a glue of strength tau, nothing attached
+        {ProblemKind::StuckSite, 1, FindingClass::Note},
+        {ProblemKind::GlueFacingNoGlue, 2, FindingClass::Note},
+        {ProblemKind::DifferentGlues, 1, FindingClass::Note},
+        {ProblemKind::UnequalStrengths, 1, FindingClass::Note},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Problem finding;
+        finding.kind = c.kind;
+        finding.value = c.value;
+        EXPECT_EQ(ClassOfFinding(finding, 2), c.expected);
+    }
+    Problem stuck;
+    stuck.kind = ProblemKind::StuckSite;
+    stuck.value = 2;
+    EXPECT_EQ(ClassOfFinding(stuck, 3), FindingClass::Note);
+}
+
+TEST(TilesetOfDrawing, TheLAndRefusedDrawings) {
+    GrownL l(1);
+    EXPECT_EQ(l.tiles.size(), 333u);  // the tile records of tests/golden/sierpinski_q1.tds
+    ASSERT_EQ(l.seeds.size(), 1u);
+    EXPECT_EQ(l.types.names[l.seeds[0].type], "SEED");
+    EXPECT_EQ(l.seeds[0].x, 7);
+    EXPECT_EQ(l.seeds[0].y, 7);
+
+    struct Case {
+        std::vector<std::pair<int, int>> points;
+        const char* message;  // a line of what is written: the lines of Generate Tileset's steps
+    };
+    const Case cases[] = {
+        {{{1, 0}, {0, 1}, {1, 1}},
+         "The origin point (0, 0) must be selected to create a valid fractal definition.\n"},
+        {{{0, 0}, {1, 0}, {0, 1}, {2, 2}}, ""},  // not a square with all axis points: the generator says why
+    };
+    for (const Case& c : cases) {
+        PointSet points;
+        for (const auto& p : c.points) points.Add(Point(p.first, p.second, -1));
+        Tileset tiles;
+        std::vector<SeedPlacement> seeds;
+        CollectingSink out;
+        EXPECT_FALSE(TilesetOfDrawing(points, 0, tiles, seeds, out));
+        EXPECT_EQ(out.Text().rfind("Generating tileset...\n", 0), 0u) << out.Text();
+        EXPECT_NE(out.Text().find(c.message), std::string::npos) << out.Text();
+        EXPECT_NE(out.Text().find(*c.message ? "(0, 0)" : "ERROR"), std::string::npos) << out.Text();
+        EXPECT_TRUE(tiles.empty());
+        EXPECT_TRUE(seeds.empty());
     }
 }

@@ -429,10 +429,13 @@ TEST(SimulateCommand, PictureColoursAndAveraging) {
     EXPECT_EQ(full.At(0, 1), "255,0,0");  // the seed, whatever its colour
     EXPECT_EQ(full.At(1, 1), "0,0,255");
     const CliRun scaled = Simulate({tds, "--picture", dir / "one.png", "--picture-size", "1"});
-    EXPECT_TRUE(Contains(scaled.out, "The picture shows 2 x 2 positions in 1 x 1 pixels.\n"));
+    EXPECT_TRUE(Contains(scaled.out,
+                         "The picture shows 2 x 2 positions in 1 x 1 pixels, 2 x 2 positions a pixel.\n"));
     const PngPicture one = ReadPngFile(dir / "one.png");
     ASSERT_EQ(one.width, 1);
-    EXPECT_EQ(one.At(0, 0), "168,104,168");  // the four averaged, the empty one white, rounded
+    // As in the assembly window, the pixel that holds the seed is red at every scale (the
+    // averages of the other blocks are the renderer's tests).
+    EXPECT_EQ(one.At(0, 0), "255,0,0");
 }
 
 TEST(SimulateCommand, TileColours) {

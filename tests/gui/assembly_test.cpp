@@ -15,6 +15,7 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 #include "commands/SimulateCommand.h"
+#include "commands/SimulationFiles.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "model/AtomicFile.h"
@@ -670,6 +671,24 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
               "255,0,0");
     EXPECT_NE(Pane().Find("Picture of the assembly written to '" + dir / "whole.png" + "'"), wxNOT_FOUND);
 
+    // simulate --picture of the same run writes the same picture as the whole assembly's export at
+    // the zoom its side gives: one pixel a position, or blocks of 2 x 2 positions.
+    for (int zoom : {0, -1}) {
+        SCOPED_TRACE(zoom);
+        AssemblyViewport wanted;
+        ASSERT_TRUE(WholeAssemblyView(Sim(), zoom, wanted));
+        SimulationReport report;
+        const SimulationPicture picture =
+            MakeSimulationPicture(Sim(), Window()->Seeds(), std::max(wanted.width, wanted.height), report);
+        ASSERT_EQ(picture.view.zoom, zoom);
+        CollectingSink out;
+        ASSERT_TRUE(WriteSimulationPicture(Sim(), Window()->Seeds(), picture, dir / "simulate.png", out));
+        exportAnswer.zoom = zoom;
+        filePaths.push_back(dir / "export.png");
+        WindowCommand(ID_ASSEMBLY_EXPORT);
+        EXPECT_EQ(ReadWholeFile(dir / "export.png"), ReadWholeFile(dir / "simulate.png"));
+    }
+
     exportAnswer.wholeAssembly = false;
     filePaths.push_back(dir / "view.png");
     WindowCommand(ID_ASSEMBLY_EXPORT);
@@ -681,7 +700,8 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
     WindowCommand(ID_ASSEMBLY_EXPORT);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Please give the picture the extension .png.");
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"view.png", "whole.png"}));
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"export.png", "simulate.png", "view.png", "whole.png"}));
 }
 
 // Where the end-to-end script tests/e2e/assembly_flow.sh clicks in the assembly window: its

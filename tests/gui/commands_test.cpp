@@ -11,7 +11,7 @@
 #include "GuiFixture.h"
 #include "TestUtil.h"
 #include "model/Preview.h"
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;

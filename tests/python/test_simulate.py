@@ -53,10 +53,10 @@ def test_reports_equal_the_command_lines(tmp_path, cli, source_dir, example, opt
     assert grid.shape == (box["max_y"] - box["min_y"] + 1, box["max_x"] - box["min_x"] + 1)
     assert (grid >= 0).sum() == len(x) and np.array_equal(grid[y - box["min_y"], x - box["min_x"]], tile)
 
-    # The command only averages down; a smaller assembly is drawn one pixel a position.
+    # The command only scales down, by powers of two; a smaller assembly is drawn one pixel a position.
     run.to_png(tmp_path / "py.png", 100 if max(grid.shape) > 100 else 0)
     assert (tmp_path / "py.png").read_bytes() == (tmp_path / "c.png").read_bytes()
-    assert max(run.picture(100).shape[:2]) == 100 and run.picture().shape[:2] == grid.shape
+    assert max(run.picture(100).shape[:2]) <= 100 and run.picture().shape[:2] == grid.shape
 
 
 def test_tilesets_in_memory_and_in_files(tmp_path, cli, source_dir):

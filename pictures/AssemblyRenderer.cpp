@@ -1,12 +1,8 @@
-#include "pictures/AssemblyView.h"
+#include "pictures/AssemblyRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <sstream>
 
-#include "generator/GenerateTileset.h"
-#include "pictures/AssemblyPicture.h"
 #include "pictures/Picture.h"
 #include "pictures/Png.h"
 
@@ -17,46 +13,12 @@ namespace vantrel::pictures {
 
 namespace {
 
-// Rounds a / b toward minus infinity (b > 0).
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 long long FloorTo(long long a, long long b) { return FloorDiv(a, b) * b; }
-long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
-
-int ClampZoom(int zoom) { return std::max(kMinAssemblyZoom, std::min(kMaxAssemblyZoom, zoom)); }
-
-// The fine positions of the origin's lower left corner: x along x, -originY along r.
-long long OriginFineX(const AssemblyViewport& view) { return view.originX * kFineUnits; }
-long long OriginFineR(const AssemblyViewport& view) { return -view.originY * kFineUnits; }
-
-// Keeps the window's corner on a pixel boundary of the zoom, counted from the origin, so that
-// tiles (or, below zoom 0, blocks of tiles) begin at whole pixels and a scroll moves the picture
-// by whole tiles.
-void Align(AssemblyViewport& view) {
-    const long long fpp = FinePerPixel(view.zoom);
-    view.left = FloorTo(view.left - OriginFineX(view), fpp) + OriginFineX(view);
-    view.top = FloorTo(view.top - OriginFineR(view), fpp) + OriginFineR(view);
-}
 
 void Put(uint8_t* pixel, const Rgb& c) {
     pixel[0] = c.r;
     pixel[1] = c.g;
     pixel[2] = c.b;
-}
-
-// A scrollbar over [lo, hi) fine units with the view at [at, at + span).
-ScrollbarState MakeScrollbar(long long lo, long long hi, long long at, long long span, long long fpp) {
-    lo = std::min(lo, at);
-    hi = std::max(hi, at + span);
-    ScrollbarState bar;
-    bar.unit = fpp;
-    const long long limit = 1LL << 30;
-    const long long units = CeilDiv(hi - lo, fpp);
-    if (units > limit) bar.unit = fpp * CeilDiv(units, limit);
-    bar.start = lo;
-    bar.range = static_cast<int>(std::max(1LL, CeilDiv(hi - lo, bar.unit)));
-    bar.thumb = static_cast<int>(std::max(1LL, std::min<long long>(bar.range, span / bar.unit)));
-    bar.position = static_cast<int>(std::min<long long>(bar.range - bar.thumb, (at - lo) / bar.unit));
-    return bar;
 }
 
 // Where the level-L summaries start in a summary: 32 x 32 blocks, then 16 x 16, ... 1 x 1.
@@ -73,14 +35,14 @@ std::size_t LevelOffset(int level) {
 uint32_t ChunkOf(const ChunkGrid& grid, long long rx, long long ry) {
     const long long reach = 1LL << 31;
     if (rx < -reach || rx >= reach || ry < -reach || ry >= reach) return ChunkGrid::kNoChunk;
-    return grid.Find(static_cast<int32_t>(FloorDiv(rx, ChunkGrid::kChunkSide)),
-                     static_cast<int32_t>(FloorDiv(ry, ChunkGrid::kChunkSide)));
+    return grid.Lookup(static_cast<int32_t>(FloorDiv(rx, ChunkGrid::kChunkSide)),
+                       static_cast<int32_t>(FloorDiv(ry, ChunkGrid::kChunkSide)));
 }
 
 // Colours count positions of row y from column x (positions from the origin) into out.
-void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long long x, long long y,
+void ColourRow(const AssemblyCells& cells, const std::vector<Rgb>& palette, long long x, long long y,
                long long count, const Rgb** out) {
-    const ChunkGrid& grid = simulator.Grid();
+    const ChunkGrid& grid = *cells.grid;
     const long long side = ChunkGrid::kChunkSide;
     for (long long i = 0; i < count;) {
         const uint32_t chunk = ChunkOf(grid, x + i, y);
@@ -91,7 +53,7 @@ void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long
             const int32_t first =
                 static_cast<int32_t>((y - FloorTo(y, side)) * side + (x + i - FloorTo(x + i, side)));
             for (long long k = 0; k < inChunk; ++k) {
-                const int type = simulator.TileOfCell(grid.CellAt(chunk, first + static_cast<int32_t>(k)));
+                const int type = cells.TypeOfCell(grid.CellAt(chunk, first + static_cast<int32_t>(k)));
                 out[i + k] = type < 0 ? &kEmptyColour : &palette[static_cast<std::size_t>(type)];
             }
         }
@@ -99,22 +61,117 @@ void ColourRow(const Simulator& simulator, const std::vector<Rgb>& palette, long
     }
 }
 
+// False after an error line to out when the view's picture exceeds the limits of a picture.
+bool FitsInAPicture(const AssemblyViewport& view, const std::string& path, MessageSink& out) {
+    const long long width = view.width, height = view.height;
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+        Say(out, MessageKind::Error) << "Cannot write picture '" << path << "': it would be " << width
+                                     << " x " << height << " pixels, more than a picture may have ("
+                                     << kMaxPictureSide << " a side, " << kMaxPicturePixels
+                                     << " in all); choose a smaller scale.\n";
+        return false;
+    }
+    return true;
+}
+
+// The rows from firstRow (at most maxRows) that one band of a whole picture draws: below zoom 0
+// the rows whose blocks lie in the same row of chunks (one row of pixels at a time beyond a chunk
+// a pixel), so that a band needs the summaries of one row of chunks only.
+int BandRows(const AssemblyViewport& view, int firstRow, int maxRows) {
+    const int left = std::max(1, std::min(maxRows, view.height - firstRow));
+    if (view.zoom >= 0) return left;
+    const long long fpp = FinePerPixel(view.zoom), k = fpp / kFineUnits, side = ChunkGrid::kChunkSide;
+    if (k > side) return 1;
+    // As RenderAssemblyRows finds it: the lowest row of the blocks of pixel row py, from the origin.
+    auto chunkRow = [&](int py) {
+        return FloorDiv(-FloorDiv(view.top + py * fpp, kFineUnits) - k - view.originY, side);
+    };
+    const long long first = chunkRow(firstRow);
+    int rows = 1;
+    while (rows < left && chunkRow(firstRow + rows) == first) ++rows;
+    return rows;
+}
+
 }  // namespace
 
 std::vector<Rgb> MakePalette(const TileTypes& types) { return MakePalette(types.colors); }
 
+int AssemblyCells::TileAt(long long x, long long y) const {
+    if (!grid) return -1;
+    const long long rx = x - originX, ry = y - originY;
+    const uint32_t chunk = ChunkOf(*grid, rx, ry);
+    if (chunk == ChunkGrid::kNoChunk) return -1;
+    return TypeOfCell(
+        grid->CellAt(chunk, ChunkGrid::Offset(static_cast<int32_t>(rx), static_cast<int32_t>(ry))));
+}
+
+AssemblyCells CellsOf(const Simulator& simulator) {
+    AssemblyCells cells;
+    cells.grid = &simulator.Grid();
+    cells.originX = simulator.OriginX();
+    cells.originY = simulator.OriginY();
+    // TileOfCell keeps the type bits of a cell: of a cell with every bit set, the mask less one.
+    cells.typeMask = static_cast<uint32_t>(simulator.TileOfCell(0xFFFFFFFFu) + 1);
+    cells.box = simulator.BoundingBox();
+    return cells;
+}
+
+PlacedTiles::PlacedTiles(std::size_t typeCount, long long x0, long long y0)
+    : grid(typeCount >= 0xFFFF), originX(x0), originY(y0) {}
+
+bool PlacedTiles::Place(long long x, long long y, int type) {
+    long long rx = 0, ry = 0;
+    const long long reach = 1LL << 31;
+    if (__builtin_sub_overflow(x, originX, &rx) || __builtin_sub_overflow(y, originY, &ry) || rx < -reach ||
+        rx >= reach || ry < -reach || ry >= reach || type < 0)
+        return false;
+    const uint32_t chunk = grid.IndexOrMake(static_cast<int32_t>(FloorDiv(rx, ChunkGrid::kChunkSide)),
+                                            static_cast<int32_t>(FloorDiv(ry, ChunkGrid::kChunkSide)));
+    const int32_t offset = ChunkGrid::Offset(static_cast<int32_t>(rx), static_cast<int32_t>(ry));
+    const uint32_t cell = static_cast<uint32_t>(type) + 1;
+    if (grid.Wide())
+        grid.CellsOf<uint32_t>(chunk)[offset] = cell;
+    else
+        grid.CellsOf<uint16_t>(chunk)[offset] = static_cast<uint16_t>(cell);
+    if (box.IsEmpty()) box = {x, y, x, y};
+    box.minX = std::min(box.minX, x);
+    box.maxX = std::max(box.maxX, x);
+    box.minY = std::min(box.minY, y);
+    box.maxY = std::max(box.maxY, y);
+    return true;
+}
+
+AssemblyCells PlacedTiles::Cells() const {
+    AssemblyCells cells;
+    cells.grid = &grid;
+    cells.originX = originX;
+    cells.originY = originY;
+    cells.typeMask = grid.Wide() ? 0xFFFFFFFFu : 0xFFFFu;
+    cells.box = box;
+    return cells;
+}
+
 void AssemblySummaries::Clear() {
     summaries.clear();
+    heldChunks.clear();
     made = 0;
 }
 
-const uint8_t* AssemblySummaries::Blocks(const Simulator& simulator, uint32_t chunk,
+void AssemblySummaries::Drop() {
+    for (const uint32_t chunk : heldChunks) std::vector<uint8_t>().swap(summaries[chunk].rgb);
+    heldChunks.clear();
+}
+
+const uint8_t* AssemblySummaries::Blocks(const AssemblyCells& cells, uint32_t chunk,
                                          const std::vector<Rgb>& palette, int level) {
     if (chunk >= summaries.size()) summaries.resize(std::max<std::size_t>(chunk + 1, summaries.size() * 2));
     Summary& summary = summaries[chunk];
-    const ChunkGrid& grid = simulator.Grid();
+    const ChunkGrid& grid = *cells.grid;
     const uint32_t version = grid.Version(chunk);
-    if (summary.rgb.empty()) ++made;
+    if (summary.rgb.empty()) {
+        ++made;
+        heldChunks.push_back(chunk);
+    }
     if (summary.rgb.empty() || summary.version != version) {
         // Exact sums of each level from the one below; every level's averages rounded from them.
         const int side = ChunkGrid::kChunkSide;
@@ -122,7 +179,7 @@ const uint8_t* AssemblySummaries::Blocks(const Simulator& simulator, uint32_t ch
         std::vector<uint32_t> sums(static_cast<std::size_t>(side / 2) * (side / 2) * 3, 0);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                const int type = simulator.TileOfCell(grid.CellAt(chunk, y * side + x));
+                const int type = cells.TypeOfCell(grid.CellAt(chunk, y * side + x));
                 const Rgb& c = type < 0 ? kEmptyColour : palette[static_cast<std::size_t>(type)];
                 uint32_t* sum = &sums[(static_cast<std::size_t>(y / 2) * (side / 2) + x / 2) * 3];
                 sum[0] += c.r;
@@ -149,104 +206,14 @@ const uint8_t* AssemblySummaries::Blocks(const Simulator& simulator, uint32_t ch
     return &summary.rgb[LevelOffset(level)];
 }
 
-long long FinePerPixel(int zoom) {
-    zoom = ClampZoom(zoom);
-    return zoom >= 0 ? kFineUnits >> zoom : kFineUnits << -zoom;
-}
-
-void PositionAtPixel(const AssemblyViewport& view, int px, int py, long long& x, long long& y) {
-    const long long fpp = FinePerPixel(view.zoom);
-    x = FloorDiv(view.left + px * fpp + fpp / 2, kFineUnits);
-    y = -FloorDiv(view.top + py * fpp + fpp / 2, kFineUnits) - 1;
-}
-
-void PixelsOfPosition(const AssemblyViewport& view, long long x, long long y, long long& left, long long& top,
-                      long long& side) {
-    const long long fpp = FinePerPixel(view.zoom);
-    left = FloorDiv(x * kFineUnits - view.left, fpp);
-    top = FloorDiv((-y - 1) * kFineUnits - view.top, fpp);
-    side = std::max(1LL, kFineUnits / fpp);
-}
-
-void CentreOn(AssemblyViewport& view, long long x, long long y) {
-    const long long fpp = FinePerPixel(view.zoom);
-    view.left = x * kFineUnits + kFineUnits / 2 - view.width * fpp / 2;
-    view.top = (-y - 1) * kFineUnits + kFineUnits / 2 - view.height * fpp / 2;
-    Align(view);
-}
-
-bool ZoomAround(AssemblyViewport& view, int zoom, int px, int py) {
-    zoom = ClampZoom(zoom);
-    if (zoom == view.zoom) return false;
-    const long long before = FinePerPixel(view.zoom), after = FinePerPixel(zoom);
-    const long long fx = view.left + px * before, fr = view.top + py * before;
-    view.zoom = zoom;
-    view.left = fx - px * after;
-    view.top = fr - py * after;
-    Align(view);
-    return true;
-}
-
-int FitZoom(const SiteBox& box, int width, int height) {
-    for (int zoom = kMaxAssemblyZoom; zoom > kMinAssemblyZoom; --zoom) {
-        const long long fpp = FinePerPixel(zoom);
-        if (CeilDiv(box.Width() * kFineUnits, fpp) <= width &&
-            CeilDiv(box.Height() * kFineUnits, fpp) <= height)
-            return zoom;
-    }
-    return kMinAssemblyZoom;
-}
-
-void FitView(AssemblyViewport& view, const SiteBox& box) {
-    if (box.IsEmpty()) return;
-    view.zoom = FitZoom(box, view.width, view.height);
-    const long long fpp = FinePerPixel(view.zoom);
-    const long long centreX = (box.minX + box.maxX + 1) * kFineUnits / 2;
-    const long long centreR = (-box.maxY - 1 - box.minY) * kFineUnits / 2;
-    view.left = centreX - view.width * fpp / 2;
-    view.top = centreR - view.height * fpp / 2;
-    Align(view);
-}
-
-void ScrollByPixels(AssemblyViewport& view, long long dx, long long dy) {
-    const long long fpp = FinePerPixel(view.zoom);
-    view.left += dx * fpp;
-    view.top += dy * fpp;
-    Align(view);
-}
-
-ScrollbarState HorizontalScrollbar(const AssemblyViewport& view, const SiteBox& box) {
-    const long long fpp = FinePerPixel(view.zoom), span = view.width * fpp;
-    if (box.IsEmpty()) return MakeScrollbar(view.left, view.left + span, view.left, span, fpp);
-    return MakeScrollbar(box.minX * kFineUnits - span / 2, (box.maxX + 1) * kFineUnits + span / 2, view.left,
-                         span, fpp);
-}
-
-ScrollbarState VerticalScrollbar(const AssemblyViewport& view, const SiteBox& box) {
-    const long long fpp = FinePerPixel(view.zoom), span = view.height * fpp;
-    if (box.IsEmpty()) return MakeScrollbar(view.top, view.top + span, view.top, span, fpp);
-    return MakeScrollbar((-box.maxY - 1) * kFineUnits - span / 2, -box.minY * kFineUnits + span / 2, view.top,
-                         span, fpp);
-}
-
-void ScrollHorizontallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position) {
-    view.left = bar.start + static_cast<long long>(position) * bar.unit;
-    Align(view);
-}
-
-void ScrollVerticallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position) {
-    view.top = bar.start + static_cast<long long>(position) * bar.unit;
-    Align(view);
-}
-
-void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& palette,
+void RenderAssemblyRows(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                         const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
                         AssemblySummaries& summaries, int firstRow, int rows, uint8_t* rgb) {
     const long long fpp = FinePerPixel(view.zoom);
     const std::size_t stride = static_cast<std::size_t>(view.width) * 3;
     const long long side = ChunkGrid::kChunkSide;
     // Positions from the simulator's origin, where its grid and chunks start.
-    const long long ox = simulator.OriginX(), oy = simulator.OriginY();
+    const long long ox = cells.originX, oy = cells.originY;
 
     if (view.zoom >= 0) {
         // One row of tiles is coloured once and copied to each row of pixels it covers.
@@ -266,7 +233,7 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
             }
             const long long r = FloorDiv(fr, kFineUnits);
             if (!haveRow || r != shownRow) {
-                ColourRow(simulator, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data());
+                ColourRow(cells, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data());
                 // Tile after tile: its pixels (cell of them, fewer at the window's edges), the
                 // first one the line between tiles when lines are drawn.
                 const long long cell = kFineUnits / fpp;
@@ -286,7 +253,7 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
         const long long k = fpp / kFineUnits;
         const int level = std::min(kSummaryLevels, -view.zoom);
         const long long firstColumn = FloorDiv(view.left, kFineUnits) - ox;  // from the origin
-        const ChunkGrid& grid = simulator.Grid();
+        const ChunkGrid& grid = *cells.grid;
         std::vector<const uint8_t*> rowSummaries;
         long long shownChunkRow = 0;
         bool haveRow = false;
@@ -307,7 +274,7 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
                         const uint32_t chunk = ChunkOf(grid, cx * side, low);
                         if (chunk != ChunkGrid::kNoChunk)
                             rowSummaries[static_cast<std::size_t>(cx - firstChunk)] =
-                                summaries.Blocks(simulator, chunk, palette, level);
+                                summaries.Blocks(cells, chunk, palette, level);
                     }
                     shownChunkRow = chunkRow;
                     haveRow = true;
@@ -337,10 +304,9 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
                         for (long long i = 0; i < 2; ++i) {
                             const uint32_t chunk =
                                 ChunkOf(grid, x + i * k / 2 + k / 4, low + j * k / 2 + k / 4);
-                            const uint8_t* c =
-                                chunk != ChunkGrid::kNoChunk
-                                    ? summaries.Blocks(simulator, chunk, palette, kSummaryLevels)
-                                    : nullptr;
+                            const uint8_t* c = chunk != ChunkGrid::kNoChunk
+                                                   ? summaries.Blocks(cells, chunk, palette, kSummaryLevels)
+                                                   : nullptr;
                             for (int n = 0; n < 3; ++n) sum[n] += c ? c[n] : 255;
                         }
                     for (int n = 0; n < 3; ++n) out[px * 3 + n] = static_cast<uint8_t>((sum[n] + 2) / 4);
@@ -351,7 +317,7 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
 
     // The seeds over everything: their tile, or below zoom 0 the pixel that holds them.
     for (const SeedPlacement& seed : seeds) {
-        if (simulator.TileAt(seed.x, seed.y) < 0) continue;
+        if (cells.TileAt(seed.x, seed.y) < 0) continue;
         const long long fx = seed.x * kFineUnits, fr = (-seed.y - 1) * kFineUnits;
         const long long px0 = FloorDiv(fx - view.left, fpp), py0 = FloorDiv(fr - view.top, fpp);
         const long long cell = std::max(1LL, kFineUnits / fpp);
@@ -365,78 +331,58 @@ void RenderAssemblyRows(const Simulator& simulator, const std::vector<Rgb>& pale
     }
 }
 
-bool WholeAssemblyView(const Simulator& simulator, int zoom, AssemblyViewport& view) {
-    const SiteBox box = simulator.BoundingBox();
-    if (box.IsEmpty()) return false;
-    view.zoom = ClampZoom(zoom);
-    view.originX = simulator.OriginX();
-    view.originY = simulator.OriginY();
-    const long long fpp = FinePerPixel(view.zoom);
-    view.left = box.minX * kFineUnits;
-    view.top = (-box.maxY - 1) * kFineUnits;
-    Align(view);
-    const long long width = CeilDiv((box.maxX + 1) * kFineUnits - view.left, fpp);
-    const long long height = CeilDiv(-box.minY * kFineUnits - view.top, fpp);
-    view.width = static_cast<int>(std::min<long long>(width, 1LL << 30));
-    view.height = static_cast<int>(std::min<long long>(height, 1LL << 30));
-    return true;
+bool WholeAssemblyView(const AssemblyCells& cells, int zoom, AssemblyViewport& view) {
+    return WholeBoxView(cells.box, cells.originX, cells.originY, zoom, view);
+}
+
+bool WholePictureView(const SiteBox& box, long long originX, long long originY, int maxSide,
+                      AssemblyViewport& view) {
+    for (int zoom = 0; zoom > kMinAssemblyZoom; --zoom) {
+        if (!WholeBoxView(box, originX, originY, zoom, view)) return false;
+        if (view.width <= maxSide && view.height <= maxSide) return true;
+    }
+    return WholeBoxView(box, originX, originY, kMinAssemblyZoom, view);
+}
+
+WholeAssemblyRows::WholeAssemblyRows(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                                     const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                                     int maxBandRows)
+    : cells(cells), palette(palette), seeds(seeds), view(view), maxBandRows(std::max(1, maxBandRows)) {}
+
+void WholeAssemblyRows::Row(int row, uint8_t* rgb) {
+    const std::size_t stride = static_cast<std::size_t>(view.width) * 3;
+    if (row < bandFirst || row >= bandFirst + bandRows) {
+        bandFirst = row;
+        bandRows = BandRows(view, row, maxBandRows);
+        band.resize(stride * static_cast<std::size_t>(bandRows));
+        RenderAssemblyRows(cells, palette, seeds, view, summaries, row, bandRows, band.data());
+        mostHeld = std::max(mostHeld, summaries.Held());
+        summaries.Drop();
+        ++bands;
+    }
+    std::memcpy(rgb, band.data() + static_cast<std::size_t>(row - bandFirst) * stride, stride);
 }
 
 bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
                           AssemblySummaries& summaries, const std::string& path, MessageSink& out) {
-    const long long width = view.width, height = view.height;
-    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
-        Say(out, MessageKind::Error) << "Cannot write picture '" << path << "': it would be " << width
-                                     << " x " << height << " pixels, more than a picture may have ("
-                                     << kMaxPictureSide << " a side, " << kMaxPicturePixels
-                                     << " in all); choose a smaller scale.\n";
-        return false;
-    }
+    if (!FitsInAPicture(view, path, out)) return false;
+    const AssemblyCells cells = CellsOf(simulator);
     return WritePngRows(
         path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
-            RenderAssemblyRows(simulator, palette, seeds, view, summaries, row, 1, rgb);
+            RenderAssemblyRows(cells, palette, seeds, view, summaries, row, 1, rgb);
         },
         out);
 }
 
-std::string DescribePosition(const Simulator& simulator, long long x, long long y) {
-    std::ostringstream text;
-    const int type = simulator.TileAt(x, y);
-    if (type < 0) {
-        text << "(" << x << ", " << y << "): empty";
-        return text.str();
-    }
-    const TileTypes& types = simulator.Types();
-    const TileGlues& glues = types.glues[static_cast<std::size_t>(type)];
-    text << "Tile (" << x << ", " << y << "): " << types.names[static_cast<std::size_t>(type)];
-    const char* const sideNames[4] = {"N", "E", "S", "W"};
-    for (int s = 0; s < 4; ++s)
-        text << "   " << sideNames[s] << ": " << types.glueLabels[static_cast<std::size_t>(glues.glue[s])]
-             << " (" << glues.strength[s] << ")";
-    return text.str();
-}
-
-std::string GroupThousands(long long n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return n < 0 ? "-" + digits : digits;
-}
-
-std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSecond) {
-    std::ostringstream text;
-    text << "Tiles: " << GroupThousands(simulator.TilesPlaced())
-         << "   Attachments per second: " << GroupThousands(std::llround(attachmentsPerSecond)) << "   Box: ";
-    const SiteBox box = simulator.BoundingBox();
-    if (box.IsEmpty())
-        text << "none";
-    else
-        text << "(" << box.minX << ", " << box.minY << ") to (" << box.maxX << ", " << box.maxY << "), "
-             << GroupThousands(box.Width()) << " x " << GroupThousands(box.Height());
-    text << "   Frontier: " << GroupThousands(simulator.FrontierSize());
-    return text.str();
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                               const std::string& path, MessageSink& out, const StopCheck& stop) {
+    if (!FitsInAPicture(view, path, out)) return false;
+    WholeAssemblyRows rows(cells, palette, seeds, view);
+    return WritePngRows(
+        path, view.width, view.height, [&rows](int row, uint8_t* rgb) { rows.Row(row, rgb); }, out, stop);
 }
 
 }  // namespace vantrel::pictures
