@@ -298,22 +298,17 @@ bool MakePicture(const PySimulation& s, long long size, int& width, int& height,
         restored = std::make_unique<PlacedTiles>(view.colors.size(), x0, y0);
         bool placed = true;
         view.forEachTile([&](long long x, long long y, int type) { placed &= restored->Place(x, y, type); });
-        if (!placed) {
-            py::gil_scoped_acquire acquire;
-            throw py::value_error("the saved assembly spreads too far to be drawn");
-        }
+        if (!placed) throw py::value_error("the saved assembly spreads too far to be drawn");
         cells = restored->Cells();
     }
     AssemblyViewport picture;
     if (!WholePictureView(cells.box, cells.originX, cells.originY,
                           size > 0 ? static_cast<int>(size) : kMaxAssemblyPictureSide, picture))
         return false;
-    if (static_cast<long long>(picture.width) * picture.height > kMaxPicturePixels) {
-        py::gil_scoped_acquire acquire;
+    if (static_cast<long long>(picture.width) * picture.height > kMaxPicturePixels)
         throw py::value_error("a picture of " + std::to_string(picture.width) + " x " +
                               std::to_string(picture.height) + " pixels is more than the " +
                               std::to_string(kMaxPicturePixels) + " a picture may hold");
-    }
     width = picture.width;
     height = picture.height;
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
