@@ -251,6 +251,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
 
 bool VantrelAssemblyFrame::StartRun() {
     SimulationOptions options;
+    options.order = order;
     options.maxTiles = maxTiles;
     options.bounded = boxRadius >= 0 && !seeds.empty();
     if (options.bounded) {

@@ -200,8 +200,11 @@ private:
     bool followGrowth = true;                          // every frame fits the assembly into the view
     long long speed = 0;                               // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
-    long long boxRadius = -1;                          // -1: no box
-    bool growStage = true;                             // a drawing grows inside its stage box and is checked
+    long long boxRadius = -1;  // -1: no box
+    bool growStage = true;     // a drawing grows inside its stage box and is checked
+    // The order of growth: FIFO, as vantrel-cli simulate grows by default; the editor's benchmarks
+    // also play the random order (seed 0) to compare the two.
+    vantrel::assembly::GrowthOrder order = vantrel::assembly::GrowthOrder::Fifo;
     std::vector<vantrel::assembly::Problem> problems;  // the entries of problemList
     std::vector<vantrel::assembly::Problem> notes;     // the entries of noteList
 
