@@ -39,6 +39,12 @@ bool ParseCount(const wxString& text, long long min, long long& value) {
     return true;
 }
 
+// The threads that share the checks once growth has finished and the fractal check: the cores
+// there are, as vantrel-cli simulate takes by default (the findings are the same for any number).
+int CheckThreads() {
+    return static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -253,6 +259,7 @@ bool VantrelAssemblyFrame::StartRun() {
     SimulationOptions options;
     options.order = order;
     options.maxTiles = maxTiles;
+    options.threads = CheckThreads();
     options.bounded = boxRadius >= 0 && !seeds.empty();
     if (options.bounded) {
         options.box.minX = seeds[0].x - boxRadius;
@@ -599,9 +606,8 @@ void VantrelAssemblyFrame::StopRun() {
     if (stage > 0) {
         try {
             wxBusyCursor busy;
-            report.fractal =
-                CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
-                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+            report.fractal = CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
+                                          simulator.Options().threads);
             report.fractalChecked = true;
             report.fractalMessage = FractalMessage(report.fractal);
         } catch (const std::bad_alloc&) {

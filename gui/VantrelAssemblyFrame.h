@@ -27,11 +27,11 @@
 // stage S" or names the first cell that differs. Unchecked, a drawing grows to the stop bounds
 // alone and is not checked against the fractal.
 //
-// When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
-// and its report is shown in the window's own report area (and goes to the editor's message sink,
-// its message pane). The first findings of each kind are listed beside the view:
-// problems (what breaks a tileset) in one list, notes (what the constructions have by design) in
-// another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
+// When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run,
+// shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
+// in the window's own report area (and goes to the editor's message sink, its message pane). The
+// first findings of each kind are listed beside the view: problems (what breaks a tileset) in one
+// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
 
 #include <atomic>
 #include <chrono>
