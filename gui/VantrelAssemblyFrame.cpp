@@ -460,8 +460,13 @@ void VantrelAssemblyFrame::ExportView() {
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
     if (!playing) return;
     if (worker.joinable()) {
+        // Frames start kFrameMillis apart, the drawing of one included, so that the rate stays
+        // fixed however long a frame takes to draw (at least 1 ms apart, for the events between).
+        const auto begin = std::chrono::steady_clock::now();
         DrawGrowth();
-        if (playing) timer.StartOnce(kFrameMillis);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        if (playing) timer.StartOnce(std::max(1, kFrameMillis - static_cast<int>(took.count())));
         return;
     }
     AdvanceFrame();
