@@ -169,11 +169,16 @@ void BM_PlayCarpet(benchmark::State& state) {
     const long long bound = state.range(0) * 1000000;
     const bool random = state.range(1) != 0, moveView = state.range(2) != 0;
     long long attachments = 0, frames = 0, changes = 0;
-    int paints = 0;
-    AssemblyBench::Canvas(window)->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
-        ++paints;
-        event.Skip();
-    });
+    // The view's paints, counted by a handler bound once for all the runs.
+    static int paints = 0;
+    static bool counting = false;
+    if (!counting) {
+        AssemblyBench::Canvas(window)->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        counting = true;
+    }
     double seconds = 0, cpuSeconds = 0, growthSeconds = 0, changeSeconds = 0, longestChange = 0,
            longestEvents = 0;
     using Clock = std::chrono::steady_clock;
