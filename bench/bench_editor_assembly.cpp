@@ -6,14 +6,17 @@
 //   for each zoom (target: at most 1.5), from the least processor time of 7 repetitions. Below zoom 0 the first paint makes the summaries of the
 //   chunks in view; the timed paints are the repaints after it. BM_AssemblyWindowRepaint: the same through the toolkit
 //   (Refresh and Update of the window).
-// - BM_PlayCarpet: the window playing the carpet at full speed to 20 million tiles: Play, then
-//   the toolkit's events handled until the run stops (a worker grows while the timer draws a
-//   frame every 40 ms with the view following the growth); attachments_per_second is the
-//   attachments per second of wall time from Play to the end of growth, paint included (target:
-//   at least half of `vantrel-cli simulate`'s), attachments_per_cpu_second the same per second of
-//   the process's processor time (both threads; the machine may be shared; the load average is
-//   printed at the end), growth_share the part of the wall time the worker spent growing,
-//   frames_per_second the frames drawn.
+// - BM_PlayCarpet: the window playing the carpet at full speed under a tile bound of 20 and 100
+//   million tiles (stages 7 and 8, as `vantrel-cli simulate examples/carpet.pts --max-tiles N`
+//   grows them), in FIFO and in the random order: Play, then the toolkit's events handled until
+//   the worker has grown to the end (a worker grows while the timer draws a frame every 40 ms
+//   with the view following the growth); attachments_per_second is the attachments per second
+//   of wall time from Play to the end of growth, paint included (target: at least half of
+//   `vantrel-cli simulate`'s), attachments_per_cpu_second the same per second of the process's
+//   processor time (both threads; the machine may be shared; the load average is printed at the
+//   end), growth_share the part of the wall time the worker spent growing, frames_per_second the
+//   frames drawn. The run with move=1 pans and zooms the view while it grows and says how long a
+//   change of the view takes to be painted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,7 +51,13 @@ struct AssemblyBench {
     static bool Stopped(VantrelAssemblyFrame* w) { return w->stopped; }
     static AssemblySummaries& Summaries(VantrelAssemblyFrame* w) { return w->summaries; }
     static void StopFollowing(VantrelAssemblyFrame* w) { w->followGrowth = false; }
+    static void Order(VantrelAssemblyFrame* w, GrowthOrder order) { w->order = order; }
+    // The worker has ended: growth is over (the next frame stops the run).
+    static bool WorkerDone(VantrelAssemblyFrame* w) { return w->workerDone; }
+    // The tile bound in the field too: Play applies the field's value, and a field left at its
+    // default would restart the run with that bound.
     static void MaxTiles(VantrelAssemblyFrame* w, long long tiles) {
+        w->tilesText->ChangeValue(wxString::FromUTF8(GroupThousands(tiles)));
         w->maxTiles = tiles;
         w->StartRun();
     }
@@ -147,38 +156,73 @@ BENCHMARK(BM_AssemblyWindowRepaint)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// Playing the carpet at full speed from the seed to 20 million tiles, the events of the toolkit
-// handled as they come while the worker grows.
+// Playing the carpet at full speed from the seed to the end of growth under a tile bound of
+// range(0) million tiles (20: stage 7, 3.1 million tiles; 100: stage 8, 25 million tiles), in
+// FIFO order (range(1) 0) or the random order (1), the events of the toolkit handled as they
+// come while the worker grows. With range(2) 1 the view is panned and zoomed every 20 ms while
+// the assembly grows, as a user would, each change painted at once (Update): view_change_ms is
+// the mean time of one change with its paint, view_change_max_ms the longest; longest_event_ms is
+// the longest the window's thread took to handle what was pending (a frame, a change), which
+// bounds how long any input waits.
 void BM_PlayCarpet(benchmark::State& state) {
     VantrelAssemblyFrame* window = CarpetWindow();
-    long long attachments = 0, frames = 0;
-    int paints = 0;
-    AssemblyBench::Canvas(window)->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
-        ++paints;
-        event.Skip();
-    });
-    double seconds = 0, cpuSeconds = 0, growthSeconds = 0;
+    const long long bound = state.range(0) * 1000000;
+    const bool random = state.range(1) != 0, moveView = state.range(2) != 0;
+    long long attachments = 0, frames = 0, changes = 0;
+    // The view's paints, counted by a handler bound once for all the runs.
+    static int paints = 0;
+    static bool counting = false;
+    if (!counting) {
+        AssemblyBench::Canvas(window)->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        counting = true;
+    }
+    double seconds = 0, cpuSeconds = 0, growthSeconds = 0, changeSeconds = 0, longestChange = 0,
+           longestEvents = 0;
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     for (auto _ : state) {
         state.PauseTiming();
-        AssemblyBench::MaxTiles(window, 20000000);
+        AssemblyBench::Order(window, random ? GrowthOrder::Random : GrowthOrder::Fifo);
+        AssemblyBench::MaxTiles(window, bound);
         AssemblyBench::FullSpeed(window);
         window->FitAssembly();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         const std::clock_t cpuStart = std::clock();
         const long long before = AssemblyBench::Sim(window).Attachments();
         paints = 0;
         window->Play();
-        auto grown = [window]() {
-            const std::unique_lock<std::mutex> hold = window->HoldGrowth();
-            return AssemblyBench::Sim(window).Finished();
-        };
-        while (!grown()) {
+        auto lastChange = start;
+        while (!AssemblyBench::WorkerDone(window)) {
+            const auto handled = Clock::now();
             wxYield();
+            longestEvents = std::max(longestEvents, since(handled));
+            if (moveView && Clock::now() - lastChange >= std::chrono::milliseconds(20)) {
+                const auto changed = Clock::now();
+                VantrelAssemblyCanvas* canvas = AssemblyBench::Canvas(window);
+                // Zoom in, pan, zoom out, pan back: the view stays about the assembly.
+                switch (changes % 4) {
+                    case 0: window->ZoomIn(); break;
+                    case 1: ScrollByPixels(canvas->View(), 64, 48); break;
+                    case 2: window->ZoomOut(); break;
+                    default: ScrollByPixels(canvas->View(), -64, -48); break;
+                }
+                window->StopFollowing();
+                canvas->ViewChanged();
+                canvas->Update();
+                const double took = since(changed);
+                changeSeconds += took;
+                longestChange = std::max(longestChange, took);
+                ++changes;
+                lastChange = Clock::now();
+            }
             wxMilliSleep(1);
         }
         frames += paints;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += since(start);
         cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         // The checks and the report once the run stops, not timed.
         while (!AssemblyBench::Stopped(window)) {
@@ -188,13 +232,29 @@ void BM_PlayCarpet(benchmark::State& state) {
         growthSeconds += AssemblyBench::GrowthSeconds(window);
         attachments += AssemblyBench::Sim(window).Attachments() - before;
     }
+    AssemblyBench::Order(window, GrowthOrder::Fifo);
     state.counters["attachments_per_second"] = attachments / seconds;
     state.counters["attachments_per_cpu_second"] = attachments / cpuSeconds;
     state.counters["growth_share"] = growthSeconds / seconds;
     state.counters["frames_per_second"] = frames / seconds;
+    state.counters["longest_event_ms"] = 1000 * longestEvents;
+    if (changes > 0) {
+        state.counters["view_change_ms"] = 1000 * changeSeconds / changes;
+        state.counters["view_change_max_ms"] = 1000 * longestChange;
+    }
     state.counters["tiles"] = static_cast<double>(AssemblyBench::Sim(window).TilesPlaced());
+    state.SetLabel(std::string(random ? "random" : "FIFO") + (moveView ? ", panned and zoomed" : ""));
 }
-BENCHMARK(BM_PlayCarpet)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_PlayCarpet)
+    ->ArgNames({"Mtiles", "random", "move"})
+    ->Args({20, 0, 0})
+    ->Args({20, 1, 0})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 0})
+    ->Args({100, 0, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 // Prints the usual table and keeps the least processor time of the repeated runs for the ratios
 // (a paint is work of this process alone; on a shared machine its wall time mostly measures the

@@ -39,6 +39,12 @@ bool ParseCount(const wxString& text, long long min, long long& value) {
     return true;
 }
 
+// The threads that share the checks once growth has finished and the fractal check: the cores
+// there are, as vantrel-cli simulate takes by default (the findings are the same for any number).
+int CheckThreads() {
+    return static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +257,9 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
 
 bool VantrelAssemblyFrame::StartRun() {
     SimulationOptions options;
+    options.order = order;
     options.maxTiles = maxTiles;
+    options.threads = CheckThreads();
     options.bounded = boxRadius >= 0 && !seeds.empty();
     if (options.bounded) {
         options.box.minX = seeds[0].x - boxRadius;
@@ -456,8 +464,13 @@ void VantrelAssemblyFrame::ExportView() {
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
     if (!playing) return;
     if (worker.joinable()) {
+        // Frames start kFrameMillis apart, the drawing of one included, so that the rate stays
+        // fixed however long a frame takes to draw (at least 1 ms apart, for the events between).
+        const auto begin = std::chrono::steady_clock::now();
         DrawGrowth();
-        if (playing) timer.StartOnce(kFrameMillis);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        if (playing) timer.StartOnce(std::max(1, kFrameMillis - static_cast<int>(took.count())));
         return;
     }
     AdvanceFrame();
@@ -602,9 +615,8 @@ void VantrelAssemblyFrame::StopRun() {
     if (stage > 0) {
         try {
             wxBusyCursor busy;
-            report.fractal =
-                CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
-                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+            report.fractal = CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
+                                          simulator.Options().threads);
             report.fractalChecked = true;
             report.fractalMessage = FractalMessage(report.fractal);
         } catch (const std::bad_alloc&) {

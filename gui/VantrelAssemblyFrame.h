@@ -27,11 +27,11 @@
 // stage S" or names the first cell that differs. Unchecked, a drawing grows to the stop bounds
 // alone and is not checked against the fractal.
 //
-// When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run
-// and its report is shown in the window's own report area (and goes to the editor's message sink,
-// its message pane). The first findings of each kind are listed beside the view:
-// problems (what breaks a tileset) in one list, notes (what the constructions have by design) in
-// another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
+// When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run,
+// shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
+// in the window's own report area (and goes to the editor's message sink, its message pane). The
+// first findings of each kind are listed beside the view: problems (what breaks a tileset) in one
+// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
 
 #include <atomic>
 #include <chrono>
@@ -201,8 +201,11 @@ private:
     bool followGrowth = true;                          // every frame fits the assembly into the view
     long long speed = 0;                               // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
-    long long boxRadius = -1;                          // -1: no box
-    bool growStage = true;                             // a drawing grows inside its stage box and is checked
+    long long boxRadius = -1;  // -1: no box
+    bool growStage = true;     // a drawing grows inside its stage box and is checked
+    // The order of growth: FIFO, as vantrel-cli simulate grows by default; the editor's benchmarks
+    // also play the random order (seed 0) to compare the two.
+    vantrel::assembly::GrowthOrder order = vantrel::assembly::GrowthOrder::Fifo;
     std::vector<vantrel::assembly::Problem> problems;  // the entries of problemList
     std::vector<vantrel::assembly::Problem> notes;     // the entries of noteList
 

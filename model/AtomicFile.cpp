@@ -64,13 +64,17 @@ std::string FollowLinks(std::string path) {
 
 AtomicFile::AtomicFile(const std::string& path) : target(FollowLinks(path)) {
     struct stat existing;
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    // The system follows the links itself first: those of /proc/self/fd, behind /dev/stdout, name
+    // a pipe or a socket by a text that is no path ("pipe:[1234]"), so only it finds what they
+    // lead to.
+    const bool reached = stat(path.c_str(), &existing) == 0;
+    if (reached && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
         // A device or a pipe: renaming a file over it would replace the device node itself.
         direct = true;
-        stream.open(target, std::ios::out | std::ios::trunc | std::ios::binary);
+        stream.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
         return;
     }
+    const bool exists = stat(target.c_str(), &existing) == 0;
     const std::string dir = DirectoryOf(target);
     const std::string name = target.substr(dir.size());
     std::string pattern = dir + "." + name + ".XXXXXX";

@@ -1,5 +1,7 @@
 #include "model/AtomicFile.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
@@ -66,4 +68,14 @@ TEST(AtomicFile, FollowsLinksKeepsTheModeAndWritesDevicesInPlace) {
     EXPECT_FALSE(WriteFileAtomically("/dev/full", "no room\n"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    // A pipe reached through /proc/self/fd, as /dev/stdout reaches the pipe of `| tail`: its
+    // link's text is no path, and the pipe is written in place.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_TRUE(WriteFileAtomically("/proc/self/fd/" + std::to_string(ends[1]), "through the pipe\n"));
+    close(ends[1]);
+    char got[64] = {};
+    EXPECT_EQ(read(ends[0], got, sizeof got - 1), 17);
+    close(ends[0]);
+    EXPECT_STREQ(got, "through the pipe\n");
 }
