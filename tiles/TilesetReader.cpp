@@ -72,23 +72,8 @@ bool ParseText(const std::string& text, Parser& parser) {
 template <typename Parser>
 bool ParseFile(const std::string& path, Parser& parser, const StopCheck& stop) {
     MessageSink& out = parser.out;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        out.Error(path + ": is a folder, not a file\n");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        out.Error(path + ": cannot open the file\n");
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const auto tooLarge = [&path, &out]() {
-        Say(out, MessageKind::Error) << path << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-                                     << " MiB; Vantrel does not read files this large\n";
-        return false;
-    };
-    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) return tooLarge();
+    std::ifstream in;
+    if (!OpenTilesetFile(path, in, out)) return false;
 
     const std::size_t piece = std::size_t(1) << 20;
     std::vector<char> buffer(piece);
@@ -103,7 +88,10 @@ bool ParseFile(const std::string& path, Parser& parser, const StopCheck& stop) {
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) break;
         total += static_cast<long long>(got);
-        if (total > kMaxTilesetFileBytes) return tooLarge();
+        if (total > kMaxTilesetFileBytes) {
+            SayTilesetFileTooLarge(path, out);
+            return false;
+        }
         std::string_view rest(buffer.data(), got);
         for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
             std::string_view line = rest.substr(0, end);
@@ -373,6 +361,30 @@ bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) 
 }
 
 }  // namespace
+
+void SayTilesetFileTooLarge(const std::string& name, MessageSink& out) {
+    Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
+                                 << " MiB; Vantrel does not read files this large\n";
+}
+
+bool OpenTilesetFile(const std::string& path, std::ifstream& in, MessageSink& out) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        out.Error(path + ": is a folder, not a file\n");
+        return false;
+    }
+    in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        out.Error(path + ": cannot open the file\n");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) {
+        SayTilesetFileTooLarge(path, out);
+        return false;
+    }
+    return true;
+}
 
 bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, const StopCheck& stop) {
     return ReadInto(path, out, tiles, [&]() {
