@@ -24,15 +24,6 @@ using namespace vantrel::model;
 
 namespace vantrel::tiles {
 
-const char* TilesetFileKindName(TilesetFileKind kind) {
-    switch (kind) {
-        case TilesetFileKind::Tds: return "tds";
-        case TilesetFileKind::Xgrow: return "xgrow";
-        case TilesetFileKind::Stxg: return "stxg";
-        default: return "";
-    }
-}
-
 namespace {
 
 bool EndsWithNoCase(const std::string& text, const char* tail) {
