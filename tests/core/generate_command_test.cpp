@@ -17,8 +17,6 @@ using namespace vantrel::commands;
 
 namespace {
 
-const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 struct Steps {
