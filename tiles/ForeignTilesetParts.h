@@ -19,9 +19,6 @@ namespace vantrel::tiles::foreign {
 // "<path>: <why>".
 bool ReadWholeFile(const std::string& path, std::string& text, model::MessageSink& out);
 
-// The same refusal for text already in memory; true when it is too large.
-bool TooLarge(const std::string& text, const std::string& name, model::MessageSink& out);
-
 std::string_view Trim(std::string_view text);
 
 // A piece of the input for a message: quoted, cut short when long.

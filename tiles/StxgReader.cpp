@@ -296,7 +296,7 @@ bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset&
 
 bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
                   MessageSink& out) {
-    if (TooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ParseStxg(text, name, result, out);
 }
 

@@ -93,12 +93,6 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path) {
 
 namespace foreign {
 
-bool TooLarge(const std::string& text, const std::string& name, MessageSink& out) {
-    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
-    SayTilesetFileTooLarge(name, out);
-    return true;
-}
-
 bool ReadWholeFile(const std::string& path, std::string& text, MessageSink& out) {
     std::ifstream in;
     if (!OpenTilesetFile(path, in, out)) return false;
@@ -110,7 +104,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, MessageSink& out)
             in.read(&buffer[0], static_cast<std::streamsize>(piece));
             if (in.bad()) break;
             text.append(buffer, 0, static_cast<std::size_t>(in.gcount()));
-            if (TooLarge(text, path, out)) return false;
+            if (TilesetTextTooLarge(text, path, out)) return false;
         }
     } catch (const std::bad_alloc&) {
         out.Error(path + ": not enough memory to read the file\n");

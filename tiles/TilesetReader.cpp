@@ -343,13 +343,6 @@ private:
     std::unordered_map<std::pair<long long, long long>, long long, PlaceHash> places;  // place -> line
 };
 
-bool TilesetTooLarge(const std::string& text, const std::string& name, MessageSink& out) {
-    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
-    Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-                                 << " MiB; Vantrel does not read files this large\n";
-    return true;
-}
-
 // Runs read on a parser of the list, and cuts the list back to its former size on failure.
 template <typename List, typename Read>
 bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) {
@@ -365,6 +358,12 @@ bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) 
 void SayTilesetFileTooLarge(const std::string& name, MessageSink& out) {
     Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
                                  << " MiB; Vantrel does not read files this large\n";
+}
+
+bool TilesetTextTooLarge(const std::string& text, const std::string& name, MessageSink& out) {
+    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
+    SayTilesetFileTooLarge(name, out);
+    return true;
 }
 
 bool OpenTilesetFile(const std::string& path, std::ifstream& in, MessageSink& out) {
@@ -394,7 +393,7 @@ bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, 
 }
 
 bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out) {
-    if (TilesetTooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ReadInto(name, out, tiles, [&]() {
         TilesetParser parser(name, tiles, out);
         return ParseText(text, parser);
@@ -411,7 +410,7 @@ bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<See
 
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
                   std::vector<SeedTile>& seeds, MessageSink& out) {
-    if (TilesetTooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ReadInto(name, out, seeds, [&]() {
         SeedParser parser(name, tiles, seeds, out);
         return ParseText(text, parser);

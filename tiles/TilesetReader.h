@@ -24,6 +24,10 @@ bool OpenTilesetFile(const std::string& path, std::ifstream& in, model::MessageS
 // this large" to out.
 void SayTilesetFileTooLarge(const std::string& name, model::MessageSink& out);
 
+// The same refusal for a file's text already in memory: true, after the line, when text is
+// larger than kMaxTilesetFileBytes.
+bool TilesetTextTooLarge(const std::string& text, const std::string& name, model::MessageSink& out);
+
 // Reads a .tds tileset file: records of KEY VALUE lines (TILENAME, TILECOLOR, LABEL, NORTHBIND,
 // EASTBIND, SOUTHBIND, WESTBIND, NORTHLABEL, EASTLABEL, SOUTHLABEL, WESTLABEL) ended by CREATE,
 // keys in any order within a record, TILECOLOR optional, blank lines skipped, unknown keys

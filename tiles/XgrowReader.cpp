@@ -418,7 +418,7 @@ bool ParseXgrow(const std::string& text, const std::string& name, ForeignTileset
 
 bool ReadXgrowText(const std::string& text, const std::string& name, ForeignTileset& result,
                    MessageSink& out) {
-    if (TooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ParseXgrow(text, name, result, out);
 }
 
