@@ -19,10 +19,6 @@ namespace vantrel::commands {
 
 // What one run of the generation steps achieved.
 struct GenerationReport {
-    enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite, Cancelled };
-    // Which step stopped the run (None: none did), a detail the tests check; what the front ends
-    // act on is result.
-    Failure failure = None;
     // The outcome: a failed step's kind (Invalid for a drawing that is not a legal definition,
     // Failed for a file, Cancelled) and its line, the steps' own error line or the generator's
     // "ERROR:" line. A run that wrote the tileset but not the seed file fails with the seed's line.
