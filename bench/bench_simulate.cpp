@@ -33,13 +33,14 @@
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "bench/previous/OldSimulator.h"
-#include "generator/GenerateTileset.h"
+#include "commands/PreparedTileset.h"
 #include "model/PointSet.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
 using namespace vantrel::generator;
 using namespace vantrel::assembly;
+using namespace vantrel::commands;
 
 // The messages of the code measured are not looked at.
 static NullSink benchQuiet;
@@ -48,21 +49,23 @@ namespace {
 
 struct Carpet {
     TileTypes types;
-    PointSet shape;
+    FractalShape shape;  // for the fractal check
     int seed = -1;
 };
 
+// The carpet's tileset prepared as simulate prepares a shape's.
 const Carpet& CarpetTypes() {
     static Carpet carpet;
     if (carpet.seed >= 0) return carpet;
+    PointSet drawing;
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
-            if (x != 1 || y != 1) carpet.shape.Add(Point(x, y, static_cast<int>(carpet.shape.Size())));
-    Tileset tiles;
-    GenerateTileset(carpet.shape, tiles, 0, benchQuiet);
-    CompileTileTypes(tiles, carpet.types, benchQuiet);
-    for (int t = 0; t < carpet.types.Count(); ++t)
-        if (carpet.types.names[t] == "SEED") carpet.seed = t;
+            if (x != 1 || y != 1) drawing.Add(Point(x, y, static_cast<int>(drawing.Size())));
+    PreparedTileset prepared;
+    PrepareTileset(drawing, 0, prepared, benchQuiet);
+    CompileTileTypes(prepared.tiles, carpet.types, benchQuiet);
+    carpet.shape = prepared.shape;
+    carpet.seed = prepared.seedType;
     return carpet;
 }
 
@@ -166,9 +169,7 @@ void BM_CarpetAgainstPrevious(benchmark::State& state) {
 void BM_ChecksOnThreads(benchmark::State& state) {
     const Carpet& carpet = CarpetTypes();
     NullSink quiet;
-    PreparedGenerator prepared;
-    PrepareGenerator(carpet.shape, 0, prepared, quiet);
-    const FractalShape shape = FractalShapeOf(prepared);
+    const FractalShape& shape = carpet.shape;
     SimulationOptions options;
     options.maxTiles = 10000000;
     options.threads = static_cast<int>(state.range(0));

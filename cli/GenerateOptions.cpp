@@ -135,7 +135,9 @@ int RunGenerateCommand(const std::vector<std::string>& args, MessageSink& out) {
 
     const GenerationReport report =
         GenerateTilesetFiles(points, quadrant, tilesetPath, seedPath, WarnLargeTileset, out);
-    if (report.failure == GenerationReport::None) std::cout << "\n";
+    // The final line feed ends the run's last line, "Tileset generation completed successfully.",
+    // written once the tileset is in place (also when the seed file then fails).
+    if (report.tilesetWritten) std::cout << "\n";
     return report.result.ExitStatus();
 }
 

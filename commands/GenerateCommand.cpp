@@ -20,26 +20,14 @@ namespace vantrel::commands {
 
 namespace {
 
-// The kind of result each failed step gives.
-CommandResult::Kind KindOf(GenerationReport::Failure failure) {
-    switch (failure) {
-        case GenerationReport::None: return CommandResult::Kind::Ok;
-        case GenerationReport::NoPoints:
-        case GenerationReport::NoOrigin:
-        case GenerationReport::IllegalFractal: return CommandResult::Kind::Invalid;
-        case GenerationReport::Cancelled: return CommandResult::Kind::Cancelled;
-        default: return CommandResult::Kind::Failed;
-    }
-}
-
-// Ends the steps at failure: the reason (one error line with its line end, or empty when the
+// Ends the steps at a failure of kind (Invalid for a drawing that is not a legal definition,
+// Failed for a file): the reason (one error line with its line end, or empty when the
 // generator's error line, the last one out has seen, says why) and "Tileset generation failed".
-void Failed(GenerationReport& report, GenerationReport::Failure failure, const std::string& reason,
+void Failed(GenerationReport& report, CommandResult::Kind kind, const std::string& reason,
             ErrorNotingSink& out) {
     if (!reason.empty()) out.Error(reason);
     out.Message("Tileset generation failed\n");
-    report.failure = failure;
-    report.result = CommandResult::Failure(KindOf(failure), out.LastError());
+    report.result = CommandResult::Failure(kind, out.LastError());
 }
 
 // Writes the one-line seed file, "SEED 7 7"; true only when it was created, written and put in
@@ -105,7 +93,7 @@ private:
 // The refusal at the tile bound: the bound's message and the failure line.
 void RefuseAtBound(GenerationReport& report, long long bound, ErrorNotingSink& out) {
     WriteMarkedText(out, TileBoundMessage(bound));
-    Failed(report, GenerationReport::IllegalFractal, "", out);
+    Failed(report, CommandResult::Kind::Invalid, "", out);
 }
 
 // Prints "Generating tileset...\n" and the number of points; false after the failure lines when
@@ -113,7 +101,7 @@ void RefuseAtBound(GenerationReport& report, long long bound, ErrorNotingSink& o
 bool CountPoints(const PointSet& points, GenerationReport& report, ErrorNotingSink& out) {
     out.Message("Generating tileset...\n");
     if (points.Size() == 0) {
-        Failed(report, GenerationReport::NoPoints,
+        Failed(report, CommandResult::Kind::Invalid,
                "No points have been selected.  Please select a set of connected points.\n", out);
         return false;
     }
@@ -127,7 +115,7 @@ bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, Pre
              ErrorNotingSink& out) {
     const int origin = points.IndexOf(0, 0);
     if (origin < 0) {
-        Failed(report, GenerationReport::NoOrigin,
+        Failed(report, CommandResult::Kind::Invalid,
                "The origin point (0, 0) must be selected to create a valid fractal definition.\n", out);
         return false;
     }
@@ -139,7 +127,7 @@ bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, Pre
         return false;
     }
     if (!PrepareGenerator(points, quadrant, prepared, out)) {
-        Failed(report, GenerationReport::IllegalFractal, "", out);
+        Failed(report, CommandResult::Kind::Invalid, "", out);
         return false;
     }
     return true;
@@ -151,7 +139,6 @@ bool Emit(const PreparedGenerator& prepared, TileSink& sink, GenerationReport& r
         EmitTiles(prepared, sink, out);
     } catch (const GenerationCancelled&) {
         out.Message("Tileset generation cancelled\n");
-        report.failure = GenerationReport::Cancelled;
         report.result =
             CommandResult::Failure(CommandResult::Kind::Cancelled, "Tileset generation cancelled");
         return false;
@@ -228,7 +215,7 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     ErrorNotingSink out(messages);
     if (!CountPoints(points, report, out)) return report;
     if (tilesetPath.empty()) {
-        Failed(report, GenerationReport::NoTilesetFile, "An output file for the tileset must be specified.\n",
+        Failed(report, CommandResult::Kind::Failed, "An output file for the tileset must be specified.\n",
                out);
         return report;
     }
@@ -246,8 +233,8 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     ReportCount(sink.count, report, largeTileset, out);
 
     if (!written) {
-        Failed(report, GenerationReport::TilesetWrite,
-               "Failed to write tiletype definitions to output file.\n", out);
+        Failed(report, CommandResult::Kind::Failed, "Failed to write tiletype definitions to output file.\n",
+               out);
         return report;
     }
     report.tilesetWritten = true;

@@ -1,5 +1,5 @@
-#ifndef VANTREL_APP_GENERATECOMMAND_H
-#define VANTREL_APP_GENERATECOMMAND_H
+#ifndef VANTREL_COMMANDS_GENERATECOMMAND_H
+#define VANTREL_COMMANDS_GENERATECOMMAND_H
 
 #include <atomic>
 #include <functional>
@@ -19,8 +19,6 @@ namespace vantrel::commands {
 
 // What one run of the generation steps achieved.
 struct GenerationReport {
-    enum Failure { None, NoPoints, NoTilesetFile, NoOrigin, IllegalFractal, TilesetWrite, Cancelled };
-    Failure failure = None;  // the step that stopped the run; None when the tileset was written
     // The outcome: a failed step's kind (Invalid for a drawing that is not a legal definition,
     // Failed for a file, Cancelled) and its line, the steps' own error line or the generator's
     // "ERROR:" line. A run that wrote the tileset but not the seed file fails with the seed's line.

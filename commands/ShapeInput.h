@@ -1,5 +1,5 @@
-#ifndef VANTREL_APP_SHAPEINPUT_H
-#define VANTREL_APP_SHAPEINPUT_H
+#ifndef VANTREL_COMMANDS_SHAPEINPUT_H
+#define VANTREL_COMMANDS_SHAPEINPUT_H
 
 #include <string>
 #include <vector>

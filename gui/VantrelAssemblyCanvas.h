@@ -28,7 +28,6 @@ public:
     // Outlines position (x, y) from the next paint on, until the next mark or ClearMark.
     void MarkPosition(long long x, long long y);
     void ClearMark();
-    bool HasMark() const { return marked; }
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -7,56 +7,56 @@ using namespace vantrel::model;
 
 namespace vantrel::pictures {
 
-StageResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid,
-                           const StopCheck& stop) {
-    StageResult result;
+namespace {
+
+// Writes the error line, after the line that introduces it for a drawing without its origin,
+// and gives the failure of that kind with the line.
+CommandResult StageFailed(CommandResult::Kind kind, const std::string& line, MessageSink& out) {
+    if (kind == CommandResult::Kind::Invalid) out.Message("This is not a valid self-similar fractal:\n");
+    out.Error(line + "\n");
+    return CommandResult::Failure(kind, line);
+}
+
+// The refusal of a stage that needs more columns or rows than the grid holds.
+CommandResult StageTooLarge(int stage, long long neededSide, MessageSink& out) {
+    return StageFailed(CommandResult::Kind::Failed,
+                       "Stage " + std::to_string(stage) +
+                           " of this fractal is too large to render: it needs " + std::to_string(neededSide) +
+                           " columns or rows, and the grid holds at most " + std::to_string(kMaxGridSide) +
+                           ".",
+                       out);
+}
+
+}  // namespace
+
+CommandResult GrowShapeStage(const PointSet& points, int quadrant, int stage, CellGrid& grid,
+                             MessageSink& out, const StopCheck& stop) {
     QuadrantLayout layout;
     if (!QuadrantLayoutOf(quadrant, layout)) QuadrantLayoutOf(0, layout);
     GridBounds box, bounds = layout.bounds;
     bool grows = false;
-    if (BoundingBox(points, box) && !GridBoundsForBox(layout.bounds, box, bounds, grows)) {
-        result.status = StageResult::TooLarge;
-        result.neededSide = std::max(static_cast<long long>(box.maxX) - box.minX,
-                                     static_cast<long long>(box.maxY) - box.minY) +
-                            41;
-        return result;
-    }
+    if (BoundingBox(points, box) && !GridBoundsForBox(layout.bounds, box, bounds, grows))
+        return StageTooLarge(stage,
+                             std::max(static_cast<long long>(box.maxX) - box.minX,
+                                      static_cast<long long>(box.maxY) - box.minY) +
+                                 41,
+                             out);
     grid = CellGrid(bounds.minX, bounds.maxX, bounds.minY, bounds.maxY);
     for (const Point& p : points.Points()) grid.Set(p.x, p.y, 1);
 
     CellGrid generator;
     GrowthState state;
     while (state.stage < stage) {
-        if (StopAsked(stop)) {
-            result.status = StageResult::Stopped;
-            return result;
-        }
+        if (StopAsked(stop))
+            return StageFailed(CommandResult::Kind::Cancelled,
+                               "Stopped before stage " + std::to_string(stage) + " was grown.", out);
         const ForwardResult forward = AdvanceStage(grid, generator, quadrant, state);
-        if (forward.status == ForwardResult::NoOrigin) {
-            result.status = StageResult::NoOrigin;
-            return result;
-        }
-        if (forward.status == ForwardResult::TooLarge) {
-            result.status = StageResult::TooLarge;
-            result.neededSide = forward.neededSide;
-            return result;
-        }
+        if (forward.status == ForwardResult::NoOrigin)
+            return StageFailed(CommandResult::Kind::Invalid, "The origin point (0, 0) must be selected.",
+                               out);
+        if (forward.status == ForwardResult::TooLarge) return StageTooLarge(stage, forward.neededSide, out);
     }
-    return result;
-}
-
-std::string StageFailureMessage(const StageResult& result, int stage) {
-    switch (result.status) {
-        case StageResult::NoOrigin:
-            return "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.";
-        case StageResult::TooLarge:
-            return "Stage " + std::to_string(stage) + " of this fractal is too large to render: it needs " +
-                   std::to_string(result.neededSide) + " columns or rows, and the grid holds at most " +
-                   std::to_string(kMaxGridSide) + ".";
-        case StageResult::Stopped: return "Stopped before stage " + std::to_string(stage) + " was grown.";
-        case StageResult::Done: break;
-    }
-    return std::string();
+    return CommandResult::Success();
 }
 
 CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messages) {
@@ -69,17 +69,8 @@ CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messag
     }
     const int quadrant = request.quadrant >= 0 ? request.quadrant : QuadrantOfPoints(points);
     CellGrid grid;
-    const StageResult stage = GrowShapeStage(points, quadrant, request.stage, grid);
-    if (stage.status != StageResult::Done) {
-        // The message's last line is the error; a line before it introduces it.
-        const std::string text = StageFailureMessage(stage, request.stage);
-        const std::size_t last = text.rfind('\n') + 1;
-        out.Message(text.substr(0, last));
-        out.Error(text.substr(last) + "\n");
-        return CommandResult::Failure(stage.status == StageResult::NoOrigin ? CommandResult::Kind::Invalid
-                                                                            : CommandResult::Kind::Failed,
-                                      text.substr(last));
-    }
+    const CommandResult grown = GrowShapeStage(points, quadrant, request.stage, grid, out);
+    if (!grown.Ok()) return grown;
     GridBounds cells;
     SelectedBounds(grid, cells);  // the shape's points are in the grid, so some cell is selected
     PictureOptions options;

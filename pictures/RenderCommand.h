@@ -17,24 +17,17 @@ namespace vantrel::pictures {
 // need more) and advanced stage by stage with the growth preview's AdvanceStage, so the stages,
 // their limits and their refusals are those of the Forward button.
 
-// What a growth stage came to.
-struct StageResult {
-    enum Status { Done, NoOrigin, TooLarge, Stopped };
-    Status status = Done;
-    long long neededSide = 0;  // TooLarge: the columns or rows the grid would need
-};
-
 // Puts growth stage `stage` (1 is the drawing itself) of the shape drawn by points in quadrant
-// 0..3 into grid. NoOrigin when a stage after the first is asked for and (0, 0) is not a point;
-// TooLarge when the points or a stage need more than MaxGridSide columns or rows; Stopped when
-// stop, asked before each stage, answered true. Prints nothing.
-StageResult GrowShapeStage(const model::PointSet& points, int quadrant, int stage, model::CellGrid& grid,
-                           const model::StopCheck& stop = {});
-
-// Why stage `stage` could not be grown, as the render commands say it (no line end): for
-// NoOrigin "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.",
-// for TooLarge the columns or rows the stage needs against the grid's limit. Empty for Done.
-std::string StageFailureMessage(const StageResult& result, int stage);
+// 0..3 into grid. Ok when it is there. Otherwise writes why to out, as the render commands say
+// it, and fails with the last line of that: Invalid when a stage after the first is asked for
+// and (0, 0) is not a point (the message "This is not a valid self-similar fractal:\n" before
+// the error line "The origin point (0, 0) must be selected.\n"); Failed when the points or a
+// stage need more than kMaxGridSide columns or rows (one error line with the columns or rows the
+// stage needs against the grid's limit); Cancelled when stop, asked before each stage, answered
+// true (the error line "Stopped before stage N was grown.\n").
+model::CommandResult GrowShapeStage(const model::PointSet& points, int quadrant, int stage,
+                                    model::CellGrid& grid, model::MessageSink& out,
+                                    const model::StopCheck& stop = {});
 
 // The most stages the command grows: enough for any generator whose stages fit the grid.
 const int kMaxRenderStage = 10000;

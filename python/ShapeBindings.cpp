@@ -179,15 +179,19 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     InterruptCheck interrupt;
     const StopCheck stop = interrupt.Stop();
     CellGrid grid;
-    StageResult grown;
+    CommandResult grown;
+    CollectingSink why;
     {
         py::gil_scoped_release release;
-        grown = GrowShapeStage(shape.points, quadrant, static_cast<int>(n), grid, stop);
+        grown = GrowShapeStage(shape.points, quadrant, static_cast<int>(n), grid, why, stop);
     }
     interrupt.RaiseIfStopped();
-    const std::string failure = StageFailureMessage(grown, static_cast<int>(n));
-    if (grown.status == StageResult::NoOrigin) RaiseInvalidFractal(failure, SplitLines(failure));
-    if (grown.status == StageResult::TooLarge) throw py::value_error(failure);
+    if (!grown.Ok()) {
+        std::string failure = why.Text();
+        if (!failure.empty() && failure.back() == '\n') failure.pop_back();
+        if (grown.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(failure, SplitLines(failure));
+        throw py::value_error(failure);
+    }
 
     GridBounds cells;
     SelectedBounds(grid, cells);

@@ -7,8 +7,9 @@
 # The corpus: every file of examples/, the shapes of the golden tilesets, the filled 20 x 20
 # square drawn in each quadrant, the square and the L in reversed file order, and shapes that
 # are refused for each reason; each with every --quadrant and without one, through both
-# commands. Per run the folder gets stdout, stderr and the exit status, and the .tds and .tdp
-# files themselves (or their SHA-256 when the tileset is larger than a megabyte).
+# commands; then every shape exported to xgrow and stxg and rendered at stages 1 and 2, and a
+# generated tileset exported. Per run the folder gets stdout, stderr and the exit status, and the
+# files written (a .tds or .tdp larger than a megabyte as its SHA-256).
 set -e
 CLI=$1
 OUT=$2
@@ -93,6 +94,39 @@ for shape in *.pts; do
                 fi
             done
         done
+    done
+done
+# export: each shape to both formats, and the generated tileset (a copy of the square's, named
+# in upper case, so that telling a tileset by its extension in any case is covered too).
+"$CLI" generate golden_square2.pts --tileset tileset.tds --seed tileset.tdp > /dev/null
+cp tileset.tds TILESET.TDS
+cp tileset.tdp TILESET.tdp
+for shape in *.pts TILESET.TDS; do
+    name=${shape%.*}
+    for format in xgrow stxg; do
+        run="$OUT/$name.export.$format"
+        rm -f out.export
+        set +e
+        "$CLI" export "$shape" --format $format -o out.export > "$run.stdout" 2> "$run.stderr"
+        echo $? > "$run.status"
+        set -e
+        [ -f out.export ] && cp out.export "$run.out"
+    done
+done
+# render: stages 1 and 2 of each shape as PNG, stage 2 as SVG with grid lines.
+for shape in *.pts; do
+    name=${shape%.pts}
+    for picture in 1.png 2.png 2.svg; do
+        run="$OUT/$name.render.$picture"
+        rm -f out.png out.svg
+        option=""
+        [ "$picture" = 2.svg ] && option="--grid --cell-size 3"
+        set +e
+        # shellcheck disable=SC2086
+        "$CLI" render "$shape" --stage "${picture%.*}" $option -o "out.${picture#*.}" > "$run.stdout" 2> "$run.stderr"
+        echo $? > "$run.status"
+        set -e
+        [ -f "out.${picture#*.}" ] && cp "out.${picture#*.}" "$run.out"
     done
 done
 echo "$(ls "$OUT" | wc -l) files in $OUT"

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "model/Messages.h"
+#include "model/PointSet.h"
+#include "model/Preview.h"
 
 using namespace vantrel::model;
 
@@ -99,6 +101,27 @@ inline const std::vector<QuadrantCase>& QuadrantCases() {
         {"(-5,2) (0,0)", {{-5, 2}, {0, 0}}, 3, -100, 0, 0, 100},
     };
     return cases;
+}
+
+// The shape file at path turned from the quadrant it is drawn in into quadrant q, the way the
+// tiles are turned: into the first quadrant, then out into q. Empty when the file can't be read.
+inline PointSet ShapeFileInQuadrant(const std::string& path, int q) {
+    PointSet read;
+    if (!read.ReadFile(path, Quiet())) return PointSet();
+    const int drawn = QuadrantOfPoints(read);
+    PointSet turned;
+    for (const Point& p : read.Points()) {
+        int u = p.x, v = p.y;
+        if (drawn == 1) u = -p.y, v = p.x;
+        if (drawn == 2) u = -p.x, v = -p.y;
+        if (drawn == 3) u = p.y, v = -p.x;
+        int x = u, y = v;
+        if (q == 1) x = v, y = -u;
+        if (q == 2) x = -u, y = -v;
+        if (q == 3) x = -v, y = u;
+        turned.Add(Point(x, y, p.id));
+    }
+    return turned;
 }
 
 inline std::string ReadWholeFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #ifndef VANTREL_TILES_FOREIGNTILESETPARTS_H
 #define VANTREL_TILES_FOREIGNTILESETPARTS_H
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,10 @@
 
 namespace vantrel::tiles::foreign {
 
-// Reads the whole file into text. Refuses a folder, a file that can't be opened or read and one
-// larger than kMaxTilesetFileBytes with one error line "<path>: <why>".
+// Reads the whole file into text. Refuses a folder, a file that can't be opened or read, one
+// larger than kMaxTilesetFileBytes and one there is not the memory for with one error line
+// "<path>: <why>".
 bool ReadWholeFile(const std::string& path, std::string& text, model::MessageSink& out);
-
-// The same refusal for text already in memory; true when it is too large.
-bool TooLarge(const std::string& text, const std::string& name, model::MessageSink& out);
 
 std::string_view Trim(std::string_view text);
 
@@ -69,8 +68,11 @@ bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why);
 // not known, 0).
 long long FieldY(long long row, long long size);
 
-// Builds a side of glue number n (0: no glue).
-TileSide SideOfGlue(const GlueList& glues, int n);
+// The tile types of a file from their glue numbers, in file order: tile t is named names[t],
+// has the colour colors[t] and on its sides N, E, S, W the glues edges[t] (number 0: no glue;
+// number n: the label and strength of glue n), nothing prefixed. The last step of both readers.
+Tileset TilesOfGlues(const GlueList& glues, const std::vector<std::array<int, 4>>& edges,
+                     const std::vector<std::string>& names, const std::vector<TileColor>& colors);
 
 }  // namespace vantrel::tiles::foreign
 

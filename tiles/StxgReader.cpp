@@ -72,15 +72,7 @@ public:
         long long line = 0;
         std::string why;
         if (!JoinCrossBindings(glues, line, why)) throw StxgError{line, why};
-        Tileset tiles;
-        tiles.reserve(edges.size());
-        for (std::size_t t = 0; t < edges.size(); ++t) {
-            Tile tile(names[t]);
-            tile.SetAllPrefixed(false);
-            tile.color = colors[t];
-            for (int side = 0; side < 4; ++side) tile.sides[side] = SideOfGlue(glues, edges[t][side]);
-            tiles.push_back(std::move(tile));
-        }
+        Tileset tiles = TilesOfGlues(glues, edges, names, colors);
         for (SeedTile& seed : seeds) seed.name = tiles[seed.type].name;
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
@@ -304,18 +296,13 @@ bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset&
 
 bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
                   MessageSink& out) {
-    if (TooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ParseStxg(text, name, result, out);
 }
 
 bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& out) {
     std::string text;
-    try {
-        if (!ReadWholeFile(path, text, out)) return false;
-    } catch (const std::bad_alloc&) {
-        out.Error(path + ": not enough memory to read the file\n");
-        return false;
-    }
+    if (!ReadWholeFile(path, text, out)) return false;
     return ParseStxg(text, path, result, out);
 }
 

@@ -3,6 +3,7 @@
 
 #include "tiles/TilesetFormats.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <new>
 #include <numeric>
 #include <system_error>
 #include <utility>
@@ -21,15 +23,6 @@
 using namespace vantrel::model;
 
 namespace vantrel::tiles {
-
-const char* TilesetFileKindName(TilesetFileKind kind) {
-    switch (kind) {
-        case TilesetFileKind::Tds: return "tds";
-        case TilesetFileKind::Xgrow: return "xgrow";
-        case TilesetFileKind::Stxg: return "stxg";
-        default: return "";
-    }
-}
 
 namespace {
 
@@ -100,41 +93,22 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path) {
 
 namespace foreign {
 
-namespace {
-
-bool SayTooLarge(const std::string& name, MessageSink& out) {
-    Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-                                 << " MiB; Vantrel does not read files this large\n";
-    return true;
-}
-
-}  // namespace
-
-bool TooLarge(const std::string& text, const std::string& name, MessageSink& out) {
-    return static_cast<long long>(text.size()) > kMaxTilesetFileBytes && SayTooLarge(name, out);
-}
-
 bool ReadWholeFile(const std::string& path, std::string& text, MessageSink& out) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        out.Error(path + ": is a folder, not a file\n");
+    std::ifstream in;
+    if (!OpenTilesetFile(path, in, out)) return false;
+    try {
+        text.clear();
+        const std::size_t piece = std::size_t(1) << 20;
+        std::string buffer(piece, '\0');
+        while (in) {
+            in.read(&buffer[0], static_cast<std::streamsize>(piece));
+            if (in.bad()) break;
+            text.append(buffer, 0, static_cast<std::size_t>(in.gcount()));
+            if (TilesetTextTooLarge(text, path, out)) return false;
+        }
+    } catch (const std::bad_alloc&) {
+        out.Error(path + ": not enough memory to read the file\n");
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        out.Error(path + ": cannot open the file\n");
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    text.clear();
-    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) return !SayTooLarge(path, out);
-    const std::size_t piece = std::size_t(1) << 20;
-    std::string buffer(piece, '\0');
-    while (in) {
-        in.read(&buffer[0], static_cast<std::streamsize>(piece));
-        if (in.bad()) break;
-        text.append(buffer, 0, static_cast<std::size_t>(in.gcount()));
-        if (TooLarge(text, path, out)) return false;
     }
     if (in.bad()) {
         out.Error(path + ": the file could not be read\n");
@@ -283,6 +257,9 @@ bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
 
 long long FieldY(long long row, long long size) { return size > 0 ? size - 1 - row : -row; }
 
+namespace {
+
+// A side of glue number n (0: no glue), not prefixed.
 TileSide SideOfGlue(const GlueList& glues, int n) {
     TileSide side;
     side.prefixed = false;
@@ -290,6 +267,22 @@ TileSide SideOfGlue(const GlueList& glues, int n) {
     side.label = glues.labels[n];
     side.strength = glues.strengths[n];
     return side;
+}
+
+}  // namespace
+
+Tileset TilesOfGlues(const GlueList& glues, const std::vector<std::array<int, 4>>& edges,
+                     const std::vector<std::string>& names, const std::vector<TileColor>& colors) {
+    Tileset tiles;
+    tiles.reserve(edges.size());
+    for (std::size_t t = 0; t < edges.size(); ++t) {
+        Tile tile(names[t]);
+        tile.SetAllPrefixed(false);
+        tile.color = colors[t];
+        for (int side = 0; side < 4; ++side) tile.sides[side] = SideOfGlue(glues, edges[t][side]);
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
 }
 
 }  // namespace foreign

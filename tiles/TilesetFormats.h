@@ -18,9 +18,6 @@ namespace vantrel::tiles {
 
 enum class TilesetFileKind { None, Tds, Xgrow, Stxg };
 
-// "tds", "xgrow", "stxg" or "" for None.
-const char* TilesetFileKindName(TilesetFileKind kind);
-
 // The kind a file name shows by its extension, in any case: ".tds", ".tiles", ".yaml" or ".yml";
 // None for any other name.
 TilesetFileKind TilesetFileKindOfName(const std::string& path);

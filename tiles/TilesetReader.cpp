@@ -72,23 +72,8 @@ bool ParseText(const std::string& text, Parser& parser) {
 template <typename Parser>
 bool ParseFile(const std::string& path, Parser& parser, const StopCheck& stop) {
     MessageSink& out = parser.out;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        out.Error(path + ": is a folder, not a file\n");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        out.Error(path + ": cannot open the file\n");
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const auto tooLarge = [&path, &out]() {
-        Say(out, MessageKind::Error) << path << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-                                     << " MiB; Vantrel does not read files this large\n";
-        return false;
-    };
-    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) return tooLarge();
+    std::ifstream in;
+    if (!OpenTilesetFile(path, in, out)) return false;
 
     const std::size_t piece = std::size_t(1) << 20;
     std::vector<char> buffer(piece);
@@ -103,7 +88,10 @@ bool ParseFile(const std::string& path, Parser& parser, const StopCheck& stop) {
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad()) break;
         total += static_cast<long long>(got);
-        if (total > kMaxTilesetFileBytes) return tooLarge();
+        if (total > kMaxTilesetFileBytes) {
+            SayTilesetFileTooLarge(path, out);
+            return false;
+        }
         std::string_view rest(buffer.data(), got);
         for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
             std::string_view line = rest.substr(0, end);
@@ -355,13 +343,6 @@ private:
     std::unordered_map<std::pair<long long, long long>, long long, PlaceHash> places;  // place -> line
 };
 
-bool TilesetTooLarge(const std::string& text, const std::string& name, MessageSink& out) {
-    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
-    Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
-                                 << " MiB; Vantrel does not read files this large\n";
-    return true;
-}
-
 // Runs read on a parser of the list, and cuts the list back to its former size on failure.
 template <typename List, typename Read>
 bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) {
@@ -374,6 +355,36 @@ bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) 
 
 }  // namespace
 
+void SayTilesetFileTooLarge(const std::string& name, MessageSink& out) {
+    Say(out, MessageKind::Error) << name << ": the file is larger than " << (kMaxTilesetFileBytes >> 20)
+                                 << " MiB; Vantrel does not read files this large\n";
+}
+
+bool TilesetTextTooLarge(const std::string& text, const std::string& name, MessageSink& out) {
+    if (static_cast<long long>(text.size()) <= kMaxTilesetFileBytes) return false;
+    SayTilesetFileTooLarge(name, out);
+    return true;
+}
+
+bool OpenTilesetFile(const std::string& path, std::ifstream& in, MessageSink& out) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        out.Error(path + ": is a folder, not a file\n");
+        return false;
+    }
+    in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        out.Error(path + ": cannot open the file\n");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > static_cast<std::uintmax_t>(kMaxTilesetFileBytes)) {
+        SayTilesetFileTooLarge(path, out);
+        return false;
+    }
+    return true;
+}
+
 bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, const StopCheck& stop) {
     return ReadInto(path, out, tiles, [&]() {
         TilesetParser parser(path, tiles, out);
@@ -382,7 +393,7 @@ bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, 
 }
 
 bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out) {
-    if (TilesetTooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ReadInto(name, out, tiles, [&]() {
         TilesetParser parser(name, tiles, out);
         return ParseText(text, parser);
@@ -399,7 +410,7 @@ bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<See
 
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
                   std::vector<SeedTile>& seeds, MessageSink& out) {
-    if (TilesetTooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ReadInto(name, out, seeds, [&]() {
         SeedParser parser(name, tiles, seeds, out);
         return ParseText(text, parser);

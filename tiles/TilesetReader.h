@@ -1,6 +1,7 @@
 #ifndef VANTREL_TILES_TILESETREADER_H
 #define VANTREL_TILES_TILESETREADER_H
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@ namespace vantrel::tiles {
 // The largest tileset or seed file the readers accept: 256 MiB. A larger file is refused before
 // anything is read, so that reading takes memory in proportion to a bounded input.
 const long long kMaxTilesetFileBytes = 256LL << 20;
+
+// Opens the file at path in binary for a tileset reader (every reader of a whole file opens it
+// so). Refuses a folder, a file that can't be opened and one whose size is larger than
+// kMaxTilesetFileBytes with one error line "<path>: <why>" to out, returning false.
+bool OpenTilesetFile(const std::string& path, std::ifstream& in, model::MessageSink& out);
+
+// Writes the error line "<name>: the file is larger than 256 MiB; Vantrel does not read files
+// this large" to out.
+void SayTilesetFileTooLarge(const std::string& name, model::MessageSink& out);
+
+// The same refusal for a file's text already in memory: true, after the line, when text is
+// larger than kMaxTilesetFileBytes.
+bool TilesetTextTooLarge(const std::string& text, const std::string& name, model::MessageSink& out);
 
 // Reads a .tds tileset file: records of KEY VALUE lines (TILENAME, TILECOLOR, LABEL, NORTHBIND,
 // EASTBIND, SOUTHBIND, WESTBIND, NORTHLABEL, EASTLABEL, SOUTHLABEL, WESTLABEL) ended by CREATE,

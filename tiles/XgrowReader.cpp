@@ -74,15 +74,7 @@ public:
         std::string why;
         if (!JoinCrossBindings(glues, line, why)) return Error(line ? line : lineNumber, why);
 
-        Tileset tiles;
-        tiles.reserve(edges.size());
-        for (std::size_t t = 0; t < edges.size(); ++t) {
-            Tile tile(names[t]);
-            tile.SetAllPrefixed(false);
-            tile.color = colors[t];
-            for (int side = 0; side < 4; ++side) tile.sides[side] = SideOfGlue(glues, edges[t][side]);
-            tiles.push_back(std::move(tile));
-        }
+        Tileset tiles = TilesOfGlues(glues, edges, names, colors);
         std::vector<SeedTile> seeds;
         if (seedTile > 0) {
             SeedTile seed;
@@ -426,18 +418,13 @@ bool ParseXgrow(const std::string& text, const std::string& name, ForeignTileset
 
 bool ReadXgrowText(const std::string& text, const std::string& name, ForeignTileset& result,
                    MessageSink& out) {
-    if (TooLarge(text, name, out)) return false;
+    if (TilesetTextTooLarge(text, name, out)) return false;
     return ParseXgrow(text, name, result, out);
 }
 
 bool ReadXgrowFile(const std::string& path, ForeignTileset& result, MessageSink& out) {
     std::string text;
-    try {
-        if (!ReadWholeFile(path, text, out)) return false;
-    } catch (const std::bad_alloc&) {
-        out.Error(path + ": not enough memory to read the file\n");
-        return false;
-    }
+    if (!ReadWholeFile(path, text, out)) return false;
     return ParseXgrow(text, path, result, out);
 }
 

@@ -22,6 +22,17 @@ using namespace vantrel::generator;
 
 typedef std::vector<std::pair<int, int>> Coordinates;
 
+// The L of base 3: (0,0), (1,0), (2,0), (0,1), (0,2). After the axis loops (1,0) grows from
+// (2,0) through its west side and (0,1) from (0,2) through its south side.
+const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
+const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+// The 3 x 3 ring: (2,2) grows from (2,1), (1,2) from (0,2).
+const Coordinates kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+// Base 4: (3,2) grows from (3,1) and feeds (2,2) through its west side, so (2,2) grows backward,
+// from the east (westward, in grid order).
+const Coordinates kBackward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
+                               {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
+
 // A set with the given points in this order, each id equal to its index, origin (0,0).
 inline PointSet ShapeOf(const Coordinates& coordinates) {
     PointSet set;

@@ -16,16 +16,6 @@ using namespace vantrel::generator;
 
 namespace {
 
-// The L of base 3: (0,0), (1,0), (2,0), (0,1), (0,2). After the axis loops (1,0) grows from
-// (2,0) through its west side and (0,1) from (0,2) through its south side.
-const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
-const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-// The 3 x 3 ring: (2,2) grows from (2,1), (1,2) from (0,2).
-const Coordinates kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-// Base 4: (3,2) grows from (3,1) and feeds (2,2) through its west side, so (2,2) grows backward,
-// from the east.
-const Coordinates kBackward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
-                               {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
 // Base 6: the column (4,4), (4,3), (4,2) hangs from the top row and grows southward; (4,3) feeds
 // (4,2) forward and (3,3) through its west side.
 const Coordinates kComb = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 1}, {0, 2}, {4, 2}, {0, 3},

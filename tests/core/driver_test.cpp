@@ -18,13 +18,6 @@ using namespace vantrel::generator;
 
 namespace {
 
-const Coordinates kLShape = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}};
-const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-const Coordinates kRing = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-// Base 4, grid order: (2,2) grows westward from (3,2).
-const Coordinates kBackward = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
-                               {3, 1}, {0, 2}, {2, 2}, {3, 2}, {0, 3}};
-
 struct Generation {
     bool ok;
     std::string text;

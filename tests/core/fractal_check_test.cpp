@@ -26,23 +26,9 @@ namespace {
 // The example's drawing turned from the quadrant it is drawn in into quadrant q, the way the
 // tiles are turned (the generator's preparation puts it in grid order).
 PointSet ExampleInQuadrant(const std::string& name, int q) {
-    PointSet read;
-    EXPECT_TRUE(read.ReadFile(std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts", Quiet()))
-        << name;
-    const int drawn = QuadrantOfPoints(read);
-    PointSet turned;
-    for (const Point& p : read.Points()) {
-        // Into the first quadrant, then out into q.
-        int u = p.x, v = p.y;
-        if (drawn == 1) u = -p.y, v = p.x;
-        if (drawn == 2) u = -p.x, v = -p.y;
-        if (drawn == 3) u = p.y, v = -p.x;
-        int x = u, y = v;
-        if (q == 1) x = v, y = -u;
-        if (q == 2) x = -u, y = -v;
-        if (q == 3) x = -v, y = u;
-        turned.Add(Point(x, y, p.id));
-    }
+    const std::string path = std::string(VANTREL_TEST_DATA) + "/../examples/" + name + ".pts";
+    PointSet turned = ShapeFileInQuadrant(path, q);
+    EXPECT_GT(turned.Size(), 0u) << path;
     return turned;
 }
 

@@ -17,8 +17,6 @@ using namespace vantrel::commands;
 
 namespace {
 
-const Coordinates kSquare2 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 struct Steps {
@@ -44,32 +42,32 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
         const char* name;
         Coordinates points;
         bool tilesetNamed;
-        GenerationReport::Failure failure;
+        CommandResult::Kind kind;
         std::string text;
     };
     const Case cases[] = {
         {"no points",
          {},
          true,
-         GenerationReport::NoPoints,
+         CommandResult::Kind::Invalid,
          "Generating tileset...\nNo points have been selected.  Please select a set of connected points.\n"
          "Tileset generation failed\n"},
         {"no tileset file",
          {{0, 0}},
          false,
-         GenerationReport::NoTilesetFile,
+         CommandResult::Kind::Failed,
          "Generating tileset...\n1 points selected\nAn output file for the tileset must be specified.\n"
          "Tileset generation failed\n"},
         {"no origin",
          {{1, 0}, {0, 1}},
          true,
-         GenerationReport::NoOrigin,
+         CommandResult::Kind::Invalid,
          "Generating tileset...\n2 points selected\n"
          "The origin point (0, 0) must be selected to create a valid fractal definition.\nTileset generation failed\n"},
         {"illegal",
          {{0, 0}, {1, 0}},
          true,
-         GenerationReport::IllegalFractal,
+         CommandResult::Kind::Invalid,
          "Generating tileset...\n2 points selected\nPoint (0, 0) used as origin\nPointSet: (0,0)(1,0)\n\n"
          "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n"
          "Tileset generation failed\n"},
@@ -82,7 +80,7 @@ TEST(GenerateTilesetFiles, StopsAtTheFirstMissingInput) {
         PointSet points = ShapeOf(c.points);
         Steps steps = RunSteps(points, c.tilesetNamed ? tileset.Path() : "", seed.Path());
         EXPECT_EQ(steps.text, c.text);
-        EXPECT_EQ(steps.report.failure, c.failure);
+        EXPECT_EQ(steps.report.result.kind, c.kind);
         EXPECT_EQ(steps.report.tileCount, -1);
         EXPECT_FALSE(steps.report.tilesetWritten);
         EXPECT_FALSE(steps.report.seedWritten);
@@ -96,7 +94,7 @@ TEST(GenerateTilesetFiles, WritesTheTilesetAndTheSeed) {
     PointSet points;
     for (const auto& c : kSquare2) points.Add(Point(c.first, c.second, 9));
     Steps steps = RunSteps(points, tileset.Path(), seed.Path());
-    EXPECT_EQ(steps.report.failure, GenerationReport::None);
+    EXPECT_TRUE(steps.report.result.Ok());
     EXPECT_EQ(steps.report.tileCount, 496);
     EXPECT_TRUE(steps.report.tilesetWritten);
     EXPECT_TRUE(steps.report.seedWritten);
@@ -142,7 +140,9 @@ TEST(GenerateTilesetFiles, SeedFailuresStillComplete) {
         TempFile tileset("", ".tds");
         PointSet points = ShapeOf(kSquare2);
         Steps steps = RunSteps(points, tileset.Path(), seedPath);
-        EXPECT_EQ(steps.report.failure, GenerationReport::None);
+        // The run fails for the seed file alone: the tileset is in place.
+        EXPECT_EQ(steps.report.result.kind, CommandResult::Kind::Failed);
+        EXPECT_EQ(steps.report.result.message, "Failed to write seed definition file.");
         EXPECT_TRUE(steps.report.tilesetWritten);
         EXPECT_FALSE(steps.report.seedWritten);
         const std::string tail = "Tileset successfully written to output file '" + tileset.Path() +
@@ -162,7 +162,7 @@ TEST(GenerateTilesetFiles, UnwritableTilesetWritesNoSeed) {
         std::remove(seed.Path().c_str());
         PointSet points = ShapeOf(kSquare2);
         Steps steps = RunSteps(points, path, seed.Path());
-        EXPECT_EQ(steps.report.failure, GenerationReport::TilesetWrite);
+        EXPECT_EQ(steps.report.result.kind, CommandResult::Kind::Failed);
         EXPECT_FALSE(steps.report.tilesetWritten);
         EXPECT_EQ(steps.report.tileCount, 496);
         const std::string tail =
@@ -194,7 +194,7 @@ TEST(GenerateTilesetFiles, WarnsAboutLargeTilesetsAfterTheCount) {
     GenerationReport report = GenerateTilesetFiles(
         points, 0, tileset.Path(), seed.Path(),
         [&](long long n) { before = capture.Text() + "<" + std::to_string(n) + ">"; }, capture);
-    ASSERT_EQ(report.failure, GenerationReport::None);
+    ASSERT_TRUE(report.result.Ok());
     ASSERT_GT(report.tileCount, 7000);
     const std::string count = "Tileset created with " + std::to_string(report.tileCount) + " tiletypes\n";
     const std::string end = count + "<" + std::to_string(report.tileCount) + ">";
@@ -221,7 +221,7 @@ TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
     PointSet points = ShapeOf(kSquare2);
     CollectingSink capture;
     GenerationReport report = ValidateTilesetSteps(points, 0, nullptr, capture);
-    EXPECT_EQ(report.failure, GenerationReport::None);
+    EXPECT_TRUE(report.result.Ok());
     EXPECT_EQ(report.tileCount, 496);
     EXPECT_FALSE(report.tilesetWritten);
     const std::string text = capture.Text();
@@ -230,8 +230,16 @@ TEST(ValidateTilesetSteps, ChecksAndCountsWithoutFiles) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 
     PointSet apart = ShapeOf({{0, 0}, {2, 2}});
-    EXPECT_EQ(ValidateTilesetSteps(apart, 0, nullptr, capture).failure, GenerationReport::IllegalFractal);
-    EXPECT_EQ(ValidateTilesetSteps(PointSet(), 0, nullptr, capture).failure, GenerationReport::NoPoints);
-    EXPECT_EQ(ValidateTilesetSteps(ShapeOf({{1, 0}}), 0, nullptr, capture).failure,
-              GenerationReport::NoOrigin);
+    // Each refusal is the drawing's, with its own line.
+    const std::pair<PointSet, std::string> refused[] = {
+        {apart, "ERROR:  Illegal fractal definition:"},
+        {PointSet(), "No points have been selected."},
+        {ShapeOf({{1, 0}}), "The origin point (0, 0) must be selected"},
+    };
+    for (const auto& [points, line] : refused) {
+        SCOPED_TRACE(line);
+        const CommandResult result = ValidateTilesetSteps(points, 0, nullptr, capture).result;
+        EXPECT_EQ(result.kind, CommandResult::Kind::Invalid);
+        EXPECT_EQ(result.message.substr(0, line.size()), line);
+    }
 }

@@ -207,7 +207,7 @@ TEST(RenderCommand, StagesOfTheSierpinskiL) {
     PointSet points;
     ASSERT_TRUE(points.ReadFile(Example("sierpinski.pts"), Quiet()));
     CellGrid grid;
-    ASSERT_EQ(GrowShapeStage(points, 0, 3, grid).status, StageResult::Done);
+    ASSERT_TRUE(GrowShapeStage(points, 0, 3, grid, Quiet()).Ok());
     GridBounds box;
     ASSERT_TRUE(SelectedBounds(grid, box));
     EXPECT_EQ(box.minX, 0);
@@ -220,7 +220,7 @@ TEST(RenderCommand, StagesOfTheSierpinskiL) {
     // The L of the third quadrant grows toward negative x and y.
     PointSet q3;
     ASSERT_TRUE(q3.ReadFile(Example("lshape-q3.pts"), Quiet()));
-    ASSERT_EQ(GrowShapeStage(q3, 2, 2, grid).status, StageResult::Done);
+    ASSERT_TRUE(GrowShapeStage(q3, 2, 2, grid, Quiet()).Ok());
     ASSERT_TRUE(SelectedBounds(grid, box));
     EXPECT_EQ(box.minX, -8);
     EXPECT_EQ(box.minY, -8);
@@ -262,7 +262,7 @@ TEST(RenderCommand, WritesTheCroppedStage) {
     CellGrid grid;
     PointSet carpet;
     ASSERT_TRUE(carpet.ReadFile(Example("carpet.pts"), Quiet()));
-    ASSERT_EQ(GrowShapeStage(carpet, 0, 2, grid).status, StageResult::Done);
+    ASSERT_TRUE(GrowShapeStage(carpet, 0, 2, grid, Quiet()).Ok());
     long long runs = 0;
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 8; ++x) runs += grid.Get(x, y) && !grid.Get(x - 1, y);

@@ -59,7 +59,7 @@ CellGrid Carpet(int stage) {
         for (int y = 0; y < 3; ++y)
             if (x != 1 || y != 1) points.Add(Point(x, y, static_cast<int>(points.Size()) + 1));
     CellGrid grid;
-    GrowShapeStage(points, 0, stage, grid);
+    GrowShapeStage(points, 0, stage, grid, Quiet());
     return grid;
 }
 
@@ -160,7 +160,8 @@ TEST(StopCheck, ReadsAndGrowthStop) {
     CellGrid grid;
     CountingStop growth;
     growth.at = 3;
-    EXPECT_EQ(GrowShapeStage(points, 0, 8, grid, growth.Check()).status, StageResult::Stopped);
+    EXPECT_EQ(GrowShapeStage(points, 0, 8, grid, Quiet(), growth.Check()).kind,
+              CommandResult::Kind::Cancelled);
     EXPECT_EQ(growth.asked, 3);
 }
 

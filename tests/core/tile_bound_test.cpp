@@ -64,7 +64,7 @@ TEST(TileBound, NeverAboveTheExactCount) {
             const long long bound = TileTypeLowerBound(ExtentOf(points), q);
             CollectingSink quiet;
             GenerationReport report = ValidateTilesetSteps(points, q, nullptr, quiet);
-            ASSERT_EQ(report.failure, GenerationReport::None);
+            ASSERT_TRUE(report.result.Ok());
             EXPECT_LE(bound, report.tileCount);
             EXPECT_GT(bound, report.tileCount * 9 / 10);  // and close to it
         }
@@ -125,19 +125,19 @@ TEST(TileBound, RefusingBeforeCollectingPrintsWhatTheStepsPrint) {
             steps = out.Text();
         }
         if (side == 20) {
-            EXPECT_EQ(refused.failure, GenerationReport::None);
+            EXPECT_TRUE(refused.result.Ok());
             EXPECT_EQ(early, "");
-            EXPECT_EQ(report.failure, GenerationReport::None);
+            EXPECT_TRUE(report.result.Ok());
         } else {
-            EXPECT_EQ(refused.failure, GenerationReport::IllegalFractal);
-            EXPECT_EQ(report.failure, GenerationReport::IllegalFractal);
+            EXPECT_EQ(refused.result.kind, CommandResult::Kind::Invalid);
+            EXPECT_EQ(report.result.kind, CommandResult::Kind::Invalid);
             EXPECT_EQ(early, steps);
         }
     }
     // Without the origin or a tileset name the steps stop earlier: nothing to refuse here.
     CollectingSink out;
     const DrawingExtent big = {1600, 0, 39, 0, 39};
-    EXPECT_EQ(RefuseBeforeCollecting(big, false, true, 0, out).failure, GenerationReport::None);
-    EXPECT_EQ(RefuseBeforeCollecting(big, true, false, 0, out).failure, GenerationReport::None);
+    EXPECT_TRUE(RefuseBeforeCollecting(big, false, true, 0, out).result.Ok());
+    EXPECT_TRUE(RefuseBeforeCollecting(big, true, false, 0, out).result.Ok());
     EXPECT_EQ(out.Text(), "");
 }

@@ -37,26 +37,6 @@ namespace {
 
 const std::string kExamples = std::string(VANTREL_TEST_DATA) + "/../examples/";
 
-// The example's drawing turned from the quadrant it is drawn in into quadrant q.
-PointSet ExampleInQuadrant(const std::string& path, int q) {
-    PointSet read;
-    EXPECT_TRUE(read.ReadFile(path, Quiet())) << path;
-    const int drawn = QuadrantOfPoints(read);
-    PointSet turned;
-    for (const Point& p : read.Points()) {
-        int u = p.x, v = p.y;  // into the first quadrant, then out into q
-        if (drawn == 1) u = -p.y, v = p.x;
-        if (drawn == 2) u = -p.x, v = -p.y;
-        if (drawn == 3) u = p.y, v = -p.x;
-        int x = u, y = v;
-        if (q == 1) x = v, y = -u;
-        if (q == 2) x = -u, y = -v;
-        if (q == 3) x = -v, y = u;
-        turned.Add(Point(x, y, p.id));
-    }
-    return turned;
-}
-
 // The assembly grown from the first seed tile within radius positions of it: tile type by
 // position relative to that seed.
 std::map<std::pair<long long, long long>, int> Grow(const Tileset& tiles, const std::vector<SeedTile>& seeds,
@@ -128,7 +108,7 @@ TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromBothExportsAsTheSam
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(entry.path().filename().string() + " in quadrant " + std::to_string(q + 1));
             PreparedTileset prepared;
-            ASSERT_TRUE(PrepareTileset(ExampleInQuadrant(entry.path().string(), q), q, prepared, Quiet())
+            ASSERT_TRUE(PrepareTileset(ShapeFileInQuadrant(entry.path().string(), q), q, prepared, Quiet())
                             .result.Ok());
             SeedTile seed;
             seed.name = kSeedTileName;

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         messages = capture.Text();
     }
 
-    if (report.failure != GenerationReport::None) {
+    if (!report.result.Ok()) {
         FUZZ_CHECK(EndsWith(messages, "Tileset generation failed\n"));
         FUZZ_CHECK(messages.find("completed successfully") == std::string::npos);
         FUZZ_CHECK(!report.tilesetWritten && !report.seedWritten);

@@ -142,7 +142,8 @@ def test_invalid_fractals_raise_the_command_lines_message(tmp_path, cli, points,
 
 def test_ctrl_c_interrupts_a_long_generation():
     square = vantrel.Shape([(x, y) for x in range(20) for y in range(20)])  # 625,272 tile types
-    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    # A whole generation takes about a quarter of a second: the interrupt comes well before its end.
+    timer = threading.Timer(0.05, os.kill, (os.getpid(), signal.SIGINT))
     start = time.monotonic()
     timer.start()
     try:
@@ -150,7 +151,7 @@ def test_ctrl_c_interrupts_a_long_generation():
             vantrel.generate(square)
     finally:
         timer.cancel()
-    assert time.monotonic() - start < 1.0  # a whole generation takes over a second
+    assert time.monotonic() - start < 1.0
     # The core's messages are captured again afterwards.
     assert vantrel.validate(vantrel.Shape(L)).messages[0] == "Generating tileset..."
 
