@@ -83,9 +83,7 @@ int BandRows(const AssemblyViewport& view, int firstRow, int maxRows) {
     const long long fpp = FinePerPixel(view.zoom), k = fpp / kFineUnits, side = ChunkGrid::kChunkSide;
     if (k > side) return 1;
     // As RenderAssemblyRows finds it: the lowest row of the blocks of pixel row py, from the origin.
-    auto chunkRow = [&](int py) {
-        return FloorDiv(-FloorDiv(view.top + py * fpp, kFineUnits) - k - view.originY, side);
-    };
+    auto chunkRow = [&](int py) { return FloorDiv(-FloorDiv(view.top + py * fpp, kFineUnits) - k, side); };
     const long long first = chunkRow(firstRow);
     int rows = 1;
     while (rows < left && chunkRow(firstRow + rows) == first) ++rows;
@@ -212,8 +210,10 @@ void RenderAssemblyRows(const AssemblyCells& cells, const std::vector<Rgb>& pale
     const long long fpp = FinePerPixel(view.zoom);
     const std::size_t stride = static_cast<std::size_t>(view.width) * 3;
     const long long side = ChunkGrid::kChunkSide;
-    // Positions from the simulator's origin, where its grid and chunks start.
-    const long long ox = cells.originX, oy = cells.originY;
+    // The view counts from its origin, the cells from theirs, where the grid and its chunks
+    // start (the same position, the simulator's first seed tile).
+    const long long ox = DistanceFromOrigin(cells.originX, view.originX);
+    const long long oy = DistanceFromOrigin(cells.originY, view.originY);
 
     if (view.zoom >= 0) {
         // One row of tiles is coloured once and copied to each row of pixels it covers.
@@ -318,7 +318,7 @@ void RenderAssemblyRows(const AssemblyCells& cells, const std::vector<Rgb>& pale
     // The seeds over everything: their tile, or below zoom 0 the pixel that holds them.
     for (const SeedPlacement& seed : seeds) {
         if (cells.TileAt(seed.x, seed.y) < 0) continue;
-        const long long fx = seed.x * kFineUnits, fr = (-seed.y - 1) * kFineUnits;
+        const long long fx = FineX(view, seed.x), fr = FineR(view, seed.y);
         const long long px0 = FloorDiv(fx - view.left, fpp), py0 = FloorDiv(fr - view.top, fpp);
         const long long cell = std::max(1LL, kFineUnits / fpp);
         const long long edge = view.zoom >= kTileLinesZoom ? 1 : 0;  // the tile's line stays

@@ -13,17 +13,13 @@ long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
 
 int ClampZoom(int zoom) { return std::max(kMinAssemblyZoom, std::min(kMaxAssemblyZoom, zoom)); }
 
-// The fine positions of the origin's lower left corner: x along x, -originY along r.
-long long OriginFineX(const AssemblyViewport& view) { return view.originX * kFineUnits; }
-long long OriginFineR(const AssemblyViewport& view) { return -view.originY * kFineUnits; }
-
 // Keeps the window's corner on a pixel boundary of the zoom, counted from the origin, so that
 // tiles (or, below zoom 0, blocks of tiles) begin at whole pixels and a scroll moves the picture
 // by whole tiles.
 void Align(AssemblyViewport& view) {
     const long long fpp = FinePerPixel(view.zoom);
-    view.left = FloorTo(view.left - OriginFineX(view), fpp) + OriginFineX(view);
-    view.top = FloorTo(view.top - OriginFineR(view), fpp) + OriginFineR(view);
+    view.left = FloorTo(view.left, fpp);
+    view.top = FloorTo(view.top, fpp);
 }
 
 // A scrollbar over [lo, hi) fine units with the view at [at, at + span).
@@ -44,6 +40,20 @@ ScrollbarState MakeScrollbar(long long lo, long long hi, long long at, long long
 
 }  // namespace
 
+long long DistanceFromOrigin(long long v, long long origin) {
+    long long d = 0;
+    if (__builtin_sub_overflow(v, origin, &d)) return v > origin ? kFarthestFromOrigin : -kFarthestFromOrigin;
+    return std::max(-kFarthestFromOrigin, std::min(kFarthestFromOrigin, d));
+}
+
+long long FineX(const AssemblyViewport& view, long long x) {
+    return DistanceFromOrigin(x, view.originX) * kFineUnits;
+}
+
+long long FineR(const AssemblyViewport& view, long long y) {
+    return (-DistanceFromOrigin(y, view.originY) - 1) * kFineUnits;
+}
+
 long long FinePerPixel(int zoom) {
     zoom = ClampZoom(zoom);
     return zoom >= 0 ? kFineUnits >> zoom : kFineUnits << -zoom;
@@ -51,22 +61,22 @@ long long FinePerPixel(int zoom) {
 
 void PositionAtPixel(const AssemblyViewport& view, int px, int py, long long& x, long long& y) {
     const long long fpp = FinePerPixel(view.zoom);
-    x = FloorDiv(view.left + px * fpp + fpp / 2, kFineUnits);
-    y = -FloorDiv(view.top + py * fpp + fpp / 2, kFineUnits) - 1;
+    x = FloorDiv(view.left + px * fpp + fpp / 2, kFineUnits) + view.originX;
+    y = -FloorDiv(view.top + py * fpp + fpp / 2, kFineUnits) - 1 + view.originY;
 }
 
 void PixelsOfPosition(const AssemblyViewport& view, long long x, long long y, long long& left, long long& top,
                       long long& side) {
     const long long fpp = FinePerPixel(view.zoom);
-    left = FloorDiv(x * kFineUnits - view.left, fpp);
-    top = FloorDiv((-y - 1) * kFineUnits - view.top, fpp);
+    left = FloorDiv(FineX(view, x) - view.left, fpp);
+    top = FloorDiv(FineR(view, y) - view.top, fpp);
     side = std::max(1LL, kFineUnits / fpp);
 }
 
 void CentreOn(AssemblyViewport& view, long long x, long long y) {
     const long long fpp = FinePerPixel(view.zoom);
-    view.left = x * kFineUnits + kFineUnits / 2 - view.width * fpp / 2;
-    view.top = (-y - 1) * kFineUnits + kFineUnits / 2 - view.height * fpp / 2;
+    view.left = FineX(view, x) + kFineUnits / 2 - view.width * fpp / 2;
+    view.top = FineR(view, y) + kFineUnits / 2 - view.height * fpp / 2;
     Align(view);
 }
 
@@ -85,8 +95,8 @@ bool ZoomAround(AssemblyViewport& view, int zoom, int px, int py) {
 int FitZoom(const SiteBox& box, int width, int height) {
     for (int zoom = kMaxAssemblyZoom; zoom > kMinAssemblyZoom; --zoom) {
         const long long fpp = FinePerPixel(zoom);
-        if (CeilDiv(box.Width() * kFineUnits, fpp) <= width &&
-            CeilDiv(box.Height() * kFineUnits, fpp) <= height)
+        if (CeilDiv(std::min(box.Width(), kFarthestFromOrigin) * kFineUnits, fpp) <= width &&
+            CeilDiv(std::min(box.Height(), kFarthestFromOrigin) * kFineUnits, fpp) <= height)
             return zoom;
     }
     return kMinAssemblyZoom;
@@ -96,8 +106,8 @@ void FitView(AssemblyViewport& view, const SiteBox& box) {
     if (box.IsEmpty()) return;
     view.zoom = FitZoom(box, view.width, view.height);
     const long long fpp = FinePerPixel(view.zoom);
-    const long long centreX = (box.minX + box.maxX + 1) * kFineUnits / 2;
-    const long long centreR = (-box.maxY - 1 - box.minY) * kFineUnits / 2;
+    const long long centreX = (FineX(view, box.minX) + FineX(view, box.maxX) + kFineUnits) / 2;
+    const long long centreR = (FineR(view, box.maxY) + FineR(view, box.minY) + kFineUnits) / 2;
     view.left = centreX - view.width * fpp / 2;
     view.top = centreR - view.height * fpp / 2;
     Align(view);
@@ -110,11 +120,11 @@ bool WholeBoxView(const SiteBox& box, long long originX, long long originY, int 
     view.originX = originX;
     view.originY = originY;
     const long long fpp = FinePerPixel(view.zoom);
-    view.left = box.minX * kFineUnits;
-    view.top = (-box.maxY - 1) * kFineUnits;
+    view.left = FineX(view, box.minX);
+    view.top = FineR(view, box.maxY);
     Align(view);
-    const long long width = CeilDiv((box.maxX + 1) * kFineUnits - view.left, fpp);
-    const long long height = CeilDiv(-box.minY * kFineUnits - view.top, fpp);
+    const long long width = CeilDiv(FineX(view, box.maxX) + kFineUnits - view.left, fpp);
+    const long long height = CeilDiv(FineR(view, box.minY) + kFineUnits - view.top, fpp);
     view.width = static_cast<int>(std::min<long long>(width, 1LL << 30));
     view.height = static_cast<int>(std::min<long long>(height, 1LL << 30));
     return true;
@@ -130,15 +140,15 @@ void ScrollByPixels(AssemblyViewport& view, long long dx, long long dy) {
 ScrollbarState HorizontalScrollbar(const AssemblyViewport& view, const SiteBox& box) {
     const long long fpp = FinePerPixel(view.zoom), span = view.width * fpp;
     if (box.IsEmpty()) return MakeScrollbar(view.left, view.left + span, view.left, span, fpp);
-    return MakeScrollbar(box.minX * kFineUnits - span / 2, (box.maxX + 1) * kFineUnits + span / 2, view.left,
-                         span, fpp);
+    return MakeScrollbar(FineX(view, box.minX) - span / 2, FineX(view, box.maxX) + kFineUnits + span / 2,
+                         view.left, span, fpp);
 }
 
 ScrollbarState VerticalScrollbar(const AssemblyViewport& view, const SiteBox& box) {
     const long long fpp = FinePerPixel(view.zoom), span = view.height * fpp;
     if (box.IsEmpty()) return MakeScrollbar(view.top, view.top + span, view.top, span, fpp);
-    return MakeScrollbar((-box.maxY - 1) * kFineUnits - span / 2, -box.minY * kFineUnits + span / 2, view.top,
-                         span, fpp);
+    return MakeScrollbar(FineR(view, box.maxY) - span / 2, FineR(view, box.minY) + kFineUnits + span / 2,
+                         view.top, span, fpp);
 }
 
 void ScrollHorizontallyTo(AssemblyViewport& view, const ScrollbarState& bar, int position) {

@@ -13,9 +13,11 @@ namespace vantrel::pictures {
 // start at the view's origin (the simulator's, its first seed tile), as the simulator's chunks
 // do, so that a block is made of whole parts of chunks (or of whole chunks).
 //
-// Positions are kept in fine units, kFineUnits to a tile, along x and along r = -y - 1 (rows grow
-// southward on the screen; tile y spans r from -y - 1 to -y), so that the view moves by whole
-// pixels at every zoom.
+// Positions are kept in fine units, kFineUnits to a tile, counted from the view's origin along x
+// and along r = -y - 1 (rows grow southward on the screen; tile y, at y' = y - originY from the
+// origin, spans r from -y' - 1 to -y'), so that the view moves by whole pixels at every zoom.
+// Counted from the origin, fine units stay small for an assembly anywhere in the simulator's
+// plane (positions reach 10^18, which in fine units of the plane's zero would not fit 64 bits).
 
 const int kMinAssemblyZoom = -12;
 const int kMaxAssemblyZoom = 5;
@@ -25,8 +27,8 @@ const int kTileLinesZoom = 3;     // lines between the tiles from 8 pixels a til
 // What the window shows: zoom, the fine position of its top-left corner and its size in pixels.
 struct AssemblyViewport {
     int zoom = 3;
-    long long left = 0;  // fine units along x of the window's left edge
-    long long top = 0;   // fine units along r = -y - 1 of its top edge
+    long long left = 0;  // fine units along x of the window's left edge, from the origin
+    long long top = 0;   // fine units along r = -y - 1 of its top edge, from the origin
     int width = 1, height = 1;
     // The position whose lower left corner starts a block of positions at every zoom: the
     // simulator's origin (OriginX, OriginY), so that blocks are made of whole summary blocks.
@@ -35,6 +37,18 @@ struct AssemblyViewport {
 
 // a / b rounded toward minus infinity (b > 0).
 inline long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Distances from the origin are held within this bound before they become fine units, so that
+// fine units and their sums stay far inside 64 bits (2^56 positions, 2^61 fine units); an
+// assembly of such a span cannot be shown at any zoom anyway.
+const long long kFarthestFromOrigin = 1LL << 56;
+
+// v - origin, held within kFarthestFromOrigin either way.
+long long DistanceFromOrigin(long long v, long long origin);
+
+// The fine units of the west edge of column x and of the north edge of row y in view.
+long long FineX(const AssemblyViewport& view, long long x);
+long long FineR(const AssemblyViewport& view, long long y);
 
 // Fine units per pixel at zoom: 32 / 2^zoom.
 long long FinePerPixel(int zoom);
