@@ -36,7 +36,7 @@ const long long kReach = 1LL << 30;  // the farthest a position may lie from the
 const uint64_t kNoMemo = ~0ULL;
 const int kMemoBits = 14;
 const std::size_t kAhead = 24;  // how far ahead in the FIFO frontier cells are prefetched
-const int32_t kPrefetchRows = 2;
+const int32_t kPrefetchRows = 1;
 
 // The layout of a cell of each width: the tile type plus one in the low bits, the input sides in
 // the four above them. The marks have no type bits, so that every cell can index the table of
@@ -203,6 +203,10 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
     for (std::size_t i = 0; i < tileTypes.faces.size(); ++i)
         cellFaces[i + 4] = tileTypes.faces[i] == 0 ? noGlueFace : tileTypes.faces[i];
+    narrowFaces.assign(cellFaces.size(), 0);
+    if (tileTypes.faceGlue.size() < 0xFFFF)
+        for (std::size_t i = 0; i < cellFaces.size(); ++i)
+            narrowFaces[i] = static_cast<uint16_t>(cellFaces[(i & ~std::size_t(3)) + ((i + 2) & 3)]);
     outputs.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
     for (int t = 0; t < tileTypes.Count(); ++t)
         for (int s = 0; s < 4; ++s)
@@ -282,6 +286,7 @@ void Simulator::Clear() {
     chunkInBounds.clear();
     std::vector<uint64_t>().swap(marks);
     random.seed(options.randomSeed);
+    nextDraw = random();
     placed = outside = beyond = 0;
     minX = minY = 0;
     maxX = maxY = -1;
@@ -508,6 +513,25 @@ int Simulator::CheckSidesOf(int type, int inputs, const Site& site) const {
     return sides;
 }
 
+template <class Cell>
+inline Simulator::Brief Simulator::AttachableInside(const Cell* chunk, int32_t at) {
+    const uint16_t* toward = narrowFaces.data();
+    const uint32_t mask = CellLayout<Cell>::kTypeMask;
+    const uint64_t key = toward[(chunk[at + ChunkGrid::kChunkSide] & mask) * 4] |
+                         static_cast<uint64_t>(toward[(chunk[at + 1] & mask) * 4 + 1]) << 16 |
+                         static_cast<uint64_t>(toward[(chunk[at - ChunkGrid::kChunkSide] & mask) * 4 + 2])
+                             << 32 |
+                         static_cast<uint64_t>(toward[(chunk[at - 1] & mask) * 4 + 3]) << 48;
+    MemoEntry& entry = memo.entries[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kMemoBits)];
+    if (entry.key != key) {
+        Site site;
+        for (int s = 0; s < 4; ++s) site.face[s] = static_cast<uint32_t>(key >> (16 * s)) & 0xFFFF;
+        entry.key = key;
+        entry.brief = BriefOf(FindAttachable(site), site);
+    }
+    return entry.brief;
+}
+
 inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) const {
     if (!wideFaces) {
         const uint64_t key = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 16) |
@@ -667,26 +691,30 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
     }
 }
 
+// The neighbour at offset next of chunk, across side of a tile with the look-around bits sides.
+template <class Cell>
+inline void Simulator::LookInside(int sides, int side, int32_t next, Cell* chunk, uint32_t index) {
+    if (!(sides & (1 << side)) || chunk[next] != ChunkGrid::kEmpty) return;
+    if (!(sides & (16 << side))) {
+        Site site;
+        if (!wideFaces ? AttachableInside(chunk, next).count == 0
+                       : (GatherInside(chunk, next, site), Attachable(site, memo).count == 0)) {
+            Mark(index, next);
+            return;
+        }
+    }
+    chunk[next] = CellLayout<Cell>::kQueued;
+    Unmark(index, next);
+    PushFrontier(Entry(index, next));
+}
+
 template <class Cell>
 inline void Simulator::LookAroundInside(int32_t at, int type, Cell* chunk, uint32_t index) {
-    static const int32_t step[4] = {ChunkGrid::kChunkSide, 1, -ChunkGrid::kChunkSide, -1};
     const int sides = looks[type];
-    for (int s = 0; s < 4; ++s) {
-        if (!(sides & (1 << s))) continue;
-        const int32_t next = at + step[s];
-        if (chunk[next] != ChunkGrid::kEmpty) continue;
-        if (!(sides & (16 << s))) {
-            Site site;
-            GatherInside(chunk, next, site);
-            if (Attachable(site, memo).count == 0) {
-                Mark(index, next);
-                continue;
-            }
-        }
-        chunk[next] = CellLayout<Cell>::kQueued;
-        Unmark(index, next);
-        PushFrontier(Entry(index, next));
-    }
+    LookInside(sides, 0, at + ChunkGrid::kChunkSide, chunk, index);
+    LookInside(sides, 1, at + 1, chunk, index);
+    LookInside(sides, 2, at - ChunkGrid::kChunkSide, chunk, index);
+    LookInside(sides, 3, at - 1, chunk, index);
 }
 
 long long Simulator::Run(long long attachments) {
@@ -708,7 +736,7 @@ void Simulator::Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief
     p.other = all.other;
     p.value = all.count;
     if (!fifo) {
-        const int pick = static_cast<int>(random() % static_cast<uint64_t>(all.count));
+        const int pick = static_cast<int>(Draw() % static_cast<uint64_t>(all.count));
         if (pick > 0) {
             Found chosen = all;
             chosen.first = NthAttachable(site, pick);
@@ -747,9 +775,15 @@ long long Simulator::RunCells(long long attachments) {
             if (count > kAhead) PrefetchSite<Cell>(frontier[(head + kAhead) & (frontier.size() - 1)]);
         } else {
             // head stays 0 in random order: the list is frontier[0, count).
-            const std::size_t pick = static_cast<std::size_t>(random() % count);
+            const std::size_t pick = static_cast<std::size_t>(Draw() % count);
             entry = frontier[pick];
             frontier[pick] = frontier[count - 1];
+            // The next step picks nextDraw modulo the list's length then: this one's, less the
+            // entry taken, plus the positions queued now, most often one.
+            if (count > kAhead) {
+                const std::size_t next = static_cast<std::size_t>(nextDraw % count);
+                if (next < count - 1) PrefetchSite<Cell>(frontier[next]);
+            }
         }
         --count;
         const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
@@ -757,12 +791,19 @@ long long Simulator::RunCells(long long attachments) {
         Cell* chunk = grid.CellsOf<Cell>(index);
         const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
         const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
+        // Inside the chunk the lookup needs the four faces alone; the site is read when a
+        // competition or the checks need it.
         Site site;
-        if (InsideAt(at))
-            GatherInside(chunk, at, site);
-        else
+        const bool byKey = !wideFaces && InsideAt(at);
+        Brief found;
+        if (byKey) {
+            found = AttachableInside(chunk, at);
+        } else {
             GatherSite<Cell>(index, x, y, site);
-        Brief found = Attachable(site, memo);
+            found = Attachable(site, memo);
+        }
+        if (byKey && (found.count > 1 || (options.checks && (found.checkSides != 0 || found.exact == 0))))
+            GatherInside(chunk, at, site);
         if (found.count > 1) Compete(x, y, site, fifo, found);
         if (reference) {
             const int theirs = reference->TileAt(originX + x, originY + y);

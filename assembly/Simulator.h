@@ -270,6 +270,10 @@ private:
     template <class Cell>
     void GatherInside(const Cell* chunk, int32_t at, Site& site) const;
     Brief Attachable(const Site& site, Memo& table) const;
+    // Attachable at offset at of chunk, a cell whose neighbours lie in the chunk, when the faces
+    // are narrow: the memo's key is made from the cells without a Site.
+    template <class Cell>
+    Brief AttachableInside(const Cell* chunk, int32_t at);
     Brief BriefOf(const Found& found, const Site& site) const;
     // Brief::checkSides for type placed at site with input sides inputs.
     int CheckSidesOf(int type, int inputs, const Site& site) const;
@@ -296,6 +300,8 @@ private:
     // inside the bounds.
     template <class Cell>
     void LookAroundInside(int32_t at, int type, Cell* chunk, uint32_t index);
+    template <class Cell>
+    void LookInside(int sides, int side, int32_t next, Cell* chunk, uint32_t index);
     // Notes for each chunk made since the last call whether it lies inside the bounds.
     void NoteChunks();
     template <class Cell>
@@ -347,7 +353,10 @@ private:
     // types->faces with a row of zeros in front, indexed by a cell's type bits, and a side without
     // glue as noGlueFace: a site's face is 0 exactly where no tile is.
     std::vector<uint32_t> cellFaces;
-    uint32_t noGlueFace = 0;              // types->faceGlue.size()
+    uint32_t noGlueFace = 0;  // types->faceGlue.size()
+    // When the faces are narrow, narrowFaces[(type bits) * 4 + s]: the face a cell turns toward
+    // the position across its side opposite s, the face that position shows on side s.
+    std::vector<uint16_t> narrowFaces;
     std::vector<int32_t> glueOfFace;      // types->faceGlue, and kNoGlue for noGlueFace
     std::vector<int32_t> strengthOfFace;  // types->faceStrength, and 0 for noGlueFace
     std::vector<uint8_t> outputs;         // per tile type, the sides with a glue of positive strength
@@ -366,6 +375,13 @@ private:
     std::vector<uint64_t> frontier;
     std::size_t head = 0, count = 0;
     std::mt19937_64 random;
+    uint64_t nextDraw = 0;  // the next output of random, drawn one ahead
+    // The next output of the random generator.
+    uint64_t Draw() {
+        const uint64_t r = nextDraw;
+        nextDraw = random();
+        return r;
+    }
 
     long long placed = 0;
     long long outside = 0;
