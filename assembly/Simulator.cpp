@@ -11,6 +11,17 @@
 // unless the tileset has more tile types than that numbers, then 32 (28 type bits): the loop is
 // written once for each width, chosen once per Run. A frontier entry names its position by
 // chunk number and offset, so that taking it costs no hash lookup.
+//
+// A tile's side without glue turns its neighbour a face of its own (noGlueFace), so that a
+// site's faces alone tell where a tile is: the memo's answer then also holds the sides where the
+// first type would meet a mismatch, and the sides that would leave the local determinism test
+// something to look at, and a placement runs its checks only when one of them is set. What the
+// checks after growth must look at is marked as growth goes (marks, a bit a cell), so that they
+// need not visit every cell.
+//
+// Ahead of use, the FIFO order asks for the cache lines of the entry a few places on in the
+// queue; the random order draws its generator's outputs one ahead, so that it can ask for those
+// of the entry it will most likely pick next.
 
 #include "assembly/Simulator.h"
 
@@ -35,7 +46,7 @@ const int kOffsetBits = 2 * ChunkGrid::kChunkBits;
 const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
 const uint64_t kNoMemo = ~0ULL;
 const int kMemoBits = 14;
-const std::size_t kAhead = 24;  // how far ahead in the FIFO frontier cells are prefetched
+const std::size_t kAhead = 8;  // how far ahead in the FIFO frontier cells are prefetched
 const int32_t kPrefetchRows = 1;
 
 // The layout of a cell of each width: the tile type plus one in the low bits, the input sides in
