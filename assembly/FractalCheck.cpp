@@ -211,7 +211,8 @@ private:
     // The cells of the stage-k copy at (u, v): stage-(k-1) copies of side d_{k-1}, (d_{k-1} + k
     // - 1) apart; in a stage-0 copy, single positions.
     bool CheckCopy(GridReader& reader, int k, long long u, long long v, FractalCheckResult& result) const {
-        const long long side = k == 0 ? 1 : StageSide(shape.base, k - 1);
+        if (k == 0) return CheckPositions(reader, u, v, result);
+        const long long side = StageSide(shape.base, k - 1);
         const long long step = k == 0 ? 1 : side + k - 1;
         for (int b = 0; b < shape.base; ++b)
             for (int a = 0; a < shape.base; ++a) {
@@ -230,6 +231,23 @@ private:
                 Fail(k, a, b, cu, cv, side, result);
                 result.tileX = x;
                 result.tileY = y;
+                return false;
+            }
+        return true;
+    }
+
+    // The cells of the stage-0 copy at (u, v), single positions: each holds a tile exactly when
+    // its generator point is in the shape.
+    bool CheckPositions(GridReader& reader, long long u, long long v, FractalCheckResult& result) const {
+        for (int b = 0; b < shape.base; ++b)
+            for (int a = 0; a < shape.base; ++a) {
+                const auto at = Turn(shape.quadrant, u + a, v + b);
+                const bool present = shape.Has(a, b);
+                if ((reader.TileAt(seedX + at.first, seedY + at.second) >= 0) == present) continue;
+                Fail(0, a, b, u + a, v + b, 1, result);
+                result.cellEmpty = present;
+                result.tileX = seedX + at.first;
+                result.tileY = seedY + at.second;
                 return false;
             }
         return true;

@@ -11,6 +11,17 @@
 // unless the tileset has more tile types than that numbers, then 32 (28 type bits): the loop is
 // written once for each width, chosen once per Run. A frontier entry names its position by
 // chunk number and offset, so that taking it costs no hash lookup.
+//
+// A tile's side without glue turns its neighbour a face of its own (noGlueFace), so that a
+// site's faces alone tell where a tile is: the memo's answer then also holds the sides where the
+// first type would meet a mismatch, and the sides that would leave the local determinism test
+// something to look at, and a placement runs its checks only when one of them is set. What the
+// checks after growth must look at is marked as growth goes (marks, a bit a cell), so that they
+// need not visit every cell.
+//
+// Ahead of use, the FIFO order asks for the cache lines of the entry a few places on in the
+// queue; the random order draws its generator's outputs one ahead, so that it can ask for those
+// of the entry it will most likely pick next.
 
 #include "assembly/Simulator.h"
 
@@ -35,6 +46,8 @@ const int kOffsetBits = 2 * ChunkGrid::kChunkBits;
 const long long kReach = 1LL << 30;  // the farthest a position may lie from the origin
 const uint64_t kNoMemo = ~0ULL;
 const int kMemoBits = 14;
+const std::size_t kAhead = 8;  // how far ahead in the FIFO frontier cells are prefetched
+const int32_t kPrefetchRows = 1;
 
 // The layout of a cell of each width: the tile type plus one in the low bits, the input sides in
 // the four above them. The marks have no type bits, so that every cell can index the table of
@@ -61,6 +74,19 @@ inline uint64_t Entry(uint32_t chunk, int32_t at) {
 }
 
 int32_t ClampReach(long long v) { return static_cast<int32_t>(std::max(-kReach, std::min(kReach, v))); }
+
+// True when the four neighbours of the cell at offset at lie in its chunk; DeepInside, when
+// their neighbours do too.
+inline bool InsideAt(int32_t at) {
+    const uint32_t innerX = static_cast<uint32_t>(at & (ChunkGrid::kChunkSide - 1));
+    const uint32_t innerY = static_cast<uint32_t>(at >> ChunkGrid::kChunkBits);
+    return innerX - 1 < ChunkGrid::kChunkSide - 2 && innerY - 1 < ChunkGrid::kChunkSide - 2;
+}
+inline bool DeepInside(int32_t at) {
+    const uint32_t innerX = static_cast<uint32_t>(at & (ChunkGrid::kChunkSide - 1));
+    const uint32_t innerY = static_cast<uint32_t>(at >> ChunkGrid::kChunkBits);
+    return innerX - 2 < ChunkGrid::kChunkSide - 4 && innerY - 2 < ChunkGrid::kChunkSide - 4;
+}
 
 // True when the four neighbours of (x, y) lie in its own chunk.
 inline bool InsideChunk(int32_t x, int32_t y) {
@@ -178,8 +204,20 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
         !SeedsFitInMemory(seedTiles, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out))
         return false;
     types = &tileTypes;
+    // A tile's side without glue turns its neighbour noGlueFace, a face of its own, so that the
+    // faces of a site tell a tile without glue from no tile.
+    noGlueFace = static_cast<uint32_t>(tileTypes.faceGlue.size());
+    glueOfFace = tileTypes.faceGlue;
+    glueOfFace.push_back(kNoGlue);
+    strengthOfFace = tileTypes.faceStrength;
+    strengthOfFace.push_back(0);
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
-    std::copy(tileTypes.faces.begin(), tileTypes.faces.end(), cellFaces.begin() + 4);
+    for (std::size_t i = 0; i < tileTypes.faces.size(); ++i)
+        cellFaces[i + 4] = tileTypes.faces[i] == 0 ? noGlueFace : tileTypes.faces[i];
+    narrowFaces.assign(cellFaces.size(), 0);
+    if (tileTypes.faceGlue.size() < 0xFFFF)
+        for (std::size_t i = 0; i < cellFaces.size(); ++i)
+            narrowFaces[i] = static_cast<uint16_t>(cellFaces[(i & ~std::size_t(3)) + ((i + 2) & 3)]);
     outputs.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
     for (int t = 0; t < tileTypes.Count(); ++t)
         for (int s = 0; s < 4; ++s)
@@ -208,6 +246,9 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
             }
             if (known) bindsAlone[t] |= static_cast<uint8_t>(1 << side);
         }
+    looks.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
+    for (int t = 0; t < tileTypes.Count(); ++t)
+        looks[t] = static_cast<uint8_t>(outputs[t] | bindsAlone[t] << 4);
     originX = seeds[0].x;
     originY = seeds[0].y;
     // The bounds relative to the origin, within reach of it, computed without overflow.
@@ -253,7 +294,10 @@ void Simulator::Clear() {
     memo.wide.assign(wideFaces ? std::size_t(1) << kMemoBits : 0, WideMemoEntry{kNoMemo, kNoMemo, none});
     frontier.assign(1024, 0);
     head = count = 0;
+    chunkInBounds.clear();
+    std::vector<uint64_t>().swap(marks);
     random.seed(options.randomSeed);
+    nextDraw = random();
     placed = outside = beyond = 0;
     minX = minY = 0;
     maxX = maxY = -1;
@@ -268,6 +312,7 @@ bool Simulator::PlaceSeeds(MessageSink& out) {
     for (const SeedPlacement& s : seeds) {
         const int32_t x = static_cast<int32_t>(s.x - originX), y = static_cast<int32_t>(s.y - originY);
         const uint32_t index = grid.IndexOrMake(x >> ChunkGrid::kChunkBits, y >> ChunkGrid::kChunkBits);
+        NoteChunks();
         if (TileOfCell(grid.CellAt(index, ChunkGrid::Offset(x, y))) >= 0) {
             Say(out, MessageKind::Error) << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
             Clear();
@@ -276,11 +321,16 @@ bool Simulator::PlaceSeeds(MessageSink& out) {
         Site site;
         if (wide) {
             GatherSite<uint32_t>(index, x, y, site);
-            Place(x, y, grid.CellsOf<uint32_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, true, site, true);
+            grid.CellsOf<uint32_t>(index)[ChunkGrid::Offset(x, y)] =
+                CellLayout<uint32_t>::TileCell(s.type, 0);
         } else {
             GatherSite<uint16_t>(index, x, y, site);
-            Place(x, y, grid.CellsOf<uint16_t>(index)[ChunkGrid::Offset(x, y)], s.type, 0, true, site, true);
+            grid.CellsOf<uint16_t>(index)[ChunkGrid::Offset(x, y)] =
+                CellLayout<uint16_t>::TileCell(s.type, 0);
         }
+        ++placed;
+        Extend(x, y);
+        if (options.checks) CheckPlaced(x, y, index, s.type, 0, true, 0, site, true);
         grid.Touch(index);
     }
     for (const SeedPlacement& s : seeds) {
@@ -288,6 +338,7 @@ bool Simulator::PlaceSeeds(MessageSink& out) {
         for (int side = 0; side < 4; ++side) {
             const int32_t nx = x + kDx[side], ny = y + kDy[side];
             const uint32_t index = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            NoteChunks();
             if (wide)
                 QueueIfAttachable<uint32_t>(index, nx, ny);
             else
@@ -319,9 +370,13 @@ void Simulator::QueueIfAttachable(uint32_t index, int32_t x, int32_t y) {
     if (cell != ChunkGrid::kEmpty) return;
     Site site;
     GatherSite<Cell>(index, x, y, site);
-    if (Attachable(site, memo).count == 0) return;
+    if (Attachable(site, memo).count == 0) {
+        Mark(index, ChunkGrid::Offset(x, y));
+        return;
+    }
     if (InBounds(x, y)) {
         cell = CellLayout<Cell>::kQueued;
+        Unmark(index, ChunkGrid::Offset(x, y));
         PushFrontier(Entry(index, ChunkGrid::Offset(x, y)));
     } else {
         cell = CellLayout<Cell>::kOutside;
@@ -375,8 +430,8 @@ inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) cons
     int total = 0;
     for (int s = 0; s < 4; ++s) {
         const uint32_t face = site.face[s];
-        if (face != 0 && tile.glue[s] == types->faceGlue[face])
-            total += std::min(tile.strength[s], types->faceStrength[face]);
+        if (face != 0 && tile.glue[s] == glueOfFace[face])
+            total += std::min(tile.strength[s], strengthOfFace[face]);
     }
     return total;
 }
@@ -386,8 +441,8 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
     const TileGlues* glues = types->glues.data();
     int32_t glue[4], strength[4];
     for (int s = 0; s < 4; ++s) {
-        glue[s] = types->faceGlue[site.face[s]];
-        strength[s] = types->faceStrength[site.face[s]];
+        glue[s] = glueOfFace[site.face[s]];
+        strength[s] = strengthOfFace[site.face[s]];
     }
     for (int s = 0; s < 4; ++s) {
         if (glue[s] == kNoGlue || strength[s] <= 0) continue;
@@ -420,9 +475,9 @@ void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, int32_t& s
     inputs = 0;
     strength = 0;
     for (int s = 0; s < 4; ++s) {
-        const int32_t glue = types->faceGlue[site.face[s]];
+        const int32_t glue = glueOfFace[site.face[s]];
         if (glue == kNoGlue || tile.glue[s] != glue) continue;
-        const int bond = std::min(tile.strength[s], types->faceStrength[site.face[s]]);
+        const int bond = std::min(tile.strength[s], strengthOfFace[site.face[s]]);
         if (bond > 0) {
             inputs |= 1 << s;
             strength += bond;
@@ -435,8 +490,8 @@ int Simulator::NthAttachable(const Site& site, int n) const {
     // lists are merged, duplicates dropped, and the nth smallest taken.
     std::vector<int32_t> all;
     for (int s = 0; s < 4; ++s) {
-        const int32_t glue = types->faceGlue[site.face[s]];
-        if (glue == kNoGlue || types->faceStrength[site.face[s]] <= 0) continue;
+        const int32_t glue = glueOfFace[site.face[s]];
+        if (glue == kNoGlue || strengthOfFace[site.face[s]] <= 0) continue;
         for (const int32_t *t = types->CandidatesBegin(s, glue), *end = types->CandidatesEnd(s, glue);
              t != end; ++t)
             if (BondStrength(types->glues[*t], site) >= options.temperature) all.push_back(*t);
@@ -446,14 +501,46 @@ int Simulator::NthAttachable(const Site& site, int n) const {
     return all[static_cast<std::size_t>(n)];
 }
 
-Simulator::Brief Simulator::BriefOf(const Found& found) const {
+Simulator::Brief Simulator::BriefOf(const Found& found, const Site& site) const {
     Brief brief;
     brief.first = found.first;
     brief.count = static_cast<uint8_t>(std::min(found.count, 2));
     brief.inputs = static_cast<uint8_t>(found.inputs);
     brief.exact = found.inputStrength == options.temperature ? 1 : 0;
-    brief.unused = 0;
+    brief.checkSides =
+        static_cast<uint8_t>(found.first >= 0 ? CheckSidesOf(found.first, found.inputs, site) : 0);
     return brief;
+}
+
+int Simulator::CheckSidesOf(int type, int inputs, const Site& site) const {
+    const uint32_t* own = cellFaces.data() + static_cast<std::size_t>(type + 1) * 4;
+    int sides = 0;
+    for (int s = 0; s < 4; ++s) {
+        const uint32_t face = site.face[s];
+        if (face == 0) continue;
+        if (face != own[s]) sides |= 1 << s;
+        if (!(inputs & (1 << s)) && (face != noGlueFace || own[s] != noGlueFace)) sides |= 16 << s;
+    }
+    return sides;
+}
+
+template <class Cell>
+inline Simulator::Brief Simulator::AttachableInside(const Cell* chunk, int32_t at) {
+    const uint16_t* toward = narrowFaces.data();
+    const uint32_t mask = CellLayout<Cell>::kTypeMask;
+    const uint64_t key = toward[(chunk[at + ChunkGrid::kChunkSide] & mask) * 4] |
+                         static_cast<uint64_t>(toward[(chunk[at + 1] & mask) * 4 + 1]) << 16 |
+                         static_cast<uint64_t>(toward[(chunk[at - ChunkGrid::kChunkSide] & mask) * 4 + 2])
+                             << 32 |
+                         static_cast<uint64_t>(toward[(chunk[at - 1] & mask) * 4 + 3]) << 48;
+    MemoEntry& entry = memo.entries[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kMemoBits)];
+    if (entry.key != key) {
+        Site site;
+        for (int s = 0; s < 4; ++s) site.face[s] = static_cast<uint32_t>(key >> (16 * s)) & 0xFFFF;
+        entry.key = key;
+        entry.brief = BriefOf(FindAttachable(site), site);
+    }
+    return entry.brief;
 }
 
 inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) const {
@@ -465,7 +552,7 @@ inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) con
         MemoEntry& entry = table.entries[hash >> (64 - kMemoBits)];
         if (entry.key != key) {
             entry.key = key;
-            entry.brief = BriefOf(FindAttachable(site));
+            entry.brief = BriefOf(FindAttachable(site), site);
         }
         return entry.brief;
     }
@@ -476,17 +563,26 @@ inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) con
     if (entry.low != low || entry.high != high) {
         entry.low = low;
         entry.high = high;
-        entry.brief = BriefOf(FindAttachable(site));
+        entry.brief = BriefOf(FindAttachable(site), site);
     }
     return entry.brief;
 }
 
+// A tile placed at (x, y): the cell, the count and the bounding box; the checks only when the
+// site shows a mismatch or the tile bound with more than the temperature, both remembered with
+// the lookup.
 template <class Cell>
-inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact,
-                             const Site& site, bool seed) {
-    using Layout = CellLayout<Cell>;
-    cell = Layout::TileCell(type, inputs);
+inline void Simulator::Place(int32_t x, int32_t y, uint32_t index, Cell& cell, const Brief& found,
+                             const Site& site) {
+    cell = CellLayout<Cell>::TileCell(found.first, found.inputs);
     ++placed;
+    if (x < minX || x > maxX || y < minY || y > maxY) Extend(x, y);
+    if (options.checks && (found.checkSides != 0 || found.exact == 0))
+        CheckPlaced(x, y, index, found.first, found.inputs, found.exact != 0, found.checkSides >> 4, site,
+                    false);
+}
+
+void Simulator::Extend(int32_t x, int32_t y) {
     if (maxX < minX) {
         minX = maxX = x;
         minY = maxY = y;
@@ -496,7 +592,10 @@ inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inp
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    if (!options.checks) return;
+}
+
+void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int inputs, bool exact,
+                            int looseSides, const Site& site, bool seed) {
     const TileGlues& tile = types->glues[type];
     if (!seed && !exact) {
         Problem p;
@@ -512,18 +611,18 @@ inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inp
     }
     // Every pair of abutting tiles is looked at once, when the second of them is placed. Two
     // faces are the same number exactly when they show the same glue with the same strength, or
-    // no glue: such a pair (or a side facing no tile) is no mismatch.
+    // no glue: such a pair (or a side facing no tile, face 0) is no mismatch.
     const uint32_t* own = cellFaces.data() + static_cast<std::size_t>(type + 1) * 4;
     for (int s = 0; s < 4; ++s) {
-        if (site.face[s] == own[s] || !Layout::HasTile(site.cell[s])) continue;
-        const int32_t g = tile.glue[s], facing = types->faceGlue[site.face[s]];
-        const int32_t facingStrength = types->faceStrength[site.face[s]];
+        if (site.face[s] == own[s] || site.face[s] == 0) continue;
+        const int32_t g = tile.glue[s], facing = glueOfFace[site.face[s]];
+        const int32_t facingStrength = strengthOfFace[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
         Problem p;
         p.x = originX + x;
         p.y = originY + y;
         p.tile = type;
-        p.other = Layout::TypeOf(site.cell[s]);
+        p.other = TileOfCell(site.cell[s]);
         p.side = s;
         if (g == kNoGlue || facing == kNoGlue) {
             p.kind = ProblemKind::GlueFacingNoGlue;
@@ -534,6 +633,28 @@ inline void Simulator::Place(int32_t x, int32_t y, Cell& cell, int type, int inp
             p.value = tile.strength[s];
         }
         Report(p);
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (!(looseSides & (1 << s))) continue;
+        if (site.face[s] != noGlueFace) Mark(index, ChunkGrid::Offset(x, y));
+        if (own[s] == noGlueFace) continue;
+        // The tile across the side, in this chunk or the one beside it.
+        const int32_t nx = x + kDx[s], ny = y + kDy[s];
+        const bool here = (nx >> ChunkGrid::kChunkBits) == (x >> ChunkGrid::kChunkBits) &&
+                          (ny >> ChunkGrid::kChunkBits) == (y >> ChunkGrid::kChunkBits);
+        Mark(here ? index : grid.Neighbour(index, s), ChunkGrid::Offset(nx, ny));
+    }
+}
+
+void Simulator::NoteChunks() {
+    if (options.checks) marks.resize(grid.ChunkCount() * kMarkWords, 0);
+    for (std::size_t i = chunkInBounds.size(); i < grid.ChunkCount(); ++i) {
+        const uint32_t index = static_cast<uint32_t>(i);
+        const int32_t x0 = grid.ChunkX(index) * ChunkGrid::kChunkSide,
+                      y0 = grid.ChunkY(index) * ChunkGrid::kChunkSide;
+        chunkInBounds.push_back(
+            InBounds(x0, y0) && InBounds(x0 + ChunkGrid::kChunkSide - 1, y0 + ChunkGrid::kChunkSide - 1) ? 1
+                                                                                                         : 0);
     }
 }
 
@@ -549,8 +670,10 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
             if ((nx >> ChunkGrid::kChunkBits) != (x >> ChunkGrid::kChunkBits) ||
                 (ny >> ChunkGrid::kChunkBits) != (y >> ChunkGrid::kChunkBits)) {
                 where = grid.Neighbour(index, s);
-                if (where == ChunkGrid::kNoChunk)
+                if (where == ChunkGrid::kNoChunk) {
                     where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+                    NoteChunks();
+                }
             }
             QueueIfAttachable<Cell>(where, nx, ny);
             continue;
@@ -563,16 +686,46 @@ inline void Simulator::LookAround(int32_t x, int32_t y, int type, Cell* chunk, u
         if (!(bindsAlone[type] & (1 << s))) {
             Site site;
             GatherInside(chunk, at, site);
-            if (Attachable(site, memo).count == 0) continue;
+            if (Attachable(site, memo).count == 0) {
+                Mark(index, at);
+                continue;
+            }
         }
         if (InBounds(nx, ny)) {
             chunk[at] = CellLayout<Cell>::kQueued;
+            Unmark(index, at);
             PushFrontier(Entry(index, at));
         } else {
             chunk[at] = CellLayout<Cell>::kOutside;
             CountOutside(nx, ny);
         }
     }
+}
+
+// The neighbour at offset next of chunk, across side of a tile with the look-around bits sides.
+template <class Cell>
+inline void Simulator::LookInside(int sides, int side, int32_t next, Cell* chunk, uint32_t index) {
+    if (!(sides & (1 << side)) || chunk[next] != ChunkGrid::kEmpty) return;
+    if (!(sides & (16 << side))) {
+        Site site;
+        if (!wideFaces ? AttachableInside(chunk, next).count == 0
+                       : (GatherInside(chunk, next, site), Attachable(site, memo).count == 0)) {
+            Mark(index, next);
+            return;
+        }
+    }
+    chunk[next] = CellLayout<Cell>::kQueued;
+    Unmark(index, next);
+    PushFrontier(Entry(index, next));
+}
+
+template <class Cell>
+inline void Simulator::LookAroundInside(int32_t at, int type, Cell* chunk, uint32_t index) {
+    const int sides = looks[type];
+    LookInside(sides, 0, at + ChunkGrid::kChunkSide, chunk, index);
+    LookInside(sides, 1, at + 1, chunk, index);
+    LookInside(sides, 2, at - ChunkGrid::kChunkSide, chunk, index);
+    LookInside(sides, 3, at - 1, chunk, index);
 }
 
 long long Simulator::Run(long long attachments) {
@@ -594,17 +747,30 @@ void Simulator::Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief
     p.other = all.other;
     p.value = all.count;
     if (!fifo) {
-        const int pick = static_cast<int>(random() % static_cast<uint64_t>(all.count));
+        const int pick = static_cast<int>(Draw() % static_cast<uint64_t>(all.count));
         if (pick > 0) {
             Found chosen = all;
             chosen.first = NthAttachable(site, pick);
             InputsOf(chosen.first, site, chosen.inputs, chosen.inputStrength);
-            found = BriefOf(chosen);
+            found = BriefOf(chosen, site);
             p.tile = chosen.first;
             p.other = all.first;
         }
     }
     Report(p);
+}
+
+// Asks the processor for the cache lines of the cells a frontier entry's site and its
+// neighbours' sites read, rows y - 2 to y + 2 of its chunk, ahead of their use.
+template <class Cell>
+inline void Simulator::PrefetchSite(uint64_t entry) const {
+    const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
+    const int32_t at = static_cast<int32_t>(entry & ((1 << kOffsetBits) - 1));
+    const Cell* cells = grid.CellsOf<Cell>(index);
+    for (int32_t row = -kPrefetchRows; row <= kPrefetchRows; ++row) {
+        const int32_t offset = at + row * ChunkGrid::kChunkSide;
+        if (offset >= 0 && offset < ChunkGrid::kChunkCells) __builtin_prefetch(cells + offset);
+    }
 }
 
 template <class Cell>
@@ -617,11 +783,18 @@ long long Simulator::RunCells(long long attachments) {
         if (fifo) {
             entry = frontier[head];
             head = (head + 1) & (frontier.size() - 1);
+            if (count > kAhead) PrefetchSite<Cell>(frontier[(head + kAhead) & (frontier.size() - 1)]);
         } else {
             // head stays 0 in random order: the list is frontier[0, count).
-            const std::size_t pick = static_cast<std::size_t>(random() % count);
+            const std::size_t pick = static_cast<std::size_t>(Draw() % count);
             entry = frontier[pick];
             frontier[pick] = frontier[count - 1];
+            // The next step picks nextDraw modulo the list's length then: this one's, less the
+            // entry taken, plus the positions queued now, most often one.
+            if (count > kAhead) {
+                const std::size_t next = static_cast<std::size_t>(nextDraw % count);
+                if (next < count - 1) PrefetchSite<Cell>(frontier[next]);
+            }
         }
         --count;
         const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
@@ -629,12 +802,19 @@ long long Simulator::RunCells(long long attachments) {
         Cell* chunk = grid.CellsOf<Cell>(index);
         const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
         const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
+        // Inside the chunk the lookup needs the four faces alone; the site is read when a
+        // competition or the checks need it.
         Site site;
-        if (InsideChunk(x, y))
-            GatherInside(chunk, at, site);
-        else
+        const bool byKey = !wideFaces && InsideAt(at);
+        Brief found;
+        if (byKey) {
+            found = AttachableInside(chunk, at);
+        } else {
             GatherSite<Cell>(index, x, y, site);
-        Brief found = Attachable(site, memo);
+            found = Attachable(site, memo);
+        }
+        if (byKey && (found.count > 1 || (options.checks && (found.checkSides != 0 || found.exact == 0))))
+            GatherInside(chunk, at, site);
         if (found.count > 1) Compete(x, y, site, fifo, found);
         if (reference) {
             const int theirs = reference->TileAt(originX + x, originY + y);
@@ -650,9 +830,12 @@ long long Simulator::RunCells(long long attachments) {
                 diverged = true;
             }
         }
-        Place(x, y, chunk[at], found.first, found.inputs, found.exact != 0, site, false);
+        Place(x, y, index, chunk[at], found, site);
         grid.Touch(index);
-        LookAround(x, y, found.first, chunk, index);
+        if (DeepInside(at) && chunkInBounds[index])
+            LookAroundInside(at, found.first, chunk, index);
+        else
+            LookAround(x, y, found.first, chunk, index);
         ++made;
     }
     return made;
@@ -716,7 +899,8 @@ SiteBox Simulator::BoundingBox() const {
 }
 
 std::size_t Simulator::MemoryBytes() const {
-    return grid.MemoryBytes() + frontier.capacity() * sizeof(uint64_t);
+    return grid.MemoryBytes() + frontier.capacity() * sizeof(uint64_t) + marks.capacity() * sizeof(uint64_t) +
+           chunkInBounds.capacity();
 }
 
 void Simulator::FinishChecks() {
@@ -731,95 +915,111 @@ void Simulator::FinishChecks() {
     if (reference && !diverged) FindMissingFromReference();
 }
 
-// Over every chunk, rows of chunks from the lowest up:
-//
-// localDeterminism: Soloveichik and Winfree's local determinism, given the order this run
-// attached the tiles in: every attached tile bound with exactly tau through its input sides
-// (checked as it was placed), and no other tile type binds with tau or more at its position
-// through the sides that are not its outputs (the sides through which a later tile bound to it
-// as its input).
-//
-// stuck: empty positions inside the bounds next to a glue of positive strength: none of them can
-// take a tile (it would be queued otherwise). Each is reported once, with the strongest glue it
-// faces (the first in side order among equals): as stuck at a tau glue when that glue alone is as
-// strong as the temperature, else as a stuck site.
+// The local determinism test of Soloveichik and Winfree, given the order this run attached the
+// tiles in: every attached tile bound with exactly tau through its input sides (checked as it
+// was placed), and no other tile type binds with tau or more at its position through the sides
+// that are not its outputs (the sides through which a later tile bound to it as its input). The
+// test of the tile cell at offset i of chunk index.
+template <class Cell>
+void Simulator::CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table, ProblemLog& into,
+                          bool tell) const {
+    using Layout = CellLayout<Cell>;
+    const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
+    const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
+    Site site;
+    GatherSite<Cell>(index, x, y, site);
+    const int type = Layout::TypeOf(cell);
+    for (int s = 0; s < 4; ++s) {
+        // An output side: a later tile bound to this one through it (its input sides are those
+        // through which it bound with a positive strength). Left out.
+        if (Layout::HasTile(site.cell[s]) && (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))))
+            site.face[s] = 0;
+    }
+    const Brief found = Attachable(site, table);
+    const int rival = found.first != type ? found.first : found.count > 1 ? FindAttachable(site).other : -1;
+    if (rival < 0) return;
+    Problem p;
+    p.kind = ProblemKind::RivalBinds;
+    p.x = originX + x;
+    p.y = originY + y;
+    p.tile = type;
+    p.other = rival;
+    p.value = BondStrength(types->glues[rival], site);
+    Record(into, p, tell);
+}
+
+// Stuck sites: empty positions inside the bounds next to a glue of positive strength: none of
+// them can take a tile (it would be queued otherwise). Each is reported once, with the strongest
+// glue it faces (the first in side order among equals): as stuck at a tau glue when that glue
+// alone is as strong as the temperature, else as a stuck site. The test of the empty cell at
+// offset i of chunk index.
+template <class Cell>
+void Simulator::CheckEmpty(uint32_t index, int32_t i, ProblemLog& into, bool tell) const {
+    using Layout = CellLayout<Cell>;
+    const Cell* cells = grid.CellsOf<Cell>(index);
+    // Most empty positions of an assembly lie in its holes, with no tile around them: an empty
+    // cell whose four neighbours in its chunk hold no tile faces no glue.
+    if (InsideAt(i) &&
+        ((cells[i - 1] | cells[i + 1] | cells[i - ChunkGrid::kChunkSide] | cells[i + ChunkGrid::kChunkSide]) &
+         Layout::kTypeMask) == 0)
+        return;
+    const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
+    const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
+    if (!InBounds(x, y)) return;
+    Site site;
+    GatherSite<Cell>(index, x, y, site);
+    int strongest = -1;
+    for (int s = 0; s < 4; ++s) {
+        if (site.face[s] == 0 || strengthOfFace[site.face[s]] <= 0) continue;
+        if (strongest < 0 || strengthOfFace[site.face[s]] > strengthOfFace[site.face[strongest]])
+            strongest = s;
+    }
+    if (strongest < 0) return;
+    Problem p;
+    p.x = originX + x;
+    p.y = originY + y;
+    p.other = Layout::TypeOf(site.cell[strongest]);
+    p.side = strongest;
+    p.value = strengthOfFace[site.face[strongest]];
+    if (p.value >= options.temperature) {
+        p.kind = ProblemKind::StuckAtTauGlue;
+    } else {
+        p.kind = ProblemKind::StuckSite;
+        ++into.stuckByStrength[static_cast<int>(p.value)];
+    }
+    Record(into, p, tell);
+}
+
+// Over the chunks order[begin, end), rows of chunks from the lowest up: the local determinism
+// test when localDeterminism, of every tile when everyTile, else of the marked tiles; the stuck
+// sites among the marked empty cells when stuck (an unmarked empty cell faces no glue of
+// positive strength, or something can attach there).
 template <class Cell>
 void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
-                            bool localDeterminism, bool stuck, Memo& table, ProblemLog& into,
+                            bool localDeterminism, bool everyTile, bool stuck, Memo& table, ProblemLog& into,
                             bool tell) const {
     using Layout = CellLayout<Cell>;
+    const bool markedTiles = localDeterminism && !everyTile;
     for (std::size_t n = begin; n < end; ++n) {
         const uint32_t index = order[n];
-        const int32_t cx = grid.ChunkX(index), cy = grid.ChunkY(index);
         const Cell* cells = grid.CellsOf<Cell>(index);
-        for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i) {
-            const uint32_t cell = cells[i];
-            const bool tile = Layout::HasTile(cell);
-            if (tile ? !localDeterminism || Layout::InputsOf(cell) == 0 : !stuck || cell != ChunkGrid::kEmpty)
-                continue;  // a seed tile, a mark, or what this pass does not look at
-            // Most empty positions of an assembly lie in its holes, with no tile around them: an
-            // empty cell whose four neighbours in its chunk hold no tile faces no glue.
-            const int32_t ix = i & (ChunkGrid::kChunkSide - 1), iy = i >> ChunkGrid::kChunkBits;
-            if (!tile && ix > 0 && ix < ChunkGrid::kChunkSide - 1 && iy > 0 &&
-                iy < ChunkGrid::kChunkSide - 1 &&
-                ((cells[i - 1] | cells[i + 1] | cells[i - ChunkGrid::kChunkSide] |
-                  cells[i + ChunkGrid::kChunkSide]) &
-                 Layout::kTypeMask) == 0)
-                continue;
-            const int32_t x = cx * ChunkGrid::kChunkSide + (i & (ChunkGrid::kChunkSide - 1));
-            const int32_t y = cy * ChunkGrid::kChunkSide + (i >> ChunkGrid::kChunkBits);
-            if (!tile && !InBounds(x, y)) continue;
-            Site site;
-            if (InsideChunk(x, y))
-                GatherInside(cells, i, site);
-            else
-                GatherSite<Cell>(index, x, y, site);
-            if (tile) {
-                const int type = Layout::TypeOf(cell);
-                for (int s = 0; s < 4; ++s) {
-                    // An output side: a later tile bound to this one through it (its input sides
-                    // are those through which it bound with a positive strength). Left out.
-                    if (Layout::HasTile(site.cell[s]) &&
-                        (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))))
-                        site.face[s] = 0;
+        if (localDeterminism && everyTile)
+            for (int32_t i = 0; i < ChunkGrid::kChunkCells; ++i)
+                if (Layout::HasTile(cells[i]) && Layout::InputsOf(cells[i]) != 0)
+                    CheckTile<Cell>(index, i, cells[i], table, into, tell);
+        if (!markedTiles && !stuck) continue;
+        for (std::size_t w = 0; w < kMarkWords; ++w)
+            for (uint64_t bits = marks[index * kMarkWords + w]; bits != 0; bits &= bits - 1) {
+                const int32_t i =
+                    static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+                const uint32_t cell = cells[i];
+                if (Layout::HasTile(cell)) {
+                    if (markedTiles && Layout::InputsOf(cell) != 0)
+                        CheckTile<Cell>(index, i, cell, table, into, tell);
+                } else if (stuck && cell == ChunkGrid::kEmpty) {
+                    CheckEmpty<Cell>(index, i, into, tell);
                 }
-                const Brief found = Attachable(site, table);
-                const int rival = found.first != type ? found.first
-                                  : found.count > 1   ? FindAttachable(site).other
-                                                      : -1;
-                if (rival < 0) continue;
-                Problem p;
-                p.kind = ProblemKind::RivalBinds;
-                p.x = originX + x;
-                p.y = originY + y;
-                p.tile = type;
-                p.other = rival;
-                p.value = BondStrength(types->glues[rival], site);
-                Record(into, p, tell);
-                continue;
             }
-            int strongest = -1;
-            for (int s = 0; s < 4; ++s) {
-                if (site.face[s] == 0 || types->faceStrength[site.face[s]] <= 0) continue;
-                if (strongest < 0 ||
-                    types->faceStrength[site.face[s]] > types->faceStrength[site.face[strongest]])
-                    strongest = s;
-            }
-            if (strongest < 0) continue;
-            Problem p;
-            p.x = originX + x;
-            p.y = originY + y;
-            p.other = Layout::TypeOf(site.cell[strongest]);
-            p.side = strongest;
-            p.value = types->faceStrength[site.face[strongest]];
-            if (p.value >= options.temperature) {
-                p.kind = ProblemKind::StuckAtTauGlue;
-            } else {
-                p.kind = ProblemKind::StuckSite;
-                ++into.stuckByStrength[static_cast<int>(p.value)];
-            }
-            Record(into, p, tell);
-        }
     }
 }
 
@@ -827,18 +1027,22 @@ void Simulator::CheckChunks(const std::vector<uint32_t>& order, std::size_t begi
 // every chunk, then the stuck sites, so that it hears them in that order. Otherwise both in one
 // pass; with several threads the chunks are cut into runs of consecutive chunks, one a thread,
 // each with its own memo and findings, joined in chunk order, so that the counts and the first
-// few of each kind are those of one thread.
+// few of each kind are those of one thread. When no competition was met, the test looks at the
+// marked tiles alone: every other tile was the only type that could attach when it was placed,
+// and each of its sides is an input, an output or faces no glue, so the site the test looks at
+// shows the glues the site showed then, and no rival binds there.
 template <class Cell>
 void Simulator::CheckAll() {
     const std::vector<uint32_t> order = grid.SortedChunks();
     const std::size_t threads = static_cast<std::size_t>(std::max(1, std::min(options.threads, 64)));
+    const bool everyTile = log.Count(ProblemKind::Competition) > 0;
     if (listener) {
-        CheckChunks<Cell>(order, 0, order.size(), true, false, memo, log, true);
-        CheckChunks<Cell>(order, 0, order.size(), false, true, memo, log, true);
+        CheckChunks<Cell>(order, 0, order.size(), true, everyTile, false, memo, log, true);
+        CheckChunks<Cell>(order, 0, order.size(), false, everyTile, true, memo, log, true);
         return;
     }
     if (threads == 1 || order.size() < 2 * threads) {
-        CheckChunks<Cell>(order, 0, order.size(), true, true, memo, log, false);
+        CheckChunks<Cell>(order, 0, order.size(), true, everyTile, true, memo, log, false);
         return;
     }
     std::vector<ProblemLog> found(threads);
@@ -846,19 +1050,15 @@ void Simulator::CheckAll() {
     std::vector<std::thread> workers;
     std::vector<std::exception_ptr> failures(threads);
     auto part = [&](std::size_t t) { return order.size() * t / threads; };
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back([&, t]() {
-            try {
-                CheckChunks<Cell>(order, part(t), part(t + 1), true, true, tables[t], found[t], false);
-            } catch (...) {
-                failures[t] = std::current_exception();
-            }
-        });
-    try {
-        CheckChunks<Cell>(order, 0, part(1), true, true, tables[0], found[0], false);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
+    auto run = [&](std::size_t t) {
+        try {
+            CheckChunks<Cell>(order, part(t), part(t + 1), true, everyTile, true, tables[t], found[t], false);
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(run, t);
+    run(0);
     for (std::thread& worker : workers) worker.join();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);

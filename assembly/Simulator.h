@@ -212,7 +212,7 @@ public:
     const ProblemLog& Problems() const { return log; }
     const SimulationOptions& Options() const { return options; }
     const TileTypes& Types() const { return *types; }
-    // Bytes of the grid and the frontier.
+    // Bytes of the grid, the frontier and the marks for the checks.
     std::size_t MemoryBytes() const;
     // The bytes a grid cell takes for types: 2, or 4 beyond kMaxNarrowTileTypes tile types.
     static int CellBytesFor(const TileTypes& types) { return types.Count() > kMaxNarrowTileTypes ? 4 : 2; }
@@ -237,7 +237,10 @@ private:
         uint8_t count;   // how many can: 0, 1, or 2 for two or more
         uint8_t inputs;  // the sides through which first binds with a positive strength
         uint8_t exact;   // 1 when first binds with exactly the temperature through them
-        uint8_t unused;
+        // In the low 4 bits, the sides where a tile turns first a face other than first's own (a
+        // mismatch); in the high 4, the loose sides: those that face a tile, are no input of
+        // first, and show a glue on first's side or the other.
+        uint8_t checkSides;
     };
     // A remembered lookup: sites with the same four faces have the same answer, and an assembly
     // shows the same few thousand sites over and over. The four faces make the key: 16 bits
@@ -261,11 +264,19 @@ private:
     template <class Cell>
     long long RunCells(long long attachments);
     template <class Cell>
+    void PrefetchSite(uint64_t entry) const;
+    template <class Cell>
     void GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) const;
     template <class Cell>
     void GatherInside(const Cell* chunk, int32_t at, Site& site) const;
     Brief Attachable(const Site& site, Memo& table) const;
-    Brief BriefOf(const Found& found) const;
+    // Attachable at offset at of chunk, a cell whose neighbours lie in the chunk, when the faces
+    // are narrow: the memo's key is made from the cells without a Site.
+    template <class Cell>
+    Brief AttachableInside(const Cell* chunk, int32_t at);
+    Brief BriefOf(const Found& found, const Site& site) const;
+    // Brief::checkSides for type placed at site with input sides inputs.
+    int CheckSidesOf(int type, int inputs, const Site& site) const;
     Found FindAttachable(const Site& site) const;
     // The sides through which type binds at site with a positive strength, and the sum.
     void InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const;
@@ -274,10 +285,25 @@ private:
     void Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief& found);
     int BondStrength(const TileGlues& tile, const Site& site) const;
     template <class Cell>
-    void Place(int32_t x, int32_t y, Cell& cell, int type, int inputs, bool exact, const Site& site,
-               bool seed);
+    void Place(int32_t x, int32_t y, uint32_t index, Cell& cell, const Brief& found, const Site& site);
+    // The bounding box grown to take (x, y).
+    void Extend(int32_t x, int32_t y);
+    // The findings of a tile placed at (x, y): its input strength (unless a seed tile) and the
+    // mismatches with the tiles around it.
+    // The tiles on either side of a loose side (looseSides, those of Brief::checkSides) that
+    // face a glue are noted for the local determinism test.
+    void CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int inputs, bool exact, int looseSides,
+                     const Site& site, bool seed);
     template <class Cell>
     void LookAround(int32_t x, int32_t y, int type, Cell* chunk, uint32_t index);
+    // LookAround for a tile whose neighbours and their neighbours all lie in its chunk, a chunk
+    // inside the bounds.
+    template <class Cell>
+    void LookAroundInside(int32_t at, int type, Cell* chunk, uint32_t index);
+    template <class Cell>
+    void LookInside(int sides, int side, int32_t next, Cell* chunk, uint32_t index);
+    // Notes for each chunk made since the last call whether it lies inside the bounds.
+    void NoteChunks();
     template <class Cell>
     void QueueIfAttachable(uint32_t index, int32_t x, int32_t y);
     bool InBounds(int32_t x, int32_t y) const {
@@ -293,7 +319,21 @@ private:
     void Report(const Problem& problem);
     template <class Cell>
     void CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
-                     bool localDeterminism, bool stuck, Memo& table, ProblemLog& into, bool tell) const;
+                     bool localDeterminism, bool everyTile, bool stuck, Memo& table, ProblemLog& into,
+                     bool tell) const;
+    template <class Cell>
+    void CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table, ProblemLog& into, bool tell) const;
+    template <class Cell>
+    void CheckEmpty(uint32_t index, int32_t i, ProblemLog& into, bool tell) const;
+    // Marks the cell at offset at of chunk index for the checks made once growth has finished,
+    // or takes the mark off (when checks are on).
+    void Mark(uint32_t index, int32_t at) {
+        if (options.checks) marks[index * kMarkWords + (at >> 6)] |= 1ULL << (at & 63);
+    }
+    void Unmark(uint32_t index, int32_t at) {
+        if (options.checks) marks[index * kMarkWords + (at >> 6)] &= ~(1ULL << (at & 63));
+    }
+    static const std::size_t kMarkWords = ChunkGrid::kChunkCells / 64;
     template <class Cell>
     void CheckAll();
     void Record(ProblemLog& into, const Problem& problem, bool tell) const;
@@ -310,15 +350,38 @@ private:
 
     ChunkGrid grid;
     mutable Memo memo;
-    std::vector<uint32_t>
-        cellFaces;                 // types->faces with a row of zeros in front: indexed by a cell's type bits
-    std::vector<uint8_t> outputs;  // per tile type, the sides with a glue of positive strength
-    std::vector<uint8_t> bindsAlone;  // per tile type, the sides whose glue alone lets a tile attach
+    // types->faces with a row of zeros in front, indexed by a cell's type bits, and a side without
+    // glue as noGlueFace: a site's face is 0 exactly where no tile is.
+    std::vector<uint32_t> cellFaces;
+    uint32_t noGlueFace = 0;  // types->faceGlue.size()
+    // When the faces are narrow, narrowFaces[(type bits) * 4 + s]: the face a cell turns toward
+    // the position across its side opposite s, the face that position shows on side s.
+    std::vector<uint16_t> narrowFaces;
+    std::vector<int32_t> glueOfFace;      // types->faceGlue, and kNoGlue for noGlueFace
+    std::vector<int32_t> strengthOfFace;  // types->faceStrength, and 0 for noGlueFace
+    std::vector<uint8_t> outputs;         // per tile type, the sides with a glue of positive strength
+    std::vector<uint8_t> bindsAlone;      // per tile type, the sides whose glue alone lets a tile attach
+    std::vector<uint8_t> looks;           // per tile type, outputs | bindsAlone << 4
+    std::vector<uint8_t> chunkInBounds;   // per chunk, 1 when all its positions lie inside the bounds
+    // A bit per cell, kMarkWords words a chunk, when checks are on: the cells the checks made once
+    // growth has finished look at. Tiles with a side that is neither an input nor an output and
+    // faces a glue, marked as tiles are placed (the local determinism test passes at every other
+    // tile when no competition was met); empty positions where nothing could attach when a
+    // neighbour with a glue of positive strength came (every stuck site is one), unmarked when
+    // they are queued.
+    std::vector<uint64_t> marks;
     // The frontier: a ring buffer in FIFO order, a plain list in random order. An entry is a
     // position: its chunk's number and its offset in the chunk.
     std::vector<uint64_t> frontier;
     std::size_t head = 0, count = 0;
     std::mt19937_64 random;
+    uint64_t nextDraw = 0;  // the next output of random, drawn one ahead
+    // The next output of the random generator.
+    uint64_t Draw() {
+        const uint64_t r = nextDraw;
+        nextDraw = random();
+        return r;
+    }
 
     long long placed = 0;
     long long outside = 0;
