@@ -165,7 +165,26 @@ class LevelCheck {
 public:
     LevelCheck(const Simulator& simulator, const FractalShape& shape, int stage, long long seedX,
                long long seedY)
-        : simulator(simulator), shape(shape), stage(stage), seedX(seedX), seedY(seedY) {}
+        : simulator(simulator), shape(shape), stage(stage), seedX(seedX), seedY(seedY) {
+        // The single positions of a stage-1 copy's present stage-0 copies, turned, with whether
+        // each must hold a tile; and the box they span, from the copy's turned corner.
+        const int base = shape.base;
+        for (int bb = 0; bb < base; ++bb)
+            for (int ab = 0; ab < base; ++ab) {
+                if (!shape.Has(ab, bb)) continue;
+                for (int b = 0; b < base; ++b)
+                    for (int a = 0; a < base; ++a) {
+                        const auto at = Turn(shape.quadrant, ab * base + a, bb * base + b);
+                        stageOne.push_back({static_cast<int32_t>(at.first), static_cast<int32_t>(at.second),
+                                            shape.Has(a, b)});
+                        stageOneMinX = std::min(stageOneMinX, stageOne.back().dx);
+                        stageOneMaxX = std::max(stageOneMaxX, stageOne.back().dx);
+                        stageOneMinY = std::min(stageOneMinY, stageOne.back().dy);
+                        stageOneMaxY = std::max(stageOneMaxY, stageOne.back().dy);
+                    }
+            }
+        for (Position& p : stageOne) p.delta = p.dy * ChunkGrid::kChunkSide + p.dx;
+    }
 
     // Checks the cells of the stage-k copies whose path from the stage copy starts with a
     // present cell numbered first..last-1 among the stage copy's present cells (all of them for
@@ -200,6 +219,7 @@ private:
     bool Descend(GridReader& reader, int j, int k, long long u, long long v,
                  FractalCheckResult& result) const {
         if (j == k) return CheckCopy(reader, k, u, v, result);
+        if (j == 1 && StageOneMatches(reader, u, v)) return true;
         const long long side = StageSide(shape.base, j - 1), step = side + j - 1;
         for (int b = 0; b < shape.base; ++b)
             for (int a = 0; a < shape.base; ++a)
@@ -253,6 +273,46 @@ private:
         return true;
     }
 
+    // The single positions of the present stage-0 copies of the stage-1 copy at (u, v), read
+    // from its chunk at once when the copy lies in one (else one by one): true when each holds a
+    // tile exactly when its generator point is in the shape. False when one differs (or the copy
+    // lies partly beyond reach of the origin); the copies are then checked one by one, which
+    // finds the first that differs. This level holds most of the cells a check looks at, hence
+    // the shortcut.
+    bool StageOneMatches(GridReader& reader, long long u, long long v) const {
+        const auto corner = Turn(shape.quadrant, u, v);
+        const long long x = seedX + corner.first - simulator.OriginX();
+        const long long y = seedY + corner.second - simulator.OriginY();
+        const long long reach = 1LL << 30;  // no tile lies farther from the origin
+        if (x + stageOneMinX < -reach || x + stageOneMaxX > reach || y + stageOneMinY < -reach ||
+            y + stageOneMaxY > reach)
+            return false;
+        const int32_t x0 = static_cast<int32_t>(x + stageOneMinX),
+                      x1 = static_cast<int32_t>(x + stageOneMaxX);
+        const int32_t y0 = static_cast<int32_t>(y + stageOneMinY),
+                      y1 = static_cast<int32_t>(y + stageOneMaxY);
+        const int32_t cx = x0 >> ChunkGrid::kChunkBits, cy = y0 >> ChunkGrid::kChunkBits;
+        if ((x1 >> ChunkGrid::kChunkBits) != cx || (y1 >> ChunkGrid::kChunkBits) != cy) {
+            // Across chunks: position by position.
+            bool match = true;
+            for (const Position& p : stageOne)
+                match &= (reader.TileAt(seedX + corner.first + p.dx, seedY + corner.second + p.dy) >= 0) ==
+                         p.present;
+            return match;
+        }
+        const uint32_t index = reader.Find(cx, cy);
+        if (index == ChunkGrid::kNoChunk) return false;
+        const int32_t at = ChunkGrid::Offset(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        return reader.grid.Wide() ? CellsMatch(reader.grid.CellsOf<uint32_t>(index) + at)
+                                  : CellsMatch(reader.grid.CellsOf<uint16_t>(index) + at);
+    }
+    template <class Cell>
+    bool CellsMatch(const Cell* corner) const {
+        bool match = true;
+        for (const Position& p : stageOne) match &= (simulator.TileOfCell(corner[p.delta]) >= 0) == p.present;
+        return match;
+    }
+
     void Fail(int k, int a, int b, long long u, long long v, long long side,
               FractalCheckResult& result) const {
         result.copyStage = k;
@@ -266,6 +326,15 @@ private:
     const FractalShape& shape;
     int stage;
     long long seedX, seedY;
+    // A position of a stage-1 copy from its turned corner: across (dx), up (dy) and in the cells
+    // of a chunk (delta).
+    struct Position {
+        int32_t dx, dy;
+        bool present;
+        int32_t delta = 0;
+    };
+    std::vector<Position> stageOne;
+    int32_t stageOneMinX = 0, stageOneMaxX = 0, stageOneMinY = 0, stageOneMaxY = 0;
 };
 
 }  // namespace
