@@ -722,8 +722,10 @@ template <class Cell>
     PushFrontier(Entry(index, next));
 }
 
+// Always inlined in the growth loop too, as LookInside is.
 template <class Cell>
-inline void Simulator::LookAroundInside(int32_t at, int type, Cell* chunk, uint32_t index) {
+[[gnu::always_inline]] inline void Simulator::LookAroundInside(int32_t at, int type, Cell* chunk,
+                                                               uint32_t index) {
     const int sides = looks[type];
     LookInside(sides, 0, at + ChunkGrid::kChunkSide, chunk, index);
     LookInside(sides, 1, at + 1, chunk, index);
