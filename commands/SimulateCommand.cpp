@@ -286,8 +286,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     // The picture before the report, so that a note about its scale is part of the report.
     SimulationPicture picture;
-    if (!request.picturePath.empty())
-        picture = MakeSimulationPicture(simulator, input.seeds, request.pictureSize, report);
+    if (!request.picturePath.empty()) picture = MakeSimulationPicture(simulator, request.pictureSize, report);
 
     out.Message(ReportText(report));
 

@@ -50,8 +50,7 @@ bool WriteTextFile(const std::string& path, const std::string& what,
     return false;
 }
 
-SimulationPicture MakeSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>&,
-                                        int maxSide, SimulationReport& report) {
+SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide, SimulationReport& report) {
     SimulationPicture picture;
     const SiteBox box = simulator.BoundingBox();
     picture.made = WholePictureView(box, simulator.OriginX(), simulator.OriginY(),

@@ -38,8 +38,7 @@ struct SimulationPicture {
 
 // The picture of simulator's assembly at most maxSide pixels a side (0: kMaxAssemblyPictureSide),
 // one pixel a position when that fits; when it is scaled down, adds a note saying so to report.
-SimulationPicture MakeSimulationPicture(const assembly::Simulator& simulator,
-                                        const std::vector<assembly::SeedPlacement>& seeds, int maxSide,
+SimulationPicture MakeSimulationPicture(const assembly::Simulator& simulator, int maxSide,
                                         SimulationReport& report);
 
 // Writes picture as a PNG file at path, band by band. False after an error line to out when it

@@ -222,7 +222,7 @@ TEST(AssemblyRenderer, WholePicturesInBandsAreThePicture) {
         if (zoom > 0) continue;
         SimulationReport report;
         const SimulationPicture picture =
-            MakeSimulationPicture(l.simulator, l.seeds, std::max(view.width, view.height), report);
+            MakeSimulationPicture(l.simulator, std::max(view.width, view.height), report);
         ASSERT_TRUE(picture.made);
         EXPECT_EQ(picture.view.zoom, zoom);
         TempDir dir;

@@ -679,7 +679,7 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
         ASSERT_TRUE(WholeAssemblyView(Sim(), zoom, wanted));
         SimulationReport report;
         const SimulationPicture picture =
-            MakeSimulationPicture(Sim(), Window()->Seeds(), std::max(wanted.width, wanted.height), report);
+            MakeSimulationPicture(Sim(), std::max(wanted.width, wanted.height), report);
         ASSERT_EQ(picture.view.zoom, zoom);
         CollectingSink out;
         ASSERT_TRUE(WriteSimulationPicture(Sim(), Window()->Seeds(), picture, dir / "simulate.png", out));
