@@ -75,7 +75,9 @@ struct SimulationReport {
     bool uniqueAssembly = true;
     bool differenceFound = false;
     ReportedProblem difference;
-    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message"}; its stage
+    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message",
+    // "positions", "stage_one_tiles", "fibre_tiles", "empty_positions", "missing", "extra",
+    // "first_difference": null or {"x", "y", "missing", "zone", "zone_stage"}}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     bool fractalChecked = false;
     assembly::FractalCheckResult fractal;
@@ -104,8 +106,12 @@ void FillRunReport(const assembly::Simulator& simulator, SimulationReport& repor
 ReportedProblem ReportProblem(const assembly::Problem& problem, const assembly::TileTypes& types);
 
 // The fractal check's line: "Assembly matches stage S of the fractal (L levels checked)" or the
-// first cell that differs. Stages are counted from 1, the drawing (the check's levels from 0).
+// first position that differs, with its zone and the number of positions that differ. Stages
+// are counted from 1, the drawing (the check's levels from 0).
 std::string FractalMessage(const assembly::FractalCheckResult& result);
+// What the check covered: "Checked N positions of the box: A tiles in stage-1 copies, B in
+// fibres, C that must stay empty".
+std::string FractalCoverage(const assembly::FractalCheckResult& result);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);
