@@ -28,6 +28,7 @@
 #include "editor/SharedMessageSink.h"
 #include "generator/GenerateTileset.h"
 #include "gui/VantrelPaneSink.h"
+#include "gui/VantrelPaths.h"
 #include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
@@ -37,8 +38,6 @@ using namespace vantrel::commands;
 using namespace vantrel::editor;
 
 namespace {
-
-std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 // What this thread and the worker share, under mutex.
 struct WorkerChannel {
