@@ -136,9 +136,12 @@ void CompareCells(const Simulator& simulator, const Cell* row, long long from, l
         const bool inRun = run < runs.size() && runs[run].begin - shift <= at;
         const long long pieceEnd = std::min(
             to, (run < runs.size() ? (inRun ? runs[run].end : runs[run].begin) - shift : to + 1) - 1);
-        long long wrong = 0;
-        for (long long p = at; p <= pieceEnd; ++p)
-            wrong += (simulator.TileOfCell(row[p & mask]) >= 0) != inRun ? 1 : 0;
+        // Cells of one chunk row lie side by side: count the tiles of the piece in one plain loop.
+        const Cell* cells = row + (at & mask);
+        const int32_t count = static_cast<int32_t>(pieceEnd - at + 1);
+        int32_t tiles = 0;
+        for (int32_t i = 0; i < count; ++i) tiles += simulator.TileOfCell(cells[i]) >= 0 ? 1 : 0;
+        const long long wrong = inRun ? count - tiles : tiles;
         if (wrong > 0) {
             (inRun ? outcome.missing : outcome.extra) += wrong;
             if (!outcome.found) {
