@@ -124,6 +124,23 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     return CommandResult::Success();
 }
 
+// box moved by (dx, dy), each bound kept within the range of long long.
+SiteBox Shifted(const SiteBox& box, long long dx, long long dy) {
+    auto add = [](long long v, long long d) {
+        if (d > 0 && v > std::numeric_limits<long long>::max() - d)
+            return std::numeric_limits<long long>::max();
+        if (d < 0 && v < std::numeric_limits<long long>::min() - d)
+            return std::numeric_limits<long long>::min();
+        return v + d;
+    };
+    SiteBox moved;
+    moved.minX = add(box.minX, dx);
+    moved.maxX = add(box.maxX, dx);
+    moved.minY = add(box.minY, dy);
+    moved.maxY = add(box.maxY, dy);
+    return moved;
+}
+
 // Grows simulator to the end in batches, with a progress line at most once a second once a
 // second has passed. Gives back the seconds it took.
 double Grow(Simulator& simulator, const SimulateRequest& request, const std::string& what) {
@@ -226,6 +243,20 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     report.tileTypes = types.Count();
     report.glueLabels = types.GlueCount();
 
+    // The tileset to compare with, read before the long run so that a bad file stops it early.
+    LoadedTileset other;
+    TileTypes otherTypes;
+    if (!request.comparePath.empty()) {
+        if (!LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out))
+            return FailedAsSaid(out);
+        if (other.seeds.empty())
+            return Fail(out, "The tileset '" + request.comparePath + "' has no seed tile.");
+        if (!CompileTileTypes(other.tiles, otherTypes, out)) return FailedAsSaid(out);
+        other.tiles.clear();
+        report.compareFile = request.comparePath;
+        report.compareSeedFile = other.seedFile;
+    }
+
     SimulationOptions options = request.options;
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
@@ -273,6 +304,31 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         }
     }
 
+    if (!request.comparePath.empty()) {
+        // The other tileset grown within the same bounds and limit, at its own temperature
+        // unless one was given.
+        // Laid on the main run at its first seed tile: a tileset and its export, which places the
+        // seed elsewhere, compare as the same.
+        SimulationOptions grownAs = options;
+        grownAs.checks = false;
+        const long long dx = input.seeds[0].x - other.seeds[0].x, dy = input.seeds[0].y - other.seeds[0].y;
+        if (grownAs.bounded) grownAs.box = Shifted(grownAs.box, -dx, -dy);
+        if (!request.temperatureGiven)
+            grownAs.temperature = other.temperature > 0 ? other.temperature : request.options.temperature;
+        std::vector<SeedPlacement> seeds;
+        for (const SeedTile& seed : other.seeds) seeds.push_back({seed.type, seed.x, seed.y});
+        Simulator compared;
+        if (!compared.Start(otherTypes, seeds, grownAs, out)) return FailedAsSaid(out);
+        Grow(compared, request, "compared tileset: ");
+        report.compared = true;
+        report.comparison = CompareAssemblies(simulator, types, compared, otherTypes, dx, dy);
+        report.compareShifted = dx != 0 || dy != 0;
+        report.compareCutOff =
+            simulator.TilesPlaced() >= options.maxTiles || compared.TilesPlaced() >= grownAs.maxTiles;
+        if (report.comparison.tileA >= 0) report.compareTile = types.names[report.comparison.tileA];
+        if (report.comparison.tileB >= 0) report.compareOtherTile = otherTypes.names[report.comparison.tileB];
+    }
+
     if (input.ChecksFractal()) {
         report.fractalChecked = true;
         report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
@@ -281,6 +337,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     }
 
     const bool problem = report.competitions > 0 || !report.localDeterminism || report.differenceFound ||
+                         (report.compared && !report.comparison.same) ||
                          (report.fractalChecked && !report.fractal.passed);
     report.exitStatus = problem ? 1 : 0;
 

@@ -35,6 +35,9 @@ struct SimulateRequest {
     bool maxTilesGiven = false;           // false: a shape's stage box may raise options.maxTiles
     long long boxRadius = -1;             // --box R: |x - x0|, |y - y0| <= R around the first seed tile
     int compareOrders = 0;                // random orders grown and compared with the main run
+    std::string comparePath;              // a second tileset file grown with the same bounds and compared
+                                          // tile for tile with the main run; "" for none
+    std::string compareSeedPath;          // its seed file; "" for its default (DefaultSeedFile)
     std::string eventsPath, jsonPath, positionsPath, picturePath;  // "" for none
     int pictureSize = 0;  // the picture's largest side in pixels; 0 for one pixel per tile
     // Called with one progress line (no line end) at most once a second, once a run has lasted a

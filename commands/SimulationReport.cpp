@@ -102,6 +102,25 @@ std::string FractalMessage(const FractalCheckResult& r) {
     return text.str();
 }
 
+std::string ComparisonMessage(const SimulationReport& r) {
+    const AssemblyComparison& c = r.comparison;
+    std::string line = "Compared with " + r.compareFile +
+                       (r.compareSeedFile.empty() ? "" : " (seed file " + r.compareSeedFile + ")") +
+                       (r.compareShifted ? ", its first seed tile laid on this one's" : "") + ": ";
+    const std::string cutOff =
+        r.compareCutOff
+            ? "; growth was cut off by the tile limit, so the assemblies may differ where one grew further"
+            : "";
+    if (c.same) return line + "the same assembly, " + GroupThousands(c.tilesA) + " tiles" + cutOff;
+    auto tile = [](const std::string& name) {
+        return name.empty() ? std::string("no tile") : "\"" + name + "\"";
+    };
+    return line + "the assemblies differ at " + GroupThousands(c.differences) +
+           (c.differences == 1 ? " position" : " positions") + ", first at " + Position(c.x, c.y) + ": " +
+           tile(r.compareTile) + " here, " + tile(r.compareOtherTile) + " there (" +
+           GroupThousands(c.tilesA) + " tiles against " + GroupThousands(c.tilesB) + ")" + cutOff;
+}
+
 std::string FractalCoverage(const FractalCheckResult& r) {
     return "Checked " + GroupThousands(r.counts.positions) +
            " positions of the box: " + GroupThousands(r.counts.stageOneTiles) + " tiles in stage-1 copies, " +
@@ -285,6 +304,7 @@ std::string ReportText(const SimulationReport& r) {
         else
             text << "unique assembly: yes\n";
     }
+    if (r.compared) text << ComparisonMessage(r) << "\n";
     if (r.fractalChecked) text << FractalCoverage(r.fractal) << "\n" << r.fractalMessage << "\n";
     bool any = false;
     for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
@@ -355,6 +375,25 @@ std::string ReportJson(const SimulationReport& r) {
                                                                   : nlohmann::ordered_json(nullptr)},
                                   {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
                                                                    : nlohmann::ordered_json(nullptr)}};
+    if (r.compared) {
+        auto name = [](const std::string& n) {
+            return n.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(n);
+        };
+        nlohmann::ordered_json first = nullptr;
+        if (!r.comparison.same)
+            first = {{"x", r.comparison.x},
+                     {"y", r.comparison.y},
+                     {"tile", name(r.compareTile)},
+                     {"other_tile", name(r.compareOtherTile)}};
+        document["compare"] = {
+            {"tileset", r.compareFile},           {"seed_file", name(r.compareSeedFile)},
+            {"shifted", r.compareShifted},        {"cut_off", r.compareCutOff},
+            {"same", r.comparison.same},          {"tiles", r.comparison.tilesA},
+            {"other_tiles", r.comparison.tilesB}, {"differences", r.comparison.differences},
+            {"first_difference", first}};
+    } else {
+        document["compare"] = nullptr;
+    }
     if (r.fractalChecked)
         document["fractal_check"] = {{"passed", r.fractal.passed},
                                      {"stage", r.fractal.stage + 1},
