@@ -113,7 +113,8 @@ public:
     // One frame of growth while paused.
     void Step();
     // One attachment back while paused: the run grows again from the seed to one tile fewer (FIFO
-    // and a seeded random order grow the same assembly again). Nothing below the seed tiles.
+    // and a seeded random order grow the same assembly again). Nothing below the seed tiles. A
+    // large run grows again on the worker, shown as it grows, and pauses when it is there.
     void StepBack();
     // Back to the seed, with the stop bounds of the fields; paused.
     void ResetRun();
@@ -279,6 +280,11 @@ private:
     std::atomic<bool> stopWorker{false};
     std::atomic<bool> workerDone{false};    // the worker has ended
     std::atomic<bool> workerBroken{false};  // it ended out of memory
+    // While Step Back grows the run again on the worker, the attachments it stops at; else -1.
+    // Set before the worker starts, read by it.
+    long long growUntil = -1;
+    // Step Back grows again at once up to this many attachments, beyond on the worker.
+    long long inlineRegrowth = 1 << 20;
 
     wxTimer timer;
     VantrelAssemblyCanvas* canvas = nullptr;

@@ -161,6 +161,7 @@ void VantrelAssemblyFrame::Play() {
 void VantrelAssemblyFrame::Pause() {
     if (!playing) return;
     playing = false;
+    growUntil = -1;
     timer.Stop();
     StopWorker();
     NoteSeenRate();
@@ -200,10 +201,24 @@ void VantrelAssemblyFrame::StepBack() {
     summaries.Clear();
     countedAt = -1;
     MarkReportAsPrevious();
+    // The same seeds and options grow the same assembly again, attachment for attachment: a
+    // small run at once, a large one on the worker, the window answering and the growth shown
+    // (Pause stops it where it is).
+    simulator.Reset();
+    growthSeconds = 0;
+    if (target > inlineRegrowth) {
+        growUntil = target;
+        playing = true;
+        playStart = std::chrono::steady_clock::now();
+        attachmentsAtPlay = simulator.Attachments();
+        ShowRunningVerdict();
+        UpdateControls();
+        StartWorker();
+        timer.StartOnce(kFrameMillis);
+        return;
+    }
     try {
         wxBusyCursor busy;
-        // The same seeds and options grow the same assembly again, attachment for attachment.
-        simulator.Reset();
         const auto begin = std::chrono::steady_clock::now();
         for (long long made = 0; made < target;) {
             const long long got = simulator.Run(std::min<long long>(1 << 20, target - made));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,6 +40,8 @@ protected:
     }
     bool StepBackEnabled() const { return Window()->stepBackButton->IsEnabled(); }
     bool Stopped() const { return Window()->stopped; }
+    // Step Back grows every run again on the worker, as it does a large one.
+    void RegrowOnTheWorker() { Window()->inlineRegrowth = 0; }
     int Stage() const { return Window()->stage; }
     const FractalShape& Shape() const { return Window()->source.shape; }
     wxChoice* GrowToChoice() const { return Window()->growToChoice; }
@@ -248,16 +251,30 @@ TEST_F(WorkbenchTest, StepBackGrowsAgainToOneTileFewer) {
         WindowCommand(ID_ASSEMBLY_RESET);
         EXPECT_FALSE(StepBackEnabled());
     }
-    // A run that has stopped steps back too, and is no longer over.
+    // A run that has stopped steps back too, and is no longer over; on the worker (as a large
+    // run is grown again) the window plays until it is there, then pauses.
     Speed(7);
     StopAt("500", "");
     PlayToTheEnd();
     ASSERT_TRUE(Stopped());
     const long long grown = Sim().TilesPlaced();
+    const auto whole = TilesOf(Sim());
     WindowCommand(ID_ASSEMBLY_STEP_BACK);
     EXPECT_EQ(Sim().TilesPlaced(), grown - 1);
     EXPECT_FALSE(Stopped());
     EXPECT_TRUE(PlayEnabled());
+    RegrowOnTheWorker();
+    WindowCommand(ID_ASSEMBLY_STEP_BACK);
+    EXPECT_TRUE(Window()->IsPlaying());
+    EXPECT_FALSE(StepBackEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return !Window()->IsPlaying(); }));
+    EXPECT_EQ(Sim().TilesPlaced(), grown - 2);
+    EXPECT_FALSE(Stopped());
+    auto expected = whole;
+    for (auto it = expected.begin(); it != expected.end();)
+        it = Sim().TileAt(it->first.first, it->first.second) < 0 ? expected.erase(it) : std::next(it);
+    EXPECT_EQ(expected.size(), static_cast<std::size_t>(grown - 2));
+    EXPECT_EQ(TilesOf(Sim()), expected);
 }
 
 // Grow to stage N sets the stage box and the tile bound; temperature, order, random seed and
