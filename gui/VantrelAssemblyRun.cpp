@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <new>
-#include <thread>
 
 #include "commands/SimulateCommand.h"
 #include "commands/SimulationReport.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
+#include "model/Limits.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
@@ -34,9 +34,7 @@ bool ParseCount(const wxString& text, long long min, long long& value) {
 
 // The threads that share the checks once growth has finished and the fractal check: the cores
 // there are, as vantrel-cli simulate takes by default (the findings are the same for any number).
-int CheckThreads() {
-    return static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
-}
+int CheckThreads() { return vantrel::model::DefaultThreads(); }
 
 }  // namespace
 
