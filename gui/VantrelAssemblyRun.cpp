@@ -279,11 +279,19 @@ bool VantrelAssemblyFrame::ApplyStopBounds() {
 bool VantrelAssemblyFrame::ApplySettings() {
     long long newTemperature = 0, newCompare = 0;
     unsigned long long newSeed = 0;
-    if (!ParseCount(temperatureText->GetValue(), 1, newTemperature) || newTemperature > 1000000) {
-        dialogs.messageBox("The temperature must be a whole number from 1 to 1,000,000.", "Invalid setting",
-                           wxOK | wxICON_ERROR, this);
+    // The limits of vantrel-cli's --temperature and --compare-orders.
+    auto within = [](const wxString& text, LimitId id, long long& value) {
+        return ParseCount(text, LimitOf(id).least, value) && WithinLimit(id, value);
+    };
+    auto refuse = [this](const std::string& what, LimitId id) {
+        dialogs.messageBox(
+            wxString::FromUTF8(what + " must be a whole number from " + GroupThousands(LimitOf(id).least) +
+                               " to " + GroupThousands(LimitOf(id).most) + "."),
+            "Invalid setting", wxOK | wxICON_ERROR, this);
         return false;
-    }
+    };
+    if (!within(temperatureText->GetValue(), LimitId::Temperature, newTemperature))
+        return refuse("The temperature", LimitId::Temperature);
     wxString seedDigits = randomSeedText->GetValue();
     seedDigits.Trim().Trim(false);
     if (seedDigits.empty() || seedDigits.find_first_not_of("0123456789") != wxString::npos ||
@@ -292,11 +300,8 @@ bool VantrelAssemblyFrame::ApplySettings() {
                            "Invalid setting", wxOK | wxICON_ERROR, this);
         return false;
     }
-    if (!ParseCount(compareText->GetValue(), 0, newCompare) || newCompare > 1000) {
-        dialogs.messageBox("The number of compared orders must be a whole number from 0 to 1000.",
-                           "Invalid setting", wxOK | wxICON_ERROR, this);
-        return false;
-    }
+    if (!within(compareText->GetValue(), LimitId::CompareOrders, newCompare))
+        return refuse("The number of compared orders", LimitId::CompareOrders);
     const GrowthOrder newOrder = orderChoice->GetSelection() == 1 ? GrowthOrder::Random : GrowthOrder::Fifo;
     const int choice = growToChoice->GetSelection();
     const int newGrowTo = choice > 0 ? choice : 0;

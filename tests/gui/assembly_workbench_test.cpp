@@ -314,7 +314,7 @@ TEST_F(WorkbenchTest, GrowToStageAndTheRunsSettings) {
     // A bad value is a box and changes nothing.
     Setting(TemperatureField(), "0");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The temperature must be a whole number from 1 to 1,000,000.");
+    EXPECT_EQ(boxes[0].text, "The temperature must be a whole number from 1 to 2,147,483,647.");
     EXPECT_EQ(Sim().Options().temperature, 1);
     Setting(TemperatureField(), "2");
     Setting(RandomSeedField(), "-3");
@@ -323,7 +323,7 @@ TEST_F(WorkbenchTest, GrowToStageAndTheRunsSettings) {
     Setting(RandomSeedField(), "0");
     Setting(CompareField(), "1001");
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2].text, "The number of compared orders must be a whole number from 0 to 1000.");
+    EXPECT_EQ(boxes[2].text, "The number of compared orders must be a whole number from 0 to 1,000.");
 
     // Without the stage box the stage choice does not apply; a tileset file has no stages.
     GrowStageBox(false);
