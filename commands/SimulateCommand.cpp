@@ -231,6 +231,32 @@ bool ChooseStageBounds(const FractalShape& shape, int stages, bool maxTilesGiven
     return true;
 }
 
+bool CompareOrders(const Simulator& main, const std::vector<SeedPlacement>& seeds, int orders,
+                   SimulationReport& report, MessageSink& out,
+                   const std::function<void(Simulator&, int)>& grow) {
+    report.comparedOrders = orders;
+    for (int order = 1; order <= orders && !report.differenceFound; ++order) {
+        SimulationOptions other = main.Options();
+        other.order = GrowthOrder::Random;
+        other.randomSeed = main.Options().randomSeed + static_cast<uint64_t>(order);
+        other.checks = false;
+        other.recordOrder = false;
+        Simulator compared;
+        if (!compared.Start(main.Types(), seeds, other, out)) return false;
+        compared.SetReference(&main, order);
+        grow(compared, order);
+        compared.FinishChecks();
+        const std::vector<Problem>& found = compared.Problems().First(ProblemKind::OrderDifference);
+        if (!found.empty()) {
+            report.differenceFound = true;
+            report.uniqueAssembly = false;
+            report.difference = ReportProblem(found[0], main.Types());
+            report.problems[static_cast<int>(ProblemKind::OrderDifference)].push_back(report.difference);
+        }
+    }
+    return true;
+}
+
 CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
                             SimulationRun& run, MessageSink& messages) {
     ErrorNotingSink out(messages);
@@ -283,26 +309,12 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     FillRunReport(simulator, report);
 
     // The same tileset grown in other orders, each compared tile for tile with the main run.
-    report.comparedOrders = request.compareOrders;
-    for (int order = 1; order <= request.compareOrders && !report.differenceFound; ++order) {
-        SimulationOptions other = options;
-        other.order = GrowthOrder::Random;
-        other.randomSeed = options.randomSeed + static_cast<uint64_t>(order);
-        other.checks = false;
-        Simulator compared;
-        if (!compared.Start(types, input.seeds, other, out)) return FailedAsSaid(out);
-        compared.SetReference(&simulator, order);
-        Grow(compared, request, "random order " + std::to_string(order) + ": ");
-        compared.FinishChecks();
-        const std::vector<Problem>& found = compared.Problems().First(ProblemKind::OrderDifference);
-        if (!found.empty()) {
-            report.differenceFound = true;
-            report.uniqueAssembly = false;
-            report.difference = ReportProblem(found[0], types);
-            report.problems[static_cast<int>(ProblemKind::OrderDifference)].push_back(report.difference);
-            if (events) events->Stream() << report.difference.text << '\n';
-        }
-    }
+    if (!CompareOrders(simulator, input.seeds, request.compareOrders, report, out,
+                       [&request](Simulator& compared, int order) {
+                           Grow(compared, request, "random order " + std::to_string(order) + ": ");
+                       }))
+        return FailedAsSaid(out);
+    if (report.differenceFound && events) events->Stream() << report.difference.text << '\n';
 
     if (!request.comparePath.empty()) {
         // The other tileset grown within the same bounds and limit, at its own temperature

@@ -103,6 +103,15 @@ model::CommandResult LoadCheckShape(const model::PointSet& points, int quadrant,
 bool ChooseStageBounds(const assembly::FractalShape& shape, int stages, bool maxTilesGiven, long long seedX,
                        long long seedY, assembly::SimulationOptions& options, int& stage);
 
+// Grows the tileset of main (a finished run) in orders random orders, with random seeds main's
+// + 1, + 2, ..., each compared tile for tile with main (grow grows one of them to its end, given
+// its number from 1); stops at the first difference, which goes into report (differenceFound,
+// uniqueAssembly, difference and its problem). Sets report.comparedOrders. False after one error
+// line to out when a compared run cannot start.
+bool CompareOrders(const assembly::Simulator& main, const std::vector<assembly::SeedPlacement>& seeds,
+                   int orders, SimulationReport& report, model::MessageSink& out,
+                   const std::function<void(assembly::Simulator&, int)>& grow);
+
 // The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
 // quadrant as the loading left them): bounds, growth, checks, the report to out and the files
 // asked for. Leaves the assembly in run and input.tiles empty. Results as for RunSimulation.
