@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pictures/AssemblyColours.h"
+
 using namespace vantrel::assembly;
 
 namespace vantrel::pictures {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assembly/FractalCheck.h"
-#include "pictures/AssemblyColours.h"
+#include "pictures/AssemblyPalette.h"
 #include "pictures/AssemblyViewport.h"
 
 namespace vantrel::pictures {
@@ -22,7 +22,8 @@ const Rgb kExtraTileColour = {140, 0, 210};  // a tile where the fractal has non
 void MarkFractalDifferences(const std::vector<assembly::FractalDifference>& differences,
                             const AssemblyViewport& view, int firstRow, int rows, uint8_t* rgb);
 
-// The legend of the two marks.
+// The legend of the two marks (LegendEntry of pictures/AssemblyColours.h).
+struct LegendEntry;
 std::vector<LegendEntry> FractalDifferenceLegend();
 
 }  // namespace vantrel::pictures
