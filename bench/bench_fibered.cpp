@@ -34,8 +34,11 @@ NullSink quiet;
 // A legal generator of side base in quadrant q: both axes, each other cell with a density drawn
 // once, kept when it joins the axes through its neighbours; turned as the tiles are turned.
 PointSet RandomGenerator(std::mt19937& random, int base, int q) {
-    std::vector<char> cells(static_cast<std::size_t>(base * base), 0);
-    auto at = [&](int a, int b) -> char& { return cells[static_cast<std::size_t>(b * base + a)]; };
+    std::vector<char> cells(static_cast<std::size_t>(base) * static_cast<std::size_t>(base), 0);
+    auto at = [&](int a, int b) -> char& {
+        return cells[static_cast<std::size_t>(b) * static_cast<std::size_t>(base) +
+                     static_cast<std::size_t>(a)];
+    };
     std::uniform_real_distribution<double> unit(0, 1);
     const double density = unit(random);
     for (int b = 1; b < base; ++b)
