@@ -235,3 +235,27 @@ def test_a_tileset_checked_against_a_shape(tmp_path, cli, source_dir):
         vantrel.simulate(carpet, shape=carpet)
     with pytest.raises(ValueError, match="stages and quadrant apply"):
         vantrel.simulate(tileset, stages=2)
+
+
+def test_compare_two_runs_tile_for_tile(tmp_path, cli, source_dir):
+    carpet = source_dir / "examples" / "carpet.pts"
+    vantrel.generate(carpet).write(tmp_path / "c.tds", tmp_path / "c.tdp")
+    assert cli("export", tmp_path / "c.tds", "--format", "xgrow", "-o", tmp_path / "c.tiles").returncode == 0
+    run = vantrel.simulate(tmp_path / "c.tds", shape=carpet, stages=3)
+    # The export places its seed elsewhere: laid on each other at the seed, the same assembly.
+    same = run.compare(vantrel.simulate(tmp_path / "c.tiles", shape=carpet, stages=3))
+    assert same == {"same": True, "tiles": run.report["tiles_placed"], "other_tiles": run.report["tiles_placed"],
+                    "differences": 0, "first_difference": None}
+
+    # The seed's east glue weakened: the compared run lacks tiles, the first where the command says.
+    text = (tmp_path / "c.tds").read_text()
+    (tmp_path / "b.tds").write_text(text.replace("EASTBIND 2", "EASTBIND 1", 1))
+    broken = vantrel.simulate(tmp_path / "b.tds", seed=tmp_path / "c.tdp", shape=carpet, stages=3)
+    found = run.compare(broken)
+    result = cli("simulate", tmp_path / "c.tds", "--shape", carpet, "--stages", 3, "--compare", tmp_path / "b.tds",
+                 "--compare-seed", tmp_path / "c.tdp", "--json", tmp_path / "r.json")
+    assert result.returncode == 1
+    expected = json.loads((tmp_path / "r.json").read_text())["compare"]
+    assert found["same"] is False and found["first_difference"] == expected["first_difference"]
+    assert found["differences"] == expected["differences"] > 0
+    assert found["first_difference"]["other_tile"] is None
