@@ -16,13 +16,6 @@ namespace {
 
 const char* const kSideNames[] = {"north", "east", "south", "west"};
 
-// Why text cannot be one line of a text: a line end or a NUL byte.
-std::string LineProblem(const std::string& field, std::string_view text) {
-    if (text.find_first_of("\r\n") != std::string_view::npos) return field + ": holds a line end";
-    if (text.find('\0') != std::string_view::npos) return field + ": holds a NUL byte";
-    return "";
-}
-
 std::string LinesProblem(const std::string& field, const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string problem = LineProblem(field + "[" + std::to_string(i) + "]", lines[i]);
@@ -34,6 +27,12 @@ std::string LinesProblem(const std::string& field, const std::vector<std::string
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
 }  // namespace
+
+std::string LineProblem(const std::string& field, std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return field + ": holds a line end";
+    if (text.find('\0') != std::string_view::npos) return field + ": holds a NUL byte";
+    return "";
+}
 
 std::string TextProblem(const std::string& field, std::string_view text) {
     std::string problem = LineProblem(field, text);
@@ -110,9 +109,13 @@ std::string TilesetProblem(const PyTileset& tileset) {
     for (std::size_t i = 0; i < tileset.tiles.size(); ++i) {
         const Tile& tile = tileset.tiles[i];
         const std::string field = "tiles[" + std::to_string(i) + "]";
-        // The parts the written form is made of, so that a line end hidden in a prefix is named.
+        // The parts the written form is made of first, so that the part at fault is named (a
+        // record without a name is written under its side labels).
         std::string problem = LineProblem(field + ".prefix", tile.prefix);
         if (problem.empty()) problem = LineProblem(field + ".suffix", tile.suffix);
+        if (problem.empty()) problem = LineProblem(field + ".name", tile.name);
+        for (int s = 0; s < 4 && problem.empty(); ++s)
+            problem = LineProblem(field + "." + kSideNames[s] + " label", tile.sides[s].label);
         if (problem.empty()) {
             PyTileType written = TileTypeOf(tile);
             // A record may be written without a name (the writer makes one) or a label.
@@ -165,14 +168,6 @@ std::string AssemblyProblem(const SavedAssembly& assembly, std::size_t typeCount
     const std::size_t n = assembly.xs.size();
     if (assembly.ys.size() != n || assembly.types.size() != n)
         return "positions: x, y and tile type arrays of different lengths";
-    if (static_cast<long long>(n) != reportedTiles)
-        return "positions: " + std::to_string(n) + " positions where the report has " +
-               std::to_string(reportedTiles) + " tiles placed";
-    if (assembly.colors.size() != typeCount) return "colors: not one colour for each tile name";
-    for (std::size_t t = 0; t < assembly.colors.size(); ++t) {
-        std::string problem = LineProblem("colors[" + std::to_string(t) + "]", assembly.colors[t].Text());
-        if (!problem.empty()) return problem;
-    }
     const long long types = static_cast<long long>(typeCount);
     std::array<long long, 4> box = {0, 0, -1, -1};
     for (std::size_t i = 0; i < n; ++i) {
@@ -192,7 +187,15 @@ std::string AssemblyProblem(const SavedAssembly& assembly, std::size_t typeCount
         box = {std::min(box[0], assembly.xs[i]), std::min(box[1], assembly.ys[i]),
                std::max(box[2], assembly.xs[i]), std::max(box[3], assembly.ys[i])};
     }
+    if (static_cast<long long>(n) != reportedTiles)
+        return "positions: " + std::to_string(n) + " positions where the report has " +
+               std::to_string(reportedTiles) + " tiles placed";
     if (n > 0 && box != reportedBox) return "positions: their bounding box is not the report's";
+    if (assembly.colors.size() != typeCount) return "colors: not one colour for each tile name";
+    for (std::size_t t = 0; t < assembly.colors.size(); ++t) {
+        std::string problem = LineProblem("colors[" + std::to_string(t) + "]", assembly.colors[t].Text());
+        if (!problem.empty()) return problem;
+    }
     for (std::size_t i = 0; i < assembly.seeds.size(); ++i) {
         const auto& seed = assembly.seeds[i];
         const std::string field = "seeds[" + std::to_string(i) + "]";

@@ -20,6 +20,9 @@ constexpr long long kMaxTemperature = 1LL << 30;
 constexpr long long kMaxCoordinate = 1LL << 30;  // |x| and |y| of a seed or a placed tile
 constexpr long long kMaxGridCells = 1LL << 27;   // the most positions Simulation.grid() lays out
 
+// Why text cannot be one line of a text: a line end or a NUL byte.
+std::string LineProblem(const std::string& field, std::string_view text);
+
 // Why text cannot be a name, label or colour of a tileset record: a line end or a NUL byte
 // (which would start another record in the file), blanks at an end (which a reader drops).
 std::string TextProblem(const std::string& field, std::string_view text);
