@@ -9,16 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Limits.h"
 #include "python/Objects.h"
 
 namespace vantrel::python {
 
-// The limits, the same as the tileset readers' (strengths, temperatures), the simulator's
-// reach (coordinates) and the generator's tile-type cap.
-constexpr long long kMaxStrength = 1LL << 30;
-constexpr long long kMaxTemperature = 1LL << 30;
-constexpr long long kMaxCoordinate = 1LL << 30;  // |x| and |y| of a seed or a placed tile
-constexpr long long kMaxGridCells = 1LL << 27;   // the most positions Simulation.grid() lays out
+// The limits, from the shared table: the tileset readers' strengths and temperatures, the
+// simulator's reach (coordinates).
+constexpr long long kMaxStrength = model::LimitOf(model::LimitId::Strength).most;
+constexpr long long kMaxTemperature = model::LimitOf(model::LimitId::TileTemperature).most;
+constexpr long long kMaxCoordinate = model::LimitOf(model::LimitId::Coordinate).most;  // |x|, |y| of a tile
+constexpr long long kMaxGridCells = 1LL << 27;  // the most positions Simulation.grid() lays out
 
 // Why text cannot be one line of a text: a line end or a NUL byte.
 std::string LineProblem(const std::string& field, std::string_view text);
