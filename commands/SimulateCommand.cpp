@@ -193,7 +193,8 @@ CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationRep
         return CommandResult::Failure(CommandResult::Kind::Invalid,
                                       generated.result.message.empty()
                                           ? "The shape's tileset could not be generated."
-                                          : generated.result.message);
+                                          : generated.result.message,
+                                      generated.result.code);
     }
     input.tiles = std::move(prepared.tiles);
     input.seeds.push_back({prepared.seedType, prepared.seedX, prepared.seedY});
@@ -206,11 +207,13 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     report.shapeFile = shapeName;
     report.quadrant = quadrant >= 0 ? quadrant : QuadrantOfPoints(points);
     CollectingSink kept;
-    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept)) {
+    generator::DefinitionFault fault = generator::DefinitionFault::None;
+    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
         const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
-        return CommandResult::Failure(CommandResult::Kind::Invalid, line);
+        return CommandResult::Failure(CommandResult::Kind::Invalid, line,
+                                      generator::DefinitionFaultCode(fault));
     }
     return CommandResult::Success();
 }

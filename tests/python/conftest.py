@@ -13,6 +13,10 @@ import pytest
 SOURCE_DIR = pathlib.Path(os.environ.get("VANTREL_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
 
 
+def pytest_configure(config):
+    config.addinivalue_line("markers", "package: builds and installs the module as pip does (CTest's python_package)")
+
+
 @pytest.fixture(scope="session")
 def source_dir():
     return SOURCE_DIR
