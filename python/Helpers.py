@@ -61,8 +61,9 @@ def validate_many(shapes, quadrants=None, progress=None):
     and once at the end; an exception it raises stops the batch.
 
     Returns one row per shape, in order, with the columns quadrant, legal, tile_count (None when
-    not legal) and failure (the failure's message line, as InvalidFractal would give it; None
-    when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
+    not legal), failure (the failure's message line, as InvalidFractal would give it; None
+    when legal) and failure_code (its short code, InvalidFractal's code: "not_connected",
+    "no_origin", ...; None when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
     counts are those of validate() and count_tile_types().
     """
     return _table(_validate_many(shapes, quadrants, progress))
@@ -78,7 +79,17 @@ def _drawing(side, mask, quadrant):
 def drawing(side, mask, quadrant=1):
     """The Shape of the sweep's drawing mask in the side x side square, turned into quadrant:
     bit i of mask is cell (i % side, i // side) of quadrant 1, and quadrants 2, 3 and 4 negate
-    y, both and x."""
+    y, both and x. side is 1 to 7 and mask 1 to 2 ** (side * side) - 1 (the sweep's masks);
+    anything else raises ValueError (TypeError for a non-integer)."""
+    for name, value in (("side", side), ("mask", mask), ("quadrant", quadrant)):
+        if not isinstance(value, int) or isinstance(value, bool):
+            raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    if not 1 <= side <= 7:
+        raise ValueError(f"side must be 1 to 7, not {side}")
+    if not 1 <= mask < 1 << (side * side):
+        raise ValueError(f"mask must be 1 to 2 ** {side * side} - 1 for side {side}, not {mask}")
+    if quadrant not in (1, 2, 3, 4):
+        raise ValueError(f"quadrant must be 1, 2, 3 or 4, not {quadrant}")
     return Shape(_drawing(side, mask, quadrant))
 
 
@@ -144,8 +155,8 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     checked against the fractal (stage 1 is the drawing itself): columns matches and tiles_placed.
     progress: True for a tqdm bar, or a callable progress(done, total) called as tasks finish.
 
-    Returns the columns mask, quadrant, legal, tile_count, failure and cells (the drawing's
-    number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
+    Returns the columns mask, quadrant, legal, tile_count, failure, failure_code and cells (the
+    drawing's number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
     is installed, otherwise a list of dicts. side is 1 to 5; the table of side 5 has 134 million
     rows, which takes tens of GB while it is built: sweep fewer quadrants at a time there.
     """
@@ -176,7 +187,7 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
             update(len(part["mask"]))
     finally:
         close()
-    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure"]
+    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure", "failure_code"]
     if stage is not None:
         order += ["matches", "tiles_placed"]
     return _table({name: columns.get(name, []) for name in order})
