@@ -494,3 +494,52 @@ _tileset_from_dict.__name__ = "from_dict"
 _tileset_from_dict.__qualname__ = "Tileset.from_dict"
 Tileset.from_dict = staticmethod(_tileset_from_dict)
 del _cls, _name, _function
+
+
+# ---- Simulation equality
+
+_TIMING_FIELDS = frozenset({"seconds", "attachments_per_second"})
+
+
+def _untimed(value):
+    """The report (or a part of it) without the fields that time the run."""
+    if isinstance(value, dict):
+        return {key: _untimed(item) for key, item in value.items() if key not in _TIMING_FIELDS}
+    if isinstance(value, list):
+        return [_untimed(item) for item in value]
+    return value
+
+
+def _assembly_or_none(simulation):
+    try:
+        return simulation.positions()
+    except ValueError:  # unpickled without its assembly
+        return None
+
+
+def _simulation_eq(self, other):
+    """Two runs are equal when their reports agree but for the fields that time them (seconds,
+    attachments_per_second), with the same exit status and tile names, and, when both hold
+    their assembly, the same tiles at the same positions."""
+    if not isinstance(other, Simulation):
+        return NotImplemented
+    if self is other:
+        return True
+    if (self.exit_status, self.tile_names, _untimed(self.report)) != \
+            (other.exit_status, other.tile_names, _untimed(other.report)):
+        return False
+    mine, theirs = _assembly_or_none(self), _assembly_or_none(other)
+    if mine is None or theirs is None:
+        return True
+    return all(_numpy.array_equal(a, b) for a, b in zip(mine, theirs))
+
+
+def _simulation_hash(self):
+    import json
+    return hash((self.exit_status, json.dumps(_untimed(self.report), sort_keys=True)))
+
+
+Simulation.__eq__ = _simulation_eq
+Simulation.__hash__ = _simulation_hash
+_simulation_eq.__name__, _simulation_eq.__qualname__ = "__eq__", "Simulation.__eq__"
+_simulation_hash.__name__, _simulation_hash.__qualname__ = "__hash__", "Simulation.__hash__"

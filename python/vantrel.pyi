@@ -199,6 +199,9 @@ class Simulation:
         """The first findings of each kind the report keeps: kind, x, y, tile, other, side, value, text."""
     def show(self, ax: Any = None, size: int = 0, **imshow_options: Any) -> Any:
         """Draws the assembly's picture with matplotlib; gives the Axes."""
+    def __eq__(self, other: object) -> bool:
+        """The same report but for its timing fields, and the same assembly when both hold one."""
+    def __hash__(self) -> int: ...
 
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
