@@ -121,7 +121,7 @@ def _progress_bar(progress, total):
         return lambda n: None, lambda: None
     if progress is True:
         try:
-            from tqdm import tqdm
+            from tqdm.auto import tqdm  # a widget in a notebook, text in a terminal
         except ImportError as error:
             raise ImportError("progress=True draws a tqdm bar: install tqdm (Debian's python3-tqdm)") from error
         bar = tqdm(total=total, unit="drawing", unit_scale=True)

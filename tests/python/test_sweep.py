@@ -154,14 +154,17 @@ def readme_cluster_recipe():
 def test_the_readme_cluster_recipe_on_a_local_cluster(tmp_path):
     recipe = readme_cluster_recipe()
     assert 'host="127.0.0.1"' in recipe  # loopback only
-    script = recipe + textwrap.dedent(f"""
+    # Saved as a script and run as one, the table pickled within its guard.
+    script = recipe + textwrap.indent(textwrap.dedent(f"""
         import pickle
         with open({str(tmp_path / "table.pickle")!r}, "wb") as out:
             pickle.dump(table, out)
-        """)
-    result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=False,
+        """), "    ")
+    (tmp_path / "recipe.py").write_text(script)
+    result = subprocess.run([sys.executable, "recipe.py"], capture_output=True, text=True, check=False,
                             timeout=120, cwd=tmp_path, env=child_env())
     assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["1360"]
     with open(tmp_path / "table.pickle", "rb") as table:
         assert pickle.load(table).equals(vantrel.sweep(side=4))
 
