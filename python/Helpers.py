@@ -6,6 +6,7 @@
 # start with an underscore.
 
 import functools as _functools
+import re as _re
 
 import numpy as _numpy  # imported once here, so that no call imports it later from a thread
 
@@ -543,3 +544,92 @@ Simulation.__eq__ = _simulation_eq
 Simulation.__hash__ = _simulation_hash
 _simulation_eq.__name__, _simulation_eq.__qualname__ = "__eq__", "Simulation.__eq__"
 _simulation_hash.__name__, _simulation_hash.__qualname__ = "__hash__", "Simulation.__hash__"
+
+
+# ---- How objects show themselves in Jupyter
+
+def _picture_bytes(write):
+    """The bytes of the PNG file write(path) makes, through a temporary file."""
+    import os
+    import tempfile
+    handle, path = tempfile.mkstemp(suffix=".png", prefix="vantrel-")
+    os.close(handle)
+    try:
+        write(path)
+        with open(path, "rb") as picture:
+            return picture.read()
+    finally:
+        os.remove(path)
+
+
+def _shape_repr_png(self):
+    """The drawing as a PNG picture, each cell a square of 256 // side pixels (at most 32; Jupyter
+    shows it); None for a shape that has no picture (no points)."""
+    if not len(self):
+        return None
+    xs = [x for x, _ in self.points]
+    ys = [y for _, y in self.points]
+    side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
+    cell = max(1, min(32, 256 // side))
+    try:
+        return _picture_bytes(lambda path: render(self, 1, path, cell_size=cell))
+    except (ValueError, OSError):
+        return None
+
+
+def _html(text):
+    import html
+    return html.escape(str(text), quote=True)
+
+
+def _tileset_repr_html(self, rows=20):
+    """The tile types as an HTML table (the first rows of them), with the seeds below."""
+    head = "".join(f"<th>{name}</th>" for name in ("#", "name", "color", "north", "east", "south", "west"))
+    body = []
+    for index, tile_type in enumerate(self[:rows]):
+        swatch = _html(tile_type.color)
+        rgb = _re.fullmatch(r"RGB\((\d+),(\d+),(\d+)\)", tile_type.color)
+        if rgb:
+            swatch = f'<span style="background: rgb({",".join(rgb.groups())})">&nbsp;&nbsp;&nbsp;</span> ' + swatch
+        glues = "".join("<td></td>" if label is None else f"<td><code>{_html(label)}</code> ({strength})</td>"
+                        for label, strength in tile_type.glues)
+        body.append(f"<tr><td>{index}</td><td><code>{_html(tile_type.name)}</code></td><td>{swatch}</td>{glues}</tr>")
+    more = f"<p>... and {len(self) - rows} more tile types</p>" if len(self) > rows else ""
+    seeds = ", ".join(f"<code>{_html(name)}</code> at ({x}, {y})" for name, x, y in self.seeds) or "none"
+    return (f"<p><b>{_html(repr(self))}</b></p><table><thead><tr>{head}</tr></thead><tbody>{''.join(body)}"
+            f"</tbody></table>{more}<p>Seeds: {seeds}</p>")
+
+
+def _simulation_repr_html(self, size=256):
+    """The run's summary, its verdict and the assembly's picture (size pixels) in HTML."""
+    import base64
+    report = self.report
+    problems = [f"{report['competitions']} competitions" if report.get("competitions") else None,
+                None if report["local_determinism"]["holds"] else "local determinism fails"]
+    check = report.get("fractal_check") or {}
+    if check.get("message"):
+        problems.append(None if check.get("passed") else check["message"])
+    problems = [p for p in problems if p]
+    verdict = ("no problem found" if self.exit_status == 0 and not problems
+               else "problems found: " + "; ".join(problems) if problems else f"exit status {self.exit_status}")
+    lines = [f"{report['tiles_placed']:,} tiles placed of {report['tile_types']:,} tile types"
+             f" at temperature {report['temperature']}", "terminal" if report["terminal"]
+             else f"not terminal (cut off by {report.get('cut_off_by')})"]
+    if check.get("message"):
+        lines.append(check["message"])
+    picture = ""
+    try:
+        data = _picture_bytes(lambda path: self.to_png(path, size))
+        picture = f'<img src="data:image/png;base64,{base64.b64encode(data).decode()}" alt="the assembly">'
+    except (ValueError, OSError):  # nothing placed, or the assembly did not travel with a pickle
+        pass
+    items = "".join(f"<li>{_html(line)}</li>" for line in lines)
+    return f"<p><b>{_html(repr(self))}</b>: {_html(verdict)}</p><ul>{items}</ul>{picture}"
+
+
+for _cls, _name, _function in ((Shape, "_repr_png_", _shape_repr_png), (Tileset, "_repr_html_", _tileset_repr_html),
+                               (Simulation, "_repr_html_", _simulation_repr_html)):
+    _function.__name__ = _name
+    _function.__qualname__ = _cls.__name__ + "." + _name
+    setattr(_cls, _name, _function)
+del _cls, _name, _function
