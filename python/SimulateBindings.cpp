@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "assembly/AssemblyComparison.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "model/Limits.h"
@@ -378,6 +379,41 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
 
 }  // namespace
 
+// The two runs' assemblies compared tile for tile, laid on each other at their first seed tiles,
+// as vantrel-cli simulate --compare compares them. ValueError for a run unpickled without its
+// live assembly.
+py::dict Compare(const PySimulation& s, const PySimulation& other) {
+    if (!s.run || !other.run || s.run->seeds.empty() || other.run->seeds.empty())
+        throw py::value_error(
+            "compare needs the assemblies of two runs made in this process, not unpickled ones");
+    const SimulationRun& a = *s.run;
+    const SimulationRun& b = *other.run;
+    const long long dx = a.seeds[0].x - b.seeds[0].x, dy = a.seeds[0].y - b.seeds[0].y;
+    AssemblyComparison c;
+    {
+        py::gil_scoped_release unlocked;
+        c = CompareAssemblies(a.simulator, a.types, b.simulator, b.types, dx, dy);
+    }
+    py::dict result;
+    result["same"] = c.same;
+    result["tiles"] = c.tilesA;
+    result["other_tiles"] = c.tilesB;
+    result["differences"] = c.differences;
+    if (c.same) {
+        result["first_difference"] = py::none();
+    } else {
+        py::dict first;
+        first["x"] = c.x;
+        first["y"] = c.y;
+        first["tile"] =
+            c.tileA >= 0 ? py::object(py::str(a.types.names[static_cast<std::size_t>(c.tileA)])) : py::none();
+        first["other_tile"] =
+            c.tileB >= 0 ? py::object(py::str(b.types.names[static_cast<std::size_t>(c.tileB)])) : py::none();
+        result["first_difference"] = first;
+    }
+    return result;
+}
+
 void BindSimulate(py::module_& module) {
     py::class_<PySimulation>(module, "Simulation", R"doc(
 One run of the aTAM simulator: its report and the assembly it grew.
@@ -440,6 +476,20 @@ to_png(path: str | os.PathLike, size: int = 0) -> None
 
 Writes picture(size) as a PNG file (through a temporary file renamed into
 place); OSError when it cannot be written.
+)doc")
+        .def("compare", &Compare, py::arg("other"), R"doc(compare(self, other)
+--
+
+compare(other: Simulation) -> dict
+
+This run's assembly and other's compared tile for tile, as vantrel-cli simulate
+--compare compares them: other's first seed tile laid on this run's, a position
+the same when both are empty, or hold tiles of the same name, or (names
+differing) tiles with the same four glues and strengths. A dict: same (bool),
+tiles and other_tiles (each run's tiles), differences (positions that differ)
+and first_difference (None, or x, y in this run's positions, tile and
+other_tile, the names there, None where empty), the first by rows from the
+lowest, each from the west. ValueError for an unpickled run.
 )doc")
         .def("__repr__", [](const PySimulation& s) {
             const long long placed =

@@ -195,6 +195,8 @@ class Simulation:
         """The assembly's picture as an RGB array (height, width, 3), north up."""
     def to_png(self, path: PathLike, size: int = 0) -> None:
         """Writes picture(size) as a PNG file."""
+    def compare(self, other: Simulation) -> dict[str, Any]:
+        """This assembly and other's tile for tile: same, tiles, other_tiles, differences, first_difference."""
     def findings(self) -> Table:
         """The first findings of each kind the report keeps: kind, x, y, tile, other, side, value, text."""
     def show(self, ax: Any = None, size: int = 0, **imshow_options: Any) -> Any:
