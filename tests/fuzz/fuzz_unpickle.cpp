@@ -27,9 +27,11 @@ using namespace vantrel::python;
 
 namespace {
 
-// A coordinate: mostly small, sometimes anywhere in long long.
+// A coordinate: mostly small, sometimes far beyond the simulator's reach (but not so far that
+// a step from it overflows).
 long long Coordinate(FuzzedDataProvider& in) {
-    return in.ConsumeBool() ? in.ConsumeIntegralInRange<long long>(-3, 3) : in.ConsumeIntegral<long long>();
+    return in.ConsumeBool() ? in.ConsumeIntegralInRange<long long>(-3, 3)
+                            : in.ConsumeIntegralInRange<long long>(-(1LL << 62), 1LL << 62);
 }
 
 int Strength(FuzzedDataProvider& in) {
@@ -139,7 +141,7 @@ void FuzzAssembly(FuzzedDataProvider& in) {
     }
     if (in.ConsumeBool()) {
         long long& side = box[in.ConsumeIntegralInRange(0, 3)];
-        if (side > -(1LL << 62) && side < (1LL << 62)) side += in.ConsumeIntegralInRange(-1, 1);
+        side += in.ConsumeIntegralInRange(-1, 1);
     }
     long long reported =
         static_cast<long long>(a.xs.size()) + (in.ConsumeBool() ? 0 : in.ConsumeIntegral<int8_t>());
