@@ -60,6 +60,7 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     report.seedFile = loaded.seedFile;
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
+    input.rules = std::move(loaded.rules);
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
     PointSet points;
@@ -194,7 +195,8 @@ CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationRep
         return CommandResult::Failure(CommandResult::Kind::Invalid,
                                       generated.result.message.empty()
                                           ? "The shape's tileset could not be generated."
-                                          : generated.result.message);
+                                          : generated.result.message,
+                                      generated.result.code);
     }
     input.tiles = std::move(prepared.tiles);
     input.seeds.push_back({prepared.seedType, prepared.seedX, prepared.seedY});
@@ -207,11 +209,13 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     report.shapeFile = shapeName;
     report.quadrant = quadrant >= 0 ? quadrant : QuadrantOfPoints(points);
     CollectingSink kept;
-    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept)) {
+    generator::DefinitionFault fault = generator::DefinitionFault::None;
+    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
         const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
-        return CommandResult::Failure(CommandResult::Kind::Invalid, line);
+        return CommandResult::Failure(CommandResult::Kind::Invalid, line,
+                                      generator::DefinitionFaultCode(fault));
     }
     return CommandResult::Success();
 }
@@ -264,7 +268,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     TileTypes& types = run.types;
     run.seeds = input.seeds;
     if (input.seeds.empty()) return Fail(out, "The tileset has no seed tile.");
-    if (!CompileTileTypes(input.tiles, types, out)) return FailedAsSaid(out);
+    if (!CompileTileTypes(input.tiles, input.rules, types, out)) return FailedAsSaid(out);
     input.tiles.clear();
     input.tiles.shrink_to_fit();
     report.tileTypes = types.Count();

@@ -44,7 +44,7 @@ void VantrelAssemblyFrame::FillProblemList() {
     wxArrayString problemTexts, noteTexts;
     if (!fractalProblem.empty()) problemTexts.Add(wxString::FromUTF8(fractalProblem));
     const ProblemLog& log = simulator.Problems();
-    const int temperature = simulator.Options().temperature;
+    const vantrel::tiles::Strength temperature = simulator.Options().temperature;
     for (int kind = 0; kind < kProblemKinds; ++kind)
         for (const Problem& p : log.first[kind]) {
             const bool isNote = ClassOfFinding(p, temperature) == FindingClass::Note;

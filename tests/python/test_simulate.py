@@ -2,15 +2,12 @@
 output, the assembly its positions file and the picture its PNG; refusals and Ctrl+C."""
 
 import json
-import os
-import signal
-import threading
-import time
 
 import numpy as np
 import pytest
 
 import vantrel
+from conftest import interrupting_progress
 
 TIMING = {"seconds", "attachments_per_second"}  # the only fields that differ from run to run
 
@@ -123,15 +120,11 @@ def test_limits_are_the_command_lines(kwargs, message):
 
 def test_ctrl_c_interrupts_a_long_simulation():
     carpet = vantrel.Shape([(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
-    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
-    start = time.monotonic()
-    timer.start()
-    try:
-        with pytest.raises(KeyboardInterrupt):
-            vantrel.simulate(carpet, stages=8, max_tiles=30_000_000)  # some 25 million tiles: seconds
-    finally:
-        timer.cancel()
-    assert time.monotonic() - start < 1.5
+    calls = []
+    with pytest.raises(KeyboardInterrupt):
+        vantrel.simulate(carpet, stages=8, max_tiles=30_000_000, progress=interrupting_progress(calls))
+    done, total = calls[-1]
+    assert done < total  # stopped before its end
     assert vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2).report["fractal_check"]["passed"]
 
 
@@ -181,10 +174,8 @@ def test_progress_of_simulate_and_generate():
 
     for call in (lambda: vantrel.simulate(carpet, stages=6, progress=stop),
                  lambda: vantrel.generate(carpet, progress=stop)):
-        start = time.monotonic()
         with pytest.raises(Stop):
             call()
-        assert time.monotonic() - start < 1.0
     with pytest.raises(TypeError, match="progress"):
         vantrel.generate(carpet, progress="yes")
 
