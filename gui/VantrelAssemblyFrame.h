@@ -48,12 +48,15 @@
 #include "assembly/TileTypes.h"
 #include "editor/RunVerdict.h"
 #include "model/Messages.h"
+#include "pictures/AssemblyColours.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/AssemblyTexts.h"
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
 class VantrelAssemblyCanvas;
+class VantrelTypeList;
+class wxNotebook;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
@@ -89,7 +92,10 @@ enum AssemblyId {
     ID_ASSEMBLY_RANDOM_SEED = 720,  // "Random seed:" field
     ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
     ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
-    ID_ASSEMBLY_UNPIN = 723         // View > Unpin Tile
+    ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
+    ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
+    ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
+    ID_ASSEMBLY_TYPE_LIST = 726     // the list of tile types
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -146,7 +152,14 @@ public:
     bool IsPlaying() const { return playing; }
     bool IsLoaded() const { return loaded; }
     const vantrel::assembly::Simulator& GetSimulator() const { return simulator; }
-    const std::vector<vantrel::pictures::Rgb>& Palette() const { return palette; }
+    // The colours of the tile types as the view shows them (the colouring chosen, the type
+    // selected in the list highlighted); in colouring by attachment order the view draws each
+    // tile by its number instead (RenderOrderRows).
+    const std::vector<vantrel::pictures::Rgb>& Palette() const { return shownPalette; }
+    vantrel::pictures::ColourBy Colouring() const { return colourBy; }
+    // The findings listed beside the view, which colouring by problems outlines.
+    const std::vector<vantrel::assembly::Problem>& ListedProblems() const { return problems; }
+    const std::vector<vantrel::assembly::Problem>& ListedNotes() const { return notes; }
     const std::vector<vantrel::assembly::SeedPlacement>& Seeds() const { return seeds; }
     // The colour summaries of this run's chunks, for the view below zoom 0.
     vantrel::pictures::AssemblySummaries& Summaries() { return summaries; }
@@ -156,6 +169,10 @@ public:
     void InspectPosition(long long x, long long y);
     void PinPosition(long long x, long long y);
     void Unpin();
+    // Reads the "Colour by:" choice; the view, the legend and Export View follow it.
+    void ApplyColouring();
+    // Highlights tile type type (-1: none) in the view, as picking it in the list does.
+    void HighlightType(int type);
     // Shows text in the status bar's second field (the tile under the pointer); a field cut to its
     // width shows its whole text as a tooltip.
     void ShowPointerText(const wxString& text);
@@ -188,6 +205,7 @@ private:
     wxSizer* BuildControls(wxWindow* panel);
     wxWindow* BuildView(wxWindow* parent);
     wxWindow* BuildSidePane(wxWindow* parent);
+    wxWindow* BuildTypesPage(wxWindow* parent);
     void OnCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -210,6 +228,13 @@ private:
     const std::vector<long long>& PlacedTypeCounts();
     // The report area says that its report is the previous run's.
     void MarkReportAsPrevious();
+    // The palette of the colouring and the highlight again, the view's summaries dropped (they
+    // hold the old colours), the legend refilled.
+    void RefreshColours();
+    void FillLegend();
+    // The tile types matching the search field, with their counts when the run is not playing.
+    void FillTypeList();
+    wxString TypeListText(long row, long column) const;
     // The stages offered to grow to: one item per stage whose box can be grown.
     void FillStageChoice();
     void UpdateControls();
@@ -229,7 +254,11 @@ private:
     const VantrelDialogs& dialogs;
     vantrel::model::MessageSink& messages;
     vantrel::assembly::TileTypes types;
-    std::vector<vantrel::pictures::Rgb> palette;
+    std::vector<vantrel::pictures::Rgb> palette;       // the tileset's own colours
+    std::vector<vantrel::pictures::Rgb> shownPalette;  // as the view shows them
+    vantrel::pictures::ColourBy colourBy = vantrel::pictures::ColourBy::Tileset;
+    int highlightedType = -1;                        // selected in the list of tile types
+    std::vector<int> listedTypes;                    // the list's rows: tile types matching the search
     vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<vantrel::assembly::SeedPlacement> seeds;
     vantrel::assembly::Simulator simulator;
@@ -304,6 +333,11 @@ private:
     wxTextCtrl* compareText = nullptr;
     wxStaticText* verdictText = nullptr;  // the verdict line above the view
     wxTextCtrl* inspectorText = nullptr;
+    wxChoice* colourChoice = nullptr;
+    wxPanel* legendPanel = nullptr;  // the legend of the colouring, below the view
+    wxNotebook* sideBook = nullptr;  // Findings, Report, Tile types
+    wxTextCtrl* typeSearch = nullptr;
+    VantrelTypeList* typeList = nullptr;
     wxListBox* problemList = nullptr;
     wxListBox* noteList = nullptr;
     wxTextCtrl* reportText = nullptr;  // the last run's report, wrapped

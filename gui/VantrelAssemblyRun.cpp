@@ -55,6 +55,8 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     playing = false;
     types = std::move(compiled);
     palette = MakePalette(types);
+    highlightedType = -1;
+    shownPalette = ColouringPalette(colourBy, types, newSource.shape.base > 0);
     seeds = newSeeds;
     source = newSource;
     loaded = true;
@@ -65,6 +67,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
         UpdateControls();
         return false;
     }
+    FillLegend();
     return true;
 }
 
@@ -133,6 +136,7 @@ bool VantrelAssemblyFrame::StartRun() {
     FitAssembly();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
     return true;
@@ -167,6 +171,7 @@ void VantrelAssemblyFrame::Pause() {
     FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -184,6 +189,7 @@ void VantrelAssemblyFrame::Step() {
     FillProblemList();
     if (!stopped) ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateControls();
 }
 
@@ -232,6 +238,7 @@ void VantrelAssemblyFrame::StepBack() {
     FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -453,6 +460,7 @@ void VantrelAssemblyFrame::StopRun() {
     ShowVerdict(VerdictOfReport(report));
     FillProblemList();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
