@@ -31,7 +31,17 @@
 // shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
 // in the window's own report area (and goes to the editor's message sink, its message pane). The
 // first findings of each kind are listed beside the view: problems (what breaks a tileset) in one
-// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
+// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking
+// one centres the view on it and outlines its position. A verdict line above the view says
+// whether the run passed and why (editor/RunVerdict.h); while a run has not stopped it says so,
+// and the report area marks the last report as the previous run's.
+//
+// The side pane holds the tile inspector (the tile under the pointer, or the one pinned by a
+// click: pictures/AssemblyTexts.h's InspectorText, the attachment numbers from the simulator's
+// recordOrder) above the pages of findings, the report and the tile types. The view colours its
+// tiles as "Colour by" says (pictures/AssemblyColours.h, whose AssemblyLegend fills the legend
+// below the view) and outlines the last tile placed. Step Back grows the run again from the seed
+// to one tile fewer: at once for a small run, on the worker for a large one.
 
 #include <atomic>
 #include <chrono>
