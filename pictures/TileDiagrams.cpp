@@ -24,11 +24,20 @@ namespace vantrel::pictures {
 
 namespace {
 
-// The font size, at most size, at which text takes at most width pixels: DejaVu Sans's letters
-// are about 0.62 of the size wide on average (its widest, 'W' and 'M', about 0.9).
-double FittedSize(const std::string& text, double width, double size) {
-    const double wide = 0.62 * static_cast<double>(std::max<std::size_t>(1, text.size()));
-    return std::max(4.0, std::min(size, std::floor(width / wide * 10) / 10));
+// DejaVu Sans's characters are about 0.66 of the font size wide on average in the labels of
+// generated tilesets (braces and bars narrower, '@' and 'M' wider).
+const double kCharWidth = 0.66;
+
+// The font size, at most size and at least least, at which text takes at most width pixels.
+double FittedSize(const std::string& text, double width, double size, double least) {
+    const double wide = kCharWidth * static_cast<double>(std::max<std::size_t>(1, text.size()));
+    return std::max(least, std::min(size, std::floor(width / wide * 10) / 10));
+}
+
+// text cut to what width pixels hold at size, ending in "..." where it was cut.
+std::string Fitted(const std::string& text, double width, double size) {
+    const std::size_t most = static_cast<std::size_t>(std::max(4.0, width / (kCharWidth * size)));
+    return text.size() <= most ? text : text.substr(0, most - 3) + "...";
 }
 
 std::string Hex(const Rgb& c) {
@@ -196,16 +205,20 @@ TileDiagram DiagramOf(const TileTypes& types, int type) {
         if (strength > kMostStrengthTicks || strength < 0) text += " (" + std::to_string(strength) + ")";
         // North and south centred inside their edges; west above the middle from the left, east
         // below it to the right, so that the four never meet.
-        const double size = FittedSize(text, inner, 12);
+        // A label is never cut: at the smallest size it may run past the edge, where an SVG
+        // drawing can still be zoomed into.
+        const double size = FittedSize(text, inner, 12, 5);
         switch (s) {
             case 0: d.labels.push_back({text, mid, 15 + size, 0, size}); break;
             case 2: d.labels.push_back({text, mid, side - 15, 0, size}); break;
-            case 3: d.labels.push_back({text, 7, mid - 4, -1, size}); break;
-            default: d.labels.push_back({text, side - 7, mid + 4 + size, 1, size}); break;
+            case 3: d.labels.push_back({text, 7, mid - 8, -1, size}); break;
+            default: d.labels.push_back({text, side - 7, mid + 8 + size, 1, size}); break;
         }
     }
+    // The caption shrinks to 7 pixels and is cut beyond: the name is in the inspector and the files.
     const std::string caption = "#" + std::to_string(type) + " " + types.names[t];
-    d.caption = {caption, mid, side + 13, 0, FittedSize(caption, side + kDiagramGap - 4, 11)};
+    const double room = side + kDiagramGap - 4, size = FittedSize(caption, room, 11, 7);
+    d.caption = {Fitted(caption, room, size), mid, side + 13, 0, size};
     return d;
 }
 

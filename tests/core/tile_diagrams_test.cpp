@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "GrownL.h"
 #include "PngFile.h"
 #include "SimulatorFixtures.h"
@@ -146,4 +147,51 @@ TEST(TileDiagrams, TilesOfAnAssemblyAtTheirPositions) {
     EXPECT_NE(svg.find("<g transform=\"translate(120,240)\">"), std::string::npos);
     EXPECT_FALSE(AssemblyDiagramSvg(l.simulator, SiteBox{0, 0, 1000, 1000}, svg, out));
     EXPECT_NE(out.Text().find("zoom in"), std::string::npos);
+}
+
+// vantrel-cli sheet: a shape's tileset or a tileset file, the types chosen by name, the refusals.
+TEST(TileDiagrams, SheetCommand) {
+    TempDir dir;
+    const std::string shape = std::string(VANTREL_TEST_DATA) + "/../examples/sierpinski.pts";
+    CliRun run = RunCli({"sheet", shape, "--type", "SEED", "--type", "{(0,0)V}M1L|-99|M0L|-99", "--columns",
+                         "1", "-o", dir / "l.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Tile type sheet of 2 tile types written to '" + dir / "l.svg" + "'\n");
+    const std::string svg = ReadWholeFile(dir / "l.svg");
+    EXPECT_EQ(Count(svg, "<g transform"), 2);
+    EXPECT_NE(svg.find(">#0 SEED</text>"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"152\""), std::string::npos);  // one column
+
+    // The generated tileset written and drawn from its file: the same sheet of all 333 types.
+    ASSERT_EQ(RunCli({"generate", shape, "--tileset", dir / "l.tds", "--seed", dir / "l.tdp"}).status, 0);
+    run = RunCli({"sheet", dir / "l.tds", "-o", dir / "all.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Count(ReadWholeFile(dir / "all.svg"), "<g transform"), 333);
+    run = RunCli({"sheet", shape, "-o", dir / "all2.svg"});
+    EXPECT_EQ(ReadWholeFile(dir / "all2.svg"), ReadWholeFile(dir / "all.svg"));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"sheet", dir / "l.tds", "--type", "SEED", "--type", "nope", "-o", dir / "x.svg"},
+         2,
+         "No tile type is named 'nope'."},
+        {{"sheet", dir / "l.tds", "-o", dir / "x.pdf"}, 2, "expected a file name ending in .svg or .png"},
+        {{"sheet", dir / "l.tds"}, 2, "missing output file"},
+        {{"sheet", dir / "l.tds", "--columns", "0", "-o", dir / "x.svg"},
+         2,
+         "expected a number from 1 to 1000"},
+        {{"sheet", dir / "l.tds", "--type=", "-o", dir / "x.svg"}, 2, "an empty name"},
+        {{"sheet", dir / "none.tds", "-o", dir / "x.svg"}, 2, "none.tds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        run = RunCli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::ifstream(dir / "x.svg").good());
 }
