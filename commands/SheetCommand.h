@@ -6,6 +6,8 @@
 
 #include "model/CommandResult.h"
 #include "model/Messages.h"
+#include "model/PointSet.h"
+#include "tiles/Tile.h"
 
 namespace vantrel::commands {
 
@@ -25,6 +27,14 @@ struct SheetRequest {
 // error line, for an input that cannot be read, a name that names no type, or a sheet that
 // cannot be written (the output may not be the input).
 model::CommandResult RunTileSheet(const SheetRequest& request, model::MessageSink& out);
+
+// The same for tiles held in memory (a Python Tileset), and for the tileset of a shape's points
+// made in memory (quadrant 0..3, or -1 to choose it from the points).
+model::CommandResult WriteSheetOfTiles(const tiles::Tileset& tiles, const std::vector<std::string>& names,
+                                       int columns, const std::string& path, model::MessageSink& out);
+model::CommandResult WriteSheetOfShape(const model::PointSet& points, int quadrant,
+                                       const std::vector<std::string>& names, int columns,
+                                       const std::string& path, model::MessageSink& out);
 
 }  // namespace vantrel::commands
 
