@@ -161,6 +161,19 @@ bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
                       const SimulationOptions& runOptions, MessageSink& out) {
+    if (!CheckStart(tileTypes, seedTiles, runOptions, out)) return false;
+    types = &tileTypes;
+    seeds = seedTiles;
+    options = runOptions;
+    MakeFaceTables();
+    SetBounds();
+    listener = nullptr;
+    reference = nullptr;
+    return PlaceSeeds(out);
+}
+
+bool Simulator::CheckStart(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
+                           const SimulationOptions& runOptions, MessageSink& out) const {
     if (runOptions.temperature <= 0) {
         out.Error("The temperature must be above 0.\n");
         return false;
@@ -204,7 +217,11 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out) ||
         !SeedsFitInMemory(seedTiles, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out))
         return false;
-    types = &tileTypes;
+    return true;
+}
+
+void Simulator::MakeFaceTables() {
+    const TileTypes& tileTypes = *types;
     // A tile's side without glue turns its neighbour noGlueFace, a face of its own, so that the
     // faces of a site tell a tile without glue from no tile.
     noGlueFace = static_cast<uint32_t>(tileTypes.faceGlue.size());
@@ -229,8 +246,6 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
             if (tileTypes.glues[t].strength[s] > 0 || tileTypes.PartnersBegin(g) != tileTypes.PartnersEnd(g))
                 outputs[t] |= 1 << s;
         }
-    seeds = seedTiles;
-    options = runOptions;
     // The sides whose glue alone binds some tile type across them with the temperature: the
     // empty position there can take a tile whatever else it faces.
     bindsAlone.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
@@ -257,6 +272,9 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     looks.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
     for (int t = 0; t < tileTypes.Count(); ++t)
         looks[t] = static_cast<uint8_t>(outputs[t] | bindsAlone[t] << 4);
+}
+
+void Simulator::SetBounds() {
     originX = seeds[0].x;
     originY = seeds[0].y;
     // The bounds relative to the origin, within reach of it, computed without overflow.
@@ -280,9 +298,6 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
         boundMinY = std::max(reachMinY, ClampReach(relative(options.box.minY, originY)));
         boundMaxY = std::min(reachMaxY, ClampReach(relative(options.box.maxY, originY)));
     }
-    listener = nullptr;
-    reference = nullptr;
-    return PlaceSeeds(out);
 }
 
 void Simulator::Reset() {

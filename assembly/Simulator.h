@@ -310,6 +310,12 @@ private:
     const std::vector<int32_t>& CompetitorsAt(const Site& site);
 
     void Clear();
+    // Start's parts: the refusals of a bad seed, option or size (one line to out); the tables of
+    // faces, outputs and looks of the tile types; the origin, reach and bounds.
+    bool CheckStart(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
+                    const SimulationOptions& runOptions, model::MessageSink& out) const;
+    void MakeFaceTables();
+    void SetBounds();
     bool PlaceSeeds(model::MessageSink& out);
     template <class Cell>
     long long RunCells(long long attachments);
