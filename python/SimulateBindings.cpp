@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -73,11 +74,12 @@ long long LimitedArg(py::handle value, LimitId id) {
     return n;
 }
 
-bool IsTdsPath(py::handle what) {
-    if (!(PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__")))
-        return false;
-    return IsTilesetFileName(PathArg(what));
+// A str, bytes or os.PathLike argument: a file's path.
+bool IsPathArg(py::handle what) {
+    return PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__");
 }
+
+bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
 
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
@@ -124,7 +126,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             const PyShape shape = ShapeArg(shapeArg);
             checkPoints = shape.points;
             checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
-            checkName = py::isinstance<PyShape>(shapeArg) ? ShapeRepr(shape) : PathArg(shapeArg);
+            checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
         }
         PyTileset read;
         const PyTileset* tileset = nullptr;
@@ -148,8 +150,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         points = shape.points;
         quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
         fromShape = true;
-        // A shape held in memory is named by its repr in the report.
-        report.input = py::isinstance<PyShape>(what) ? ShapeRepr(shape) : PathArg(what);
+        // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
+        report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
     }
 
     auto result = std::make_unique<PySimulation>();
@@ -175,8 +177,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
         if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
-            RaiseInvalidFractal(reason, lines);
-        throw py::value_error(reason);
+            RaiseInvalidFractal(reason, lines, outcome.code);
+        RaiseCommandValueError(reason, outcome.code);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
     result->json = ReportJson(report);
@@ -363,15 +365,16 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     std::vector<uint8_t> rgb;
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
     bool written = false;
+    int err = 0;
     CollectingSink messages;
     {
         py::gil_scoped_release release;
+        errno = 0;
         written = WritePng(path, width, height, rgb, messages);
+        err = errno;
     }
-    if (!written)
-        RaiseOSError(
-            0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
-            path);
+    // The exception names the path itself: OSError's text is "[Errno N] Cannot write picture: 'path'".
+    if (!written) RaiseOSError(err, "Cannot write picture", path);
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ struct StepsOutcome {
 // Raises InvalidFractal with the failure's own line when the steps failed, and issues the
 // large-tileset warning.
 void Conclude(const StepsOutcome& outcome) {
-    if (!outcome.report.result.Ok()) RaiseInvalidFractal(outcome.report.result.message, outcome.lines);
+    if (!outcome.report.result.Ok())
+        RaiseInvalidFractal(outcome.report.result.message, outcome.lines, outcome.report.result.code);
     if (outcome.largeCount > 0) IssueLargeTilesetWarning(outcome.largeCount);
 }
 
@@ -119,7 +120,8 @@ long long CountTileTypes(py::handle shapeArg, py::handle quadrantArg) {
         py::gil_scoped_release release;
         report = CountTileTypesSteps(shape.points, quadrant, nullptr, messages);
     }
-    if (!report.result.Ok()) RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()));
+    if (!report.result.Ok())
+        RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()), report.result.code);
     return report.tileCount;
 }
 
@@ -164,6 +166,9 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrantArg, py::handle progr
 // Refuses a file that cannot be opened for reading with OSError before the reader sees it, so
 // that a missing file and a file with bad content raise different exceptions.
 void CheckReadable(const std::string& path, const char* what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        RaiseOSError(EISDIR, std::string("Failed to read ") + what, path);
     errno = 0;
     std::ifstream probe(path);
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
