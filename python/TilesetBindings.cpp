@@ -39,6 +39,11 @@ namespace vantrel::python {
 
 namespace py = pybind11;
 
+py::object StrengthObject(Strength strength) {
+    if (strength.IsWhole()) return py::int_(strength.WholeValue());
+    return py::float_(static_cast<double>(strength.Units()) / static_cast<double>(Strength::kUnitsPerWhole));
+}
+
 namespace {
 
 py::tuple GluesTuple(const PyTileType& type) {
@@ -46,7 +51,7 @@ py::tuple GluesTuple(const PyTileType& type) {
     for (int s = 0; s < 4; ++s) {
         py::object label =
             type.glues[s].first ? py::object(py::str(*type.glues[s].first)) : py::object(py::none());
-        glues[s] = py::make_tuple(label, type.glues[s].second);
+        glues[s] = py::make_tuple(label, StrengthObject(type.glues[s].second));
     }
     return glues;
 }
@@ -55,7 +60,7 @@ py::tuple GluesTuple(const PyTileType& type) {
 py::object SideGlue(const PyTileType& type, int side) {
     const auto& glue = type.glues[side];
     if (!glue.first) return py::none();
-    return py::make_tuple(py::str(*glue.first), glue.second);
+    return py::make_tuple(py::str(*glue.first), StrengthObject(glue.second));
 }
 
 // Counts the generated tiles without keeping them, checking for Ctrl+C between batches.
