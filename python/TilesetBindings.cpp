@@ -251,7 +251,8 @@ One tile type of a tileset, as its record in the .tds file shows it.
 
 TileType(name, north=None, east=None, south=None, west=None, color=None, label="")
 makes one: each side None (no glue) or a (label, strength) pair, the strength
-a whole number from 0 to 2**30 (an int, or a float such as 2.0); color a
+from 0 to 2**30, an int or a float of at most six decimal places (held
+exactly as its decimal text: 0.1 is 0.1); color a
 TILECOLOR text such as "RGB(255,0,0)" or an (r, g, b) tuple. Texts with a
 line end or a NUL byte, or with blanks at an end, raise ValueError.
 
