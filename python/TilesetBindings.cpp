@@ -251,7 +251,7 @@ One tile type of a tileset, as its record in the .tds file shows it.
 
 TileType(name, north=None, east=None, south=None, west=None, color=None, label="")
 makes one: each side None (no glue) or a (label, strength) pair, the strength
-from 0 to 2**30, an int or a float of at most six decimal places (held
+from 0 to 2^30, an int or a float of at most six decimal places (held
 exactly as its decimal text: 0.1 is 0.1); color a
 TILECOLOR text such as "RGB(255,0,0)" or an (r, g, b) tuple. Texts with a
 line end or a NUL byte, or with blanks at an end, raise ValueError.
@@ -260,7 +260,8 @@ name, label: the TILENAME and LABEL texts; color: the TILECOLOR text such as
 "RGB(255,0,0)", or "" when the record has none; glues: the four sides north,
 east, south, west as (label, strength) pairs, label None for a side without
 glue ("-99" in the file); north, east, south, west: each side as the
-constructor takes it. replace(**changes) gives a copy with some fields changed.
+constructor takes it. replace(name=..., north=..., ...) gives a copy with the fields
+given changed.
 
     >>> t = vantrel.TileType("A", north=("g", 2), east=("h", 1), color=(255, 0, 0))
     >>> t.north, t.south, t.color
