@@ -245,7 +245,10 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
     return result;
 }
 
-void BindTileset(py::module_& module) {
+namespace {
+
+// TileType: its constructor, fields and glues.
+void BindTileTypeClass(py::module_& module) {
     py::class_<PyTileType>(module, "TileType", R"doc(
 One tile type of a tileset, as its record in the .tds file shows it.
 
@@ -307,7 +310,10 @@ given changed.
             return "<vantrel.TileType " + py::repr(py::str(t.name)).cast<std::string>() +
                    " glues=" + py::repr(GluesTuple(t)).cast<std::string>() + ">";
         });
+}
 
+// Tileset: its constructor, the sequence of tile types, seeds, read and write.
+void BindTilesetClass(py::module_& module) {
     py::class_<PyTileset>(module, "Tileset", R"doc(
 The tile types of a tileset in file order, with its seed tiles.
 
@@ -420,7 +426,10 @@ OSError when a file cannot be written.
             if (t.quadrant >= 0) text += ", quadrant " + std::to_string(t.quadrant + 1);
             return text + ">";
         });
+}
 
+// Validation: what validate() found.
+void BindValidationClass(py::module_& module) {
     py::class_<PyValidation>(module, "Validation", R"doc(
 What validate found for a legal fractal definition: tile_count, the number of
 tile types its tileset has; quadrant, the quadrant 1..4 it was checked in;
@@ -433,7 +442,10 @@ messages, the lines vantrel-cli validate prints.
             return "<vantrel.Validation: " + std::to_string(v.tileCount) + " tile types, quadrant " +
                    std::to_string(v.quadrant) + ">";
         });
+}
 
+// validate, count_tile_types and generate.
+void BindTilesetFunctions(py::module_& module) {
     module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(),
                R"doc(validate(shape, quadrant=None)
 --
@@ -481,6 +493,15 @@ progress(done, total) with the tile types built so far and their number,
 between blocks of tiles (at most every 0.1 s, and once at the end); an
 exception it raises stops the generation and passes on.
 )doc");
+}
+
+}  // namespace
+
+void BindTileset(py::module_& module) {
+    BindTileTypeClass(module);
+    BindTilesetClass(module);
+    BindValidationClass(module);
+    BindTilesetFunctions(module);
 }
 
 }  // namespace vantrel::python
