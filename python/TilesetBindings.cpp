@@ -313,8 +313,39 @@ given changed.
 }
 
 // Tileset: its constructor, the sequence of tile types, seeds, read and write.
+// Tileset.read and Tileset.write: the tileset's files.
+void BindTilesetFiles(py::class_<PyTileset>& tileset) {
+    tileset
+        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+                    R"doc(read(tds_path, tdp_path=None)
+--
+
+read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
+
+Reads a .tds tileset file and its .tdp seed file (by default the tileset
+file's name with the extension .tdp): records with their keys in any order,
+TILECOLOR optional, Windows line ends; unknown keys are skipped with a
+warning line, kept in messages. An xgrow .tiles file or an stxg YAML
+tileset (told by extension or content) is read too, with its own seed
+unless tdp_path names a seed file. Raises OSError when a file cannot be opened
+and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
+bad content. Written back with write(), a tileset gives the same bytes.
+)doc")
+        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+             R"doc(write(self, tds_path, tdp_path=None)
+--
+
+write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
+
+Writes the tileset file (.tds) and the seed file (.tdp, by default the
+tileset file's name with the extension .tdp), byte for byte as vantrel-cli
+generate writes them. Raises ValueError when both name the same file and
+OSError when a file cannot be written.
+)doc");
+}
+
 void BindTilesetClass(py::module_& module) {
-    py::class_<PyTileset>(module, "Tileset", R"doc(
+    py::class_<PyTileset> tileset(module, "Tileset", R"doc(
 The tile types of a tileset in file order, with its seed tiles.
 
 Tileset(tiles, seeds=None, temperature=2) makes one from TileType objects
@@ -336,7 +367,8 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
 1..4 the tileset was generated for and base the side of its generator (None
 for a tileset read from files). Tilesets are equal when their tile types
 are written alike and their seeds agree; they hash, pickle and copy.
-)doc")
+)doc");
+    tileset
         .def(
             py::init([](py::handle tiles, py::handle seeds, py::handle temperature) {
                 return MakeTileset(tiles, seeds, temperature);
@@ -395,37 +427,12 @@ are written alike and their seeds agree; they hash, pickle and copy.
             },
             "The side of the generator the tileset was generated from (2 for the Sierpinski L); None\n"
             "for a tileset read from files.")
-        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-                    R"doc(read(tds_path, tdp_path=None)
---
-
-read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
-
-Reads a .tds tileset file and its .tdp seed file (by default the tileset
-file's name with the extension .tdp): records with their keys in any order,
-TILECOLOR optional, Windows line ends; unknown keys are skipped with a
-warning line, kept in messages. An xgrow .tiles file or an stxg YAML
-tileset (told by extension or content) is read too, with its own seed
-unless tdp_path names a seed file. Raises OSError when a file cannot be opened
-and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
-bad content. Written back with write(), a tileset gives the same bytes.
-)doc")
-        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-             R"doc(write(self, tds_path, tdp_path=None)
---
-
-write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
-
-Writes the tileset file (.tds) and the seed file (.tdp, by default the
-tileset file's name with the extension .tdp), byte for byte as vantrel-cli
-generate writes them. Raises ValueError when both name the same file and
-OSError when a file cannot be written.
-)doc")
         .def("__repr__", [](const PyTileset& t) {
             std::string text = "<vantrel.Tileset of " + std::to_string(t.tiles.size()) + " tile types";
             if (t.quadrant >= 0) text += ", quadrant " + std::to_string(t.quadrant + 1);
             return text + ">";
         });
+    BindTilesetFiles(tileset);
 }
 
 // Validation: what validate() found.
