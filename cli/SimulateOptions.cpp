@@ -11,10 +11,13 @@
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
 #include "model/Limits.h"
+#include "tiles/Strength.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
 using namespace vantrel::commands;
+using vantrel::tiles::ParseStrength;
+using vantrel::tiles::Strength;
 
 namespace vantrel::cli {
 
@@ -135,11 +138,21 @@ const SimulateOption kSimulateOptions[] = {
                    SimulateRequest& request) { return ReadPath(option, value, request.shapePath); }},
     {"--temperature",
      [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         // A whole number, or a decimal held exactly ("1.5"), in the same range.
          long long n = 0;
          std::string error = ReadLimited(LimitId::Temperature, option, value, n);
-         request.options.temperature = static_cast<int>(n);
+         if (error.empty()) {
+             request.options.temperature = Strength::Whole(n);
+         } else {
+             Strength exact;
+             if (!ParseStrength(value, Strength::Whole(LimitOf(LimitId::Temperature).least),
+                                Strength::Whole(LimitOf(LimitId::Temperature).most), exact)
+                      .empty())
+                 return error;
+             request.options.temperature = exact;
+         }
          request.temperatureGiven = true;
-         return error;
+         return std::string();
      }},
     {"--order",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {

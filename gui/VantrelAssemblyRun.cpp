@@ -49,7 +49,7 @@ void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled, messages)) return false;
+    if (!CompileTileTypes(tiles, newSource.rules, compiled, messages)) return false;
     timer.Stop();
     StopWorker();
     playing = false;
