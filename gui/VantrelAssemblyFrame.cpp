@@ -52,6 +52,11 @@ void VantrelAssemblyFrame::BuildMenus() {
     wxMenu* fileMenu = new wxMenu;
     fileMenu->Append(ID_ASSEMBLY_EXPORT, "&Export View as PNG...\tCtrl+E",
                      "Save the whole assembly at a scale, or the area in view, as a PNG picture");
+    fileMenu->Append(ID_ASSEMBLY_EXPORT_SVG, "Export View as &SVG...",
+                     "Save the tiles in view as diagrams: glue labels and strengths on each side");
+    fileMenu->Append(
+        ID_ASSEMBLY_EXPORT_SHEET, "Export &Tile Type Sheet...",
+        "Save the tile types listed (every type, or those the search found) as diagrams, SVG or PNG");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_CLOSE, "&Close\tCtrl+W", "Close the assembly window");
     wxMenu* viewMenu = new wxMenu;
@@ -274,6 +279,8 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_COLOUR_BY: ApplyColouring(); break;
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
+        case ID_ASSEMBLY_EXPORT_SVG: ExportViewSvg(); break;
+        case ID_ASSEMBLY_EXPORT_SHEET: ExportTypeSheet(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
         case ID_ASSEMBLY_NOTES: ShowProblem(event.GetSelection(), true); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
@@ -331,6 +338,8 @@ void VantrelAssemblyFrame::UpdateControls() {
     bar->Enable(ID_ASSEMBLY_STEP_BACK, canStepBack);
     bar->Enable(ID_ASSEMBLY_RESET, loaded);
     bar->Enable(ID_ASSEMBLY_EXPORT, loaded);
+    bar->Enable(ID_ASSEMBLY_EXPORT_SVG, loaded);
+    bar->Enable(ID_ASSEMBLY_EXPORT_SHEET, loaded);
 }
 
 void VantrelAssemblyFrame::ShowPointerText(const wxString& text) { SetStatusText(text, 1); }

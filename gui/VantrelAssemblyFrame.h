@@ -105,7 +105,9 @@ enum AssemblyId {
     ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
     ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
     ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
-    ID_ASSEMBLY_TYPE_LIST = 726     // the list of tile types
+    ID_ASSEMBLY_TYPE_LIST = 726,    // the list of tile types
+    ID_ASSEMBLY_EXPORT_SVG = 727,   // File > Export View as SVG...
+    ID_ASSEMBLY_EXPORT_SHEET = 728  // File > Export Tile Type Sheet...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -150,6 +152,11 @@ public:
     void FitAssembly();
     // Asks for the export settings and a .png file and writes the picture.
     void ExportView();
+    // Asks for a .svg file and writes the tiles in view as diagrams (pictures/TileDiagrams.h).
+    void ExportViewSvg();
+    // Asks for a .svg or .png file and writes the tile type sheet of the types the list shows
+    // (every type, or those its search found).
+    void ExportTypeSheet();
     // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
     // pixels a tile or more, and outlines its position until the next pick.
     void ShowProblem(int index, bool notes = false);
