@@ -29,6 +29,7 @@ bool ReadTilesetOfAnyKind(const std::string& path, LoadedTileset& read, MessageS
         read.tiles = std::move(foreign.tiles);
         read.seeds = std::move(foreign.seeds);
         read.temperature = foreign.temperature;
+        read.rules = std::move(foreign.rules);
         return true;
     }
     return ReadTilesetFile(path, read.tiles, out, stop);

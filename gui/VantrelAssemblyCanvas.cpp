@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/VantrelAssemblyFrame.h"
+#include "pictures/FractalMarks.h"
 #include "pictures/TileDiagrams.h"
 
 using namespace vantrel::assembly;
@@ -87,6 +88,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
             else
                 RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view,
                                    owner.Summaries(), 0, size.y, pixels.data());
+            MarkFractalDifferences(owner.FractalDifferences(), view, 0, size.y, pixels.data());
             lastTile =
                 owner.GetSimulator().Attachments() > 0 && owner.GetSimulator().LastPlaced(lastX, lastY);
         } else {
@@ -133,8 +135,12 @@ void VantrelAssemblyCanvas::DrawStrengthTicks(wxDC& dc) {
             const TileGlues& glues = types.glues[static_cast<std::size_t>(type)];
             const long long length = side / 4, gap = std::max(2LL, side / 8), mid = side / 2;
             for (int s = 0; s < 4; ++s) {
+                // A whole strength is its ticks (at most kMostStrengthTicks); a fractional one none.
+                const long long whole = glues.strength[s].WholeValue();
                 const int ticks =
-                    std::min(kMostStrengthTicks, std::max(0, static_cast<int>(glues.strength[s])));
+                    glues.strength[s].IsWhole()
+                        ? static_cast<int>(std::min<long long>(kMostStrengthTicks, std::max(0LL, whole)))
+                        : 0;
                 if (glues.glue[s] == kNoGlue) continue;
                 for (int k = 0; k < ticks; ++k) {
                     const long long at = mid + (2 * k - (ticks - 1)) * gap / 2;
