@@ -12,6 +12,7 @@
 #include <wx/wrapsizer.h>
 
 #include "gui/VantrelAssemblyCanvas.h"
+#include "gui/VantrelFrame.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;
@@ -72,10 +73,13 @@ void VantrelAssemblyFrame::BuildMenus() {
     runMenu->Append(ID_ASSEMBLY_STEP_BACK, "Step &Back\tF8",
                     "One attachment back: grow again to one tile fewer");
     runMenu->Append(ID_ASSEMBLY_RESET, "&Reset\tCtrl+R", "Back to the seed");
+    wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_HELP, "&Help\tF1", "The help book's page on the assembly window");
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(viewMenu, "&View");
     menuBar->Append(runMenu, "&Run");
+    menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
 }
 
@@ -288,6 +292,11 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case wxID_ZOOM_IN: ZoomIn(); break;
         case wxID_ZOOM_OUT: ZoomOut(); break;
         case wxID_CLOSE: Close(true); break;
+        case wxID_HELP:
+            // The editor's help book, opened by the frame that opened this window.
+            if (auto* editor = dynamic_cast<VantrelFrame*>(GetParent()))
+                editor->ShowHelpPage("assembly.html");
+            break;
         default: event.Skip(); break;
     }
 }
