@@ -72,9 +72,9 @@ class wxNotebook;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
-    wxString name;         // the shape or tileset file's name, or "the drawing"
-    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
-    std::string seedFile;  // a tileset file's seed file
+    wxString name;                       // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;                   // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;                // a tileset file's seed file
     vantrel::tiles::TilesetRules rules;  // a tileset file's glue interactions and double tiles
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
@@ -108,7 +108,9 @@ enum AssemblyId {
     ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
     ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
     ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
-    ID_ASSEMBLY_TYPE_LIST = 726     // the list of tile types
+    ID_ASSEMBLY_TYPE_LIST = 726,    // the list of tile types
+    ID_ASSEMBLY_EXPORT_SVG = 727,   // File > Export View as SVG...
+    ID_ASSEMBLY_EXPORT_SHEET = 728  // File > Export Tile Type Sheet...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -153,6 +155,11 @@ public:
     void FitAssembly();
     // Asks for the export settings and a .png file and writes the picture.
     void ExportView();
+    // Asks for a .svg file and writes the tiles in view as diagrams (pictures/TileDiagrams.h).
+    void ExportViewSvg();
+    // Asks for a .svg or .png file and writes the tile type sheet of the types the list shows
+    // (every type, or those its search found).
+    void ExportTypeSheet();
     // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
     // pixels a tile or more, and outlines its position until the next pick.
     void ShowProblem(int index, bool notes = false);
@@ -308,7 +315,6 @@ private:
     std::vector<vantrel::assembly::FractalDifference> fractalDifferences;
     std::string fractalProblem;  // the entry's text; "" when the check passed or was not made
     long long fractalX = 0, fractalY = 0;
-    wxWindow* differenceLegend = nullptr;           // the marks' legend, shown with the marks
     std::vector<vantrel::assembly::Problem> notes;  // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame
