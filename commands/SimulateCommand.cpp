@@ -354,10 +354,10 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (report.differenceFound && events) events->Stream() << report.difference.text << '\n';
 
     if (!request.comparePath.empty()) {
-        // The other tileset grown within the same bounds and limit, at its own temperature
-        // unless one was given.
-        // Laid on the main run at its first seed tile: a tileset and its export, which places the
-        // seed elsewhere, compare as the same.
+        // The other tileset grown within the same bounds and limit (both assemblies are held at
+        // once), at its own temperature unless one was given, and laid on the main run at its
+        // first seed tile: a tileset and its export, which places the seed elsewhere, compare as
+        // the same.
         SimulationOptions grownAs = options;
         grownAs.checks = false;
         const long long dx = input.seeds[0].x - other.seeds[0].x, dy = input.seeds[0].y - other.seeds[0].y;
