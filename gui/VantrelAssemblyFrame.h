@@ -70,9 +70,9 @@ class wxNotebook;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
-    wxString name;         // the shape or tileset file's name, or "the drawing"
-    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
-    std::string seedFile;  // a tileset file's seed file
+    wxString name;                       // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;                   // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;                // a tileset file's seed file
     vantrel::tiles::TilesetRules rules;  // a tileset file's glue interactions and double tiles
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
