@@ -288,9 +288,30 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     // The tileset to compare with, read before the long run so that a bad file stops it early.
     LoadedTileset other;
     TileTypes otherTypes;
+    if (!request.comparePath.empty() && !IsTilesetFileName(request.comparePath)) {
+        // A shape: its generated tileset, grown from SEED as simulate grows a shape's.
+        if (!request.compareSeedPath.empty())
+            return Fail(
+                out, "--compare-seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).");
+        PointSet points;
+        int drawnIn = 0;
+        if (!LoadShape(request.comparePath, points, drawnIn, out))
+            return Fail(out, ReadFailureMessage(request.comparePath));
+        CollectingSink kept;
+        PreparedTileset prepared;
+        const GenerationReport generated = PrepareTileset(points, drawnIn, prepared, kept);
+        if (!generated.result.Ok()) {
+            kept.ForwardTo(out);
+            return Fail(out, "The shape '" + request.comparePath + "' to compare with has no tileset.",
+                        CommandResult::Kind::Invalid);
+        }
+        other.tiles = std::move(prepared.tiles);
+        other.seeds.push_back({"SEED", prepared.seedX, prepared.seedY, prepared.seedType});
+    } else if (!request.comparePath.empty() &&
+               !LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out)) {
+        return FailedAsSaid(out);
+    }
     if (!request.comparePath.empty()) {
-        if (!LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out))
-            return FailedAsSaid(out);
         if (other.seeds.empty())
             return Fail(out, "The tileset '" + request.comparePath + "' has no seed tile.");
         if (!CompileTileTypes(other.tiles, otherTypes, out)) return FailedAsSaid(out);
@@ -333,10 +354,10 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (report.differenceFound && events) events->Stream() << report.difference.text << '\n';
 
     if (!request.comparePath.empty()) {
-        // The other tileset grown within the same bounds and limit, at its own temperature
-        // unless one was given.
-        // Laid on the main run at its first seed tile: a tileset and its export, which places the
-        // seed elsewhere, compare as the same.
+        // The other tileset grown within the same bounds and limit (both assemblies are held at
+        // once), at its own temperature unless one was given, and laid on the main run at its
+        // first seed tile: a tileset and its export, which places the seed elsewhere, compare as
+        // the same.
         SimulationOptions grownAs = options;
         grownAs.checks = false;
         const long long dx = input.seeds[0].x - other.seeds[0].x, dy = input.seeds[0].y - other.seeds[0].y;

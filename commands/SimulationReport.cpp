@@ -412,6 +412,7 @@ std::string ReportJson(const SimulationReport& r) {
                                      {"stage", r.fractal.stage + 1},
                                      {"levels", r.fractal.levels},
                                      {"message", r.fractalMessage},
+                                     {"coverage", FractalCoverage(r.fractal)},
                                      {"positions", r.fractal.counts.positions},
                                      {"stage_one_tiles", r.fractal.counts.stageOneTiles},
                                      {"fibre_tiles", r.fractal.counts.fibreTiles},

@@ -242,6 +242,8 @@ public:
     void ShowAbout();
     // Opens the help viewer on the contents of the help book.
     void ShowHelp();
+    // The help book opened on page (a file of the book, "assembly.html"); nothing without a book.
+    void ShowHelpPage(const wxString& page);
     // The text of the About box.
     static wxString AboutText();
 

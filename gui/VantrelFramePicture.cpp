@@ -98,13 +98,14 @@ void VantrelFrame::SimulateAssembly() {
     std::vector<SeedPlacement> seeds;
     FractalShape shape;
     bool ready = false;
+    CommandResult why;
     {
         wxBusyCursor busy;
         if (shapePoints.Size() == 0) {
             Messages().Error("No points have been selected.  Please select a set of connected points.\n");
         } else {
             try {
-                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape);
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape, &why);
             } catch (const std::bad_alloc&) {
                 Messages().Error("Out of memory while generating the tileset.\n");
             }
@@ -112,9 +113,13 @@ void VantrelFrame::SimulateAssembly() {
         }
     }
     if (!ready) {
+        // A legal drawing whose tileset is beyond what can be generated is refused for that.
         dialogs.messageBox(
-            "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
-            "The messages say why.",
+            why.code == "too_many_tile_types"
+                ? "The drawing's tileset would have too many tile types to simulate.\n"
+                  "The messages say how many."
+                : "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
+                  "The messages say why.",
             "Simulate Assembly", wxOK | wxICON_ERROR, this);
         return;
     }

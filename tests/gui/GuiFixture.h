@@ -35,6 +35,7 @@ class FrameTest : public ::testing::Test {
 public:
     // The state of any frame, for tests that make a frame of their own.
     static wxHtmlHelpController* HelpControllerOf(VantrelFrame* f) { return f->helpController.get(); }
+    static CellGrid& GridOf(VantrelFrame* f) { return f->grid; }
 
 protected:
     void SetUp() override { ShowNewFrame(); }

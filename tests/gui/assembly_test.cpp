@@ -293,11 +293,20 @@ TEST_F(AssemblyTest, SimulateAssemblyRefusesAnIllegalDrawing) {
     struct Case {
         std::vector<std::pair<int, int>> cells;
         const char* pane;
+        const char* box;  // the box's first line
     };
+    const char* const illegal =
+        "The drawing is not a legal fractal definition, so it has no tileset to simulate.";
+    // A filled 30 x 30 square is legal, but its tileset is beyond what can be generated.
+    std::vector<std::pair<int, int>> square;
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) square.emplace_back(x, y);
     const Case cases[] = {
-        {{}, "No points have been selected."},
-        {{{1, 0}, {0, 1}}, "The origin point (0, 0) must be selected"},
-        {{{0, 0}, {1, 0}, {3, 3}}, "ERROR"},
+        {{}, "No points have been selected.", illegal},
+        {{{1, 0}, {0, 1}}, "The origin point (0, 0) must be selected", illegal},
+        {{{0, 0}, {1, 0}, {3, 3}}, "ERROR", illegal},
+        {square, "tile types; at most 1000000 can be generated.",
+         "The drawing's tileset would have too many tile types to simulate."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pane);
@@ -307,6 +316,7 @@ TEST_F(AssemblyTest, SimulateAssemblyRefusesAnIllegalDrawing) {
         Command(ID_SIMULATE);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Simulate Assembly");
+        EXPECT_TRUE(boxes[0].text.StartsWith(c.box)) << boxes[0].text;
         EXPECT_NE(Pane().Find(c.pane), wxNOT_FOUND) << Pane();
         EXPECT_EQ(Window(), nullptr);
     }
