@@ -141,6 +141,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             tileset = &read;
         }
         input.tiles = tileset->tiles;
+        input.rules = tileset->rules;
         for (const SeedTile& s : tileset->seeds) input.seeds.push_back({s.type, s.x, s.y});
     } else {
         if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
