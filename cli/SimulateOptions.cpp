@@ -68,6 +68,8 @@ const char* const kSimulateUsage =
     "  --positions FILE     write \"x y name\" for every tile\n"
     "  --picture FILE       write a PNG picture of the assembly, north up, one pixel a position\n"
     "                       (blocks of 2, 4, 8... positions a pixel beyond 8192 pixels a side)\n"
+    "                       and, when the fractal check fails, the stage box with the positions\n"
+    "                       that differ marked: missing tiles green, extra tiles purple\n"
     "  --picture-size W     draw the picture at most W pixels a side, at the largest of those\n"
     "                       scales that fits\n"
     "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
