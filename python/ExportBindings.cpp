@@ -67,7 +67,7 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         result = ExportWouldOverwrite(path, tileset.files, messages);
         if (result.Ok())
             result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
-                                       path, messages, stop);
+                                       path, messages, stop, tileset.rules);
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;

@@ -157,6 +157,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
             tileset = &read;
         }
         grow.input.tiles = tileset->tiles;
+        grow.input.rules = tileset->rules;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
