@@ -56,6 +56,12 @@ wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
     EVT_TIMER(ID_RECOVERY_COPY_TIMER, VantrelFrame::OnRecoveryCopyTimer)
 wxEND_EVENT_TABLE()
 
+wxString ChooseFileNamed(const VantrelDialogs& dialogs, const wxString& message, const wxString& wildcard,
+                         long style, const wxString& name) {
+    return dialogs.chooseFileNamed ? dialogs.chooseFileNamed(message, wildcard, style, name)
+                                   : dialogs.chooseFile(message, wildcard, style);
+}
+
 // The real dialogs behind the frame's dialog seam.
 static VantrelDialogs RealDialogs(wxWindow* frame) {
     VantrelDialogs d;
@@ -64,6 +70,11 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
     };
     d.chooseFile = [frame](const wxString& message, const wxString& wildcard, long style) {
         wxFileDialog dialog(frame, message, wxEmptyString, wxEmptyString, wildcard, style);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+    d.chooseFileNamed = [frame](const wxString& message, const wxString& wildcard, long style,
+                                const wxString& name) {
+        wxFileDialog dialog(frame, message, wxEmptyString, name, wildcard, style);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     };
     d.enterText = [frame](const wxString& prompt, const wxString& caption, const wxString& initial,
