@@ -14,6 +14,7 @@
 #include "gui/VantrelPictureDialogs.h"
 #include "resources/fit.xpm"
 #include "resources/info.xpm"
+#include "resources/line.xpm"
 #include "resources/mondrian.xpm"
 #include "resources/open.xpm"
 #include "resources/origin.xpm"
@@ -270,6 +271,8 @@ void VantrelFrame::BuildToolBar() {
                      "Draw with pencil");
     toolBar->AddTool(ID_RECTANGLE_TOOL, "Rectangle", wxBitmap(rectangle_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw/erase rectangular region");
+    toolBar->AddTool(ID_LINE_TOOL, "Line", wxBitmap(line_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Draw/erase a straight line: press on its first cell, release on its last");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
@@ -448,6 +451,7 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
         case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
         case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
+        case ID_LINE_TOOL: SelectTool(Tool::Line); break;
         case ID_QUADRANT_CHOICE: ChooseQuadrant(); break;
         case ID_FORWARD: Forward(); break;
         case ID_RESET: Reset(); break;
