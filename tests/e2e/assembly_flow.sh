@@ -48,6 +48,8 @@ CHOOSER=$(timeout 10 xdotool search --sync --onlyvisible --name '^Export view as
 [ -n "$CHOOSER" ] || fail "no file dialog for the picture"
 sleep 0.5
 xdotool windowfocus --sync "$CHOOSER"
+# The dialog suggests a name ("drawing-assembly.png"): it is replaced by the one typed.
+xdotool key ctrl+a
 xdotool type --delay 5 "$WORK/view.png"
 sleep 0.5
 # The first Return may only close the name field's completion popup.

@@ -55,6 +55,12 @@ protected:
             filePaths.pop_front();
             return path;
         };
+        // A save dialog with a suggested name: the name kept, then answered as chooseFile is.
+        frame->dialogs.chooseFileNamed = [this](const wxString& message, const wxString& wildcard, long style,
+                                                const wxString& name) {
+            suggestedNames.push_back(name);
+            return frame->dialogs.chooseFile(message, wildcard, style);
+        };
         frame->dialogs.chooseFileOfType = [this](const wxString& message, const wxString& wildcard,
                                                  long style, int& type) {
             fileRequests.push_back({message, wildcard, style, nullptr});
@@ -212,6 +218,7 @@ protected:
     int boxAnswer = wxOK;
     std::vector<ShownBox> fileRequests;  // text = message, caption = wildcard, style
     std::deque<wxString> filePaths;
+    std::vector<wxString> suggestedNames;  // the names the save dialogs suggested, in order
     std::deque<int> fileTypes;           // the item chosen in a dialog's type list
     std::vector<ShownBox> textRequests;  // text = prompt|initial, caption
     std::deque<wxString> textAnswers;

@@ -72,6 +72,9 @@ TEST_F(AssemblyTest, ExportPictureWritesTheGrid) {
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"194\" width=\"2\" height=\"2\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"200\" width=\"8\" height=\"2\"/>"), std::string::npos) << svg;
 
+    // The dialog suggested a name: the drawing's (not saved yet) and what the picture shows.
+    EXPECT_EQ(suggestedNames, (std::vector<wxString>{"drawing-grid.png", "drawing-grid.png"}));
+
     // Cancelled settings ask for no file; a failure is a box with the reason.
     answerPicture = false;
     Command(ID_EXPORT_PICTURE);

@@ -105,6 +105,9 @@ TEST_F(RecoveryTest, ALaterStageComesBackWithItsFileNamesAndDrawing) {
     ASSERT_EQ(Selected().size(), 16u);
 
     StartAgain(wxYES);
+    // The question names the drawing by its shape file.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Restore the unsaved drawing 'l.pts' from your last session?");
     EXPECT_EQ(frame->GetTitle(), "*l.pts - Vantrel");
     EXPECT_EQ(StageText()->GetValue(), "2");
     EXPECT_EQ(Selected().size(), 16u);
