@@ -19,6 +19,7 @@
 #include "commands/TilesetInput.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
+#include "pictures/AssemblyTexts.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
@@ -33,7 +34,11 @@ namespace vantrel::commands {
 namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
-const long long kBatch = 1 << 18;  // attachments between two looks at the clock
+// Attachments between two looks at the clock: at most kBatch, fewer while attachments are slow
+// (a batch is sized to last about kBatchSeconds), so that the progress line and a stop come on
+// time whatever the tileset.
+const long long kBatch = 1 << 18;
+const double kBatchSeconds = 0.05;
 
 // A failure of kind (Failed unless given) after its line, written to out as an error.
 CommandResult Fail(ErrorNotingSink& out, const std::string& line,
@@ -148,8 +153,15 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point shown = start;
+    long long batch = 1024;
     while (!simulator.Finished()) {
-        simulator.Run(kBatch);
+        const Clock::time_point begun = Clock::now();
+        simulator.Run(batch);
+        const double took = std::chrono::duration<double>(Clock::now() - begun).count();
+        if (took < kBatchSeconds / 2)
+            batch = std::min(kBatch, batch * 2);
+        else if (took > kBatchSeconds * 2)
+            batch = std::max(1LL, batch / 2);
         if (request.betweenBatches) request.betweenBatches();
         if (!request.progress) continue;
         const Clock::time_point now = Clock::now();
@@ -345,10 +357,12 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         if (report.comparison.tileB >= 0) report.compareOtherTile = otherTypes.names[report.comparison.tileB];
     }
 
+    std::vector<FractalDifference> differences;  // marked on the picture
     if (input.ChecksFractal()) {
         report.fractalChecked = true;
-        report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
-                                      input.seeds[0].y, options.threads);
+        report.fractal =
+            CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x, input.seeds[0].y,
+                         options.threads, request.picturePath.empty() ? nullptr : &differences);
         report.fractalMessage = FractalMessage(report.fractal);
     }
 
@@ -359,7 +373,23 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     // The picture before the report, so that a note about its scale is part of the report.
     SimulationPicture picture;
-    if (!request.picturePath.empty()) picture = MakeSimulationPicture(simulator, request.pictureSize, report);
+    if (!request.picturePath.empty()) {
+        picture = MakeSimulationPicture(simulator, request.pictureSize, report,
+                                        differences.empty() ? SiteBox()
+                                                            : StageBox(input.shape, report.stage - 1,
+                                                                       input.seeds[0].x, input.seeds[0].y));
+        if (!differences.empty()) {
+            const long long all = report.fractal.missing + report.fractal.extra;
+            report.notes.push_back(
+                "The picture marks " +
+                (static_cast<long long>(differences.size()) < all
+                     ? "the first " + GroupThousands(static_cast<long long>(differences.size())) +
+                           " of the " + GroupThousands(all)
+                     : "the " + GroupThousands(all)) +
+                (all == 1 ? " position that differs" : " positions that differ") +
+                " from the fractal: green where a tile is missing, purple where a tile is extra.");
+        }
+    }
 
     out.Message(ReportText(report));
 
@@ -373,7 +403,8 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
             request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
     if (!request.picturePath.empty())
-        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out);
+        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out,
+                                          differences.empty() ? nullptr : &differences);
     if (!request.jsonPath.empty()) {
         report.exitStatus = written ? report.exitStatus : 2;
         written &= WriteTextFile(

@@ -49,12 +49,14 @@ void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled, messages)) return false;
+    if (!CompileTileTypes(tiles, newSource.rules, compiled, messages)) return false;
     timer.Stop();
     StopWorker();
     playing = false;
     types = std::move(compiled);
     palette = MakePalette(types);
+    highlightedType = -1;
+    shownPalette = ColouringPalette(colourBy, types, newSource.shape.base > 0);
     seeds = newSeeds;
     source = newSource;
     loaded = true;
@@ -65,6 +67,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
         UpdateControls();
         return false;
     }
+    FillLegend();
     return true;
 }
 
@@ -108,6 +111,7 @@ bool VantrelAssemblyFrame::StartRun() {
     stopped = false;
     broken = false;
     problems.clear();
+    ClearFractalDifferences();
     problemList->Clear();
     notes.clear();
     noteList->Clear();
@@ -133,6 +137,7 @@ bool VantrelAssemblyFrame::StartRun() {
     FitAssembly();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
     return true;
@@ -167,6 +172,7 @@ void VantrelAssemblyFrame::Pause() {
     FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -184,6 +190,7 @@ void VantrelAssemblyFrame::Step() {
     FillProblemList();
     if (!stopped) ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateControls();
 }
 
@@ -193,6 +200,7 @@ void VantrelAssemblyFrame::StepBack() {
     StopWorker();
     stopped = false;
     problems.clear();
+    ClearFractalDifferences();
     problemList->Clear();
     notes.clear();
     noteList->Clear();
@@ -232,6 +240,7 @@ void VantrelAssemblyFrame::StepBack() {
     FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -439,9 +448,14 @@ void VantrelAssemblyFrame::StopRun() {
         try {
             wxBusyCursor busy;
             report.fractal = CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
-                                          simulator.Options().threads);
+                                          simulator.Options().threads, &fractalDifferences);
             report.fractalChecked = true;
             report.fractalMessage = FractalMessage(report.fractal);
+            if (!report.fractal.passed) {
+                fractalProblem = report.fractalMessage;
+                fractalX = report.fractal.x;
+                fractalY = report.fractal.y;
+            }
         } catch (const std::bad_alloc&) {
             messages.Warning("Out of memory while checking the assembly against the fractal.\n");
         }
@@ -452,7 +466,9 @@ void VantrelAssemblyFrame::StopRun() {
     messages.Message("\n" + text);
     ShowVerdict(VerdictOfReport(report));
     FillProblemList();
+    if (!fractalDifferences.empty()) FillLegend();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }

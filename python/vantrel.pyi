@@ -173,6 +173,11 @@ def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field
            quadrant: Optional[int] = None) -> List[str]:
     """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
 
+def tile_sheet(tileset: Union[Tileset, ShapeArg], path: PathLike, types: Optional[List[str]] = None,
+               columns: int = 0, quadrant: Optional[int] = None) -> None:
+    """Draws the tile types as diagrams (glue labels, a tick per unit of strength) on a grid, as SVG or
+    PNG, as `vantrel-cli sheet` does."""
+
 class Simulation:
     """One run of the aTAM simulator: its report and the assembly it grew."""
 

@@ -96,6 +96,19 @@ protected:
     bool PlayEnabled() const { return Window()->playButton->IsEnabled(); }
     bool StepEnabled() const { return Window()->stepButton->IsEnabled(); }
     wxListBox* Problems() const { return Window()->problemList; }
+    // The generator the window checks its assembly against, and what a failed check left.
+    FractalShape& CheckedShape() const { return Window()->source.shape; }
+    // Whether the legend below the view names the marks of a failed fractal check.
+    bool DifferenceLegendShown() const {
+        for (wxWindow* child : Window()->legendPanel->GetChildren()) {
+            wxStaticText* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel().StartsWith("missing: ")) return true;
+        }
+        return false;
+    }
+    std::pair<long long, long long> FirstDifference() const {
+        return {Window()->fractalX, Window()->fractalY};
+    }
     wxListBox* Notes() const { return Window()->noteList; }
     wxTextCtrl* Report() const { return Window()->reportText; }
     wxTextCtrl* BoxField() const { return Window()->boxText; }
