@@ -47,15 +47,15 @@ void KineticSimulator::Clear() {
     memberIndex.clear();
     memberBlocks.clear();
     classes.assign(kFirstClass, RateClass());
-    treeLeaves = 4;
-    tree.assign(treeLeaves * 2, 0.0);
+    classTotal.assign(kFirstClass, 0.0);
+    groupTotal.assign(1, 0.0);
+    groupDirty.assign(1, 0);
+    total = 0;
     detachByBond.assign(64, 0);
     detachBig.clear();
     attachByWeight.clear();
-    siteTable.assign(1024, SiteSlot());
-    sites.clear();
-    siteTypes.clear();
-    siteWeights.clear();
+    singleFaceClass.clear();
+    siteCache.assign(kSiteCacheSlots, SiteSlot());
     time = 0;
     attachments = detachments = refused = fissionTiles = tiles = 0;
     stop = KineticStop::Running;
@@ -130,6 +130,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     this->seeds = seeds;
     weights.assign(static_cast<std::size_t>(types.Count()), 1.0);
     if (!concentrations.empty()) weights = concentrations;
+    uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
     random.seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
@@ -177,6 +178,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     }
     for (const Place& p : placed)
         for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
+    FlushTree();
     return true;
 }
 
@@ -196,22 +198,8 @@ KineticSimulator::Place KineticSimulator::PlaceOf(int32_t rx, int32_t ry, bool m
     return p;
 }
 
-KineticSimulator::Place KineticSimulator::Toward(Place p, int side, bool make) {
+KineticSimulator::Place KineticSimulator::TowardOtherChunk(Place p, int side, bool make) {
     const int32_t x = p.at & 63, y = p.at >> 6;
-    switch (side) {
-        case 0:
-            if (y < 63) return {p.chunk, p.at + 64};
-            break;
-        case 1:
-            if (x < 63) return {p.chunk, p.at + 1};
-            break;
-        case 2:
-            if (y > 0) return {p.chunk, p.at - 64};
-            break;
-        default:
-            if (x > 0) return {p.chunk, p.at - 1};
-            break;
-    }
     const int32_t at = ChunkGrid::Offset(x + kDx[side], y + kDy[side]);
     const uint32_t next = grid.Neighbour(p.chunk, side);
     if (next != ChunkGrid::kNoChunk || !make) return {next, at};
@@ -224,10 +212,11 @@ bool KineticSimulator::Takes(int32_t rx, int32_t ry) const {
 
 long long KineticSimulator::Bond(int a, int side, int b) const {
     if (b < 0) return 0;
-    const uint32_t fa = types->faces[static_cast<std::size_t>(a) * 4 + side];
-    const uint32_t fb = types->faces[static_cast<std::size_t>(b) * 4 + OppositeSide(side)];
-    if (fa == 0 || fb == 0 || types->faceGlue[fa] != types->faceGlue[fb]) return 0;
-    return std::min(types->faceStrength[fa], types->faceStrength[fb]);
+    const TileGlues& ga = types->glues[static_cast<std::size_t>(a)];
+    const TileGlues& gb = types->glues[static_cast<std::size_t>(b)];
+    const int other = side ^ 2;
+    if (ga.glue[side] != gb.glue[other] || ga.glue[side] == kNoGlue) return 0;
+    return std::min(ga.strength[side], gb.strength[other]);
 }
 
 long long KineticSimulator::BondSum(Place p, int type) {
@@ -240,9 +229,32 @@ long long KineticSimulator::BondSum(Place p, int type) {
 }
 
 void KineticSimulator::UpdateTree(uint32_t c) {
-    std::size_t i = treeLeaves + c;
-    tree[i] = classes[c].rate * static_cast<double>(classes[c].members.size());
-    for (i >>= 1; i >= 1; i >>= 1) tree[i] = tree[2 * i] + tree[2 * i + 1];
+    if (classes[c].dirty) return;
+    classes[c].dirty = true;
+    dirty.push_back(c);
+}
+
+void KineticSimulator::FlushTree() {
+    if (dirty.empty()) return;
+    for (uint32_t k : dirty) {
+        RateClass& c = classes[k];
+        c.dirty = false;
+        classTotal[k] = c.rate * static_cast<double>(c.members.size());
+        groupDirty[k / kGroup] = 1;
+    }
+    dirty.clear();
+    double sum = 0;
+    for (std::size_t g = 0; g < groupTotal.size(); ++g) {
+        if (groupDirty[g]) {
+            groupDirty[g] = 0;
+            const std::size_t end = std::min(classTotal.size(), (g + 1) * kGroup);
+            double t = 0;
+            for (std::size_t k = g * kGroup; k < end; ++k) t += classTotal[k];
+            groupTotal[g] = t;
+        }
+        sum += groupTotal[g];
+    }
+    total = sum;
 }
 
 uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
@@ -250,16 +262,16 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
         throw std::length_error("the tileset has more than 4,093 different event rates");
     RateClass c;
     c.attach = attach;
+    c.weight = attach ? value : 0;
+    c.bond = attach ? 0 : static_cast<long long>(value);
     c.rate = attach ? options.forwardRate * std::exp(-options.gmc) * value
                     : options.forwardRate * std::exp(-value * options.gse);
     classes.push_back(std::move(c));
     const uint32_t id = static_cast<uint32_t>(classes.size() - 1);
-    if (classes.size() > treeLeaves) {
-        while (classes.size() > treeLeaves) treeLeaves *= 2;
-        tree.assign(treeLeaves * 2, 0.0);
-        for (uint32_t k = kFirstClass; k < classes.size(); ++k)
-            tree[treeLeaves + k] = classes[k].rate * static_cast<double>(classes[k].members.size());
-        for (std::size_t i = treeLeaves - 1; i >= 1; --i) tree[i] = tree[2 * i] + tree[2 * i + 1];
+    classTotal.push_back(0.0);
+    if (groupTotal.size() * kGroup < classTotal.size()) {
+        groupTotal.push_back(0.0);
+        groupDirty.push_back(0);
     }
     return id;
 }
@@ -277,63 +289,77 @@ uint32_t KineticSimulator::DetachClass(long long bond) {
     return c;
 }
 
-const KineticSimulator::SiteEntry& KineticSimulator::SiteOf(const uint32_t face[4]) {
-    const uint64_t k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
-    const uint64_t k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
-    std::size_t mask = siteTable.size() - 1;
-    std::size_t slot = SiteHash(k0, k1) & mask;
-    while (siteTable[slot].entry != 0) {
-        if (siteTable[slot].k0 == k0 && siteTable[slot].k1 == k1) return sites[siteTable[slot].entry - 1];
-        slot = (slot + 1) & mask;
+double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& picked) const {
+    double sum = 0;
+    picked = -1;
+    if (uniformWeights && pick >= 0 &&
+        (face[0] != 0) + (face[1] != 0) + (face[2] != 0) + (face[3] != 0) == 1) {
+        // One side binds and every type weighs 1: the pick is an index into its list.
+        const int s = face[0] ? 0 : face[1] ? 1 : face[2] ? 2 : 3;
+        const int32_t g = types->faceGlue[face[s]];
+        const int32_t* begin = types->CandidatesBegin(s, g);
+        const std::ptrdiff_t n = types->CandidatesEnd(s, g) - begin;
+        const std::ptrdiff_t i = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(pick), n - 1);
+        picked = begin[i];
+        return static_cast<double>(n);
     }
-    // A new kind of site: the tile types that bind there through some side.
-    std::vector<int32_t> found;
     for (int s = 0; s < 4; ++s) {
         if (face[s] == 0) continue;
         const int32_t g = types->faceGlue[face[s]];
-        found.insert(found.end(), types->CandidatesBegin(s, g), types->CandidatesEnd(s, g));
+        for (const int32_t* t = types->CandidatesBegin(s, g); t != types->CandidatesEnd(s, g); ++t) {
+            // Counted once: at the first side through which it binds.
+            const TileGlues& glues = types->glues[static_cast<std::size_t>(*t)];
+            bool earlier = false;
+            for (int r = 0; r < s && !earlier; ++r)
+                earlier = face[r] != 0 && glues.glue[r] == types->faceGlue[face[r]] && glues.strength[r] > 0;
+            if (earlier) continue;
+            sum += weights[static_cast<std::size_t>(*t)];
+            if (picked < 0 && pick < sum) picked = *t;
+        }
     }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    SiteEntry entry;
-    entry.first = static_cast<uint32_t>(siteTypes.size());
-    entry.count = static_cast<uint32_t>(found.size());
-    double sum = 0;
-    for (int32_t t : found) {
-        sum += weights[static_cast<std::size_t>(t)];
-        siteTypes.push_back(t);
-        siteWeights.push_back(sum);
+    return sum;
+}
+
+uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
+    int sides = 0, only = 0;
+    for (int s = 0; s < 4; ++s)
+        if (face[s] != 0) {
+            ++sides;
+            only = s;
+        }
+    if (sides == 0) return kNoClass;
+    uint32_t* slot = nullptr;
+    SiteSlot* cached = nullptr;
+    uint64_t k0 = 0, k1 = 0;
+    if (sides == 1) {
+        const std::size_t i = static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only);
+        if (i >= singleFaceClass.size())
+            singleFaceClass.resize(types->faceGlue.size() * 4, uint32_t(kUnknownClass));
+        slot = &singleFaceClass[i];
+        if (*slot != kUnknownClass) return *slot;
+    } else {
+        k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
+        k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
+        cached = &siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
+        if (cached->k0 == k0 && cached->k1 == k1) return cached->rateClass;
     }
-    if (!found.empty()) {
+    int picked = 0;
+    const double sum = SiteWeight(face, -1, picked);
+    uint32_t c = kNoClass;
+    if (sum > 0) {
         uint64_t bits = 0;
         std::memcpy(&bits, &sum, sizeof bits);
         auto known = attachByWeight.find(bits);
         if (known != attachByWeight.end()) {
-            entry.rateClass = known->second;
+            c = known->second;
         } else {
-            entry.rateClass = ClassOfRate(true, sum);
-            attachByWeight.emplace(bits, entry.rateClass);
+            c = ClassOfRate(true, sum);
+            attachByWeight.emplace(bits, c);
         }
     }
-    sites.push_back(entry);
-    siteTable[slot] = {k0, k1, static_cast<uint32_t>(sites.size())};
-    if (sites.size() * 2 > siteTable.size()) {
-        std::vector<SiteSlot> old(siteTable.size() * 2);
-        old.swap(siteTable);
-        mask = siteTable.size() - 1;
-        for (const SiteSlot& s : old) {
-            if (s.entry == 0) continue;
-            std::size_t i = SiteHash(s.k0, s.k1) & mask;
-            while (siteTable[i].entry != 0) i = (i + 1) & mask;
-            siteTable[i] = s;
-        }
-    }
-    return sites.back();
-}
-
-uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
-    if ((face[0] | face[1] | face[2] | face[3]) == 0) return kNoClass;
-    return SiteOf(face).rateClass;
+    if (slot) *slot = c;
+    if (cached) *cached = {k0, k1, c};
+    return c;
 }
 
 uint32_t KineticSimulator::WantedClass(Place p) {
@@ -380,12 +406,37 @@ void KineticSimulator::RefreshAround(Place p) {
     }
 }
 
+void KineticSimulator::Changed(Place p, int type, bool placed) {
+    // A neighbouring tile's bond sum moves by its bond with the tile: its class follows from its
+    // old one. Empty neighbours look at their four sides again.
+    long long b = 0;
+    for (int s = 0; s < 4; ++s) {
+        const Place q = Toward(p, s, placed);
+        uint32_t& cell = CellRef(q);
+        const int tq = static_cast<int>(cell & kTypeMask) - 1;
+        if (tq < 0) {
+            Refresh(q);
+            continue;
+        }
+        const long long bond = Bond(type, s, tq);
+        b += bond;
+        const uint32_t c = cell >> kClassShift;
+        if (bond == 0 || c == kSeedClass) continue;
+        SetClass(q, DetachClass(classes[c].bond + (placed ? bond : -bond)));
+    }
+    if (placed)
+        SetClass(p, DetachClass(b));
+    else
+        Refresh(p);
+    FlushTree();
+}
+
 void KineticSimulator::PlaceTile(Place p, int type) {
     uint32_t& cell = CellRef(p);
     cell = (cell & ~kTypeMask) | static_cast<uint32_t>(type + 1);
     grid.Touch(p.chunk);
     ++tiles;
-    RefreshAround(p);
+    Changed(p, type, true);
 }
 
 bool KineticSimulator::AddTile(int type, long long x, long long y) {
@@ -402,7 +453,7 @@ double KineticSimulator::Uniform() {
     return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-double KineticSimulator::TotalRate() const { return tree[1]; }
+double KineticSimulator::TotalRate() const { return total; }
 
 bool KineticSimulator::PickNaive(double u, Place& p, uint32_t& c, double& residual) const {
     double sum = 0;
@@ -431,7 +482,6 @@ KineticEvent KineticSimulator::Step() {
         stop = KineticStop::MaxEvents;
         return KineticEvent::None;
     }
-    const double total = tree[1];
     if (!(total > 0)) {
         stop = KineticStop::NoEvent;
         return KineticEvent::None;
@@ -451,17 +501,12 @@ KineticEvent KineticSimulator::Step() {
     bool picked = false;
     if (naiveChoice) picked = PickNaive(u, p, c, residual);
     if (!picked) {
-        std::size_t i = 1;
-        while (i < treeLeaves) {
-            const double left = tree[2 * i];
-            if (u < left) {
-                i = 2 * i;
-            } else {
-                u -= left;
-                i = 2 * i + 1;
-            }
-        }
-        c = static_cast<uint32_t>(i - treeLeaves);
+        std::size_t g = 0;
+        while (g + 1 < groupTotal.size() && u >= groupTotal[g]) u -= groupTotal[g++];
+        std::size_t k = g * kGroup;
+        const std::size_t end = std::min(classTotal.size(), k + kGroup);
+        while (k + 1 < end && u >= classTotal[k]) u -= classTotal[k++];
+        c = static_cast<uint32_t>(k);
         // Rounding may land past the last member or in an empty class: take the last member of
         // the last class that has one.
         if (c >= classes.size() || classes[c].members.empty()) {
@@ -481,12 +526,10 @@ KineticEvent KineticSimulator::Step() {
     if (classes[c].attach) {
         uint32_t face[4];
         for (int s = 0; s < 4; ++s) face[s] = attachFace[(CellAt(Toward(p, s, false)) & kTypeMask) * 4 + s];
-        const SiteEntry& site = SiteOf(face);
-        const double* w = siteWeights.data() + site.first;
-        const double target = residual / classes[c].rate * w[site.count - 1];
-        uint32_t k = static_cast<uint32_t>(std::upper_bound(w, w + site.count, target) - w);
-        if (k >= site.count) k = site.count - 1;
-        PlaceTile(p, siteTypes[site.first + k]);
+        int type = -1;
+        const double weight = SiteWeight(face, residual / classes[c].rate * classes[c].weight, type);
+        if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
+        PlaceTile(p, type);
         ++attachments;
         return KineticEvent::Attach;
     }
@@ -513,6 +556,15 @@ void KineticSimulator::RunToEnd(const std::function<void()>& between, long long 
 }
 
 void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
+    if (piece.size() == 1) {
+        uint32_t& cell = CellRef(piece[0]);
+        const int type = static_cast<int>(cell & kTypeMask) - 1;
+        cell &= ~kTypeMask;
+        grid.Touch(piece[0].chunk);
+        --tiles;
+        Changed(piece[0], type, false);
+        return;
+    }
     for (const Place& p : piece) {
         uint32_t& cell = CellRef(p);
         cell &= ~kTypeMask;
@@ -520,6 +572,7 @@ void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
     }
     tiles -= static_cast<long long>(piece.size());
     for (const Place& p : piece) RefreshAround(p);
+    FlushTree();
 }
 
 bool KineticSimulator::Detachable(Place p) {
@@ -714,10 +767,9 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
 
 std::size_t KineticSimulator::MemoryBytes() const {
     std::size_t bytes = grid.MemoryBytes() + memberBlocks.size() * ChunkGrid::kChunkCells * sizeof(uint32_t) +
-                        memberIndex.capacity() * sizeof(uint32_t*) + tree.capacity() * sizeof(double) +
-                        siteTable.capacity() * sizeof(SiteSlot) + sites.capacity() * sizeof(SiteEntry) +
-                        siteTypes.capacity() * sizeof(int32_t) + siteWeights.capacity() * sizeof(double) +
-                        attachFace.capacity() * sizeof(uint32_t);
+                        memberIndex.capacity() * sizeof(uint32_t*) + classTotal.capacity() * sizeof(double) +
+                        singleFaceClass.capacity() * sizeof(uint32_t) +
+                        siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t);
     for (const RateClass& c : classes) bytes += c.members.capacity() * sizeof(uint32_t) + sizeof(RateClass);
     return bytes;
 }

@@ -27,9 +27,10 @@ namespace vantrel::assembly {
 //
 // Rates: every position that can change is in exactly one rate class, the tiles by their bond
 // sum b, the empty positions by the summed concentration of the tile types that can attach
-// there. A class holds its positions in a list, and a binary tree over the classes holds the
-// totals (class rate times members), so that one event costs a descent of that small tree, a
-// pick in a list and the update of five positions: independent of the size of the assembly.
+// there. A class holds its positions in a list; the totals (class rate times members) of the
+// classes, of groups of 16 classes and of all are kept, so that one event costs a walk over the
+// groups and within one, a pick in a list and the update of five positions: independent of the
+// size of the assembly (the classes are a few dozen: the distinct bond sums and concentrations).
 // A detachment that would split the assembly is chosen at its rate like any other and then
 // refused (nothing changes, the clock still advances): the same process as leaving it out,
 // without knowing ahead of time which tiles hold the assembly together. The test is local (the
@@ -138,14 +139,14 @@ public:
     const KineticOptions& Options() const { return options; }
     const TileTypes& Types() const { return *types; }
     const std::vector<SeedPlacement>& Seeds() const { return seeds; }
-    // Bytes of the grid, the class lists, the tree and the tables.
+    // Bytes of the grid, the class lists and the tables.
     std::size_t MemoryBytes() const;
 
     // The rate classes now, for checks and benchmarks: the rate of one member and the number of
     // members of each.
     std::size_t RateClasses() const { return classes.size() - kFirstClass; }
 
-    // Instead of the tree, the next event is found by a walk over every listed position, summing
+    // Instead of through the totals, the next event is found by a walk over every listed position, summing
     // rates until the draw is passed: the same choice in O(n) time, for comparison.
     void SetNaiveChoice(bool naive) { naiveChoice = naive; }
 
@@ -160,29 +161,46 @@ private:
     struct RateClass {
         double rate = 0;                // of one member, per second
         bool attach = false;            // members are empty positions
+        double weight = 0;              // attach: the summed concentration of what can attach
+        long long bond = 0;             // detach: the bond sum of the members
+        bool dirty = false;             // its total is to be summed again
         std::vector<uint32_t> members;  // (chunk << 12) | offset
     };
-    // What can attach where the neighbours show four given faces.
-    struct SiteEntry {
-        uint32_t rateClass = 0;         // 0: nothing can attach
-        uint32_t first = 0, count = 0;  // the types in siteTypes/siteWeights
+    // A remembered site class: the four faces a site's neighbours show, and its class.
+    struct SiteSlot {
+        uint64_t k0 = ~0ULL, k1 = ~0ULL;  // never four real faces
+        uint32_t rateClass = 0;
     };
 
     void Clear();
     uint32_t ClassOfRate(bool attach, double weightOrBond);
     uint32_t DetachClass(long long bond);
     uint32_t SiteClass(const uint32_t face[4]);
-    const SiteEntry& SiteOf(const uint32_t face[4]);
+    // The summed concentration of the tile types that bind at a site with faces face; with pick
+    // in [0, that sum), the type where the running sum passes pick (in the order of the lists of
+    // the sides, N, E, S, W, each type counted at its first side).
+    double SiteWeight(const uint32_t face[4], double pick, int& picked) const;
     // The class the position should be in, from its state and its neighbours'.
     uint32_t WantedClass(Place p);
     // Moves the position into class c (removing it from its old one).
     void SetClass(Place p, uint32_t c);
     void Refresh(Place p) { SetClass(p, WantedClass(p)); }
     void RefreshAround(Place p);
+    // Notes that class c's total changed; FlushTree sums the totals again for every such class.
     void UpdateTree(uint32_t c);
+    void FlushTree();
+    // The classes around p after its tile of type was placed or removed.
+    void Changed(Place p, int type, bool placed);
     // The neighbour of p toward side; make: create its chunk when missing, else chunk is
     // ChunkGrid::kNoChunk for a missing one.
-    Place Toward(Place p, int side, bool make);
+    Place Toward(Place p, int side, bool make) {
+        static const int32_t step[4] = {64, 1, -64, -1};
+        static const int32_t mask[4] = {0xFC0, 63, 0xFC0, 63};
+        static const int32_t edge[4] = {0xFC0, 63, 0, 0};
+        if ((p.at & mask[side]) != edge[side]) return {p.chunk, p.at + step[side]};
+        return TowardOtherChunk(p, side, make);
+    }
+    Place TowardOtherChunk(Place p, int side, bool make);
     uint32_t CellAt(Place p) const {
         return p.chunk == ChunkGrid::kNoChunk ? 0 : grid.CellsOf<uint32_t>(p.chunk)[p.at];
     }
@@ -213,6 +231,7 @@ private:
     KineticOptions options;
     std::vector<SeedPlacement> seeds;
     std::vector<double> weights;  // per tile type, s_t
+    bool uniformWeights = true;   // every s_t is 1
     long long originX = 0, originY = 0;
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;  // relative to the origin
 
@@ -221,8 +240,12 @@ private:
     std::vector<uint32_t*> memberIndex;
     std::vector<std::vector<uint32_t>> memberBlocks;  // blocks of memory for memberIndex
     std::vector<RateClass> classes;
-    std::vector<double> tree;  // tree[1] is the total; leaves from treeLeaves
-    std::size_t treeLeaves = 1;
+    // The totals (rate times members) of each class, of each group of kGroup classes, and of all.
+    std::vector<double> classTotal, groupTotal;
+    std::vector<char> groupDirty;
+    double total = 0;
+    std::vector<uint32_t> dirty;  // classes whose members changed since the last FlushTree
+    static constexpr std::size_t kGroup = 16;
     std::vector<uint32_t> detachByBond;                     // b -> class, for small b
     std::unordered_map<long long, uint32_t> detachBig;      // for the others
     std::unordered_map<uint64_t, uint32_t> attachByWeight;  // bits of the weight -> class
@@ -230,15 +253,13 @@ private:
     // Faces: attachFace[(type + 1) * 4 + s] is the face the tile turns toward a position on the
     // position's side s (that tile's side opposite s), 0 for no tile or a zero strength.
     std::vector<uint32_t> attachFace;
-    // The memo of sites by their four faces: an open-addressing table.
-    struct SiteSlot {
-        uint64_t k0 = 0, k1 = 0;
-        uint32_t entry = 0;  // index + 1 in sites; 0 free
-    };
-    std::vector<SiteSlot> siteTable;
-    std::vector<SiteEntry> sites;
-    std::vector<int32_t> siteTypes;
-    std::vector<double> siteWeights;  // cumulative, per site's types
+    // The class of a site with one face, by face * 4 + side (kUnknownClass until needed), and a
+    // cache of a fixed size for the others: the kinds of site grow with the errors made, and a
+    // site found in neither costs a walk of its sides' lists of tile types.
+    std::vector<uint32_t> singleFaceClass;
+    std::vector<SiteSlot> siteCache;
+    static constexpr uint32_t kUnknownClass = 0xFFFFFFFFu;
+    static constexpr std::size_t kSiteCacheSlots = 1 << 14;
 
     std::mt19937_64 random;
     double time = 0;
