@@ -87,9 +87,9 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         return false;
     }
     for (std::size_t t = 0; t < concentrations.size(); ++t)
-        if (!PositiveFinite(concentrations[t])) {
+        if (!(concentrations[t] >= 0) || !std::isfinite(concentrations[t])) {
             Say(out, MessageKind::Error) << "The tile type " << types.names[t]
-                                         << " has a concentration that is not a positive number.\n";
+                                         << " has a concentration that is not a number of at least 0.\n";
             return false;
         }
     if (seeds.empty()) {

@@ -80,7 +80,7 @@ public:
 
     // Starts a run: places the seed tiles (distinct positions within 2^29 of the first one, valid
     // types) and lists what can happen. concentrations holds s_t per tile type (empty: all 1;
-    // every value positive and finite). types must outlive the simulator's use. Returns false
+    // every value finite and at least 0, 0 for a type that never arrives). types must outlive the simulator's use. Returns false
     // after one error line to out on a bad seed, concentration or option (Gmc, Gse or kf not
     // positive and finite, a tile limit below the seed tiles, more than kMaxKineticTileTypes
     // tile types).

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <thread>
 
 #include "cli/OptionReader.h"
+#include "commands/KineticCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
@@ -26,6 +28,8 @@ const char* const kSimulateUsage =
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] --shape SHAPE.pts [--quadrant N]\n"
     "                            [--stages S] [OPTIONS]\n"
+    "       vantrel-cli simulate SHAPE.pts|TILESET.tds --model ktam --gmc G --gse G [--max-events E]\n"
+    "                            [--max-time S] [--fission] [OPTIONS]\n"
     "\n"
     "Grows a tileset in the built-in simulator of the abstract Tile Assembly Model and reports\n"
     "what it found: competitions, the local determinism test, mismatched glues, stuck sites and,\n"
@@ -37,6 +41,13 @@ const char* const kSimulateUsage =
     "unless --temperature is given. With --shape, a tileset's assembly is checked against the\n"
     "fibered fractal of that shape, placed at the tileset's first seed tile as a generated\n"
     "tileset places it at its tile SEED.\n"
+    "\n"
+    "With --model ktam the tileset grows in the kinetic model instead (exact stochastic\n"
+    "simulation): tiles attach at a rate set by Gmc and leave at a rate set by Gse and their\n"
+    "bonds, with the relative concentrations of an xgrow or stxg file; the report gives the\n"
+    "events, the simulated time, the growth rate, the mismatches and how the assembly compares\n"
+    "with the aTAM assembly of the same tileset (at --temperature), and the picture marks the\n"
+    "errors in magenta.\n"
     "\n"
     "Options:\n"
     "  --quadrant N         a shape's quadrant, 1 to 4; by default chosen from the points\n"
@@ -68,6 +79,13 @@ const char* const kSimulateUsage =
     "                       scales that fits\n"
     "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
     "                       (default: the processor's cores); the findings are the same for any N\n"
+    "  --model atam|ktam    the abstract model (atam, the default) or the kinetic model (ktam)\n"
+    "  --gmc G              (ktam) the free energy of a tile's concentration, in kT, above 0\n"
+    "  --gse G              (ktam) the free energy of one unit of bond strength, in kT, above 0\n"
+    "  --max-events E       (ktam) stop after E events (default 100000000)\n"
+    "  --max-time S         (ktam) stop at S seconds of simulated time\n"
+    "  --fission            (ktam) let a detachment split the assembly: the pieces without a\n"
+    "                       seed tile leave with it (by default such a detachment is refused)\n"
     "  --help               show this help\n"
     "\n"
     "Positions stuck at a strength-T glue (a glue as strong as the temperature faces an empty\n"
@@ -76,8 +94,9 @@ const char* const kSimulateUsage =
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
     "difference between orders and (from a shape or with --shape) the assembly matches the\n"
-    "fractal; 1 when it found one, or the shape is not a legal fractal definition; 2 for a usage\n"
-    "error or a file that could not be read or written.\n";
+    "fractal (ktam: no mismatch and no position differing from the aTAM assembly); 1 when it\n"
+    "found one, or the shape is not a legal fractal definition; 2 for a usage error or a file\n"
+    "that could not be read or written.\n";
 
 namespace {
 
@@ -86,16 +105,38 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
+// A free energy or a time: a positive finite decimal number.
+bool ParsePositive(const std::string& value, double& number) {
+    if (value.empty() || value.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (*end || errno != 0 || !(v > 0) || !std::isfinite(v)) return false;
+    number = v;
+    return true;
+}
+
 }  // namespace
 
-int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
+int RunSimulateCommand(const std::vector<std::string>& given, MessageSink& out) {
     SimulateRequest request;
     bool haveInput = false;
+    // --fission is the command's one option without a value.
+    std::vector<std::string> args;
+    bool fission = false;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (i >= 1 && given[i] == "--fission")
+            fission = true;
+        else
+            args.push_back(given[i]);
+    }
+    bool gmcGiven = false, gseGiven = false, kineticOnly = fission, orderGiven = false;
     const long long maxInt = std::numeric_limits<int>::max(), maxLong = std::numeric_limits<long long>::max();
     static const std::vector<std::string> known = {
-        "--quadrant",    "--stages",    "--seed",         "--shape",          "--temperature", "--order",
-        "--random-seed", "--max-tiles", "--box",          "--compare-orders", "--events",      "--json",
-        "--positions",   "--picture",   "--picture-size", "--threads"};
+        "--quadrant",    "--stages",     "--seed",         "--shape",          "--temperature", "--order",
+        "--random-seed", "--max-tiles",  "--box",          "--compare-orders", "--events",      "--json",
+        "--positions",   "--picture",    "--picture-size", "--threads",        "--model",       "--gmc",
+        "--gse",         "--max-events", "--max-time"};
     request.options.threads =
         static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
     OptionReader reader(args, 1);
@@ -126,8 +167,25 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
             if (!ParseWholeNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
             request.options.temperature = static_cast<int>(n);
             request.temperatureGiven = true;
+        } else if (option == "--model") {
+            if (value != "atam" && value != "ktam") return invalid("atam or ktam");
+            request.kineticModel = value == "ktam";
+        } else if (option == "--gmc" || option == "--gse") {
+            double g = 0;
+            if (!ParsePositive(value, g)) return invalid("a free energy above 0 (in kT)");
+            (option == "--gmc" ? request.kinetic.gmc : request.kinetic.gse) = g;
+            (option == "--gmc" ? gmcGiven : gseGiven) = true;
+            kineticOnly = true;
+        } else if (option == "--max-events") {
+            if (!ParseWholeNumber(value, 1, maxLong, n)) return invalid("a whole number of at least 1");
+            request.kinetic.maxEvents = n;
+            kineticOnly = true;
+        } else if (option == "--max-time") {
+            if (!ParsePositive(value, request.kinetic.maxTime)) return invalid("a number of seconds above 0");
+            kineticOnly = true;
         } else if (option == "--order") {
             if (value != "fifo" && value != "random") return invalid("fifo or random");
+            orderGiven = true;
             request.options.order = value == "fifo" ? GrowthOrder::Fifo : GrowthOrder::Random;
         } else if (option == "--random-seed") {
             errno = 0;
@@ -147,6 +205,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         } else if (option == "--compare-orders") {
             if (!ParseWholeNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
             request.compareOrders = static_cast<int>(n);
+            orderGiven = true;
         } else if (option == "--threads") {
             if (!ParseWholeNumber(value, 1, 256, n)) return invalid("a number of threads from 1 to 256");
             request.options.threads = static_cast<int>(n);
@@ -170,6 +229,15 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         }
     }
     if (!haveInput) return UsageError("missing shape or tileset file");
+    if (request.kineticModel) {
+        if (!gmcGiven || !gseGiven) return UsageError("--model ktam needs --gmc and --gse");
+        if (orderGiven) return UsageError("--order and --compare-orders apply to the aTAM model");
+        request.kinetic.fission = fission;
+        request.kinetic.randomSeed = request.options.randomSeed;
+        request.kinetic.maxTiles = request.options.maxTiles;
+    } else if (kineticOnly) {
+        return UsageError("--gmc, --gse, --max-events, --max-time and --fission apply to --model ktam");
+    }
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
     // A .tds tileset reads its companion seed file by default.
@@ -186,6 +254,12 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     }
     request.progress = [](const std::string& line) { std::cerr << line << "\n"; };
 
+    if (request.kineticModel) {
+        KineticReport report;
+        RunKineticSimulation(request, report, out);
+        std::cout.flush();
+        return report.exitStatus;
+    }
     SimulationReport report;
     RunSimulation(request, report, out);
     std::cout.flush();

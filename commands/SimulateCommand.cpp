@@ -59,6 +59,7 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     report.seedFile = loaded.seedFile;
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
+    input.concentrations = std::move(loaded.concentrations);
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
     PointSet points;
@@ -91,9 +92,12 @@ SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     return box;
 }
 
+}  // namespace
+
 // Sets the bounds, the tile limit and (from a shape) the stage.
-CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput& input,
-                           SimulationOptions& options, SimulationReport& report, ErrorNotingSink& out) {
+CommandResult ChooseRunBounds(const SimulateRequest& request, const SimulationInput& input,
+                              SimulationOptions& options, SimulationReport& report, MessageSink& messages) {
+    ErrorNotingSink out(messages);
     const SeedPlacement& first = input.seeds[0];
     if (request.boxRadius >= 0) {
         const long long r = std::min(request.boxRadius, kMaxBoxRadius);
@@ -124,6 +128,8 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     return CommandResult::Success();
 }
 
+namespace {
+
 // Grows simulator to the end in batches, with a progress line at most once a second once a
 // second has passed. Gives back the seconds it took.
 double Grow(Simulator& simulator, const SimulateRequest& request, const std::string& what) {
@@ -149,11 +155,8 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
 
 CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
                                  ErrorNotingSink& out) {
-    report.input = request.input;
     SimulationInput input;
-    const CommandResult loaded = IsTilesetFileName(request.input)
-                                     ? LoadTileset(request, report, input, out)
-                                     : GenerateShapeInput(request, report, input, out);
+    const CommandResult loaded = LoadSimulationInput(request, report, input, out);
     if (!loaded.Ok()) return loaded;
 
     SimulationRun run;
@@ -161,6 +164,14 @@ CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationRepor
 }
 
 }  // namespace
+
+CommandResult LoadSimulationInput(const SimulateRequest& request, SimulationReport& report,
+                                  SimulationInput& input, MessageSink& messages) {
+    ErrorNotingSink out(messages);
+    report.input = request.input;
+    return IsTilesetFileName(request.input) ? LoadTileset(request, report, input, out)
+                                            : GenerateShapeInput(request, report, input, out);
+}
 
 CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
                              SimulationInput& input, MessageSink& out) {
@@ -230,7 +241,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
-    const CommandResult bounded = ChooseBounds(request, input, options, report, out);
+    const CommandResult bounded = ChooseRunBounds(request, input, options, report, out);
     if (!bounded.Ok()) return bounded;
 
     std::unique_ptr<AtomicFile> events;
