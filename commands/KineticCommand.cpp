@@ -208,8 +208,8 @@ void FillKineticReport(const KineticSimulator& simulator, KineticReport& report,
     report.memoryBytes = simulator.MemoryBytes();
 }
 
-void CompareWithAtam(const KineticSimulator& simulator, int temperature, bool bounded, const SiteBox& bounds,
-                     const FractalShape& shape, int stage, KineticReport& report,
+void CompareWithAtam(const KineticSimulator& simulator, tiles::Strength temperature, bool bounded,
+                     const SiteBox& bounds, const FractalShape& shape, int stage, KineticReport& report,
                      std::vector<KineticError>* all) {
     const TileTypes& types = simulator.Types();
     SimulationOptions options;
@@ -293,8 +293,8 @@ std::string KineticReportText(const KineticReport& r) {
     if (r.stoppedBy.empty()) t << "not yet\n";
     t << "Mismatches: " << r.mismatches << " (" << Number(r.mismatchesPerTile) << " per tile)\n";
     for (const KineticError& e : r.firstMismatches) t << "  " << e.text << "\n";
-    t << "Against the aTAM assembly at temperature " << r.temperature << " (" << r.atamTiles << " tiles"
-      << (r.atamTerminal ? "" : ", cut off by its bounds") << "): " << r.differences
+    t << "Against the aTAM assembly at temperature " << r.temperature.ToString() << " (" << r.atamTiles
+      << " tiles" << (r.atamTerminal ? "" : ", cut off by its bounds") << "): " << r.differences
       << " positions hold another tile (" << Number(r.differencesPerTile) << " per tile)\n";
     for (const KineticError& e : r.firstDifferences) t << "  " << e.text << "\n";
     if (r.fractalChecked) t << "The aTAM assembly: " << r.fractalMessage << "\n";
@@ -345,7 +345,8 @@ std::string KineticReportJson(const KineticReport& r) {
     d["mismatches_per_tile"] = r.mismatchesPerTile;
     d["first_mismatches"] = ErrorsJson(r.firstMismatches);
     nlohmann::ordered_json atam;
-    atam["temperature"] = r.temperature;
+    atam["temperature"] = r.temperature.IsWhole() ? nlohmann::ordered_json(r.temperature.WholeValue())
+                                                  : nlohmann::ordered_json(r.temperature.Units() / 1e6);
     atam["tiles"] = r.atamTiles;
     atam["terminal"] = r.atamTerminal;
     atam["differences"] = r.differences;
@@ -368,7 +369,7 @@ CommandResult SimulateKineticInput(const SimulateRequest& request, SimulationInp
         return CommandResult::Failure(CommandResult::Kind::Failed, line);
     };
     if (input.seeds.empty()) return fail("The tileset has no seed tile.");
-    if (!CompileTileTypes(input.tiles, run.types, out))
+    if (!CompileTileTypes(input.tiles, input.rules, run.types, out))
         return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
     input.tiles.clear();
     input.tiles.shrink_to_fit();
@@ -398,7 +399,7 @@ CommandResult SimulateKineticInput(const SimulateRequest& request, SimulationInp
     const bool wantAll = events || !request.picturePath.empty();
     std::vector<KineticError> errors;
     FillKineticReport(simulator, report, wantAll ? &errors : nullptr);
-    const int temperature =
+    const tiles::Strength temperature =
         request.temperatureGiven || input.temperature <= 0 ? request.options.temperature : input.temperature;
     CompareWithAtam(simulator, temperature, bounds.bounded, bounds.box, input.shape, report.input.stage,
                     report, wantAll ? &errors : nullptr);

@@ -59,7 +59,7 @@ struct KineticReport {
     // "atam_comparison": {"temperature", "tiles", "terminal", "differences", "differences_per_tile",
     // "first_differences", "fractal_check"}: the positions where the kinetic assembly holds a tile
     // other than the aTAM assembly's (or one where it has none)
-    int temperature = 2;
+    tiles::Strength temperature = 2;
     long long atamTiles = 0;
     bool atamTerminal = false;
     long long differences = 0;
@@ -90,7 +90,7 @@ void FillKineticReport(const assembly::KineticSimulator& simulator, KineticRepor
 // widened on each side by its own width and height (at least 64): fills the atam fields of
 // report (the fractal check with shape, when shape.base > 0). All errors, when not null, receive
 // every difference.
-void CompareWithAtam(const assembly::KineticSimulator& simulator, int temperature, bool bounded,
+void CompareWithAtam(const assembly::KineticSimulator& simulator, tiles::Strength temperature, bool bounded,
                      const assembly::SiteBox& bounds, const assembly::FractalShape& shape, int stage,
                      KineticReport& report, std::vector<KineticError>* all = nullptr);
 

@@ -12,6 +12,7 @@
 
 #include "commands/ShapeInput.h"
 #include "model/CellGrid.h"
+#include "model/Limits.h"
 #include "model/Preview.h"
 #include "pictures/Picture.h"
 #include "pictures/RenderCommand.h"
@@ -133,7 +134,8 @@ py::array_t<bool> Stage(const PyShape& shape, long long n, py::handle quadrantAr
     }
     if (result.status == ForwardResult::NoOrigin)
         RaiseInvalidFractal(
-            "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.", {});
+            "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.", {},
+            "no_origin");
     if (result.status == ForwardResult::TooLarge)
         throw py::value_error("The next stage of this fractal is too large to show:\nit needs " +
                               std::to_string(result.neededSide) +
@@ -164,10 +166,10 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     const PyShape shape = ShapeArg(shapeArg);
     const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
     const std::string path = PathArg(pathArg);
-    if (n < 1 || n > kMaxRenderStage)
-        throw py::value_error("the stage must be 1 to " + std::to_string(kMaxRenderStage));
-    if (cellSize < 1 || cellSize > kMaxPictureSide)
-        throw py::value_error("the cell size must be 1 to " + std::to_string(kMaxPictureSide) + " pixels");
+    if (!WithinLimit(LimitId::RenderStage, n))
+        throw py::value_error(LimitMessage(LimitId::RenderStage, "stage", std::to_string(n)));
+    if (!WithinLimit(LimitId::CellSize, cellSize))
+        throw py::value_error(LimitMessage(LimitId::CellSize, "cell_size", std::to_string(cellSize)));
     PictureFormat format;
     if (!PictureFormatOf(path, format)) throw py::value_error("the picture's name must end in .png or .svg");
     PictureOptions options;
@@ -189,8 +191,9 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     if (!grown.Ok()) {
         std::string failure = why.Text();
         if (!failure.empty() && failure.back() == '\n') failure.pop_back();
-        if (grown.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(failure, SplitLines(failure));
-        throw py::value_error(failure);
+        if (grown.kind == CommandResult::Kind::Invalid)
+            RaiseInvalidFractal(failure, SplitLines(failure), grown.code);
+        RaiseCommandValueError(failure, grown.code);
     }
 
     GridBounds cells;
@@ -265,7 +268,9 @@ PyShape ShapeArg(py::handle shape) {
     if (py::isinstance<PyShape>(shape)) return shape.cast<const PyShape&>();
     if (PyUnicode_Check(shape.ptr()) || PyBytes_Check(shape.ptr()) || py::hasattr(shape, "__fspath__"))
         return ReadShape(shape);
-    throw py::type_error("expected a vantrel.Shape or the path of a .pts shape file, not " +
+    // Any other iterable is taken as its (x, y) pairs, as Shape(points) takes them.
+    if (py::hasattr(shape, "__iter__")) return ShapeFromPoints(shape);
+    throw py::type_error("expected a vantrel.Shape, (x, y) pairs or the path of a .pts shape file, not " +
                          py::repr(py::type::handle_of(shape)).cast<std::string>());
 }
 
