@@ -135,7 +135,7 @@ public:
     const ChunkGrid& Grid() const { return grid; }
     long long OriginX() const { return originX; }
     long long OriginY() const { return originY; }
-    static const uint32_t kTypeMask = (1u << 20) - 1;
+    static constexpr uint32_t kTypeMask = (1u << 20) - 1;
     static int TileOfCell(uint32_t cell) { return static_cast<int>(cell & kTypeMask) - 1; }
     const KineticOptions& Options() const { return options; }
     const TileTypes& Types() const { return *types; }
@@ -151,7 +151,7 @@ public:
     // rates until the draw is passed: the same choice in O(n) time, for comparison.
     void SetNaiveChoice(bool naive) { naiveChoice = naive; }
 
-    static const long long kMaxKineticTileTypes = (1LL << 20) - 2;
+    static constexpr long long kMaxKineticTileTypes = (1LL << 20) - 2;
 
 private:
     // A position as its chunk's number and its offset in the chunk.
@@ -223,11 +223,11 @@ private:
     double Uniform();  // in [0, 1), 53 bits
     bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
 
-    static const uint32_t kNoClass = 0;
-    static const uint32_t kSeedClass = 1;
-    static const uint32_t kFirstClass = 2;
-    static const int kClassShift = 20;
-    static const uint32_t kMaxClasses = (1u << 12) - 1;
+    static constexpr uint32_t kNoClass = 0;
+    static constexpr uint32_t kSeedClass = 1;
+    static constexpr uint32_t kFirstClass = 2;
+    static constexpr int kClassShift = 20;
+    static constexpr uint32_t kMaxClasses = (1u << 12) - 1;
 
     const TileTypes* types = nullptr;
     KineticOptions options;
