@@ -321,11 +321,17 @@ def show(what, ax=None, stage=1, quadrant=None, size=0, **imshow_options):
 
 
 def _simulation_findings(self):
-    """The first findings of each kind that the report keeps (report["problems"]), one row each
-    with the columns kind, x, y, tile, other, side, value and text: a pandas DataFrame when pandas
-    is installed, otherwise a list of dicts."""
+    """The first findings of each kind that the report keeps (report["problems"]; of a kinetic
+    run its first mismatches and differences from the aTAM assembly), one row each with the
+    columns kind, x, y, tile, other, side, value and text: a pandas DataFrame when pandas is
+    installed, otherwise a list of dicts."""
     names = ["kind", "x", "y", "tile", "other", "side", "value", "text"]
-    rows = [problem for kind in self.report["problems"].values() for problem in kind]
+    report = self.report
+    if report.get("model") == "ktam":  # the first mismatches and differences from the aTAM assembly
+        rows = [dict(error, kind="mismatch") for error in report["first_mismatches"]]
+        rows += [dict(error, kind="atam_difference") for error in report["atam_comparison"]["first_differences"]]
+    else:
+        rows = [problem for kind in report["problems"].values() for problem in kind]
     return _table({name: [row.get(name) for row in rows] for name in names})
 
 

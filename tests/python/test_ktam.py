@@ -27,6 +27,9 @@ def test_simulate_ktam_gives_the_command_lines_report(tmp_path, cli):
     x, y, types = run.positions()
     assert len(x) == 500
     assert run.picture().shape[2] == 3
+    findings = run.findings()
+    assert len(findings) == min(10, report["mismatches"]) + min(10, report["atam_comparison"]["differences"])
+    assert set(findings["kind"]) <= {"mismatch", "atam_difference"}
     # The same seed, the same run; in a Tileset held in memory too.
     again = vantrel.simulate(tileset, model="ktam", gmc=15, gse=8, max_tiles=500, random_seed=3)
     assert again.report["events"] == run.report["events"]
