@@ -25,7 +25,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate | export | simulate | render)
+            generate | validate | export | simulate | render | sheet)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -69,11 +69,11 @@ _vantrel_cli() {
             return
             ;;
         --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size | \
-            --threads | --stage | --cell-size)
+            --threads | --stage | --cell-size | --type | --columns)
             return
             ;;
         -o | --output)
-            if [[ $command == render ]]; then
+            if [[ $command == render || $command == sheet ]]; then
                 _vantrel_cli_files png svg
             else
                 local IFS=$'\n'
@@ -90,10 +90,11 @@ _vantrel_cli() {
             ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate export simulate render --help --version" -- "$cur")) ;;
-        export | simulate)
+        "") COMPREPLY=($(compgen -W "generate validate export simulate render sheet --help --version" -- "$cur")) ;;
+        export | simulate | sheet)
             if [[ $cur == -* ]]; then
                 local options="--format --output -o --seed --quadrant --size --help"
+                [[ $command == sheet ]] && options="--type --columns --quadrant --output -o --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
                     --random-seed --max-tiles --box --compare-orders --compare --compare-seed --events --json
                     --positions --picture --picture-size --threads --model --gmc --gse --max-events --max-time

@@ -107,30 +107,36 @@ std::shared_ptr<SavedAssembly> SaveKinetic(const KineticRun& run) {
     return saved;
 }
 
-std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
-                                       const std::string& order, py::handle randomSeed, py::handle stages,
-                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
-                                       py::handle compareOrders, py::handle progressArg, py::handle shapeArg,
-                                       const std::string& model, py::handle gmc, py::handle gse,
-                                       py::handle maxEvents, py::handle maxTime, bool fission) {
-    ProgressCallback progress(progressArg);
-    SimulateRequest request;
+// The kinetic model's options of simulate(model="ktam", ...) into request, refused as vantrel-cli
+// refuses them; with model "atam" none of them may be given.
+void KineticOptionsOf(SimulateRequest& request, const std::string& model, const std::string& order,
+                      py::handle compareOrders, py::handle gmc, py::handle gse, py::handle maxEvents,
+                      py::handle maxTime, bool fission) {
     if (model != "atam" && model != "ktam")
         throw py::value_error("model must be \"atam\" or \"ktam\", not \"" + model + "\"");
     request.kineticModel = model == "ktam";
-    if (request.kineticModel) {
-        if (gmc.is_none() || gse.is_none()) throw py::value_error("model=\"ktam\" needs gmc and gse");
-        if (order != "fifo" ||
-            !(compareOrders.is_none() || CountArg(compareOrders, "compare_orders", 0) == 0))
-            throw py::value_error("order and compare_orders apply to the aTAM model");
-        request.kinetic.gmc = PositiveArg(gmc, "gmc");
-        request.kinetic.gse = PositiveArg(gse, "gse");
-        if (!maxEvents.is_none()) request.kinetic.maxEvents = LimitedArg(maxEvents, LimitId::MaxEvents);
-        if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, "max_time");
-        request.kinetic.fission = fission;
-    } else if (!gmc.is_none() || !gse.is_none() || !maxEvents.is_none() || !maxTime.is_none() || fission) {
-        throw py::value_error("gmc, gse, max_events, max_time and fission apply to model=\"ktam\"");
+    if (!request.kineticModel) {
+        if (!gmc.is_none() || !gse.is_none() || !maxEvents.is_none() || !maxTime.is_none() || fission)
+            throw py::value_error("gmc, gse, max_events, max_time and fission apply to model=\"ktam\"");
+        return;
     }
+    if (gmc.is_none() || gse.is_none()) throw py::value_error("model=\"ktam\" needs gmc and gse");
+    if (order != "fifo" || !(compareOrders.is_none() || CountArg(compareOrders, "compare_orders", 0) == 0))
+        throw py::value_error("order and compare_orders apply to the aTAM model");
+    request.kinetic.gmc = PositiveArg(gmc, "gmc");
+    request.kinetic.gse = PositiveArg(gse, "gse");
+    if (!maxEvents.is_none()) request.kinetic.maxEvents = LimitedArg(maxEvents, LimitId::MaxEvents);
+    if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, "max_time");
+    request.kinetic.fission = fission;
+    request.kinetic.randomSeed = request.options.randomSeed;
+    request.kinetic.maxTiles = request.options.maxTiles;
+}
+
+// The run's options from simulate's arguments, each refused as vantrel-cli refuses it.
+SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, const std::string& order,
+                          py::handle randomSeed, py::handle stages, py::handle temperature,
+                          py::handle compareOrders) {
+    SimulateRequest request;
     if (order == "fifo")
         request.options.order = GrowthOrder::Fifo;
     else if (order == "random")
@@ -151,27 +157,43 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     else if (py::isinstance<PyTileset>(what) && what.cast<const PyTileset&>().temperature > 0)
         request.options.temperature = what.cast<const PyTileset&>().temperature;
     request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
-    request.kinetic.randomSeed = request.options.randomSeed;
-    request.kinetic.maxTiles = request.options.maxTiles;
+    return request;
+}
 
-    // What to grow: a Tileset, a .tds file with its seed file, or a shape.
+// What simulate grows: a tileset's tiles and seeds (from a Tileset or a .tds file), with the
+// shape it is checked against when shape= is given; or a shape, whose tileset is generated
+// without the GIL (Load below).
+struct WhatToGrow {
     SimulationInput input;
     SimulationReport report;
-    PointSet points;
+    PointSet points;  // the shape grown, when fromShape
     bool fromShape = false;
     int quadrant = -1;
-    PointSet checkPoints;
-    std::string checkName;
+    PointSet checkPoints;   // the shape= a tileset is checked against
+    std::string checkName;  // its name in the report; "" for no check
     int checkQuadrant = -1;
+
+    // The shape's tileset generated, or the check's fractal prepared. Run without the GIL.
+    CommandResult Load(MessageSink& messages) {
+        if (fromShape) return LoadShapeInput(points, quadrant, report, input, messages);
+        if (!checkName.empty())
+            return LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
+        return CommandResult::Success();
+    }
+};
+
+WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, py::handle seedPath,
+                   py::handle shapeArg) {
+    WhatToGrow grow;
     if (py::isinstance<PyTileset>(what) || IsTdsPath(what)) {
         if (shapeArg.is_none() && (!stages.is_none() || !quadrantArg.is_none()))
             throw py::value_error(
                 "stages and quadrant apply to a shape, or to a tileset checked against shape=");
         if (!shapeArg.is_none()) {
             const PyShape shape = ShapeArg(shapeArg);
-            checkPoints = shape.points;
-            checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
-            checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
+            grow.checkPoints = shape.points;
+            grow.checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.checkPoints));
+            grow.checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
         }
         PyTileset read;
         const PyTileset* tileset = nullptr;
@@ -181,60 +203,76 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             tileset = &what.cast<const PyTileset&>();
         } else {
             read = ReadTilesetArgs(what, seedPath);
-            report.input = read.files[0];
-            report.seedFile = read.files[1];
+            grow.report.input = read.files[0];
+            grow.report.seedFile = read.files[1];
             tileset = &read;
         }
-        input.tiles = tileset->tiles;
-        for (const SeedTile& s : tileset->seeds) input.seeds.push_back({s.type, s.x, s.y});
-    } else {
-        if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
-        if (!shapeArg.is_none())
-            throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
-        const PyShape shape = ShapeArg(what);
-        points = shape.points;
-        quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
-        fromShape = true;
-        // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
-        report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+        grow.input.tiles = tileset->tiles;
+        for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
+        return grow;
     }
+    if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
+    if (!shapeArg.is_none())
+        throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
+    const PyShape shape = ShapeArg(what);
+    grow.points = shape.points;
+    grow.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.points));
+    grow.fromShape = true;
+    // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
+    grow.report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+    return grow;
+}
 
-    auto result = std::make_unique<PySimulation>();
-    if (request.kineticModel) {
-        KineticRun kinetic;
-        KineticReport kreport;
-        InterruptCheck interrupt;
-        const KineticSimulator& grown = kinetic.simulator;
-        request.betweenBatches = [&interrupt, &progress, &grown] {
-            interrupt.Check();
-            progress.Report(grown.Events(), grown.Options().maxEvents);
-        };
-        CommandResult outcome;
-        CollectingSink messages;
-        {
-            py::gil_scoped_release release;
-            if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
-            if (!checkName.empty())
-                outcome = LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
-            kreport.input = report;
-            if (outcome.Ok()) outcome = SimulateKineticInput(request, input, kreport, kinetic, messages);
-        }
-        std::vector<std::string> lines = SplitLines(messages.Text());
-        if (!outcome.Ok()) {
-            const std::string reason =
-                outcome.message.empty() ? "The simulation could not be run." : outcome.message;
-            if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
-                RaiseInvalidFractal(reason, lines, outcome.code);
-            RaiseCommandValueError(reason, outcome.code);
-        }
-        progress.Report(kreport.events, kreport.events, true);
-        result->json = KineticReportJson(kreport);
-        result->exitStatus = kreport.exitStatus;
-        result->text = std::move(lines);
-        result->tileNames = kinetic.types.names;
-        result->saved = SaveKinetic(kinetic);
-        return result;
+// simulate(model="ktam"): the kinetic run of what grow holds, its report and its tiles.
+std::unique_ptr<PySimulation> SimulateKinetic(SimulateRequest& request, WhatToGrow& grow,
+                                              ProgressCallback& progress) {
+    KineticRun kinetic;
+    KineticReport report;
+    InterruptCheck interrupt;
+    const KineticSimulator& grown = kinetic.simulator;
+    request.betweenBatches = [&interrupt, &progress, &grown] {
+        interrupt.Check();
+        progress.Report(grown.Events(), grown.Options().maxEvents);
+    };
+    CommandResult outcome;
+    CollectingSink messages;
+    {
+        py::gil_scoped_release release;
+        outcome = grow.Load(messages);
+        report.input = grow.report;
+        if (outcome.Ok()) outcome = SimulateKineticInput(request, grow.input, report, kinetic, messages);
     }
+    std::vector<std::string> lines = SplitLines(messages.Text());
+    if (!outcome.Ok()) {
+        const std::string reason =
+            outcome.message.empty() ? "The simulation could not be run." : outcome.message;
+        if ((grow.fromShape || !grow.checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+            RaiseInvalidFractal(reason, lines, outcome.code);
+        RaiseCommandValueError(reason, outcome.code);
+    }
+    progress.Report(report.events, report.events, true);
+    auto result = std::make_unique<PySimulation>();
+    result->json = KineticReportJson(report);
+    result->exitStatus = report.exitStatus;
+    result->text = std::move(lines);
+    result->tileNames = kinetic.types.names;
+    result->saved = SaveKinetic(kinetic);
+    return result;
+}
+
+std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
+                                       const std::string& order, py::handle randomSeed, py::handle stages,
+                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
+                                       py::handle compareOrders, py::handle progressArg, py::handle shapeArg,
+                                       const std::string& model, py::handle gmc, py::handle gse,
+                                       py::handle maxEvents, py::handle maxTime, bool fission) {
+    ProgressCallback progress(progressArg);
+    SimulateRequest request =
+        RequestOf(what, maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
+    KineticOptionsOf(request, model, order, compareOrders, gmc, gse, maxEvents, maxTime, fission);
+    WhatToGrow grow = InputOf(what, stages, quadrantArg, seedPath, shapeArg);
+    if (request.kineticModel) return SimulateKinetic(request, grow, progress);
+
     auto run = std::make_shared<SimulationRun>();
     InterruptCheck interrupt;
     const Simulator& grown = run->simulator;
@@ -244,23 +282,23 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     };
     CommandResult outcome;
     CollectingSink messages;
+    SimulationReport& report = grow.report;
     {
         py::gil_scoped_release release;
-        if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
-        if (!checkName.empty())
-            outcome = LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
-        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
+        outcome = grow.Load(messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, grow.input, report, *run, messages);
     }
     if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
     std::vector<std::string> lines = SplitLines(messages.Text());
     if (!outcome.Ok() && report.tilesPlaced == 0) {
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
-        if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+        if ((grow.fromShape || !grow.checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
             RaiseInvalidFractal(reason, lines, outcome.code);
         RaiseCommandValueError(reason, outcome.code);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
+    auto result = std::make_unique<PySimulation>();
     result->json = ReportJson(report);
     result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
@@ -494,7 +532,10 @@ py::dict Compare(const PySimulation& s, const PySimulation& other) {
     return result;
 }
 
-void BindSimulate(py::module_& module) {
+namespace {
+
+// Simulation: the report, the assembly as arrays and pictures.
+void BindSimulationClass(py::module_& module) {
     py::class_<PySimulation>(module, "Simulation", R"doc(
 One run of the aTAM simulator: its report and the assembly it grew.
 
@@ -577,7 +618,10 @@ lowest, each from the west. ValueError for an unpickled run.
             return "<vantrel.Simulation: " + std::to_string(placed) + " tiles placed, exit status " +
                    std::to_string(s.exitStatus) + ">";
         });
+}
 
+// simulate itself.
+void BindSimulateFunction(py::module_& module) {
     module.def(
         "simulate", &Simulate, py::arg("tileset_or_shape"), py::arg("max_tiles") = py::none(),
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
@@ -628,6 +672,13 @@ fields of `simulate --model ktam --json` (events, simulated_seconds,
 growth_rate, mismatches, mismatches_per_tile, atam_comparison, ...);
 progress is then called with the events made and the event limit.
 )doc");
+}
+
+}  // namespace
+
+void BindSimulate(py::module_& module) {
+    BindSimulationClass(module);
+    BindSimulateFunction(module);
 }
 
 }  // namespace vantrel::python
