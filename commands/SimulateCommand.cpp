@@ -64,6 +64,7 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     report.seedFile = loaded.seedFile;
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
+    input.concentrations = std::move(loaded.concentrations);
     input.rules = std::move(loaded.rules);
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
@@ -97,9 +98,12 @@ SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     return box;
 }
 
+}  // namespace
+
 // Sets the bounds, the tile limit and (from a shape) the stage.
-CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput& input,
-                           SimulationOptions& options, SimulationReport& report, ErrorNotingSink& out) {
+CommandResult ChooseRunBounds(const SimulateRequest& request, const SimulationInput& input,
+                              SimulationOptions& options, SimulationReport& report, MessageSink& messages) {
+    ErrorNotingSink out(messages);
     const SeedPlacement& first = input.seeds[0];
     if (request.boxRadius >= 0) {
         const long long r = std::min(request.boxRadius, kMaxBoxRadius);
@@ -129,6 +133,8 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     }
     return CommandResult::Success();
 }
+
+namespace {
 
 // box moved by (dx, dy), each bound kept within the range of long long.
 SiteBox Shifted(const SiteBox& box, long long dx, long long dy) {
@@ -179,11 +185,8 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
 
 CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
                                  ErrorNotingSink& out) {
-    report.input = request.input;
     SimulationInput input;
-    const CommandResult loaded = IsTilesetFileName(request.input)
-                                     ? LoadTileset(request, report, input, out)
-                                     : GenerateShapeInput(request, report, input, out);
+    const CommandResult loaded = LoadSimulationInput(request, report, input, out);
     if (!loaded.Ok()) return loaded;
 
     SimulationRun run;
@@ -191,6 +194,14 @@ CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationRepor
 }
 
 }  // namespace
+
+CommandResult LoadSimulationInput(const SimulateRequest& request, SimulationReport& report,
+                                  SimulationInput& input, MessageSink& messages) {
+    ErrorNotingSink out(messages);
+    report.input = request.input;
+    return IsTilesetFileName(request.input) ? LoadTileset(request, report, input, out)
+                                            : GenerateShapeInput(request, report, input, out);
+}
 
 CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
                              SimulationInput& input, MessageSink& out) {
@@ -324,7 +335,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
-    const CommandResult bounded = ChooseBounds(request, input, options, report, out);
+    const CommandResult bounded = ChooseRunBounds(request, input, options, report, out);
     if (!bounded.Ok()) return bounded;
 
     std::unique_ptr<AtomicFile> events;
