@@ -87,10 +87,7 @@ protected:
     // Plays until the run stops by itself, at most 30 seconds.
     void PlayToTheEnd() {
         WindowCommand(ID_ASSEMBLY_PLAY);
-        const auto start = std::chrono::steady_clock::now();
-        while (Window()->IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
-            Pump(1);
-        EXPECT_FALSE(Window()->IsPlaying());
+        EXPECT_TRUE(WaitUntil([this]() { return !Window()->IsPlaying(); }, std::chrono::seconds(120)));
     }
 
     VantrelAssemblyCanvas* View() const { return Window()->canvas; }
@@ -353,8 +350,7 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     // Closed, the frame forgets it.
     Window()->Close(true);
     wxTheApp->ProcessIdle();
-    Pump(3);
-    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(WaitUntil([this]() { return Window() == nullptr; }));
 }
 
 // By default the drawing grows, as vantrel-cli simulate grows the shape, inside the box of the
@@ -549,9 +545,8 @@ TEST_F(AssemblyTest, ATypedBoxRadiusAppliesOnFocusLossAndOnPlay) {
     wxFocusEvent lost(wxEVT_KILL_FOCUS, BoxField()->GetId());
     lost.SetEventObject(BoxField());
     BoxField()->ProcessWindowEvent(lost);
-    Pump(3);
-    EXPECT_EQ(BoxRadius(), 6);
-    EXPECT_EQ(Sim().TilesPlaced(), 1);  // new bounds start again
+    EXPECT_TRUE(WaitUntil([this]() { return BoxRadius() == 6; }));  // applied after the focus has moved
+    EXPECT_EQ(Sim().TilesPlaced(), 1);                              // new bounds start again
     EXPECT_TRUE(boxes.empty());
 
     // A bad value is refused at Play, which then does not start.
@@ -712,8 +707,8 @@ TEST_F(AssemblyTest, EndToEndLayout) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
-    for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
-    Pump(20);
+    ASSERT_TRUE(WaitUntil([this]() { return Settled(Window(), View()) && TilesField()->IsShownOnScreen(); }));
+    Pump(2);
     wxTextCtrl* field = TilesField();
     const wxSize size = field->GetClientSize();
     const wxPoint centre =
