@@ -5,8 +5,8 @@ namespace vantrel::assembly {
 
 // What a finding means for a tileset. Problem: it breaks the tileset. Note: a correct tileset of
 // Vantrel's constructions has it by design (glues facing no glue, different glues abutting at the
-// edges of the blocks). ProblemAtTau: a problem when the glue it reports (its value) is as strong
-// as the temperature, else a note.
+// edges of the blocks). ProblemAtTau: a problem when the glue it reports (its strength) is as
+// strong as the temperature, else a note.
 enum class FindingWeight { Problem, Note, ProblemAtTau };
 
 // The kinds of what a run finds, one row each, in the order the report lists them: the name of

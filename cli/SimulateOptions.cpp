@@ -56,6 +56,10 @@ const char* const kSimulateUsage =
     "  --box R              grow only within R positions of the first seed tile on each axis\n"
     "  --compare-orders K   also grow K random orders (random seeds S+1 to S+K, S the\n"
     "                       --random-seed) and compare them tile for tile with the main run\n"
+    "  --compare FILE       also grow the tileset FILE (any of the formats above) within the same\n"
+    "                       bounds and compare the two assemblies tile for tile: the same tile\n"
+    "                       names or, where names differ, the same four glues and strengths\n"
+    "  --compare-seed FILE  the seed file of --compare's tileset (default: as for --seed)\n"
     "  --events FILE        write every finding, one a line\n"
     "  --json FILE          write the report as JSON\n"
     "  --positions FILE     write \"x y name\" for every tile\n"
@@ -72,9 +76,9 @@ const char* const kSimulateUsage =
     "usually mean a missing or mis-glued tile type. They do not change the exit status by themselves.\n"
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
-    "difference between orders and (from a shape or with --shape) the assembly matches the\n"
-    "fractal; 1 when it found one, or the shape is not a legal fractal definition; 2 for a usage\n"
-    "error or a file that could not be read or written.\n";
+    "difference between orders or with --compare's tileset and (from a shape or with --shape)\n"
+    "the assembly matches the fractal; 1 when it found one, or the shape is not a legal fractal\n"
+    "definition; 2 for a usage error or a file that could not be read or written.\n";
 
 namespace {
 
@@ -169,6 +173,12 @@ const SimulateOption kSimulateOptions[] = {
          request.compareOrders = static_cast<int>(n);
          return error;
      }},
+    {"--compare", [](const std::string& option, const std::string& value,
+                     SimulateRequest& request) { return ReadPath(option, value, request.comparePath); }},
+    {"--compare-seed",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         return ReadPath(option, value, request.compareSeedPath);
+     }},
     {"--events", [](const std::string& option, const std::string& value,
                     SimulateRequest& request) { return ReadPath(option, value, request.eventsPath); }},
     {"--json", [](const std::string& option, const std::string& value,
@@ -229,7 +239,13 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     // A .tds tileset reads its companion seed file by default.
     if (seedRead.empty()) seedRead = DefaultSeedFile(request.input);
     const std::string conflict =
-        OutputsConflict({{"input", request.input}, {"seed", seedRead}, {"shape", request.shapePath}},
+        OutputsConflict({{"input", request.input},
+                         {"seed", seedRead},
+                         {"shape", request.shapePath},
+                         {"compared tileset", request.comparePath},
+                         {"compared seed", request.compareSeedPath.empty() && !request.comparePath.empty()
+                                               ? DefaultSeedFile(request.comparePath)
+                                               : request.compareSeedPath}},
                         {{"events", request.eventsPath},
                          {"json", request.jsonPath},
                          {"positions", request.positionsPath},

@@ -8,9 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "model/Side.h"
+#include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
+using vantrel::tiles::Strength;
+using vantrel::pictures::GroupThousands;
 
 namespace vantrel::commands {
 
@@ -30,7 +33,7 @@ std::string TileName(const TileTypes& types, int type) {
 std::string SideGlue(const TileTypes& types, int type, int side) {
     const TileGlues& g = types.glues[type];
     if (g.glue[side] == kNoGlue) return "no glue";
-    return Quoted(types.glueLabels[g.glue[side]]) + " (" + std::to_string(g.strength[side]) + ")";
+    return Quoted(types.glueLabels[g.glue[side]]) + " (" + g.strength[side].ToString() + ")";
 }
 
 std::string SideList(int mask) {
@@ -45,10 +48,22 @@ nlohmann::ordered_json BoxJson(const SiteBox& box) {
     return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
 }
 
-nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
+nlohmann::ordered_json StrengthCounts(const std::map<Strength, long long>& counts) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
+    for (const auto& entry : counts) object[entry.first.ToString()] = entry.second;
     return object;
+}
+
+// A strength as a JSON number: an integer when whole, else the nearest double (its decimal text
+// is the strength's own, "1.96").
+nlohmann::ordered_json StrengthJson(Strength strength) {
+    if (strength.IsWhole()) return strength.WholeValue();
+    return static_cast<double>(strength.Units()) / static_cast<double>(Strength::kUnitsPerWhole);
+}
+
+// The kinds whose finding is a strength (Problem::strength) rather than a count.
+bool HasStrength(ProblemKind kind) {
+    return kind != ProblemKind::Competition && kind != ProblemKind::OrderDifference;
 }
 
 nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
@@ -63,7 +78,7 @@ nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
         {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
                  : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
                                                       : nlohmann::ordered_json(nullptr)},
-        {"value", p.value},
+        {"value", HasStrength(p.kind) ? StrengthJson(p.strength) : nlohmann::ordered_json(p.value)},
         {"text", reported.text}};
 }
 
@@ -86,20 +101,40 @@ std::string FractalMessage(const FractalCheckResult& r) {
              << " levels checked)";
         return text.str();
     }
-    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: ";
-    const std::string point =
-        "generator point (" + std::to_string(r.pointA) + ", " + std::to_string(r.pointB) + ")";
-    if (r.copyStage == 0)
-        text << "the position " << Position(r.cell.minX, r.cell.minY) << " of " << point
-             << " in a stage-1 copy";
-    else
-        text << "the cell of " << point << " in a stage-" << r.copyStage + 1 << " copy, "
-             << Position(r.cell.minX, r.cell.minY) << " to " << Position(r.cell.maxX, r.cell.maxY) << ",";
-    if (r.cellEmpty)
-        text << " is empty at " << Position(r.tileX, r.tileY) << " where the generator has a point";
-    else
-        text << " holds a tile at " << Position(r.tileX, r.tileY) << " where the generator has none";
+    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: the position "
+         << Position(r.x, r.y) << ", " << FiberedPlaceText(r.place) << ", "
+         << (r.firstMissing ? "is empty where the fractal has a tile"
+                            : "holds a tile where the fractal has none")
+         << " (" << GroupThousands(r.missing + r.extra)
+         << (r.missing + r.extra == 1 ? " position differs: " : " positions differ: ")
+         << GroupThousands(r.missing) << " missing, " << GroupThousands(r.extra) << " extra)";
     return text.str();
+}
+
+std::string ComparisonMessage(const SimulationReport& r) {
+    const AssemblyComparison& c = r.comparison;
+    std::string line = "Compared with " + r.compareFile +
+                       (r.compareSeedFile.empty() ? "" : " (seed file " + r.compareSeedFile + ")") +
+                       (r.compareShifted ? ", its first seed tile laid on this one's" : "") + ": ";
+    const std::string cutOff =
+        r.compareCutOff
+            ? "; growth was cut off by the tile limit, so the assemblies may differ where one grew further"
+            : "";
+    if (c.same) return line + "the same assembly, " + GroupThousands(c.tilesA) + " tiles" + cutOff;
+    auto tile = [](const std::string& name) {
+        return name.empty() ? std::string("no tile") : "\"" + name + "\"";
+    };
+    return line + "the assemblies differ at " + GroupThousands(c.differences) +
+           (c.differences == 1 ? " position" : " positions") + ", first at " + Position(c.x, c.y) + ": " +
+           tile(r.compareTile) + " here, " + tile(r.compareOtherTile) + " there (" +
+           GroupThousands(c.tilesA) + " tiles against " + GroupThousands(c.tilesB) + ")" + cutOff;
+}
+
+std::string FractalCoverage(const FractalCheckResult& r) {
+    return "Checked " + GroupThousands(r.counts.positions) +
+           " positions of the box: " + GroupThousands(r.counts.stageOneTiles) + " tiles in stage-1 copies, " +
+           GroupThousands(r.counts.fibreTiles) + " in fibres, " + GroupThousands(r.counts.emptyPositions) +
+           " that must stay empty";
 }
 
 void FillRunReport(const Simulator& simulator, SimulationReport& report) {
@@ -152,11 +187,11 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
                  << TileName(types, p.other) << " could have been";
             break;
         case ProblemKind::InputStrength:
-            text << ": " << TileName(types, p.tile) << " bound with " << p.value
+            text << ": " << TileName(types, p.tile) << " bound with " << p.strength
                  << " through its input sides " << SideList(p.side) << ", not exactly the temperature";
             break;
         case ProblemKind::RivalBinds:
-            text << ": " << TileName(types, p.other) << " could bind there with " << p.value
+            text << ": " << TileName(types, p.other) << " could bind there with " << p.strength
                  << " through the sides that are not outputs of " << TileName(types, p.tile);
             break;
         case ProblemKind::GlueFacingNoGlue:
@@ -167,7 +202,7 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
                  << Position(ox, oy) << " has " << SideGlue(types, p.other, (p.side + 2) % 4);
             break;
         case ProblemKind::StuckAtTauGlue:
-            text << ": a glue of strength " << p.value
+            text << ": a glue of strength " << p.strength
                  << " faces an empty position where no tile type can attach; " << TileName(types, p.other)
                  << " at " << Position(ox, oy) << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
                  << " toward it";
@@ -241,7 +276,7 @@ std::string ReportText(const SimulationReport& r) {
         text << "fails (" << r.inputStrengthFailures << " tiles bound with more than the temperature, "
              << r.rivalFailures << " positions where another tile type could bind)\n";
     text << "Mismatches between abutting tiles:\n";
-    std::map<int, long long> facing = r.glueFacingNoGlue;
+    std::map<Strength, long long> facing = r.glueFacingNoGlue;
     facing.emplace(1, 0);
     facing.emplace(2, 0);
     for (const auto& entry : facing)
@@ -272,7 +307,8 @@ std::string ReportText(const SimulationReport& r) {
         else
             text << "unique assembly: yes\n";
     }
-    if (r.fractalChecked) text << r.fractalMessage << "\n";
+    if (r.compared) text << ComparisonMessage(r) << "\n";
+    if (r.fractalChecked) text << FractalCoverage(r.fractal) << "\n" << r.fractalMessage << "\n";
     bool any = false;
     for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
     if (any) {
@@ -283,6 +319,19 @@ std::string ReportText(const SimulationReport& r) {
     for (const std::string& note : r.notes) text << note << "\n";
     return text.str();
 }
+
+namespace {
+
+nlohmann::ordered_json FirstDifference(const FractalCheckResult& r) {
+    if (r.passed) return nullptr;
+    return {{"x", r.x},
+            {"y", r.y},
+            {"missing", r.firstMissing},
+            {"zone", FiberedZoneKey(r.place.zone)},
+            {"zone_stage", r.place.zoneStage}};
+}
+
+}  // namespace
 
 std::string ReportJson(const SimulationReport& r) {
     nlohmann::ordered_json problems = nlohmann::ordered_json::object();
@@ -298,7 +347,7 @@ std::string ReportJson(const SimulationReport& r) {
     document["stage"] = r.HasShape() ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
     document["tile_types"] = r.tileTypes;
     document["glue_labels"] = r.glueLabels;
-    document["temperature"] = r.temperature;
+    document["temperature"] = StrengthJson(r.temperature);
     document["order"] = r.order;
     document["random_seed"] = r.randomSeed;
     document["max_tiles"] = r.maxTiles;
@@ -329,11 +378,37 @@ std::string ReportJson(const SimulationReport& r) {
                                                                   : nlohmann::ordered_json(nullptr)},
                                   {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
                                                                    : nlohmann::ordered_json(nullptr)}};
+    if (r.compared) {
+        auto name = [](const std::string& n) {
+            return n.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(n);
+        };
+        nlohmann::ordered_json first = nullptr;
+        if (!r.comparison.same)
+            first = {{"x", r.comparison.x},
+                     {"y", r.comparison.y},
+                     {"tile", name(r.compareTile)},
+                     {"other_tile", name(r.compareOtherTile)}};
+        document["compare"] = {
+            {"tileset", r.compareFile},           {"seed_file", name(r.compareSeedFile)},
+            {"shifted", r.compareShifted},        {"cut_off", r.compareCutOff},
+            {"same", r.comparison.same},          {"tiles", r.comparison.tilesA},
+            {"other_tiles", r.comparison.tilesB}, {"differences", r.comparison.differences},
+            {"first_difference", first}};
+    } else {
+        document["compare"] = nullptr;
+    }
     if (r.fractalChecked)
         document["fractal_check"] = {{"passed", r.fractal.passed},
                                      {"stage", r.fractal.stage + 1},
                                      {"levels", r.fractal.levels},
-                                     {"message", r.fractalMessage}};
+                                     {"message", r.fractalMessage},
+                                     {"positions", r.fractal.counts.positions},
+                                     {"stage_one_tiles", r.fractal.counts.stageOneTiles},
+                                     {"fibre_tiles", r.fractal.counts.fibreTiles},
+                                     {"empty_positions", r.fractal.counts.emptyPositions},
+                                     {"missing", r.fractal.missing},
+                                     {"extra", r.fractal.extra},
+                                     {"first_difference", FirstDifference(r.fractal)}};
     else
         document["fractal_check"] = nullptr;
     for (int k = 0; k < kProblemKinds; ++k) {

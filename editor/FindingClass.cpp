@@ -4,12 +4,12 @@ using namespace vantrel::assembly;
 
 namespace vantrel::editor {
 
-FindingClass ClassOfFinding(const Problem& finding, int temperature) {
+FindingClass ClassOfFinding(const Problem& finding, tiles::Strength temperature) {
     switch (FindingKindOf(finding.kind).weight) {
         case FindingWeight::Problem: return FindingClass::Problem;
         case FindingWeight::Note: return FindingClass::Note;
         case FindingWeight::ProblemAtTau:
-            return finding.value >= temperature ? FindingClass::Problem : FindingClass::Note;
+            return finding.strength >= temperature ? FindingClass::Problem : FindingClass::Note;
     }
     return FindingClass::Problem;
 }

@@ -35,7 +35,7 @@ void VantrelAssemblyFrame::FillProblemList() {
     notes.clear();
     wxArrayString problemTexts, noteTexts;
     const ProblemLog& log = simulator.Problems();
-    const int temperature = simulator.Options().temperature;
+    const vantrel::tiles::Strength temperature = simulator.Options().temperature;
     for (int kind = 0; kind < kProblemKinds; ++kind)
         for (const Problem& p : log.first[kind]) {
             const bool isNote = ClassOfFinding(p, temperature) == FindingClass::Note;
@@ -46,4 +46,28 @@ void VantrelAssemblyFrame::FillProblemList() {
     noteList->Set(noteTexts);
     problemList->UnsetToolTip();
     noteList->UnsetToolTip();
+}
+
+void VantrelAssemblyFrame::ShowVerdict(const RunVerdict& shown) {
+    verdict = shown;
+    const wxColour colour = verdict.kind == VerdictKind::Passed   ? wxColour(0, 120, 0)
+                            : verdict.kind == VerdictKind::Failed ? wxColour(190, 0, 0)
+                                                                  : wxColour(90, 90, 90);
+    verdictText->SetForegroundColour(colour);
+    verdictText->SetLabel(wxString::FromUTF8(verdict.text));
+    verdictText->Wrap(std::max(100, verdictText->GetParent()->GetClientSize().x - 12));
+    verdictText->GetParent()->Layout();
+}
+
+void VantrelAssemblyFrame::ShowRunningVerdict() {
+    ShowVerdict(VerdictWhileGrowing(playing, simulator.TilesPlaced()));
+}
+
+void VantrelAssemblyFrame::OnVerdictSize(wxSizeEvent& event) {
+    event.Skip();
+    // Wrapped again at the new width, once the size has settled.
+    const int width = std::max(100, verdictText->GetParent()->GetClientSize().x - 12);
+    if (width == verdictWidth) return;
+    verdictWidth = width;
+    CallAfter([this] { ShowVerdict(verdict); });
 }

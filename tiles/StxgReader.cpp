@@ -76,7 +76,7 @@ public:
         for (SeedTile& seed : seeds) seed.name = tiles[seed.type].name;
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
-        result.temperature = static_cast<int>(temperature);
+        result.temperature = static_cast<int>(temperature);  // at most kMaxTemperature
     }
 
 private:
