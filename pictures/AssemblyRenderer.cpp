@@ -385,4 +385,18 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
         path, view.width, view.height, [&rows](int row, uint8_t* rgb) { rows.Row(row, rgb); }, out, stop);
 }
 
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                               AtomicFile& file, const std::string& path, MessageSink& out,
+                               const StopCheck& stop) {
+    if (!FitsInAPicture(view, path, out)) {
+        file.Abandon();
+        return false;
+    }
+    WholeAssemblyRows rows(cells, palette, seeds, view);
+    return WritePngRows(
+        file, path, view.width, view.height, [&rows](int row, uint8_t* rgb) { rows.Row(row, rgb); }, out,
+        stop);
+}
+
 }  // namespace vantrel::pictures

@@ -9,6 +9,7 @@
 #include "assembly/ChunkGrid.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "model/AtomicFile.h"
 #include "model/Messages.h"
 #include "model/StopCheck.h"
 #include "pictures/AssemblyPalette.h"
@@ -179,6 +180,12 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
                                const std::vector<assembly::SeedPlacement>& seeds,
                                const AssemblyViewport& view, const std::string& path, model::MessageSink& out,
                                const model::StopCheck& stop = {});
+// The same into file (the AtomicFile of path), closed but not put in place, for a caller that
+// puts the files of a run in place together; on failure file is abandoned.
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<assembly::SeedPlacement>& seeds,
+                               const AssemblyViewport& view, model::AtomicFile& file, const std::string& path,
+                               model::MessageSink& out, const model::StopCheck& stop = {});
 
 }  // namespace vantrel::pictures
 
