@@ -211,7 +211,12 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     generator::DefinitionFault fault = generator::DefinitionFault::None;
     if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
-        const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
+        // A legal drawing whose tileset would pass the cap is refused for that, not as illegal.
+        const std::string line = fault == generator::DefinitionFault::TooManyTileTypes
+                                     ? "The shape '" + shapeName +
+                                           "' needs more tile types than can be generated (at most " +
+                                           std::to_string(generator::kMaxTileTypes) + ")."
+                                     : "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
         return CommandResult::Failure(CommandResult::Kind::Invalid, line,
                                       generator::DefinitionFaultCode(fault));
