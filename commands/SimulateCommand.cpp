@@ -19,6 +19,7 @@
 #include "commands/TilesetInput.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
+#include "pictures/AssemblyTexts.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
@@ -350,10 +351,12 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         if (report.comparison.tileB >= 0) report.compareOtherTile = otherTypes.names[report.comparison.tileB];
     }
 
+    std::vector<FractalDifference> differences;  // marked on the picture
     if (input.ChecksFractal()) {
         report.fractalChecked = true;
-        report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
-                                      input.seeds[0].y, options.threads);
+        report.fractal =
+            CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x, input.seeds[0].y,
+                         options.threads, request.picturePath.empty() ? nullptr : &differences);
         report.fractalMessage = FractalMessage(report.fractal);
     }
 
@@ -364,7 +367,23 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     // The picture before the report, so that a note about its scale is part of the report.
     SimulationPicture picture;
-    if (!request.picturePath.empty()) picture = MakeSimulationPicture(simulator, request.pictureSize, report);
+    if (!request.picturePath.empty()) {
+        picture = MakeSimulationPicture(simulator, request.pictureSize, report,
+                                        differences.empty() ? SiteBox()
+                                                            : StageBox(input.shape, report.stage - 1,
+                                                                       input.seeds[0].x, input.seeds[0].y));
+        if (!differences.empty()) {
+            const long long all = report.fractal.missing + report.fractal.extra;
+            report.notes.push_back(
+                "The picture marks " +
+                (static_cast<long long>(differences.size()) < all
+                     ? "the first " + GroupThousands(static_cast<long long>(differences.size())) +
+                           " of the " + GroupThousands(all)
+                     : "the " + GroupThousands(all)) +
+                (all == 1 ? " position that differs" : " positions that differ") +
+                " from the fractal: green where a tile is missing, purple where a tile is extra.");
+        }
+    }
 
     out.Message(ReportText(report));
 
@@ -380,8 +399,8 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     std::unique_ptr<AtomicFile> pictureFile, positions, json;
     if (written && !request.picturePath.empty()) {
         pictureFile.reset(new AtomicFile(request.picturePath));
-        written =
-            WriteSimulationPicture(simulator, input.seeds, picture, *pictureFile, request.picturePath, out);
+        written = WriteSimulationPicture(simulator, input.seeds, picture, *pictureFile, request.picturePath,
+                                         out, differences.empty() ? nullptr : &differences);
     }
     if (written && !request.positionsPath.empty()) {
         positions.reset(new AtomicFile(request.positionsPath));

@@ -2,6 +2,7 @@
 
 #include "commands/SimulationFiles.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/AtomicFile.h"
@@ -61,9 +62,20 @@ bool WriteTextInto(AtomicFile& file, const std::string& path, const std::string&
     return false;
 }
 
-SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide, SimulationReport& report) {
+SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide, SimulationReport& report,
+                                        const SiteBox& alsoShown) {
     SimulationPicture picture;
-    const SiteBox box = simulator.BoundingBox();
+    SiteBox box = simulator.BoundingBox();
+    if (!alsoShown.IsEmpty()) {
+        if (box.IsEmpty()) {
+            box = alsoShown;
+        } else {
+            box.minX = std::min(box.minX, alsoShown.minX);
+            box.minY = std::min(box.minY, alsoShown.minY);
+            box.maxX = std::max(box.maxX, alsoShown.maxX);
+            box.maxY = std::max(box.maxY, alsoShown.maxY);
+        }
+    }
     picture.made = WholePictureView(box, simulator.OriginX(), simulator.OriginY(),
                                     maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, picture.view);
     if (picture.made && picture.view.zoom < 0) {
@@ -78,21 +90,23 @@ SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide,
 }
 
 bool WriteSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
-                            const SimulationPicture& picture, const std::string& path, MessageSink& out) {
+                            const SimulationPicture& picture, const std::string& path, MessageSink& out,
+                            const std::vector<FractalDifference>* marks) {
     if (!picture.made) return false;
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
-    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, path, out);
+    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, path, out, {}, marks);
 }
 
 bool WriteSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
                             const SimulationPicture& picture, AtomicFile& file, const std::string& path,
-                            MessageSink& out) {
+                            MessageSink& out, const std::vector<FractalDifference>* marks) {
     if (!picture.made) {
         file.Abandon();
         return false;
     }
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
-    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, file, path, out);
+    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, file, path, out, {},
+                                     marks);
 }
 
 }  // namespace vantrel::commands
