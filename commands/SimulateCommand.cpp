@@ -234,7 +234,12 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     generator::DefinitionFault fault = generator::DefinitionFault::None;
     if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
-        const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
+        // A legal drawing whose tileset would pass the cap is refused for that, not as illegal.
+        const std::string line = fault == generator::DefinitionFault::TooManyTileTypes
+                                     ? "The shape '" + shapeName +
+                                           "' needs more tile types than can be generated (at most " +
+                                           std::to_string(generator::kMaxTileTypes) + ")."
+                                     : "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
         return CommandResult::Failure(CommandResult::Kind::Invalid, line,
                                       generator::DefinitionFaultCode(fault));
@@ -425,22 +430,36 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     out.Message(ReportText(report));
 
+    // Every output goes to a temporary file beside its name, and all are put in place together
+    // once all are complete: a run stopped before (a signal, a full disk, a failed write) leaves
+    // every old output as it was, never the outputs of two runs side by side. A pipe or device
+    // named as an output is written as the run goes.
     bool written = true;
-    if (events && !events->Commit()) {
+    if (events && !events->Close()) {
         out.Error("Cannot write events file '" + request.eventsPath + "'.\n");
         written = false;
     }
-    if (!request.positionsPath.empty())
-        written &= WriteTextFile(
-            request.positionsPath, "positions file",
+    std::unique_ptr<AtomicFile> pictureFile, positions, json;
+    if (written && !request.picturePath.empty()) {
+        pictureFile.reset(new AtomicFile(request.picturePath));
+        written = WriteSimulationPicture(simulator, input.seeds, picture, *pictureFile, request.picturePath,
+                                         out, differences.empty() ? nullptr : &differences);
+    }
+    if (written && !request.positionsPath.empty()) {
+        positions.reset(new AtomicFile(request.positionsPath));
+        written = WriteTextInto(
+            *positions, request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
-    if (!request.picturePath.empty())
-        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out,
-                                          differences.empty() ? nullptr : &differences);
-    if (!request.jsonPath.empty()) {
-        report.exitStatus = written ? report.exitStatus : 2;
-        written &= WriteTextFile(
-            request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); }, out);
+    }
+    if (written && !request.jsonPath.empty()) {
+        json.reset(new AtomicFile(request.jsonPath));
+        written = WriteTextInto(
+            *json, request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); },
+            out);
+    }
+    if (written && !CommitTogether({events.get(), pictureFile.get(), positions.get(), json.get()})) {
+        out.Error("Cannot put the output files in place.\n");
+        written = false;
     }
     if (!written) {
         report.exitStatus = 2;

@@ -10,18 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "commands/RenderCommand.h"
 #include "commands/ShapeInput.h"
 #include "model/CellGrid.h"
 #include "model/Limits.h"
 #include "model/Preview.h"
 #include "pictures/Picture.h"
-#include "pictures/RenderCommand.h"
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;
+using namespace vantrel::commands;
 
 namespace vantrel::python {
 
