@@ -6,6 +6,7 @@
 
 #include <wx/filename.h>
 
+#include "editor/ExportFileChoice.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelFrame.h"
@@ -17,13 +18,18 @@
 using namespace vantrel::model;
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
+using namespace vantrel::editor;
+
+wxString VantrelAssemblyFrame::SuggestedName(const std::string& what, const std::string& extension) const {
+    return wxString::FromUTF8(SuggestedFileName(std::string(source.name.utf8_str()), what, extension));
+}
 
 void VantrelAssemblyFrame::ExportView() {
     if (!loaded) return;
     AssemblyExport chosen = exportSettings;
     if (!dialogs.assemblyExport(chosen)) return;
-    wxString path = dialogs.chooseFile("Export view as PNG", "PNG pictures (*.png)|*.png",
-                                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxString path = ChooseFileNamed(dialogs, "Export view as PNG", "PNG pictures (*.png)|*.png",
+                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT, SuggestedName("assembly", "png"));
     if (path.empty()) return;
     exportSettings = chosen;
     const wxString typed = path;
@@ -88,8 +94,8 @@ wxString ChosenFile(const VantrelDialogs& dialogs, wxWindow* parent, const wxStr
 
 void VantrelAssemblyFrame::ExportViewSvg() {
     if (!loaded) return;
-    const wxString chosen = dialogs.chooseFile("Export view as SVG", "SVG drawings (*.svg)|*.svg",
-                                               wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString chosen = ChooseFileNamed(dialogs, "Export view as SVG", "SVG drawings (*.svg)|*.svg",
+                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, SuggestedName("tiles", "svg"));
     if (chosen.empty()) return;
     const wxString path = ChosenFile(dialogs, this, chosen, {"svg"}, "Export View as SVG");
     if (path.empty()) return;
@@ -121,9 +127,9 @@ void VantrelAssemblyFrame::ExportViewSvg() {
 
 void VantrelAssemblyFrame::ExportTypeSheet() {
     if (!loaded) return;
-    const wxString chosen =
-        dialogs.chooseFile("Export tile type sheet", "SVG drawings (*.svg)|*.svg|PNG pictures (*.png)|*.png",
-                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString chosen = ChooseFileNamed(
+        dialogs, "Export tile type sheet", "SVG drawings (*.svg)|*.svg|PNG pictures (*.png)|*.png",
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, SuggestedName("tile-types", "svg"));
     if (chosen.empty()) return;
     const wxString path = ChosenFile(dialogs, this, chosen, {"svg", "png"}, "Export Tile Type Sheet");
     if (path.empty()) return;

@@ -160,6 +160,8 @@ public:
     // Asks for a .svg or .png file and writes the tile type sheet of the types the list shows
     // (every type, or those its search found).
     void ExportTypeSheet();
+    // The name an export's dialog suggests: the source's name, "-" what, "." extension.
+    wxString SuggestedName(const std::string& what, const std::string& extension) const;
     // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
     // pixels a tile or more, and outlines its position until the next pick.
     void ShowProblem(int index, bool notes = false);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/ShapeInput.h"
+#include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelPaths.h"
@@ -33,9 +34,15 @@ void VantrelFrame::ExportPicture() {
             "Export Picture", wxOK | wxICON_ERROR, this);
         return;
     }
-    const wxString chosen =
-        dialogs.chooseFile("Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
-                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Suggested: the shape's name and what the picture shows, "carpet-stage-3.png".
+    const std::string shown = options.area == PictureArea::Grid ? std::string("grid")
+                              : options.area == PictureArea::Drawing
+                                  ? std::string("drawing")
+                                  : "stage-" + std::to_string(growth.stage);
+    const wxString chosen = ChooseFileNamed(
+        dialogs, "Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+        wxString::FromUTF8(SuggestedFileName(PathBytes(shapeFile.GetFullPath()), shown, "png")));
     if (chosen.empty()) return;
     pictureOptions = options;
     wxString path = chosen;

@@ -72,6 +72,9 @@ TEST_F(AssemblyTest, ExportPictureWritesTheGrid) {
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"194\" width=\"2\" height=\"2\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"200\" width=\"8\" height=\"2\"/>"), std::string::npos) << svg;
 
+    // The dialog suggested a name: the drawing's (not saved yet) and what the picture shows.
+    EXPECT_EQ(suggestedNames, (std::vector<wxString>{"drawing-grid.png", "drawing-grid.png"}));
+
     // Cancelled settings ask for no file; a failure is a box with the reason.
     answerPicture = false;
     Command(ID_EXPORT_PICTURE);
@@ -223,8 +226,7 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     // Closed, the frame forgets it.
     Window()->Close(true);
     wxTheApp->ProcessIdle();
-    Pump(3);
-    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(WaitUntil([this]() { return Window() == nullptr; }));
 }
 
 // By default the drawing grows, as vantrel-cli simulate grows the shape, inside the box of the
@@ -429,9 +431,8 @@ TEST_F(AssemblyTest, ATypedBoxRadiusAppliesOnFocusLossAndOnPlay) {
     wxFocusEvent lost(wxEVT_KILL_FOCUS, BoxField()->GetId());
     lost.SetEventObject(BoxField());
     BoxField()->ProcessWindowEvent(lost);
-    Pump(3);
-    EXPECT_EQ(BoxRadius(), 6);
-    EXPECT_EQ(Sim().TilesPlaced(), 1);  // new bounds start again
+    EXPECT_TRUE(WaitUntil([this]() { return BoxRadius() == 6; }));  // applied after the focus has moved
+    EXPECT_EQ(Sim().TilesPlaced(), 1);                              // new bounds start again
     EXPECT_TRUE(boxes.empty());
 
     // A bad value is refused at Play, which then does not start.
@@ -592,8 +593,8 @@ TEST_F(AssemblyTest, EndToEndLayout) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
-    for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
-    Pump(20);
+    ASSERT_TRUE(WaitUntil([this]() { return Settled(Window(), View()) && TilesField()->IsShownOnScreen(); }));
+    Pump(2);
     wxTextCtrl* field = TilesField();
     const wxSize size = field->GetClientSize();
     const wxPoint centre =

@@ -544,4 +544,7 @@ TEST_F(WorkbenchTest, TileDiagramsInTheViewAndTheirExports) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Please give the file the extension .svg or .png.");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"all.svg", "seed.png", "view.svg"}));
+    // Each dialog suggested a name made of the source's and what it saves.
+    EXPECT_EQ(suggestedNames, (std::vector<wxString>{"drawing-tiles.svg", "drawing-tile-types.svg",
+                                                     "drawing-tile-types.svg", "drawing-tile-types.svg"}));
 }
