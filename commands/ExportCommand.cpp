@@ -125,6 +125,7 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
         LoadedTileset loaded;
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        SayTilesetNotes(loaded, tilesetPath, out);
         return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out);
     });
 }
@@ -142,6 +143,7 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
         LoadedTileset loaded;
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        SayTilesetNotes(loaded, tilesetPath, out);
         std::string seedText;
         for (const SeedTile& seed : loaded.seeds) {
             // The seed file names tiles, and a name picks the first tile type that has it.

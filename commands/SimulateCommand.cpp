@@ -57,6 +57,8 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     LoadedTileset loaded;
     if (!LoadTilesetFiles(request.input, request.seedPath, loaded, out)) return FailedAsSaid(out);
     report.seedFile = loaded.seedFile;
+    for (const std::string& note : loaded.notes)
+        report.notes.push_back("Note on " + request.input + ": " + note);
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});

@@ -15,18 +15,23 @@ std::string DefaultSeedFile(const std::string& tilesetPath) {
     return std::string();
 }
 
+void SayTilesetNotes(const LoadedTileset& loaded, const std::string& path, MessageSink& out) {
+    for (const std::string& note : loaded.notes) Say(out) << path << ": note: " << note << "\n";
+}
+
 bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
                       MessageSink& out, const StopCheck& stop) {
     LoadedTileset read;
     read.kind = TilesetFileKindOfFile(path);
     if (read.kind == TilesetFileKind::Xgrow || read.kind == TilesetFileKind::Stxg) {
         ForeignTileset foreign;
-        const bool ok = read.kind == TilesetFileKind::Xgrow ? ReadXgrowFile(path, foreign, out)
-                                                            : ReadStxgFile(path, foreign, out);
-        if (!ok || StopAsked(stop)) return false;
+        const bool ok = read.kind == TilesetFileKind::Xgrow ? ReadXgrowFile(path, foreign, out, stop)
+                                                            : ReadStxgFile(path, foreign, out, stop);
+        if (!ok) return false;
         read.tiles = std::move(foreign.tiles);
         read.seeds = std::move(foreign.seeds);
         read.temperature = foreign.temperature;
+        read.notes = std::move(foreign.notes);
     } else if (!ReadTilesetFile(path, read.tiles, out, stop)) {
         return false;
     }
@@ -38,6 +43,8 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
         out.Error(path + ": the file places no seed tile; give a seed file (NAME X Y lines) with it\n");
         return false;
     }
+    const std::string renamed = KeepNamesApart(read.tiles, read.seeds);
+    if (!renamed.empty()) read.notes.push_back(renamed);
     loaded = std::move(read);
     return true;
 }

@@ -20,7 +20,13 @@ struct LoadedTileset {
     int temperature = 0;  // the file's own temperature (xgrow's T); 0 when it gives none
     tiles::TilesetFileKind kind = tiles::TilesetFileKind::None;
     std::string seedFile;  // the seed file read; "" when the seed came from the tileset file
+    // What the reading says beside the tiles, whole sentences: parameters of the file that are
+    // not used, a seed moved as the format moves it, tile names kept apart (KeepNamesApart).
+    std::vector<std::string> notes;
 };
+
+// Writes each of loaded's notes as a line "<path>: note: <note>" to out.
+void SayTilesetNotes(const LoadedTileset& loaded, const std::string& path, model::MessageSink& out);
 
 // The seed file a tileset file reads when none is given: a .tds file its companion .tdp; the
 // other kinds place their seed themselves ("").
@@ -29,7 +35,8 @@ std::string DefaultSeedFile(const std::string& tilesetPath);
 // Reads the tileset file at path (its kind by TilesetFileKindOfFile) and its seed: the seed file
 // seedPath when not empty, else DefaultSeedFile, else the tileset file's own seed tile. Returns
 // false after the readers' error line, or "<path>: the file places no seed tile; give a seed file
-// (NAME X Y lines) with it" when there is none; loaded is then untouched. stop, when given, is
+// (NAME X Y lines) with it" when there is none; loaded is then untouched. Tiles that repeat an
+// earlier tile's name get a suffix (KeepNamesApart), said in a note. stop, when given, is
 // asked between blocks of the files (Ctrl+C in Python): a stopped read returns false.
 bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
                       model::MessageSink& out, const model::StopCheck& stop = {});

@@ -28,8 +28,10 @@ std::string Quote(std::string_view text);
 // otherwise.
 bool ParseWhole(std::string_view text, long long min, long long max, long long& value);
 
-// A strength or temperature: a whole number from min to max, also written as a decimal whose
-// fraction is zero ("2.0"). Gives "" when it is one, else why not.
+// A strength, temperature or other amount: a whole number from min to max, written as digits
+// or as a decimal with an exponent whose value is whole ("2", "2.0", "2e0", "20E-1"). Gives ""
+// when it is one, else why not in words that end a sentence: "'x' is not a number", "'1.5' is
+// not a whole number (...)", "'1e300' is out of range (min to max)".
 std::string ParseWholeAmount(std::string_view text, long long min, long long max, long long& value);
 
 // True when text holds a control character (a line break, a carriage return, a tab, ...): tile
@@ -63,9 +65,22 @@ struct GlueList {
 // why.
 bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why);
 
+// xgrow's field: its side is kept within 32 to 4096 (a size= outside is moved to the nearer
+// end), 256 when the file gives none; without a seed= it seeds tile 1 at row 250, column 250.
+const long long kMinXgrowFieldSize = 32;
+const long long kMaxXgrowFieldSize = 4096;
+const long long kDefaultXgrowFieldSize = 256;
+const long long kDefaultXgrowSeedPlace = 250;
+
+// size kept within kMinXgrowFieldSize to kMaxXgrowFieldSize.
+long long ClampFieldSize(long long size);
+
+// A row or column moved inside a field of side size as xgrow moves a seed: halved (towards 0)
+// while it lies outside 0 to size - 1.
+long long IntoField(long long place, long long size);
+
 // Vantrel's y of an xgrow row: xgrow counts rows southward from the north edge of a field of
-// side size, Vantrel's y grows northward, so row r is y = size - 1 - r (y = -r when the size is
-// not known, 0).
+// side size, Vantrel's y grows northward, so row r is y = size - 1 - r.
 long long FieldY(long long row, long long size);
 
 // The tile types of a file from their glue numbers, in file order: tile t is named names[t],

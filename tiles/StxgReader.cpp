@@ -2,6 +2,7 @@
 // bonds, tiles, glues and xgrow arguments are read in that order. Every error names the line of
 // the YAML node at fault.
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <new>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include "tiles/ForeignTilesetParts.h"
@@ -65,6 +67,7 @@ public:
 
     void Read(ForeignTileset& result) {
         if (!root.IsMap()) Fail(root, "expected a mapping with \"tiles\" at the top of the file");
+        KeysOnce(root, "the top level");
         Bonds();
         Tiles();
         Glues();
@@ -77,9 +80,37 @@ public:
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
         result.temperature = static_cast<int>(temperature);
+        result.notes = std::move(notes);
     }
 
+    // The most entries the file's lists may hold together: each entry is spelt out in the text
+    // at least once, so more can only come from aliases repeated without end.
+    std::size_t mostEntries = 0;
+
 private:
+    // Refuses a mapping that gives a key twice: the YAML library would keep the first silently.
+    static void KeysOnce(const YAML::Node& map, const std::string& where) {
+        std::unordered_map<std::string, long long> lines;
+        for (const auto& entry : map) {
+            if (!entry.first.IsScalar()) continue;
+            const auto placed = lines.emplace(entry.first.Scalar(), LineOf(entry.first));
+            if (!placed.second)
+                Fail(entry.first, where + " gives the key " + Quote(entry.first.Scalar()) +
+                                      " a second time (the first is on line " +
+                                      std::to_string(placed.first->second) + "); a key may be given once");
+        }
+    }
+
+    // Counts entries of the file's lists against mostEntries.
+    void Entries(const YAML::Node& list, const char* what) {
+        counted += list.size();
+        if (counted > mostEntries)
+            Fail(list, std::string("\"") + what + "\" holds more entries than the file spells out (" +
+                           std::to_string(counted) +
+                           " so far, through aliases); Vantrel does not read "
+                           "aliases repeated so often");
+    }
+
     // The glue number of a bond name, a new one of strength 1 when it is not listed.
     int GlueOf(const std::string& label) {
         const auto found = numbers.find(label);
@@ -95,10 +126,12 @@ private:
         const YAML::Node bonds = root["bonds"];
         if (!bonds.IsDefined() || bonds.IsNull()) return;
         if (!bonds.IsSequence()) Fail(bonds, "\"bonds\": expected a list of bonds");
+        Entries(bonds, "bonds");
         for (std::size_t i = 0; i < bonds.size(); ++i) {
             const YAML::Node bond = bonds[i];
             const std::string which = "bond " + std::to_string(i + 1);
             if (!bond.IsMap()) Fail(bond, which + ": expected a mapping with \"name\" and \"strength\"");
+            KeysOnce(bond, which);
             const YAML::Node nameNode = bond["name"];
             if (!nameNode.IsDefined()) Fail(bond, which + ": no \"name\"");
             const std::string label = ScalarOf(nameNode, which + " name");
@@ -119,10 +152,12 @@ private:
         if (!tiles.IsDefined()) Fail(root, "no \"tiles\" in the file: it is not an stxg tileset");
         if (!tiles.IsSequence() || tiles.size() == 0)
             Fail(tiles, "\"tiles\": expected a list of at least one tile");
+        Entries(tiles, "tiles");
         for (std::size_t t = 0; t < tiles.size(); ++t) {
             const YAML::Node tile = tiles[t];
             const std::string which = "tile " + std::to_string(t + 1);
             if (!tile.IsMap()) Fail(tile, which + ": expected a mapping with \"edges\"");
+            KeysOnce(tile, which);
             const YAML::Node sides = tile["edges"];
             if (!sides.IsDefined()) Fail(tile, which + ": no \"edges\"");
             if (!sides.IsSequence() || sides.size() != 4)
@@ -155,6 +190,7 @@ private:
         const YAML::Node list = root["glues"];
         if (!list.IsDefined() || list.IsNull()) return;
         if (!list.IsSequence()) Fail(list, "\"glues\": expected a list of [bond, bond, strength]");
+        Entries(list, "glues");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const YAML::Node entry = list[i];
             const std::string which = "glue " + std::to_string(i + 1);
@@ -187,23 +223,67 @@ private:
         if (place[2] < 1 || place[2] > static_cast<long long>(edges.size()))
             Fail(node, "xgrowargs seed: the tile number " + std::to_string(place[2]) + " is not from 1 to " +
                            std::to_string(edges.size()));
+        const long long row = IntoField(place[0], FieldSize()), column = IntoField(place[1], FieldSize());
+        if (row != place[0] || column != place[1])
+            notes.push_back("The seed at row " + std::to_string(place[0]) + ", column " +
+                            std::to_string(place[1]) + " lies outside the " + std::to_string(FieldSize()) +
+                            " x " + std::to_string(FieldSize()) + " field, so it is at row " +
+                            std::to_string(row) + ", column " + std::to_string(column) +
+                            ": xgrow halves a row or column until it lies inside.");
         SeedTile seed;
         seed.type = static_cast<int>(place[2] - 1);
-        seed.x = place[1];
-        seed.y = FieldY(place[0], fieldSize);
+        seed.x = column;
+        seed.y = FieldY(row, FieldSize());
         if (!places.insert(std::make_pair(seed.x, seed.y)).second)
-            Fail(node, "xgrowargs seed: two seed tiles at row " + std::to_string(place[0]) + ", column " +
-                           std::to_string(place[1]));
+            Fail(node, "xgrowargs seed: two seed tiles at row " + std::to_string(row) + ", column " +
+                           std::to_string(column));
+        seeds.push_back(std::move(seed));
+    }
+
+    long long FieldSize() const { return fieldSize > 0 ? fieldSize : kDefaultXgrowFieldSize; }
+
+    // Without a seed, xgrow's default: tile 1 at row 250, column 250, moved inside the field.
+    void DefaultSeed() {
+        const long long row = IntoField(kDefaultXgrowSeedPlace, FieldSize());
+        const long long column = IntoField(kDefaultXgrowSeedPlace, FieldSize());
+        notes.push_back("The file gives no seed, so the seed is xgrow's default: tile 1 at row " +
+                        std::to_string(row) + ", column " + std::to_string(column) + " of the " +
+                        std::to_string(FieldSize()) + " x " + std::to_string(FieldSize()) + " field.");
+        SeedTile seed;
+        seed.type = 0;
+        seed.x = column;
+        seed.y = FieldY(row, FieldSize());
         seeds.push_back(std::move(seed));
     }
 
     void Arguments() {
         const YAML::Node args = root["xgrowargs"];
-        if (!args.IsDefined() || args.IsNull()) return;
+        if (!args.IsDefined() || args.IsNull()) {
+            DefaultSeed();
+            return;
+        }
         if (!args.IsMap()) Fail(args, "\"xgrowargs\": expected a mapping of xgrow parameters");
+        KeysOnce(args, "xgrowargs");
         const YAML::Node size = args["size"];
-        if (size.IsDefined() && !size.IsNull())
-            fieldSize = WholeOf(size, "xgrowargs size", 1, std::numeric_limits<long long>::max() / 4);
+        if (size.IsDefined() && !size.IsNull()) {
+            const long long most = 1000000000000000000LL;
+            long long given = 0;
+            const std::string why =
+                ParseWholeAmount(Trim(ScalarOf(size, "xgrowargs size")), -most, most, given);
+            if (!why.empty())
+                Fail(size, "xgrowargs size: " + why +
+                               "; the field's side is a whole number, which xgrow keeps "
+                               "within " +
+                               std::to_string(kMinXgrowFieldSize) + " to " +
+                               std::to_string(kMaxXgrowFieldSize));
+            fieldSize = ClampFieldSize(given);
+            if (fieldSize != given)
+                notes.push_back("The size " + std::to_string(given) + " lies outside " +
+                                std::to_string(kMinXgrowFieldSize) + " to " +
+                                std::to_string(kMaxXgrowFieldSize) + ", so the field is " +
+                                std::to_string(fieldSize) + " x " + std::to_string(fieldSize) +
+                                ", as xgrow makes it.");
+        }
         const YAML::Node seed = args["seed"];
         if (seed.IsDefined() && !seed.IsNull()) {
             if (seed.IsScalar()) {
@@ -239,6 +319,8 @@ private:
             } else {
                 Fail(seed, "xgrowargs seed: expected \"ROW,COL,TILE\" or [[ROW, COL, TILE]]");
             }
+        } else {
+            DefaultSeed();
         }
         for (const char* key : {"T", "threshold"}) {
             const YAML::Node value = args[key];
@@ -267,23 +349,49 @@ private:
     std::vector<SeedTile> seeds;
     std::set<std::pair<long long, long long>> places;
     long long temperature = 0;
-    long long fieldSize = 0;
+    long long fieldSize = 0;  // 0 until the size is read
+    std::size_t counted = 0;  // entries of the lists read so far
+    std::vector<std::string> notes;
 };
 
+// The line of the first NUL byte of text, 0 when it has none.
+long long LineOfNul(const std::string& text) {
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos) return 0;
+    return 1 + static_cast<long long>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+}
+
 bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset& result, MessageSink& out) {
+    const auto error = [&](long long line, const std::string& what) {
+        Say(out, MessageKind::Error) << name << ":" << line << ": " << what << "\n";
+        return false;
+    };
     try {
-        const YAML::Node root = YAML::Load(text);
+        if (const long long line = LineOfNul(text))
+            return error(line, "the line holds a NUL byte; a tileset file is text.");
+        const std::vector<YAML::Node> documents = YAML::LoadAll(text);
+        if (documents.size() > 1)
+            return error(LineOf(documents[1]),
+                         "a second YAML document begins here; an stxg tileset is one "
+                         "document, and Vantrel does not choose between them.");
+        const YAML::Node root = documents.empty() ? YAML::Node() : documents[0];
         StxgParser parser(root);
+        parser.mostEntries = text.size();
         ForeignTileset read;
         parser.Read(read);
         result = std::move(read);
         return true;
-    } catch (const StxgError& error) {
-        Say(out, MessageKind::Error) << name << ":" << error.line << ": " << error.what << "\n";
-    } catch (const YAML::Exception& error) {
+    } catch (const StxgError& failure) {
+        return error(failure.line, failure.what + ".");
+    } catch (const YAML::DeepRecursion& failure) {
+        return error(failure.mark.is_null() ? 0 : failure.mark.line + 1,
+                     "the YAML nests deeper than " + std::to_string(failure.depth() - 1) +
+                         " levels, which an stxg tileset never needs (it nests four).");
+    } catch (const YAML::Exception& failure) {
         // The parser's own message, without the position it puts in front.
-        Say(out, MessageKind::Error) << name << ":" << (error.mark.is_null() ? 0 : error.mark.line + 1)
-                                     << ": not valid YAML: " << error.msg << "\n";
+        return error(failure.mark.is_null() ? 0 : failure.mark.line + 1,
+                     "not valid YAML: " + failure.msg + ".");
     } catch (const std::bad_alloc&) {
         out.Error(name + ": not enough memory to read the file\n");
     } catch (const std::exception& e) {
@@ -300,9 +408,13 @@ bool ReadStxgText(const std::string& text, const std::string& name, ForeignTiles
     return ParseStxg(text, name, result, out);
 }
 
-bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& out) {
+bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& out, const StopCheck& stop) {
     std::string text;
     if (!ReadWholeFile(path, text, out)) return false;
+    if (StopAsked(stop)) {
+        out.Error(path + ": reading stopped\n");
+        return false;
+    }
     return ParseStxg(text, path, result, out);
 }
 

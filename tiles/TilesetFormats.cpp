@@ -16,6 +16,7 @@
 #include <new>
 #include <numeric>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "tiles/ForeignTilesetParts.h"
@@ -91,6 +92,36 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path) {
     return TilesetFileKindOfText(start);
 }
 
+std::string KeepNamesApart(Tileset& tiles, std::vector<SeedTile>& seeds) {
+    std::unordered_set<std::string> taken;
+    taken.reserve(tiles.size());
+    for (const Tile& tile : tiles) taken.insert(tile.name);
+    std::unordered_set<std::string> seen;
+    seen.reserve(tiles.size());
+    long long renamed = 0;
+    std::string first, firstAs;
+    for (Tile& tile : tiles) {
+        if (seen.insert(tile.name).second) continue;
+        std::string name;
+        for (long long k = 2;; ++k) {
+            name = tile.name + "#" + std::to_string(k);
+            if (taken.insert(name).second) break;
+        }
+        if (++renamed == 1) {
+            first = tile.name;
+            firstAs = name;
+        }
+        seen.insert(name);
+        tile.name = std::move(name);
+    }
+    if (renamed == 0) return "";
+    for (SeedTile& seed : seeds) seed.name = tiles[seed.type].name;
+    return std::to_string(renamed) + (renamed == 1 ? " tile type has" : " tile types have") +
+           " the name of an earlier one (the first is " + foreign::Quote(first) +
+           "): each is called by its name with \"#2\", \"#3\", ... after it, as " + foreign::Quote(firstAs) +
+           ", in the reports and exports.";
+}
+
 namespace foreign {
 
 bool ReadWholeFile(const std::string& path, std::string& text, MessageSink& out) {
@@ -149,27 +180,73 @@ bool ParseWhole(std::string_view text, long long min, long long max, long long& 
     return true;
 }
 
+namespace {
+
+// A decimal number as its significant digits and a power of ten: value = digits x 10^exponent,
+// digits without leading or trailing zeros ("" for zero).
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+};
+
+// Reads "[+-]DIGITS[.DIGITS][(e|E)[+-]DIGITS]" making up all of text, at least one digit before
+// the exponent ("2", "2.0", ".5", "2e0", "20E-1"); false for anything else.
+bool ParseDecimal(std::string_view text, Decimal& number) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    std::string digits;
+    long long fraction = 0;  // digits after the point
+    bool any = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true) digits += text[i];
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true, ++fraction)
+            digits += text[i];
+    }
+    if (!any) return false;
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool down = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) down = text[i++] == '-';
+        if (i == text.size()) return false;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1LL << 40);  // far beyond any range
+        if (down) exponent = -exponent;
+    }
+    if (i != text.size()) return false;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        number.digits.clear();
+        number.exponent = 0;
+        return true;
+    }
+    const std::size_t last = digits.find_last_not_of('0');
+    number.exponent = exponent - fraction + static_cast<long long>(digits.size() - 1 - last);
+    number.digits = digits.substr(first, last - first + 1);
+    return true;
+}
+
+}  // namespace
+
 std::string ParseWholeAmount(std::string_view text, long long min, long long max, long long& value) {
     if (text.empty()) return "no value";
-    if (ParseWhole(text, min, max, value)) return "";
-    // A decimal such as "2.0" or "2.": digits, a point, zeros.
-    const std::size_t point = text.find('.');
-    if (point != std::string_view::npos && point > 0 &&
-        text.substr(point + 1).find_first_not_of('0') == std::string_view::npos &&
-        ParseWhole(text.substr(0, point), min, max, value))
-        return "";
-    long long ignored = 0;
-    if (ParseWhole(text, std::numeric_limits<long long>::min() / 2, std::numeric_limits<long long>::max() / 2,
-                   ignored))
-        return Quote(text) + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
-    errno = 0;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double real = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str() + copy.size() && errno == 0 && std::isfinite(real))
+    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+    Decimal number;
+    if (!ParseDecimal(text, number)) return Quote(text) + " is not a number";
+    if (number.exponent < 0)
         return Quote(text) +
                " is not a whole number (Vantrel's strengths and temperatures are whole numbers)";
-    return Quote(text) + " is not a number";
+    // At most 18 digits fit a long long whatever they are.
+    if (static_cast<long long>(number.digits.size()) + number.exponent > 18)
+        return Quote(text) + " is out of range" + range;
+    long long n = 0;
+    for (char c : number.digits) n = n * 10 + (c - '0');
+    for (long long e = 0; e < number.exponent; ++e) n *= 10;
+    if (number.negative) n = -n;
+    if (n < min || n > max) return Quote(text) + " is out of range" + range;
+    value = n;
+    return "";
 }
 
 bool HasControlCharacter(std::string_view text) {
@@ -255,7 +332,16 @@ bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
     return true;
 }
 
-long long FieldY(long long row, long long size) { return size > 0 ? size - 1 - row : -row; }
+long long IntoField(long long place, long long size) {
+    while (place < 0 || place >= size) place /= 2;
+    return place;
+}
+
+long long ClampFieldSize(long long size) {
+    return std::min(std::max(size, kMinXgrowFieldSize), kMaxXgrowFieldSize);
+}
+
+long long FieldY(long long row, long long size) { return size - 1 - row; }
 
 namespace {
 

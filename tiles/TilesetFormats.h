@@ -36,28 +36,48 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path);
 // the file gives them.
 struct ForeignTileset {
     Tileset tiles;
-    std::vector<SeedTile> seeds;  // the file's seed tile; empty when it names none
-    int temperature = 0;          // the file's T; 0 when it gives none
+    std::vector<SeedTile> seeds;     // the file's seed tile; empty when it names none
+    int temperature = 0;             // the file's T; 0 when it gives none
+    std::vector<std::string> notes;  // what was read but not used, or read as the format
+                                     // reads it against what the text seems to say: whole
+                                     // sentences, for the reports
 };
 
-// Reads an xgrow .tiles file. Each tile type becomes a Tile in file order:
+// Gives every tile whose name an earlier tile already has the name with "#2", "#3", ... after
+// it (the first free one, so that "Corner", "Corner" and "Corner#2" become "Corner", "Corner#3"
+// and "Corner#2"), and the seeds the names of their tiles. Gives the note that says so, "" when
+// every name was unique.
+std::string KeepNamesApart(Tileset& tiles, std::vector<SeedTile>& seeds);
+
+// Reads an xgrow .tiles file as xgrow reads it. Each tile type becomes a Tile in file order:
 //   name   the name in the "<...>" decoration, else the text of the line's "%" comment, else
 //          "tN" (N its number, from 1);
 //   color  the "(...)" decoration: "#rrggbb" becomes "RGB(r,g,b)", a colour name is kept;
 //   sides  N, E, S, W: glue 0 has no glue ("-99"); glue n is labelled with its name from
 //          "binding type names" when given, else with its number, and has the strength of
-//          "binding strengths". Glue numbers joined by "g(a,b)=s" lines share the label of the
+//          "binding strengths" plus that of a "g(n,n)=s" line (xgrow adds them; either may be
+//          missing). Glue numbers joined by "g(a,b)=s" lines (a != b) share the label of the
 //          smallest of them, which binds as the simulator binds one label used with several
 //          strengths (with the smaller strength); a g line any other strength can't be held and
 //          is an error.
-// "seed=ROW,COL,TILE" places tile number TILE at x = COL, y = SIZE - 1 - ROW with the field's
-// "size=SIZE" (xgrow's rows grow southward from the field's north edge, Vantrel's y northward;
-// y = -ROW when the file gives no size); "T=" is the temperature. Other parameters (Gse, Gmc, ...) and
-// the "[c]" concentration are for xgrow's kinetic model and are skipped. On an error writes one
-// line "<name>:<line>: <what is wrong>" to out and returns false, result untouched.
+// Blanks, tabs and "%" comments may stand between a tile's "}" and its decorations "[c]",
+// "(colour)" and "<name>", several tiles and the block's closing "}" may share a line, and the
+// tiles may start on the line of "tile edges={". Numbers may be written as decimals with an
+// exponent when their value is whole ("2e0"). "size=SIZE" is the field, kept within 32 to 4096
+// (256 when not given); "seed=ROW,COL,TILE" places tile number TILE at x = COL,
+// y = SIZE - 1 - ROW (xgrow's rows grow southward from the field's north edge, Vantrel's y
+// northward), ROW and COL first halved while outside the field as xgrow does; without it the
+// first "addflakes=ROW,COL,TILE:..." is the seed, and without both xgrow's default, tile 1 at
+// row 250, column 250. "T=" is the temperature. Other parameters (Gse, Gmc, ...), lone-word
+// flags and the "[c]" concentrations are for xgrow's kinetic model or display and are skipped;
+// each kind is said in a note of result, as is every place where xgrow's reading moves or adds
+// something. On an error writes one line "<name>:<line>: <what is wrong>." to out and returns
+// false, result untouched. Memory: the room of what the file holds, whatever counts it
+// declares.
 bool ReadXgrowText(const std::string& text, const std::string& name, ForeignTileset& result,
                    model::MessageSink& out);
-bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::MessageSink& out);
+bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::MessageSink& out,
+                   const model::StopCheck& stop = {});
 
 // Reads an stxg YAML tileset (through yaml-cpp): "tiles" (required) with each tile's "edges"
 // (four bond names or numbers, N, E, S, W; 0 is no glue), "name" (else "tN") and "color" (as
@@ -68,7 +88,8 @@ bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::Messa
 // the YAML node at fault.
 bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
                   model::MessageSink& out);
-bool ReadStxgFile(const std::string& path, ForeignTileset& result, model::MessageSink& out);
+bool ReadStxgFile(const std::string& path, ForeignTileset& result, model::MessageSink& out,
+                  const model::StopCheck& stop = {});
 
 }  // namespace vantrel::tiles
 

@@ -1,0 +1,62 @@
+// The readers on a corpus of small tilesets written for these tests (tests/data/readers/), one
+// for each construct the other simulators' files use: each is grown by `vantrel-cli simulate`
+// within two positions of its seed, and its positions and the notes of its report must be the
+// ones beside it (NAME.positions, NAME.notes; no .notes file: no notes).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+#include "TestUtil.h"
+
+namespace {
+
+const std::string kCorpus = std::string(VANTREL_TEST_DATA) + "/data/readers/";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines = Lines(text);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string ReadIfThere(const std::filesystem::path& path) {
+    return std::filesystem::exists(path) ? ReadWholeFile(path.string()) : std::string();
+}
+
+}  // namespace
+
+TEST(ReaderCorpus, EveryFileGrowsItsExpectedPositionsWithItsNotes) {
+    const std::set<std::string> tilesets = {".tiles", ".yaml", ".json"};
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        const std::filesystem::path path = entry.path();
+        if (!tilesets.count(path.extension().string())) continue;
+        ++files;
+        SCOPED_TRACE(path.filename().string());
+        TempDir dir;
+        const CliRun run = RunCli({"simulate", path.string(), "--box", "2", "--positions", dir / "grown.txt"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::filesystem::path expected = path;
+        EXPECT_EQ(SortedLines(ReadWholeFile(dir / "grown.txt")),
+                  SortedLines(ReadWholeFile(expected.replace_extension(".positions").string())));
+        const std::string prefix = "Note on " + path.string() + ": ";
+        std::string notes;
+        for (const std::string& line : Lines(run.out))
+            if (line.compare(0, prefix.size(), prefix) == 0) notes += line.substr(prefix.size()) + "\n";
+        EXPECT_EQ(notes, ReadIfThere(expected.replace_extension(".notes")));
+    }
+    EXPECT_GE(files, 13);
+}
