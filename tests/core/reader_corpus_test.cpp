@@ -47,7 +47,8 @@ TEST(ReaderCorpus, EveryFileGrowsItsExpectedPositionsWithItsNotes) {
         ++files;
         SCOPED_TRACE(path.filename().string());
         TempDir dir;
-        const CliRun run = RunCli({"simulate", path.string(), "--box", "2", "--positions", dir / "grown.txt"});
+        const CliRun run =
+            RunCli({"simulate", path.string(), "--box", "2", "--positions", dir / "grown.txt"});
         ASSERT_EQ(run.status, 0) << run.err;
         std::filesystem::path expected = path;
         EXPECT_EQ(SortedLines(ReadWholeFile(dir / "grown.txt")),
