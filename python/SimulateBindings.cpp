@@ -16,6 +16,7 @@
 
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
+#include "model/Limits.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/Picture.h"
 #include "pictures/Png.h"
@@ -52,6 +53,24 @@ long long CountArg(py::handle value, const char* name, long long least) {
     return n;
 }
 
+// The integer argument of the limit id (given or its default), refused as vantrel-cli refuses
+// the same option's value when out of the limit.
+long long LimitedArg(py::handle value, LimitId id) {
+    const char* name = LimitOf(id).parameter;
+    if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
+        throw py::type_error(std::string(name) + " must be an integer");
+    long long n = 0;
+    bool fits = true;
+    try {
+        n = value.cast<long long>();
+    } catch (const py::cast_error&) {
+        fits = false;
+    }
+    if (!fits || !WithinLimit(id, n))
+        throw py::value_error(LimitMessage(id, name, py::str(value).cast<std::string>()));
+    return n;
+}
+
 bool IsTdsPath(py::handle what) {
     if (!(PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__")))
         return false;
@@ -60,8 +79,9 @@ bool IsTdsPath(py::handle what) {
 
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
-                                       py::handle quadrantArg, py::handle seedPath, int temperature,
-                                       int compareOrders, py::handle progressArg, py::handle shapeArg) {
+                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
+                                       py::handle compareOrders, py::handle progressArg,
+                                       py::handle shapeArg) {
     ProgressCallback progress(progressArg);
     SimulateRequest request;
     if (order == "fifo")
@@ -73,16 +93,13 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     if (!randomSeed.is_none())
         request.options.randomSeed = static_cast<uint64_t>(CountArg(randomSeed, "random_seed", 0));
     if (!maxTiles.is_none()) {
-        request.options.maxTiles = CountArg(maxTiles, "max_tiles", 1);
+        request.options.maxTiles = LimitedArg(maxTiles, LimitId::MaxTiles);
         request.maxTilesGiven = true;
     }
-    if (!box.is_none()) request.boxRadius = CountArg(box, "box", 0);
-    if (!stages.is_none())
-        request.stages = static_cast<int>(std::min<long long>(CountArg(stages, "stages", 1), 1 << 20));
-    if (temperature < 1) throw py::value_error("temperature must be at least 1");
-    if (compareOrders < 0) throw py::value_error("compare_orders must be 0 or more");
-    request.options.temperature = temperature;
-    request.compareOrders = compareOrders;
+    if (!box.is_none()) request.boxRadius = LimitedArg(box, LimitId::Box);
+    if (!stages.is_none()) request.stages = static_cast<int>(LimitedArg(stages, LimitId::Stages));
+    request.options.temperature = static_cast<int>(LimitedArg(temperature, LimitId::Temperature));
+    request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
 
     // What to grow: a Tileset, a .tds file with its seed file, or a shape.
     SimulationInput input;

@@ -17,6 +17,8 @@ PACKAGES="$PACKAGES python3-pandas python3-matplotlib python3-tqdm python3-distr
 PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
 # The simulator's JSON report and PNG pictures.
 PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
+# make test's check of the C++ files' format against .clang-format.
+PACKAGES="$PACKAGES clang-format"
 case "${1:-}" in
     bench) PACKAGES="$PACKAGES libbenchmark-dev" ;;
     tidy) PACKAGES="$PACKAGES clang-tidy libbenchmark-dev" ;;

@@ -623,14 +623,15 @@ TEST_F(AssemblyTest, FullSpeedGrowsOnAWorkerWhileTheViewAnswers) {
         return Sim().TilesPlaced();
     };
     WindowCommand(ID_ASSEMBLY_PLAY);
-    Pump(4);
+    // The frames fit the growing assembly into the view; once it has outgrown the largest zoom,
+    // there is room to zoom in, whatever the machine's speed.
+    ASSERT_TRUE(WaitUntil([this]() { return View()->View().zoom < kMaxAssemblyZoom; }));
     ASSERT_TRUE(Window()->IsPlaying());
     const int zoom = View()->View().zoom;
     WindowCommand(wxID_ZOOM_IN);
     EXPECT_EQ(View()->View().zoom, zoom + 1);
     const long long before = tiles();
-    for (int i = 0; i < 400 && tiles() == before; ++i) Pump(1);
-    EXPECT_GT(tiles(), before);
+    EXPECT_TRUE(WaitUntil([&]() { return tiles() > before; }));
     EXPECT_TRUE(Window()->IsPlaying());
     EXPECT_EQ(View()->View().zoom, zoom + 1);  // frames no longer fit the assembly in
 

@@ -106,6 +106,21 @@ def test_refusals(tmp_path):
         vantrel.simulate(L).to_png(tmp_path / "no" / "p.png")
 
 
+@pytest.mark.parametrize("kwargs, message", [
+    ({"stages": 62}, "invalid value '62' for stages: expected a stage from 1 to 61"),
+    ({"stages": 2**20}, "invalid value '1048576' for stages: expected a stage from 1 to 61"),
+    ({"compare_orders": 1001}, "invalid value '1001' for compare_orders: expected a number of orders from 0 to 1000"),
+    ({"max_tiles": 2**64 - 1},
+     "invalid value '18446744073709551615' for max_tiles: expected a number of tiles from 1 to 9223372036854775807"),
+    ({"temperature": 2**31}, "invalid value '2147483648' for temperature: expected a temperature from 1 to 2147483647"),
+])
+def test_limits_are_the_command_lines(kwargs, message):
+    """The same limits and texts as vantrel-cli simulate's options, under the argument's name."""
+    with pytest.raises(ValueError) as raised:
+        vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), **kwargs)
+    assert str(raised.value) == message
+
+
 def test_ctrl_c_interrupts_a_long_simulation():
     carpet = vantrel.Shape([(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
     timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
