@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 using namespace vantrel::model;
+using vantrel::tiles::Strength;
 
 namespace vantrel::assembly {
 
@@ -160,8 +161,8 @@ bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
                       const SimulationOptions& runOptions, MessageSink& out) {
-    if (runOptions.temperature < 1) {
-        out.Error("The temperature must be at least 1.\n");
+    if (runOptions.temperature <= 0) {
+        out.Error("The temperature must be above 0.\n");
         return false;
     }
     if (runOptions.maxTiles < 1) {
@@ -218,11 +219,16 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     if (tileTypes.faceGlue.size() < 0xFFFF)
         for (std::size_t i = 0; i < cellFaces.size(); ++i)
             narrowFaces[i] = static_cast<uint16_t>(cellFaces[(i & ~std::size_t(3)) + ((i + 2) & 3)]);
+    // The sides a tile can bind a neighbour through: a glue of positive strength or with
+    // partners, not the inner side of a double tile.
     outputs.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
     for (int t = 0; t < tileTypes.Count(); ++t)
-        for (int s = 0; s < 4; ++s)
-            if (tileTypes.glues[t].glue[s] != kNoGlue && tileTypes.glues[t].strength[s] > 0)
+        for (int s = 0; s < 4; ++s) {
+            const int32_t g = tileTypes.glues[t].glue[s];
+            if (g == kNoGlue || (tileTypes.HasDoubles() && tileTypes.innerSide[t] == s)) continue;
+            if (tileTypes.glues[t].strength[s] > 0 || tileTypes.PartnersBegin(g) != tileTypes.PartnersEnd(g))
                 outputs[t] |= 1 << s;
+        }
     seeds = seedTiles;
     options = runOptions;
     // The sides whose glue alone binds some tile type across them with the temperature: the
@@ -232,7 +238,8 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     for (int t = 0; t < tileTypes.Count(); ++t)
         for (int side = 0; side < 4; ++side) {
             const uint32_t face = tileTypes.faces[static_cast<std::size_t>(t) * 4 + side];
-            const int32_t glue = tileTypes.faceGlue[face], strength = tileTypes.faceStrength[face];
+            const int32_t glue = tileTypes.faceGlue[face];
+            const Strength strength = tileTypes.faceStrength[face];
             if (glue == kNoGlue || strength < options.temperature) continue;
             int8_t& known = faceBinds[face * 4 + side];
             if (known < 0) {
@@ -241,7 +248,8 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
                 for (const int32_t *c = tileTypes.CandidatesBegin(across, glue),
                                    *end = tileTypes.CandidatesEnd(across, glue);
                      c != end && !known; ++c)
-                    if (std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature)
+                    if (!tileTypes.IsHalf(*c) &&
+                        std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature)
                         known = 1;
             }
             if (known) bindsAlone[t] |= static_cast<uint8_t>(1 << side);
@@ -426,37 +434,39 @@ void Simulator::GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) con
     }
 }
 
-inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
-    int total = 0;
+inline Strength Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
+    Strength total;
     for (int s = 0; s < 4; ++s) {
         const uint32_t face = site.face[s];
-        if (face != 0 && tile.glue[s] == glueOfFace[face])
-            total += std::min(tile.strength[s], strengthOfFace[face]);
+        if (face != 0)
+            total += types->Bond(tile.glue[s], tile.strength[s], glueOfFace[face], strengthOfFace[face]);
     }
     return total;
 }
 
 Simulator::Found Simulator::FindAttachable(const Site& site) const {
-    Found found = {-1, 0, -1, 0, 0};
+    Found found = {-1, 0, -1, 0, Strength()};
     const TileGlues* glues = types->glues.data();
-    int32_t glue[4], strength[4];
+    int32_t glue[4];
+    Strength strength[4];
     for (int s = 0; s < 4; ++s) {
         glue[s] = glueOfFace[site.face[s]];
         strength[s] = strengthOfFace[site.face[s]];
     }
-    for (int s = 0; s < 4; ++s) {
-        if (glue[s] == kNoGlue || strength[s] <= 0) continue;
-        for (const int32_t *t = types->CandidatesBegin(s, glue[s]), *end = types->CandidatesEnd(s, glue[s]);
+    // The types that bind across side s are in the lists of the glue it faces and of that
+    // glue's partners.
+    auto weigh = [&](int s, int32_t listGlue) {
+        for (const int32_t *t = types->CandidatesBegin(s, listGlue), *end = types->CandidatesEnd(s, listGlue);
              t != end; ++t) {
             const TileGlues& tile = glues[*t];
-            // A type that also binds through an earlier side was weighed with that side's list.
+            if (types->IsHalf(*t)) continue;  // a half attaches only with its double tile
+            if (types->Bond(tile.glue[s], tile.strength[s], glue[s], strength[s]) <= 0) continue;
+            // A type that also binds through an earlier side was weighed with that side's lists.
             bool seen = false;
-            for (int e = 0; e < s; ++e)
-                if (glue[e] != kNoGlue && strength[e] > 0 && tile.glue[e] == glue[e] && tile.strength[e] > 0)
-                    seen = true;
+            for (int e = 0; e < s && !seen; ++e)
+                seen = types->Bond(tile.glue[e], tile.strength[e], glue[e], strength[e]) > 0;
             if (seen) continue;
-            const int total = BondStrength(tile, site);
-            if (total < options.temperature) continue;
+            if (BondStrength(tile, site) < options.temperature) continue;
             ++found.count;
             if (found.first < 0 || *t < found.first) {
                 if (found.first >= 0) found.other = found.first;
@@ -465,19 +475,27 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
                 found.other = *t;
             }
         }
+    };
+    for (int s = 0; s < 4; ++s) {
+        if (glue[s] == kNoGlue) continue;
+        if (strength[s] > 0) weigh(s, glue[s]);
+        for (const GluePartner *p = types->PartnersBegin(glue[s]), *end = types->PartnersEnd(glue[s]);
+             p != end; ++p)
+            weigh(s, p->glue);
     }
     if (found.first >= 0) InputsOf(found.first, site, found.inputs, found.inputStrength);
     return found;
 }
 
-void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const {
+void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, Strength& strength) const {
     const TileGlues& tile = types->glues[type];
     inputs = 0;
     strength = 0;
     for (int s = 0; s < 4; ++s) {
-        const int32_t glue = glueOfFace[site.face[s]];
-        if (glue == kNoGlue || tile.glue[s] != glue) continue;
-        const int bond = std::min(tile.strength[s], strengthOfFace[site.face[s]]);
+        const uint32_t face = site.face[s];
+        if (face == 0) continue;
+        const Strength bond =
+            types->Bond(tile.glue[s], tile.strength[s], glueOfFace[face], strengthOfFace[face]);
         if (bond > 0) {
             inputs |= 1 << s;
             strength += bond;
@@ -489,12 +507,19 @@ int Simulator::NthAttachable(const Site& site, int n) const {
     // Every type that binds here appears in the list of one of the sides it binds through: the
     // lists are merged, duplicates dropped, and the nth smallest taken.
     std::vector<int32_t> all;
+    auto gather = [&](int s, int32_t listGlue) {
+        for (const int32_t *t = types->CandidatesBegin(s, listGlue), *end = types->CandidatesEnd(s, listGlue);
+             t != end; ++t)
+            if (!types->IsHalf(*t) && BondStrength(types->glues[*t], site) >= options.temperature)
+                all.push_back(*t);
+    };
     for (int s = 0; s < 4; ++s) {
         const int32_t glue = glueOfFace[site.face[s]];
-        if (glue == kNoGlue || strengthOfFace[site.face[s]] <= 0) continue;
-        for (const int32_t *t = types->CandidatesBegin(s, glue), *end = types->CandidatesEnd(s, glue);
-             t != end; ++t)
-            if (BondStrength(types->glues[*t], site) >= options.temperature) all.push_back(*t);
+        if (glue == kNoGlue) continue;
+        if (strengthOfFace[site.face[s]] > 0) gather(s, glue);
+        for (const GluePartner *p = types->PartnersBegin(glue), *end = types->PartnersEnd(glue); p != end;
+             ++p)
+            gather(s, p->glue);
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
@@ -604,9 +629,10 @@ void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int 
         p.y = originY + y;
         p.tile = type;
         p.side = inputs;
-        int32_t sides = 0, strength = 0;
+        int32_t sides = 0;
+        Strength strength;
         InputsOf(type, site, sides, strength);
-        p.value = strength;
+        p.strength = strength;
         Report(p);
     }
     // Every pair of abutting tiles is looked at once, when the second of them is placed. Two
@@ -616,8 +642,9 @@ void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int 
     for (int s = 0; s < 4; ++s) {
         if (site.face[s] == own[s] || site.face[s] == 0) continue;
         const int32_t g = tile.glue[s], facing = glueOfFace[site.face[s]];
-        const int32_t facingStrength = strengthOfFace[site.face[s]];
+        const Strength facingStrength = strengthOfFace[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
+        if (g != facing && g != kNoGlue && facing != kNoGlue && types->HasPartner(g, facing)) continue;
         Problem p;
         p.x = originX + x;
         p.y = originY + y;
@@ -626,11 +653,11 @@ void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int 
         p.side = s;
         if (g == kNoGlue || facing == kNoGlue) {
             p.kind = ProblemKind::GlueFacingNoGlue;
-            p.value = g == kNoGlue ? facingStrength : tile.strength[s];
-            ++log.glueFacingNoGlueByStrength[static_cast<int>(p.value)];
+            p.strength = g == kNoGlue ? facingStrength : tile.strength[s];
+            ++log.glueFacingNoGlueByStrength[p.strength];
         } else {
             p.kind = g != facing ? ProblemKind::DifferentGlues : ProblemKind::UnequalStrengths;
-            p.value = tile.strength[s];
+            p.strength = tile.strength[s];
         }
         Report(p);
     }
@@ -949,7 +976,7 @@ void Simulator::CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table,
     p.y = originY + y;
     p.tile = type;
     p.other = rival;
-    p.value = BondStrength(types->glues[rival], site);
+    p.strength = BondStrength(types->glues[rival], site);
     Record(into, p, tell);
 }
 
@@ -985,12 +1012,12 @@ void Simulator::CheckEmpty(uint32_t index, int32_t i, ProblemLog& into, bool tel
     p.y = originY + y;
     p.other = Layout::TypeOf(site.cell[strongest]);
     p.side = strongest;
-    p.value = strengthOfFace[site.face[strongest]];
-    if (p.value >= options.temperature) {
+    p.strength = strengthOfFace[site.face[strongest]];
+    if (p.strength >= options.temperature) {
         p.kind = ProblemKind::StuckAtTauGlue;
     } else {
         p.kind = ProblemKind::StuckSite;
-        ++into.stuckByStrength[static_cast<int>(p.value)];
+        ++into.stuckByStrength[p.strength];
     }
     Record(into, p, tell);
 }

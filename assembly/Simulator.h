@@ -55,7 +55,7 @@ struct SiteBox {
 const long long kCoordinateLimit = 1000000000000000000LL;  // 10^18
 
 struct SimulationOptions {
-    int temperature = 2;  // tau, at least 1
+    tiles::Strength temperature = 2;  // tau, above 0 (a real number: 1.5 is a temperature)
     GrowthOrder order = GrowthOrder::Fifo;
     uint64_t randomSeed = 0;
     long long maxTiles = 1000000;  // tiles placed in all, the seed tiles included
@@ -108,18 +108,21 @@ struct Problem {
     // glue. InputStrength: the input
     // sides, bit (1 << side) for each.
     int side = -1;
-    // Competition: how many types could attach. InputStrength, RivalBinds: the strength of the
-    // binding. Mismatches and stuck sites: the strength of the glue (for different glues and
-    // unequal strengths, that of tile's side). OrderDifference: the number of the order (1...).
+    // Competition: how many types could attach. OrderDifference: the number of the order (1...).
+    // 0 for the other kinds.
     long long value = 0;
+    // InputStrength, RivalBinds: the strength of the binding. Mismatches and stuck sites: the
+    // strength of the glue (for different glues and unequal strengths, that of tile's side).
+    // 0 for the other kinds.
+    tiles::Strength strength;
 };
 
 // Counts of the findings and the first few of each kind.
 struct ProblemLog {
     long long counts[kProblemKinds] = {};
-    std::map<int, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
-    std::map<int, long long> stuckByStrength;             // StuckSite split by the strongest glue faced
-    std::vector<Problem> first[kProblemKinds];            // at most keepProblems of each kind
+    std::map<tiles::Strength, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
+    std::map<tiles::Strength, long long> stuckByStrength;  // StuckSite split by the strongest glue faced
+    std::vector<Problem> first[kProblemKinds];             // at most keepProblems of each kind
 
     long long Count(ProblemKind kind) const { return counts[static_cast<int>(kind)]; }
     const std::vector<Problem>& First(ProblemKind kind) const { return first[static_cast<int>(kind)]; }
@@ -225,11 +228,11 @@ private:
     };
     // The tile types that can attach at a site.
     struct Found {
-        int32_t first;          // the first in file order; -1 when none can
-        int32_t count;          // how many can
-        int32_t other;          // the first in file order after first; -1 when none
-        int32_t inputs;         // the sides through which first binds with a positive strength
-        int32_t inputStrength;  // the strength with which it binds through them
+        int32_t first;                  // the first in file order; -1 when none can
+        int32_t count;                  // how many can
+        int32_t other;                  // the first in file order after first; -1 when none
+        int32_t inputs;                 // the sides through which first binds with a positive strength
+        tiles::Strength inputStrength;  // the strength with which it binds through them
     };
     // What the hot loop needs of a Found, in 8 bytes.
     struct Brief {
@@ -279,11 +282,11 @@ private:
     int CheckSidesOf(int type, int inputs, const Site& site) const;
     Found FindAttachable(const Site& site) const;
     // The sides through which type binds at site with a positive strength, and the sum.
-    void InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const;
+    void InputsOf(int type, const Site& site, int32_t& inputs, tiles::Strength& strength) const;
     // The nth (from 0) in file order of the tile types that can attach at site.
     int NthAttachable(const Site& site, int n) const;
     void Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief& found);
-    int BondStrength(const TileGlues& tile, const Site& site) const;
+    tiles::Strength BondStrength(const TileGlues& tile, const Site& site) const;
     template <class Cell>
     void Place(int32_t x, int32_t y, uint32_t index, Cell& cell, const Brief& found, const Site& site);
     // The bounding box grown to take (x, y).
@@ -357,12 +360,12 @@ private:
     // When the faces are narrow, narrowFaces[(type bits) * 4 + s]: the face a cell turns toward
     // the position across its side opposite s, the face that position shows on side s.
     std::vector<uint16_t> narrowFaces;
-    std::vector<int32_t> glueOfFace;      // types->faceGlue, and kNoGlue for noGlueFace
-    std::vector<int32_t> strengthOfFace;  // types->faceStrength, and 0 for noGlueFace
-    std::vector<uint8_t> outputs;         // per tile type, the sides with a glue of positive strength
-    std::vector<uint8_t> bindsAlone;      // per tile type, the sides whose glue alone lets a tile attach
-    std::vector<uint8_t> looks;           // per tile type, outputs | bindsAlone << 4
-    std::vector<uint8_t> chunkInBounds;   // per chunk, 1 when all its positions lie inside the bounds
+    std::vector<int32_t> glueOfFace;              // types->faceGlue, and kNoGlue for noGlueFace
+    std::vector<tiles::Strength> strengthOfFace;  // types->faceStrength, and 0 for noGlueFace
+    std::vector<uint8_t> outputs;                 // per tile type, the sides with a glue of positive strength
+    std::vector<uint8_t> bindsAlone;     // per tile type, the sides whose glue alone lets a tile attach
+    std::vector<uint8_t> looks;          // per tile type, outputs | bindsAlone << 4
+    std::vector<uint8_t> chunkInBounds;  // per chunk, 1 when all its positions lie inside the bounds
     // A bit per cell, kMarkWords words a chunk, when checks are on: the cells the checks made once
     // growth has finished look at. Tiles with a side that is neither an input nor an output and
     // faces a glue, marked as tiles are placed (the local determinism test passes at every other

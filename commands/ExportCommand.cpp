@@ -82,6 +82,21 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     return CommandResult::Success();
 }
 
+// Why a tileset with rules beyond its tiles' sides cannot be written as a .tds file.
+std::string TdsRefusal(const TilesetRules& rules) {
+    std::string what;
+    if (!rules.interactions.empty())
+        what = std::to_string(rules.interactions.size()) +
+               (rules.interactions.size() == 1 ? " glue interaction" : " glue interactions") +
+               " between different glues";
+    if (!rules.doubles.empty())
+        what += (what.empty() ? "" : " and ") + std::to_string(rules.doubles.size()) +
+                (rules.doubles.size() == 1 ? " double tile" : " double tiles");
+    return "The tileset has " + what +
+           ", which a .tds file cannot hold (its glues bind only their own label, and each tile type covers one "
+           "position); nothing was written: export it as xgrow or stxg instead";
+}
+
 // Runs an export step, turning a failure to get memory into a message line.
 template <typename Step>
 CommandResult Guarded(MessageSink& out, Step step) {
@@ -143,6 +158,7 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
         LoadedTileset loaded;
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        if (!loaded.rules.Empty()) return Fail(out, CommandResult::Kind::Invalid, TdsRefusal(loaded.rules));
         SayTilesetNotes(loaded, tilesetPath, out);
         std::string seedText;
         for (const SeedTile& seed : loaded.seeds) {

@@ -61,6 +61,7 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
         report.notes.push_back("Note on " + request.input + ": " + note);
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
+    input.rules = std::move(loaded.rules);
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
     PointSet points;
@@ -222,7 +223,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     TileTypes& types = run.types;
     run.seeds = input.seeds;
     if (input.seeds.empty()) return Fail(out, "The tileset has no seed tile.");
-    if (!CompileTileTypes(input.tiles, types, out)) return FailedAsSaid(out);
+    if (!CompileTileTypes(input.tiles, input.rules, types, out)) return FailedAsSaid(out);
     input.tiles.clear();
     input.tiles.shrink_to_fit();
     report.tileTypes = types.Count();

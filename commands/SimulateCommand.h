@@ -51,7 +51,8 @@ struct SimulationInput {
     tiles::Tileset tiles;
     std::vector<assembly::SeedPlacement> seeds;
     assembly::FractalShape shape;  // base 0: no fractal check
-    int temperature = 0;           // a tileset file's own temperature; 0 when it gives none
+    tiles::Strength temperature;   // a tileset file's own temperature; 0 when it gives none
+    tiles::TilesetRules rules;     // the tileset's glue interactions and double tiles
 
     // Whether the assembly is checked against a fractal.
     bool ChecksFractal() const { return shape.base > 0; }

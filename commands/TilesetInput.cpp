@@ -32,6 +32,7 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
         read.seeds = std::move(foreign.seeds);
         read.temperature = foreign.temperature;
         read.notes = std::move(foreign.notes);
+        read.rules = std::move(foreign.rules);
     } else if (!ReadTilesetFile(path, read.tiles, out, stop)) {
         return false;
     }

@@ -17,7 +17,8 @@ namespace vantrel::commands {
 struct LoadedTileset {
     tiles::Tileset tiles;
     std::vector<tiles::SeedTile> seeds;
-    int temperature = 0;  // the file's own temperature (xgrow's T); 0 when it gives none
+    tiles::Strength temperature;  // the file's own temperature (xgrow's T); 0 when it gives none
+    tiles::TilesetRules rules;    // its glue interactions and double tiles; none for a .tds file
     tiles::TilesetFileKind kind = tiles::TilesetFileKind::None;
     std::string seedFile;  // the seed file read; "" when the seed came from the tileset file
     // What the reading says beside the tiles, whole sentences: parameters of the file that are

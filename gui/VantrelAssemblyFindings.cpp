@@ -35,7 +35,7 @@ void VantrelAssemblyFrame::FillProblemList() {
     notes.clear();
     wxArrayString problemTexts, noteTexts;
     const ProblemLog& log = simulator.Problems();
-    const int temperature = simulator.Options().temperature;
+    const vantrel::tiles::Strength temperature = simulator.Options().temperature;
     for (int kind = 0; kind < kProblemKinds; ++kind)
         for (const Problem& p : log.first[kind]) {
             const bool isNote = ClassOfFinding(p, temperature) == FindingClass::Note;

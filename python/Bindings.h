@@ -39,8 +39,16 @@ struct PyTileset {
 // A tile type as the tileset file shows it, for Python (vantrel.TileType).
 struct PyTileType {
     std::string name, label, color;
-    std::array<std::pair<std::optional<std::string>, int>, 4> glues;  // N, E, S, W; no glue: nullopt
+    std::array<std::pair<std::optional<std::string>, tiles::Strength>, 4>
+        glues;  // N, E, S, W; no glue: nullopt
 };
+
+// A strength for Python: an int when whole (every generated tileset's), else a float.
+pybind11::object StrengthObject(tiles::Strength strength);
+// A strength in a pickled state: an int when whole, else its exact decimal text; and back,
+// with a ValueError naming what for anything else.
+pybind11::object StrengthState(tiles::Strength strength);
+tiles::Strength StrengthOfState(pybind11::handle value, const char* type, const char* what);
 
 // The written form of tile: its record's name, label, colour and glues.
 PyTileType TileTypeOf(const tiles::Tile& tile);

@@ -38,6 +38,11 @@ namespace vantrel::python {
 
 namespace py = pybind11;
 
+py::object StrengthObject(Strength strength) {
+    if (strength.IsWhole()) return py::int_(strength.WholeValue());
+    return py::float_(static_cast<double>(strength.Units()) / static_cast<double>(Strength::kUnitsPerWhole));
+}
+
 PyTileType TileTypeOf(const Tile& tile) {
     PyTileType type;
     type.name = WrittenName(tile);
@@ -61,7 +66,7 @@ py::tuple GluesTuple(const PyTileType& type) {
     for (int s = 0; s < 4; ++s) {
         py::object label =
             type.glues[s].first ? py::object(py::str(*type.glues[s].first)) : py::object(py::none());
-        glues[s] = py::make_tuple(label, type.glues[s].second);
+        glues[s] = py::make_tuple(label, StrengthObject(type.glues[s].second));
     }
     return glues;
 }

@@ -45,7 +45,7 @@ GlueTable NumberGlues(const Tileset& tiles) {
                 table.edges[t][side] = 0;
                 continue;
             }
-            const int strength = tiles[t].sides[side].strength;
+            const Strength strength = tiles[t].sides[side].strength;
             std::vector<int>& ofLabel = numbers[label];
             int number = 0;
             for (int n : ofLabel)
@@ -67,7 +67,7 @@ GlueTable NumberGlues(const Tileset& tiles) {
         for (std::size_t i = 0; i < ofLabel.size(); ++i) {
             for (std::size_t j = i + 1; j < ofLabel.size(); ++j) {
                 const int a = ofLabel[i], b = ofLabel[j];
-                const int strength = std::min(table.glues[a - 1].strength, table.glues[b - 1].strength);
+                const Strength strength = std::min(table.glues[a - 1].strength, table.glues[b - 1].strength);
                 if (strength != 0) table.crossBindings.push_back({a, b, strength});
             }
         }

@@ -27,13 +27,13 @@ const char* SimulatorFormatExtension(SimulatorFormat format);
 // A glue of the export: a label as the tileset file shows it and one of its strengths.
 struct ExportGlue {
     std::string label;
-    int strength = 0;
+    Strength strength;
 };
 
 // Two different glue numbers that bind each other: the numbers of one label with two strengths.
 struct CrossBinding {
     int a = 0, b = 0;  // glue numbers, a < b
-    int strength = 0;  // the smaller of their strengths
+    Strength strength;  // the smaller of their strengths
 };
 
 // The glues of a tileset numbered for the export: one number per distinct pair of label and

@@ -18,6 +18,14 @@ namespace {
 
 std::string BondName(int number) { return "g" + std::to_string(number); }
 
+// A strength as a YAML number: whole ones as integers, others as their exact decimal.
+void EmitStrength(YAML::Emitter& yaml, Strength strength) {
+    if (strength.IsWhole())
+        yaml << strength.WholeValue();
+    else
+        yaml << strength.ToString();
+}
+
 // The safe names of the tiles, made unique with "_2", "_3", ... where two would be equal.
 std::vector<std::string> SafeTileNames(const Tileset& tiles) {
     std::vector<std::string> names;
@@ -57,8 +65,9 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
     for (std::size_t n = 0; n < glues.glues.size(); ++n) {
         yaml << YAML::BeginMap;
         yaml << YAML::Key << "name" << YAML::Value << BondName(static_cast<int>(n + 1));
-        yaml << YAML::Key << "strength" << YAML::Value << glues.glues[n].strength
-             << YAML::Comment(glues.glues[n].label);
+        yaml << YAML::Key << "strength" << YAML::Value;
+        EmitStrength(yaml, glues.glues[n].strength);
+        yaml << YAML::Comment(glues.glues[n].label);
         yaml << YAML::EndMap;
     }
     yaml << YAML::EndSeq;
@@ -86,9 +95,11 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
 
     if (!glues.crossBindings.empty()) {
         yaml << YAML::Key << "glues" << YAML::Value << YAML::BeginSeq;
-        for (const CrossBinding& cross : glues.crossBindings)
-            yaml << YAML::Flow << YAML::BeginSeq << BondName(cross.a) << BondName(cross.b) << cross.strength
-                 << YAML::EndSeq;
+        for (const CrossBinding& cross : glues.crossBindings) {
+            yaml << YAML::Flow << YAML::BeginSeq << BondName(cross.a) << BondName(cross.b);
+            EmitStrength(yaml, cross.strength);
+            yaml << YAML::EndSeq;
+        }
         yaml << YAML::EndSeq;
     }
 

@@ -37,7 +37,8 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path);
 struct ForeignTileset {
     Tileset tiles;
     std::vector<SeedTile> seeds;     // the file's seed tile; empty when it names none
-    int temperature = 0;             // the file's T; 0 when it gives none
+    Strength temperature;            // the file's T; 0 when it gives none
+    TilesetRules rules;              // the glue interactions and double tiles the file gives
     std::vector<std::string> notes;  // what was read but not used, or read as the format
                                      // reads it against what the text seems to say: whole
                                      // sentences, for the reports

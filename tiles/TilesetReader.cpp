@@ -131,12 +131,21 @@ public:
             case Key::EastBind:
             case Key::SouthBind:
             case Key::WestBind: {
-                int& strength = tile.sides[k - static_cast<int>(Key::NorthBind)].strength;
-                const std::string why = ParseWhole(value, strength);
-                if (!why.empty()) return Error(number, std::string(kKeyNames[k]) + ": " + why);
-                if (strength < 0)
+                // A whole number in the range of int, or a decimal held exactly ("1.5"); not
+                // negative, which no export could write back.
+                Strength& strength = tile.sides[k - static_cast<int>(Key::NorthBind)].strength;
+                int whole = 0;
+                const std::string why = ParseWhole(value, whole);
+                if (why.empty()) {
+                    strength = whole;
+                } else if (!ParseStrength(value, Strength::Whole(std::numeric_limits<int>::min()),
+                                          Strength::Whole(std::numeric_limits<int>::max()), strength)
+                                .empty()) {
+                    return Error(number, std::string(kKeyNames[k]) + ": " + why);
+                }
+                if (strength < Strength())
                     return Error(number, std::string(kKeyNames[k]) + ": " + Quote(value) +
-                                             " is negative; a strength is a whole number from 0 to " +
+                                             " is negative; a strength is a number from 0 to " +
                                              std::to_string(std::numeric_limits<int>::max()));
                 break;
             }

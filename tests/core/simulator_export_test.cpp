@@ -127,14 +127,15 @@ TEST(SimulatorExport, NumbersAGluePerLabelAndStrengthAsTheFileWritesThem) {
                                                             {"a", 1},    {"a", 3}, {"{P}a", 1}};
     for (std::size_t n = 0; n < glues.size(); ++n) {
         EXPECT_EQ(table.glues[n].label, glues[n].first);
-        EXPECT_EQ(table.glues[n].strength, glues[n].second);
+        EXPECT_EQ(table.glues[n].strength, Strength(glues[n].second));
     }
     EXPECT_EQ(table.edges[0], (std::array<int, 4>{1, 2, 3, 0}));
     EXPECT_EQ(table.edges[1], (std::array<int, 4>{4, 0, 2, 5}));
     EXPECT_EQ(table.edges[2], (std::array<int, 4>{0, 6, 0, 0}));
     EXPECT_EQ(table.labelsOfManyStrengths, (std::vector<std::string>{"{P}a", "a"}));
     std::vector<std::array<int, 3>> cross;
-    for (const CrossBinding& c : table.crossBindings) cross.push_back({c.a, c.b, c.strength});
+    for (const CrossBinding& c : table.crossBindings)
+        cross.push_back({c.a, c.b, static_cast<int>(c.strength.WholeValue())});
     EXPECT_EQ(cross, (std::vector<std::array<int, 3>>{{1, 6, 1}, {2, 4, 1}, {2, 5, 2}, {4, 5, 1}}));
 
     SimulatorExport plan;

@@ -474,7 +474,7 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
     std::ofstream(tds) << "TILENAME a\nNORTHBIND -3\nNORTHLABEL x\nCREATE\n";
     std::ofstream(dir / "neg.tdp") << "a 0 0\n";
     expectNothingWritten(
-        tds, "2: NORTHBIND: '-3' is negative; a strength is a whole number from 0 to 2147483647\n");
+        tds, "2: NORTHBIND: '-3' is negative; a strength is a number from 0 to 2147483647\n");
 }
 
 TEST(TilesetFormats, ExportWritesNothingWhenTheTilesetCannotBeRead) {

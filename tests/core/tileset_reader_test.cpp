@@ -33,7 +33,7 @@ std::string Describe(const Tile& tile) {
     std::string text =
         tile.prefix + "/" + tile.name + "/" + tile.suffix + "/" + tile.label + "/" + tile.color.Text();
     for (const TileSide& side : tile.sides)
-        text += "/" + side.label + ":" + std::to_string(side.strength) + (side.prefixed ? "p" : "");
+        text += "/" + side.label + ":" + side.strength.ToString() + (side.prefixed ? "p" : "");
     return text;
 }
 
@@ -95,7 +95,7 @@ TEST(TilesetReader, ReportsEachErrorWithItsLine) {
         {"TILENAME b\nSOUTHBIND 3000000000\nCREATE\n", "t.tds:2: SOUTHBIND: '3000000000' is out of range\n"},
         {"TILENAME b\nSOUTHBIND +-2\nCREATE\n", "t.tds:2: SOUTHBIND: '+-2' is not a whole number\n"},
         {"TILENAME b\nSOUTHLABEL x\nSOUTHBIND -3\nCREATE\n",
-         "t.tds:3: SOUTHBIND: '-3' is negative; a strength is a whole number from 0 to 2147483647\n"},
+         "t.tds:3: SOUTHBIND: '-3' is negative; a strength is a number from 0 to 2147483647\n"},
         {one + "\nTILENAME b\nNORTHBIND 1\n", "t.tds:13: record without CREATE (the file ends first)\n"},
         {"TILENAME a\nNORTHBIND 1\nTILENAME b\nCREATE\n",
          "t.tds:3: a second TILENAME before CREATE: the record from line 1 has no CREATE\n"},
