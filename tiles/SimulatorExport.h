@@ -32,7 +32,7 @@ struct ExportGlue {
 
 // Two different glue numbers that bind each other: the numbers of one label with two strengths.
 struct CrossBinding {
-    int a = 0, b = 0;  // glue numbers, a < b
+    int a = 0, b = 0;   // glue numbers, a < b
     Strength strength;  // the smaller of their strengths
 };
 

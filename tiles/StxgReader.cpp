@@ -24,8 +24,8 @@ using namespace foreign;
 
 namespace {
 
-const long long kMaxStrength = 1LL << 30;
-const long long kMaxTemperature = 1LL << 30;
+const Strength kMaxStrength = Strength::Whole(Strength::kMaxWhole);
+const Strength kMinTemperature = Strength::FromUnits(1);
 
 // An error of the file at a node: thrown inside the reader, turned into its line at the end.
 struct StxgError {
@@ -58,11 +58,18 @@ long long WholeOf(const YAML::Node& node, const std::string& what, long long min
     return value;
 }
 
+Strength StrengthOf(const YAML::Node& node, const std::string& what, Strength min, Strength max) {
+    Strength value;
+    const std::string why = ParseStrengthText(Trim(ScalarOf(node, what)), min, max, value);
+    if (!why.empty()) Fail(node, what + ": " + why);
+    return value;
+}
+
 class StxgParser {
 public:
     explicit StxgParser(const YAML::Node& root) : root(root) {
         glues.labels.emplace_back();
-        glues.strengths.push_back(0);
+        glues.strengths.emplace_back();
     }
 
     void Read(ForeignTileset& result) {
@@ -74,12 +81,13 @@ public:
         Arguments();
         long long line = 0;
         std::string why;
-        if (!JoinCrossBindings(glues, line, why)) throw StxgError{line, why};
+        if (!ResolveCrossBindings(glues, rules.interactions, line, why)) throw StxgError{line, why};
         Tileset tiles = TilesOfGlues(glues, edges, names, colors);
         for (SeedTile& seed : seeds) seed.name = tiles[seed.type].name;
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
-        result.temperature = static_cast<int>(temperature);
+        result.temperature = temperature;
+        result.rules = std::move(rules);
         result.notes = std::move(notes);
     }
 
@@ -142,8 +150,7 @@ private:
             const int number = GlueOf(label);
             const YAML::Node strength = bond["strength"];
             if (strength.IsDefined() && !strength.IsNull())
-                glues.strengths[number] =
-                    static_cast<int>(WholeOf(strength, which + " strength", 0, kMaxStrength));
+                glues.strengths[number] = StrengthOf(strength, which + " strength", Strength(), kMaxStrength);
         }
     }
 
@@ -160,10 +167,15 @@ private:
             KeysOnce(tile, which);
             const YAML::Node sides = tile["edges"];
             if (!sides.IsDefined()) Fail(tile, which + ": no \"edges\"");
-            if (!sides.IsSequence() || sides.size() != 4)
-                Fail(sides, which + ": \"edges\" must list four bonds, N, E, S, W");
-            std::array<int, 4> edge{};
-            for (int side = 0; side < 4; ++side) {
+            const Shape shape = ShapeOf(tile, which);
+            const std::size_t count = shape == Shape::Single ? 4 : 6;
+            if (!sides.IsSequence() || sides.size() != count)
+                Fail(sides,
+                     which + (shape == Shape::Single ? ": \"edges\" must list four bonds, N, E, S, W"
+                                                     : ": \"edges\" of a double tile must list six bonds, "
+                                                       "clockwise from the north"));
+            std::vector<int> edge(count);
+            for (std::size_t side = 0; side < count; ++side) {
                 const std::string label = ScalarOf(sides[side], which + " edge");
                 if (label == kNoGlueLabel)
                     Fail(sides[side],
@@ -180,10 +192,44 @@ private:
             const YAML::Node colorNode = tile["color"];
             if (colorNode.IsDefined() && !colorNode.IsNull())
                 color = TileColorOf(ScalarOf(colorNode, which + " color"));
-            edges.push_back(edge);
-            names.push_back(std::move(name));
-            colors.push_back(std::move(color));
+            typeOfTile.push_back(static_cast<int>(edges.size()));
+            if (shape == Shape::Single) {
+                edges.push_back({edge[0], edge[1], edge[2], edge[3]});
+            } else if (shape == Shape::Horizontal) {
+                // [N of west half, N of east half, E, S of east half, S of west half, W]
+                edges.push_back({edge[0], 0, edge[4], edge[5]});
+                edges.push_back({edge[1], edge[2], edge[3], 0});
+            } else {
+                // [N, E of north half, E of south half, S, W of south half, W of north half]
+                edges.push_back({edge[0], edge[1], 0, edge[5]});
+                edges.push_back({0, edge[2], edge[3], edge[4]});
+            }
+            names.push_back(name);
+            colors.push_back(color);
+            if (shape != Shape::Single) {
+                DoubleTile unit;
+                unit.first = static_cast<int>(edges.size()) - 2;
+                unit.second = unit.first + 1;
+                unit.shape = shape == Shape::Horizontal ? DoubleShape::EastWest : DoubleShape::NorthSouth;
+                rules.doubles.push_back(unit);
+                names.push_back(name + ".2");
+                colors.push_back(color);
+            }
         }
+    }
+
+    enum class Shape { Single, Horizontal, Vertical };
+
+    // "shape": absent (or "S") for a tile of one position, "H" two wide, "V" two tall.
+    static Shape ShapeOf(const YAML::Node& tile, const std::string& which) {
+        const YAML::Node node = tile["shape"];
+        if (!node.IsDefined() || node.IsNull()) return Shape::Single;
+        const std::string shape = ScalarOf(node, which + " shape");
+        if (shape == "S" || shape.empty()) return Shape::Single;
+        if (shape == "H") return Shape::Horizontal;
+        if (shape == "V") return Shape::Vertical;
+        Fail(node, which + ": the shape " + Quote(shape) +
+                       " is not one Vantrel knows: S (one position), H (two wide) or V (two tall)");
     }
 
     void Glues() {
@@ -205,9 +251,12 @@ private:
                     Fail(entry[e], which + ": " + Quote(label) + " is not a bond of the file");
                 ends[e] = found->second;
             }
+            if (ends[0] == ends[1])
+                Fail(entry, which + ": it names the bond " + Quote(entry[0].Scalar()) +
+                                " twice; a bond binds itself with its own strength");
             cross.a = ends[0];
             cross.b = ends[1];
-            cross.strength = WholeOf(entry[2], which + " strength", 0, kMaxStrength);
+            cross.strength = StrengthOf(entry[2], which + " strength", Strength(), kMaxStrength);
             cross.line = LineOf(entry);
             cross.text = "[" + entry[0].Scalar() + ", " + entry[1].Scalar() + ", " + entry[2].Scalar() + "]";
             glues.crosses.push_back(std::move(cross));
@@ -220,9 +269,14 @@ private:
             const long long most = std::numeric_limits<long long>::max() / 2;
             place[i] = WholeOf(node[i], "xgrowargs seed", -most, most);
         }
-        if (place[2] < 1 || place[2] > static_cast<long long>(edges.size()))
+        if (place[2] < 1 || place[2] > static_cast<long long>(typeOfTile.size()))
             Fail(node, "xgrowargs seed: the tile number " + std::to_string(place[2]) + " is not from 1 to " +
-                           std::to_string(edges.size()));
+                           std::to_string(typeOfTile.size()));
+        const int type = typeOfTile[static_cast<std::size_t>(place[2] - 1)];
+        for (const DoubleTile& unit : rules.doubles)
+            if (unit.first == type)
+                Fail(node, "xgrowargs seed: tile " + std::to_string(place[2]) +
+                               " is a double tile; Vantrel's seed tiles cover one position each");
         const long long row = IntoField(place[0], FieldSize()), column = IntoField(place[1], FieldSize());
         if (row != place[0] || column != place[1])
             notes.push_back("The seed at row " + std::to_string(place[0]) + ", column " +
@@ -231,7 +285,7 @@ private:
                             std::to_string(row) + ", column " + std::to_string(column) +
                             ": xgrow halves a row or column until it lies inside.");
         SeedTile seed;
-        seed.type = static_cast<int>(place[2] - 1);
+        seed.type = type;
         seed.x = column;
         seed.y = FieldY(row, FieldSize());
         if (!places.insert(std::make_pair(seed.x, seed.y)).second)
@@ -325,8 +379,8 @@ private:
         for (const char* key : {"T", "threshold"}) {
             const YAML::Node value = args[key];
             if (!value.IsDefined() || value.IsNull()) continue;
-            if (temperature != 0) Fail(value, "xgrowargs: both T and threshold are given");
-            temperature = WholeOf(value, std::string("xgrowargs ") + key, 1, kMaxTemperature);
+            if (temperature != Strength()) Fail(value, "xgrowargs: both T and threshold are given");
+            temperature = StrengthOf(value, std::string("xgrowargs ") + key, kMinTemperature, kMaxStrength);
         }
     }
 
@@ -348,9 +402,11 @@ private:
     std::vector<TileColor> colors;
     std::vector<SeedTile> seeds;
     std::set<std::pair<long long, long long>> places;
-    long long temperature = 0;
-    long long fieldSize = 0;  // 0 until the size is read
-    std::size_t counted = 0;  // entries of the lists read so far
+    Strength temperature;
+    TilesetRules rules;
+    std::vector<int> typeOfTile;  // [t] the tile type of the file's tile t + 1 (its first half)
+    long long fieldSize = 0;      // 0 until the size is read
+    std::size_t counted = 0;      // entries of the lists read so far
     std::vector<std::string> notes;
 };
 

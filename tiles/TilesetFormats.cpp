@@ -269,42 +269,17 @@ int Root(std::vector<int>& parent, int n) {
     return n;
 }
 
-std::string GlueText(const GlueList& glues, int n) {
-    return "glue " + Quote(glues.labels[n]) + " (strength " + std::to_string(glues.strengths[n]) + ")";
-}
-
-}  // namespace
-
-bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
+// Tries to join the numbers that bind each other into one label each (see ResolveCrossBindings).
+bool JoinCrossBindings(GlueList& glues) {
     const int count = static_cast<int>(glues.labels.size()) - 1;
     std::vector<int> parent(static_cast<std::size_t>(count) + 1);
     std::iota(parent.begin(), parent.end(), 0);
-    std::map<std::pair<int, int>, const GlueList::Cross*> given;
+    std::map<std::pair<int, int>, Strength> given;
     for (const GlueList::Cross& cross : glues.crosses) {
-        line = cross.line;
         const int a = std::min(cross.a, cross.b), b = std::max(cross.a, cross.b);
-        const long long smaller = std::min(glues.strengths[a], glues.strengths[b]);
-        const auto placed = given.emplace(std::make_pair(a, b), &cross);
-        if (!placed.second && placed.first->second->strength != cross.strength) {
-            why = cross.text + ": a second strength for these glues (the first is on line " +
-                  std::to_string(placed.first->second->line) + ")";
-            return false;
-        }
-        if (a == b) {
-            if (cross.strength == glues.strengths[a]) continue;
-            why = cross.text + ": " + GlueText(glues, a) +
-                  " would bind itself with another strength; give "
-                  "the glue that strength instead";
-            return false;
-        }
-        if (cross.strength == 0) continue;  // two different glues don't bind anyway
-        if (cross.strength != smaller) {
-            why = cross.text +
-                  ": Vantrel binds two different glues only as one label with two strengths, "
-                  "with the smaller one (" +
-                  std::to_string(smaller) + " for " + GlueText(glues, a) + " and " + GlueText(glues, b) + ")";
-            return false;
-        }
+        given.emplace(std::make_pair(a, b), cross.strength);
+        if (cross.strength == Strength()) continue;  // two different glues don't bind anyway
+        if (cross.strength != std::min(glues.strengths[a], glues.strengths[b])) return false;
         parent[Root(parent, b)] = Root(parent, a);
     }
     // Every two glues of a joined set bind with the smaller strength: each pair needs its line.
@@ -313,22 +288,41 @@ bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
     for (const std::vector<int>& set : members) {
         for (std::size_t i = 0; i < set.size(); ++i) {
             for (std::size_t j = i + 1; j < set.size(); ++j) {
-                const int a = set[i], b = set[j];
-                const long long smaller = std::min(glues.strengths[a], glues.strengths[b]);
-                const auto found = given.find(std::make_pair(a, b));
-                if (found != given.end() && found->second->strength == smaller) continue;
-                if (found == given.end() && smaller == 0) continue;
-                line = found != given.end() ? found->second->line : 0;
-                why = GlueText(glues, a) + " and " + GlueText(glues, b) +
-                      " are joined through other cross bindings, so they bind with strength " +
-                      std::to_string(smaller) + ", but the file " +
-                      (found == given.end() ? "does not say so" : "says " + found->second->text);
-                return false;
+                const Strength smaller = std::min(glues.strengths[set[i]], glues.strengths[set[j]]);
+                const auto found = given.find(std::make_pair(set[i], set[j]));
+                if (found == given.end() ? smaller != Strength() : found->second != smaller) return false;
             }
         }
     }
     for (const std::vector<int>& set : members)
         for (std::size_t i = 1; i < set.size(); ++i) glues.labels[set[i]] = glues.labels[set[0]];
+    return true;
+}
+
+}  // namespace
+
+std::string ParseStrengthText(std::string_view text, Strength min, Strength max, Strength& value) {
+    if (text.empty()) return "no value";
+    const std::string why = ParseStrength(text, min, max, value);
+    return why.empty() ? why : Quote(text) + " " + why;
+}
+
+bool ResolveCrossBindings(GlueList& glues, std::vector<GlueInteraction>& interactions, long long& line,
+                          std::string& why) {
+    std::map<std::pair<int, int>, const GlueList::Cross*> given;
+    for (const GlueList::Cross& cross : glues.crosses) {
+        const auto placed =
+            given.emplace(std::make_pair(std::min(cross.a, cross.b), std::max(cross.a, cross.b)), &cross);
+        if (placed.second) continue;
+        line = cross.line;
+        why = cross.text + ": a second strength for these glues (the first is on line " +
+              std::to_string(placed.first->second->line) + ")";
+        return false;
+    }
+    if (glues.crosses.empty() || JoinCrossBindings(glues)) return true;
+    for (const GlueList::Cross& cross : glues.crosses)
+        if (cross.strength > Strength())
+            interactions.push_back({glues.labels[cross.a], glues.labels[cross.b], cross.strength});
     return true;
 }
 

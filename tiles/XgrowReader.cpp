@@ -27,8 +27,8 @@ using namespace foreign;
 
 namespace {
 
-const long long kMaxStrength = 1LL << 30;
-const long long kMaxTemperature = 1LL << 30;
+const Strength kMaxStrength = Strength::Whole(Strength::kMaxWhole);
+const Strength kMinTemperature = Strength::FromUnits(1);
 const long long kMaxGlueNumbers = 1LL << 27;
 // Rows and columns of a seed: any whole number up to 10^18 either way; xgrow halves one outside
 // its field until it lies inside.
@@ -114,10 +114,10 @@ public:
             return false;
         }
         std::vector<SeedTile> seeds;
-        if (!Strengths() || !Seeds(seeds)) return false;
+        if (!Strengths() || !Seeds(seeds) || !Doubles()) return false;
         long long line = 0;
         std::string why;
-        if (!JoinCrossBindings(glues, line, why)) return Error(line ? line : lineNumber, why + ".");
+        if (!ResolveCrossBindings(glues, rules.interactions, line, why)) return Error(line, why + ".");
         for (std::array<int, 4>& edge : edges)
             for (int& glue : edge) glue = glue == 0 ? 0 : IndexOfGlue(glue);
         Tileset tiles = TilesOfGlues(glues, edges, names, colors);
@@ -125,7 +125,8 @@ public:
         ParameterNotes();
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
-        result.temperature = static_cast<int>(temperature);
+        result.temperature = temperature;
+        result.rules = std::move(rules);
         result.notes = std::move(notes);
         return true;
     }
@@ -133,9 +134,16 @@ public:
 private:
     enum class State { Header, Names, Tiles, AfterTiles, Strengths };
 
+    // A doubletile= or vdoubletile= line.
+    struct DoubleLine {
+        DoubleTile tile;
+        long long line = 0;
+        std::string text;
+    };
+
     // A g(a,b)=s line.
     struct GLine {
-        long long strength = 0;
+        Strength strength;
         long long line = 0;
         std::string text;
     };
@@ -268,11 +276,11 @@ private:
     bool CloseStrengths() {
         state = State::AfterTiles;
         for (std::size_t n = 0; n < listWords.size(); ++n) {
-            long long strength = 0;
-            const std::string why = ParseWholeAmount(listWords[n].first, 0, kMaxStrength, strength);
+            Strength strength;
+            const std::string why = ParseStrengthText(listWords[n].first, Strength(), kMaxStrength, strength);
             if (!why.empty())
-                return Error(listWords[n].second, "binding strength " + std::to_string(n + 1) + ": " +
-                                                      WithRange(why, 0, kMaxStrength) + ".");
+                return Error(listWords[n].second,
+                             "binding strength " + std::to_string(n + 1) + ": " + why + ".");
             blockStrengths.push_back(strength);
         }
         listWords.clear();
@@ -403,14 +411,14 @@ private:
             return Error(lineNumber, "expected \"g(a,b)=strength\", but found " + Quote(code) + ".");
         const std::string_view inside = code.substr(open + 1, close - open - 1);
         const std::size_t comma = inside.find(',');
-        long long a = 0, b = 0, strength = 0;
+        long long a = 0, b = 0;
+        Strength strength;
         if (comma == std::string_view::npos || !ParseWhole(Trim(inside.substr(0, comma)), 1, glueCount, a) ||
             !ParseWhole(Trim(inside.substr(comma + 1)), 1, glueCount, b))
             return Error(lineNumber, Quote(code) + ": expected two binding type numbers from 1 to " +
                                          std::to_string(glueCount) + ".");
-        const std::string why = ParseWholeAmount(value, 0, kMaxStrength, strength);
-        if (!why.empty())
-            return Error(lineNumber, Quote(code) + ": the strength " + WithRange(why, 0, kMaxStrength) + ".");
+        const std::string why = ParseStrengthText(value, Strength(), kMaxStrength, strength);
+        if (!why.empty()) return Error(lineNumber, Quote(code) + ": the strength " + why + ".");
         const std::pair<long long, long long> pair(std::min(a, b), std::max(a, b));
         GLine g;
         g.strength = strength;
@@ -444,17 +452,60 @@ private:
                 return Error(lineNumber, "the file gives T= a second time (the first is on line " +
                                              std::to_string(temperatureLine) + ").");
             temperatureLine = lineNumber;
-            const std::string why = ParseWholeAmount(value, 1, kMaxTemperature, temperature);
-            if (!why.empty())
-                return Error(lineNumber, std::string(word) + ": " + WithRange(why, 1, kMaxTemperature) + ".");
+            const std::string why = ParseStrengthText(value, kMinTemperature, kMaxStrength, temperature);
+            if (!why.empty()) return Error(lineNumber, std::string(word) + ": " + why + ".");
             return true;
         }
         if (key == "doubletile" || key == "vdoubletile")
-            return Error(
-                lineNumber,
-                std::string(word) +
-                    ": double tiles are not supported yet; Vantrel's tiles cover one position each.");
+            return DoubleTileParameter(word, value, key == "doubletile");
         unused.emplace_back(word);
+        return true;
+    }
+
+    // "doubletile=A,B": tiles A and B (numbered from 1) are one unit, A west of B;
+    // "vdoubletile=A,B" A north of B. Their glues are checked once all tiles are read.
+    bool DoubleTileParameter(std::string_view word, std::string_view value, bool eastWest) {
+        const std::size_t comma = value.find(',');
+        long long halves[2] = {0, 0};
+        if (comma == std::string_view::npos ||
+            !ParseWholeAmount(Trim(value.substr(0, comma)), 1, tileCount, halves[0]).empty() ||
+            !ParseWholeAmount(Trim(value.substr(comma + 1)), 1, tileCount, halves[1]).empty())
+            return Error(lineNumber, std::string(word) + ": expected A,B, two tile numbers from 1 to " +
+                                         std::to_string(tileCount) + ".");
+        DoubleLine d;
+        d.tile.first = static_cast<int>(halves[0] - 1);
+        d.tile.second = static_cast<int>(halves[1] - 1);
+        d.tile.shape = eastWest ? DoubleShape::EastWest : DoubleShape::NorthSouth;
+        d.line = lineNumber;
+        d.text = std::string(word);
+        doubleLines.push_back(std::move(d));
+        return true;
+    }
+
+    // The double tiles: each half in one only, and the inner sides with one glue (xgrow ignores
+    // the bond between the halves, but a file whose two inner glues differ is not what it says).
+    bool Doubles() {
+        std::vector<long long> lineOfHalf(edges.size(), 0);
+        for (const DoubleLine& d : doubleLines) {
+            const int first = d.tile.first, second = d.tile.second;
+            if (first == second)
+                return Error(d.line,
+                             d.text + ": the two halves of a double tile are one tile; they must be two.");
+            for (int half : {first, second})
+                if (lineOfHalf[half] != 0)
+                    return Error(d.line, d.text + ": tile " + std::to_string(half + 1) +
+                                             " is already half of the double tile on line " +
+                                             std::to_string(lineOfHalf[half]) + ".");
+            lineOfHalf[first] = lineOfHalf[second] = d.line;
+            const bool eastWest = d.tile.shape == DoubleShape::EastWest;
+            if (edges[first][InnerSideOfFirst(d.tile.shape)] !=
+                edges[second][InnerSideOfSecond(d.tile.shape)])
+                return Error(d.line, d.text + ": tile " + std::to_string(first + 1) + "'s " +
+                                         (eastWest ? "east" : "south") + " glue must be tile " +
+                                         std::to_string(second + 1) + "'s " + (eastWest ? "west" : "north") +
+                                         " glue, which joins the halves.");
+            rules.doubles.push_back(d.tile);
+        }
         return true;
     }
 
@@ -538,11 +589,11 @@ private:
                          "the " +
                              std::to_string(glueCount) + " binding types.");
         glues.labels.assign(usedGlues.size() + 1, std::string());
-        glues.strengths.assign(usedGlues.size() + 1, 0);
+        glues.strengths.assign(usedGlues.size() + 1, Strength());
         for (std::size_t i = 0; i < usedGlues.size(); ++i) {
             const int n = usedGlues[i];
             glues.labels[i + 1] = glueNames.empty() ? std::to_string(n) : glueNames[n - 1];
-            glues.strengths[i + 1] = strengthsRead ? static_cast<int>(blockStrengths[n - 1]) : 0;
+            if (strengthsRead) glues.strengths[i + 1] = blockStrengths[n - 1];
         }
         std::string firstAdded;
         for (const auto& g : gLines) {
@@ -558,16 +609,16 @@ private:
                 glues.crosses.push_back(std::move(cross));
                 continue;
             }
-            const long long sum = glues.strengths[a] + g.second.strength;
+            const Strength sum = glues.strengths[a] + g.second.strength;
             if (sum > kMaxStrength)
                 return Error(g.second.line, g.second.text + ": the glue's strength with it, " +
-                                                std::to_string(sum) + ", is more than " +
-                                                std::to_string(kMaxStrength) + ".");
-            if (strengthsRead && g.second.strength != 0 && firstAdded.empty())
+                                                sum.ToString() + ", is more than " + kMaxStrength.ToString() +
+                                                ".");
+            if (strengthsRead && g.second.strength != Strength() && firstAdded.empty())
                 firstAdded = g.second.text + " makes glue " + std::to_string(g.first.first) + "'s strength " +
-                             std::to_string(glues.strengths[a]) + " + " + std::to_string(g.second.strength) +
-                             " = " + std::to_string(sum);
-            glues.strengths[a] = static_cast<int>(sum);
+                             glues.strengths[a].ToString() + " + " + g.second.strength.ToString() + " = " +
+                             sum.ToString();
+            glues.strengths[a] = sum;
         }
         if (!firstAdded.empty())
             notes.push_back("g(i,i) lines add to the binding strengths, as xgrow adds them: " + firstAdded +
@@ -641,7 +692,7 @@ private:
     std::vector<std::pair<std::string, long long>> listWords;  // the words of the open list, with their lines
     std::vector<std::string> glueNames;                        // [n - 1] the name of glue n, when named
     std::unordered_map<std::string, int> nameNumbers;
-    std::vector<long long> blockStrengths;  // [n - 1] the binding strength of glue n
+    std::vector<Strength> blockStrengths;  // [n - 1] the binding strength of glue n
     std::map<std::pair<long long, long long>, GLine> gLines;
     std::vector<int> usedGlues;  // the glue numbers tiles and g lines use; sorted and unique at the end
     GlueList glues;
@@ -655,7 +706,10 @@ private:
     std::string seedText;
     std::vector<std::array<long long, 3>> flakes;
     std::vector<std::string> flakeTexts;
-    long long temperature = 0, temperatureLine = 0;
+    Strength temperature;
+    long long temperatureLine = 0;
+    std::vector<DoubleLine> doubleLines;
+    TilesetRules rules;
     long long fieldSize = 0;  // 0 until size= is read
     std::vector<std::string> unused, flags, notes;
 };
