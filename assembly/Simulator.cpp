@@ -301,7 +301,7 @@ void Simulator::Clear() {
     memo.entries.assign(wideFaces ? 0 : std::size_t(1) << kMemoBits, MemoEntry{kNoMemo, none});
     memo.wide.assign(wideFaces ? std::size_t(1) << kMemoBits : 0, WideMemoEntry{kNoMemo, kNoMemo, none});
     frontier.assign(1024, 0);
-    head = count = 0;
+    head = count = stale = 0;
     chunkInBounds.clear();
     std::vector<uint64_t>().swap(marks);
     random.seed(options.randomSeed);
@@ -379,8 +379,12 @@ void Simulator::QueueIfAttachable(uint32_t index, int32_t x, int32_t y) {
     Site site;
     GatherSite<Cell>(index, x, y, site);
     if (Attachable(site, memo).count == 0) {
-        Mark(index, ChunkGrid::Offset(x, y));
-        return;
+        std::vector<Choice> doubles;
+        if (types->HasDoubles()) DoublesAt(x, y, site, doubles);
+        if (doubles.empty()) {
+            Mark(index, ChunkGrid::Offset(x, y));
+            return;
+        }
     }
     if (InBounds(x, y)) {
         cell = CellLayout<Cell>::kQueued;
@@ -504,9 +508,15 @@ void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, Strength& 
 }
 
 int Simulator::NthAttachable(const Site& site, int n) const {
-    // Every type that binds here appears in the list of one of the sides it binds through: the
-    // lists are merged, duplicates dropped, and the nth smallest taken.
     std::vector<int32_t> all;
+    AttachableTypes(site, all);
+    return all[static_cast<std::size_t>(n)];
+}
+
+void Simulator::AttachableTypes(const Site& site, std::vector<int32_t>& all) const {
+    // Every type that binds here appears in the list of one of the sides it binds through: the
+    // lists are merged and duplicates dropped.
+    all.clear();
     auto gather = [&](int s, int32_t listGlue) {
         for (const int32_t *t = types->CandidatesBegin(s, listGlue), *end = types->CandidatesEnd(s, listGlue);
              t != end; ++t)
@@ -523,7 +533,186 @@ int Simulator::NthAttachable(const Site& site, int n) const {
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all[static_cast<std::size_t>(n)];
+}
+
+template <class Visit>
+void Simulator::ForListed(int s, int32_t g, Visit&& visit) const {
+    if (g == kNoGlue) return;
+    for (const int32_t *t = types->CandidatesBegin(s, g), *end = types->CandidatesEnd(s, g); t != end; ++t)
+        visit(*t);
+    for (const GluePartner *p = types->PartnersBegin(g), *end = types->PartnersEnd(g); p != end; ++p)
+        for (const int32_t *t = types->CandidatesBegin(s, p->glue), *end2 = types->CandidatesEnd(s, p->glue);
+             t != end2; ++t)
+            visit(*t);
+}
+
+void Simulator::SiteAt(int32_t x, int32_t y, Site& site) const {
+    for (int s = 0; s < 4; ++s) {
+        site.cell[s] = grid.Get(x + kDx[s], y + kDy[s]);
+        site.face[s] = cellFaces[(site.cell[s] & typeMask) * 4 + Opposite(s)];
+    }
+}
+
+void Simulator::DoublesAt(int32_t x, int32_t y, const Site& site, std::vector<Choice>& into) const {
+    if (options.maxTiles - placed < 2 || !InBounds(x, y)) return;
+    std::vector<int32_t> halves;  // the half types that could lie at (x, y)
+    for (int k = 0; k < 4; ++k) {
+        const int32_t qx = x + kDx[k], qy = y + kDy[k];
+        if ((site.cell[k] & typeMask) != 0 || !InBounds(qx, qy)) continue;
+        Site across;
+        SiteAt(qx, qy, across);
+        // Halves at (x, y) with their inner side k, found through the faces of either position.
+        halves.clear();
+        for (int s = 0; s < 4; ++s) {
+            if (s != k)
+                ForListed(s, glueOfFace[site.face[s]], [&](int32_t t) {
+                    if (types->IsHalf(t) && types->innerSide[t] == k) halves.push_back(t);
+                });
+            if (s != Opposite(k))
+                ForListed(s, glueOfFace[across.face[s]], [&](int32_t u) {
+                    if (types->IsHalf(u) && types->innerSide[u] == Opposite(k))
+                        halves.push_back(types->otherHalf[u]);
+                });
+        }
+        std::sort(halves.begin(), halves.end());
+        halves.erase(std::unique(halves.begin(), halves.end()), halves.end());
+        for (int32_t t : halves) {
+            const Strength bond =
+                BondStrength(types->glues[t], site) + BondStrength(types->glues[types->otherHalf[t]], across);
+            if (bond >= options.temperature) into.push_back({t, k});
+        }
+    }
+}
+
+template <class Cell>
+void Simulator::LookAroundAll(int32_t x, int32_t y, uint32_t index) {
+    for (int s = 0; s < 4; ++s) {
+        const int32_t nx = x + kDx[s], ny = y + kDy[s];
+        uint32_t where = grid.Find(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+        if (where == ChunkGrid::kNoChunk) {
+            where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            NoteChunks();
+        }
+        (void)index;
+        QueueIfAttachable<Cell>(where, nx, ny);
+    }
+}
+
+template <class Cell>
+void Simulator::PlaceDouble(int32_t x, int32_t y, uint32_t index, int type, int side, const Site& site) {
+    const int32_t qx = x + kDx[side], qy = y + kDy[side];
+    uint32_t qIndex = grid.Find(qx >> ChunkGrid::kChunkBits, qy >> ChunkGrid::kChunkBits);
+    if (qIndex == ChunkGrid::kNoChunk) {
+        qIndex = grid.IndexOrMake(qx >> ChunkGrid::kChunkBits, qy >> ChunkGrid::kChunkBits);
+        NoteChunks();
+    }
+    Site across;
+    SiteAt(qx, qy, across);  // read before the first half is placed: the inner sides face nothing
+    const int other = types->otherHalf[type];
+    int32_t inputs = 0, inputsAcross = 0;
+    Strength bond, bondAcross;
+    InputsOf(type, site, inputs, bond);
+    InputsOf(other, across, inputsAcross, bondAcross);
+    Cell& cell = grid.CellsOf<Cell>(index)[ChunkGrid::Offset(x, y)];
+    Cell& cellAcross = grid.CellsOf<Cell>(qIndex)[ChunkGrid::Offset(qx, qy)];
+    if (cellAcross == CellLayout<Cell>::kQueued) ++stale;
+    cell = CellLayout<Cell>::TileCell(type, inputs);
+    cellAcross = CellLayout<Cell>::TileCell(other, inputsAcross);
+    Unmark(qIndex, ChunkGrid::Offset(qx, qy));
+    placed += 2;
+    Extend(x, y);
+    Extend(qx, qy);
+    // The unit's bond is weighed as one: only the mismatches of each half are looked for.
+    if (options.checks) {
+        CheckPlaced(x, y, index, type, inputs, true, 0, site, true);
+        CheckPlaced(qx, qy, qIndex, other, inputsAcross, true, 0, across, true);
+    }
+    grid.Touch(index);
+    grid.Touch(qIndex);
+    LookAroundAll<Cell>(x, y, index);
+    LookAroundAll<Cell>(qx, qy, qIndex);
+}
+
+template <class Cell>
+long long Simulator::RunWithDoubles(long long attachments) {
+    long long made = 0;
+    const bool fifo = options.order == GrowthOrder::Fifo;
+    const long long limit = std::min(attachments, options.maxTiles - placed);
+    std::vector<int32_t> singles;
+    std::vector<Choice> choices;
+    while (made < limit && !diverged && count > 0 && placed < options.maxTiles) {
+        uint64_t entry;
+        if (fifo) {
+            entry = frontier[head];
+            head = (head + 1) & (frontier.size() - 1);
+        } else {
+            const std::size_t pick = static_cast<std::size_t>(Draw() % count);
+            entry = frontier[pick];
+            frontier[pick] = frontier[count - 1];
+        }
+        --count;
+        const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
+        const int32_t at = static_cast<int32_t>(entry & ((1 << kOffsetBits) - 1));
+        Cell* chunk = grid.CellsOf<Cell>(index);
+        if ((chunk[at] & CellLayout<Cell>::kTypeMask) != 0) {  // filled by a double tile's other half
+            --stale;
+            continue;
+        }
+        const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
+        const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
+        Site site;
+        GatherSite<Cell>(index, x, y, site);
+        AttachableTypes(site, singles);
+        choices.clear();
+        for (int32_t t : singles) choices.push_back({t, -1});
+        DoublesAt(x, y, site, choices);
+        if (choices.empty()) {
+            // A double tile that could attach here when the position was queued has lost its room.
+            chunk[at] = ChunkGrid::kEmpty;
+            Mark(index, at);
+            continue;
+        }
+        std::sort(choices.begin(), choices.end());
+        const std::size_t pick =
+            fifo || choices.size() == 1 ? 0 : static_cast<std::size_t>(Draw() % choices.size());
+        const Choice chosen = choices[pick];
+        if (choices.size() > 1) {
+            Problem p;
+            p.kind = ProblemKind::Competition;
+            p.x = originX + x;
+            p.y = originY + y;
+            p.tile = chosen.type;
+            p.other = choices[pick == 0 ? 1 : 0].type;
+            p.value = static_cast<long long>(choices.size());
+            Report(p);
+        }
+        if (reference) {
+            const int theirs = reference->TileAt(originX + x, originY + y);
+            if (theirs != chosen.type && (theirs >= 0 || !reference->ReachedTileLimit())) {
+                Problem p;
+                p.kind = ProblemKind::OrderDifference;
+                p.x = originX + x;
+                p.y = originY + y;
+                p.tile = theirs;
+                p.other = chosen.type;
+                p.value = orderNumber;
+                Report(p);
+                diverged = true;
+            }
+        }
+        if (chosen.side < 0) {
+            Found found = {chosen.type, 1, -1, 0, Strength()};
+            InputsOf(chosen.type, site, found.inputs, found.inputStrength);
+            Place(x, y, index, chunk[at], BriefOf(found, site), site);
+            grid.Touch(index);
+            LookAroundAll<Cell>(x, y, index);
+            ++made;
+        } else {
+            PlaceDouble<Cell>(x, y, index, chosen.type, chosen.side, site);
+            made += 2;
+        }
+    }
+    return made;
 }
 
 Simulator::Brief Simulator::BriefOf(const Found& found, const Site& site) const {
@@ -762,6 +951,8 @@ template <class Cell>
 
 long long Simulator::Run(long long attachments) {
     if (!types) return 0;
+    if (types->HasDoubles())
+        return grid.Wide() ? RunWithDoubles<uint32_t>(attachments) : RunWithDoubles<uint16_t>(attachments);
     return grid.Wide() ? RunCells<uint32_t>(attachments) : RunCells<uint16_t>(attachments);
 }
 
@@ -873,9 +1064,11 @@ long long Simulator::RunCells(long long attachments) {
     return made;
 }
 
-bool Simulator::Finished() const { return !types || diverged || count == 0 || placed >= options.maxTiles; }
+bool Simulator::Finished() const {
+    return !types || diverged || count == stale || placed >= options.maxTiles;
+}
 
-long long Simulator::FrontierSize() const { return static_cast<long long>(count); }
+long long Simulator::FrontierSize() const { return static_cast<long long>(count - stale); }
 
 void Simulator::Report(const Problem& problem) { Record(log, problem, true); }
 
@@ -961,6 +1154,7 @@ void Simulator::CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table,
     Site site;
     GatherSite<Cell>(index, x, y, site);
     const int type = Layout::TypeOf(cell);
+    if (types->IsHalf(type)) return;  // a double tile's bond is its unit's, not a half's
     for (int s = 0; s < 4; ++s) {
         // An output side: a later tile bound to this one through it (its input sides are those
         // through which it bound with a positive strength). Left out.
