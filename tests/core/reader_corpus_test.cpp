@@ -1,6 +1,6 @@
 // The readers on a corpus of small tilesets written for these tests (tests/data/readers/), one
 // for each construct the other simulators' files use: each is grown by `vantrel-cli simulate`
-// within two positions of its seed, and its positions and the notes of its report must be the
+// within four positions of its seed, and its positions and the notes of its report must be the
 // ones beside it (NAME.positions, NAME.notes; no .notes file: no notes).
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(ReaderCorpus, EveryFileGrowsItsExpectedPositionsWithItsNotes) {
         SCOPED_TRACE(path.filename().string());
         TempDir dir;
         const CliRun run =
-            RunCli({"simulate", path.string(), "--box", "2", "--positions", dir / "grown.txt"});
+            RunCli({"simulate", path.string(), "--box", "4", "--positions", dir / "grown.txt"});
         ASSERT_EQ(run.status, 0) << run.err;
         std::filesystem::path expected = path;
         EXPECT_EQ(SortedLines(ReadWholeFile(dir / "grown.txt")),
