@@ -418,6 +418,41 @@ long long LineOfNul(const std::string& text) {
                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
 }
 
+bool IsDocumentMarker(std::string_view line, std::string_view marker) {
+    return line.substr(0, 3) == marker &&
+           (line.size() == 3 || line[3] == ' ' || line[3] == '\t' || line[3] == '\r');
+}
+
+// The line where a second YAML document begins, 0 when the text holds one. A document starts
+// with "---" at the start of a line (the first may stand before any content) or follows a
+// "..." that ends the one before. Found in the text, not by the YAML library, whose reader of
+// all documents never ends on some broken texts.
+long long LineOfSecondDocument(std::string_view text) {
+    bool content = false, ended = false;
+    long long number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (IsDocumentMarker(line, "---")) {
+            if (content || ended) return number;
+            content = true;  // what follows the marker on its line, if anything, is this document's
+            continue;
+        }
+        if (IsDocumentMarker(line, "...")) {
+            ended = true;
+            continue;
+        }
+        const std::string_view code = Trim(line);
+        if (code.empty() || code.front() == '#') continue;
+        if (ended) return number;
+        if (line.front() != '%') content = true;  // a directive belongs to the document it opens
+    }
+    return 0;
+}
+
 bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset& result, MessageSink& out) {
     const auto error = [&](long long line, const std::string& what) {
         Say(out, MessageKind::Error) << name << ":" << line << ": " << what << "\n";
@@ -426,12 +461,11 @@ bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset&
     try {
         if (const long long line = LineOfNul(text))
             return error(line, "the line holds a NUL byte; a tileset file is text.");
-        const std::vector<YAML::Node> documents = YAML::LoadAll(text);
-        if (documents.size() > 1)
-            return error(LineOf(documents[1]),
-                         "a second YAML document begins here; an stxg tileset is one "
-                         "document, and Vantrel does not choose between them.");
-        const YAML::Node root = documents.empty() ? YAML::Node() : documents[0];
+        if (const long long line = LineOfSecondDocument(text))
+            return error(line,
+                         "a second YAML document begins here; an stxg tileset is one document, and "
+                         "Vantrel does not choose between them.");
+        const YAML::Node root = YAML::Load(text);
         StxgParser parser(root);
         parser.mostEntries = text.size();
         ForeignTileset read;

@@ -179,9 +179,9 @@ private:
                          "names={...}\" or \"tile edges={\", but found " +
                              Quote(code) + ".");
         if (key == "num tile types")
-            return Count(value, "num tile types", 1, kMaxTilesetFileBytes, tileCount);
+            return Count(value, "num tile types", 1, kMaxTilesetFileBytes, tileCount, tileCountLine);
         if (key == "num binding types")
-            return Count(value, "num binding types", 0, kMaxGlueNumbers, glueCount);
+            return Count(value, "num binding types", 0, kMaxGlueNumbers, glueCount, glueCountLine);
         if (key == "binding type names") {
             if (glueCount < 0)
                 return Error(lineNumber,
@@ -193,7 +193,14 @@ private:
                      "the header line " + Quote(code) + " is not one xgrow reads before \"tile edges={\".");
     }
 
-    bool Count(std::string_view value, const char* what, long long min, long long max, long long& count) {
+    // A count, given once: what follows it is read against it.
+    bool Count(std::string_view value, const char* what, long long min, long long max, long long& count,
+               long long& line) {
+        if (line != 0)
+            return Error(lineNumber, std::string("the file gives \"") + what +
+                                         "=\" a second time (the first is on line " + std::to_string(line) +
+                                         ").");
+        line = lineNumber;
         const std::string why = ParseWholeAmount(value, min, max, count);
         if (why.empty()) return true;
         return Error(lineNumber, std::string(what) + ": " + WithRange(why, min, max) + ".");
@@ -688,6 +695,7 @@ private:
     long long lineNumber = 0;
     long long openLine = 0;  // the line of the open "{" of the list or the tile edges
     long long tileCount = -1, glueCount = -1;
+    long long tileCountLine = 0, glueCountLine = 0;  // where they are given
     bool listOpened = false;
     std::vector<std::pair<std::string, long long>> listWords;  // the words of the open list, with their lines
     std::vector<std::string> glueNames;                        // [n - 1] the name of glue n, when named

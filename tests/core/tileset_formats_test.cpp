@@ -314,6 +314,8 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
         {"not a header line", "hello\n", "1: expected \"num tile types=\", \"num binding types=\""},
         {"count not a number", "num tile types=two\n",
          "1: num tile types: 'two' is not a number; it must be a whole number from 1 to 268435456.\n"},
+        {"a count given twice", "num binding types=2\nbinding type names={a b}\nnum binding types=3\n",
+         "3: the file gives \"num binding types=\" a second time (the first is on line 1).\n"},
         {"huge glue count", "num binding types=1e30\n",
          "1: num binding types: '1e30' is out of range (0 to 134217728).\n"},
         {"edges before the count", "tile edges={\n",
@@ -466,10 +468,12 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
         {"second key in a tile", "tiles:\n  - {edges: [0, 0, 0, 0], edges: [0, 0, 0, 0]}\n",
          "2: tile 1 gives the key 'edges' a second time"},
         {"two documents", oneTile + "---\n" + oneTile,
-         "4: a second YAML document begins here; an stxg tileset is one document"},
+         "3: a second YAML document begins here; an stxg tileset is one document"},
         {"NUL byte", std::string("tiles:\n  - {name: a\0b, edges: [0, 0, 0, 0]}\n", 45),
          "2: the line holds a NUL byte; a tileset file is text.\n"},
         {"deep nesting", deep, "1: the YAML nests deeper than"},
+        {"a text the YAML library would read as endless documents", ", ",
+         "1: expected a mapping with \"tiles\" at the top of the file.\n"},
     };
     for (const Case& c : stxg) {
         SCOPED_TRACE(c.what);
