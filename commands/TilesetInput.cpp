@@ -10,9 +10,10 @@ using namespace vantrel::tiles;
 namespace vantrel::commands {
 
 std::string DefaultSeedFile(const std::string& tilesetPath) {
-    if (TilesetFileKindOfFile(tilesetPath) == TilesetFileKind::Tds)
-        return CompanionFileName(tilesetPath, "tdp");
-    return std::string();
+    const TilesetFileKind kind = TilesetFileKindOfFile(tilesetPath);
+    if (kind == TilesetFileKind::None) return std::string();
+    const char* seed = TilesetFormatOf(kind).seedExtension;
+    return seed == nullptr ? std::string() : CompanionFileName(tilesetPath, seed);
 }
 
 void SayTilesetNotes(const LoadedTileset& loaded, const std::string& path, MessageSink& out) {
@@ -23,19 +24,16 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
                       MessageSink& out, const StopCheck& stop) {
     LoadedTileset read;
     read.kind = TilesetFileKindOfFile(path);
-    if (read.kind == TilesetFileKind::Xgrow || read.kind == TilesetFileKind::Stxg) {
-        ForeignTileset foreign;
-        const bool ok = read.kind == TilesetFileKind::Xgrow ? ReadXgrowFile(path, foreign, out, stop)
-                                                            : ReadStxgFile(path, foreign, out, stop);
-        if (!ok) return false;
-        read.tiles = std::move(foreign.tiles);
-        read.seeds = std::move(foreign.seeds);
-        read.temperature = foreign.temperature;
-        read.notes = std::move(foreign.notes);
-        read.rules = std::move(foreign.rules);
-    } else if (!ReadTilesetFile(path, read.tiles, out, stop)) {
+    // A file of no kind is read as a .tds file, whose reader says what it lacks.
+    ForeignTileset foreign;
+    if (!TilesetFormatOf(read.kind == TilesetFileKind::None ? TilesetFileKind::Tds : read.kind)
+             .read(path, foreign, out, stop))
         return false;
-    }
+    read.tiles = std::move(foreign.tiles);
+    read.seeds = std::move(foreign.seeds);
+    read.temperature = foreign.temperature;
+    read.notes = std::move(foreign.notes);
+    read.rules = std::move(foreign.rules);
     read.seedFile = seedPath.empty() ? DefaultSeedFile(path) : seedPath;
     if (!read.seedFile.empty()) {
         read.seeds.clear();

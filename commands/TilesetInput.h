@@ -11,8 +11,9 @@
 
 namespace vantrel::commands {
 
-// A tileset file of any kind Vantrel reads (a .tds file with its .tdp seed file, an xgrow .tiles
-// file or an stxg YAML tileset) with its seed, as every command and front end reads one.
+// A tileset file of any kind Vantrel reads (tiles::TilesetFormats(): a .tds file with its .tdp
+// seed file, an xgrow .tiles file, an stxg tileset as YAML or JSON) with its seed, as every
+// command and front end reads one.
 
 struct LoadedTileset {
     tiles::Tileset tiles;

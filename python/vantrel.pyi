@@ -135,7 +135,7 @@ def generate(shape: ShapeArg, quadrant: Optional[int] = None, progress: Optional
 
 def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
            quadrant: Optional[int] = None) -> List[str]:
-    """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
+    """Writes the tileset for another simulator ("xgrow", "stxg" or "json"), as `vantrel-cli export` does."""
 
 class Simulation:
     """One run of the aTAM simulator: its report and the assembly it grew."""

@@ -14,23 +14,16 @@ using namespace vantrel::model;
 namespace vantrel::tiles {
 
 bool ParseSimulatorFormat(const std::string& name, SimulatorFormat& format) {
-    if (name == "xgrow") {
-        format = SimulatorFormat::Xgrow;
-        return true;
-    }
-    if (name == "stxg") {
-        format = SimulatorFormat::Stxg;
-        return true;
-    }
-    return false;
+    const TilesetFormat* found = TilesetFormatNamed(name);
+    if (found == nullptr || found->write == nullptr) return false;
+    format = found->kind;
+    return true;
 }
 
-const char* SimulatorFormatName(SimulatorFormat format) {
-    return format == SimulatorFormat::Xgrow ? "xgrow" : "stxg";
-}
+const char* SimulatorFormatName(SimulatorFormat format) { return TilesetFormatOf(format).name; }
 
 const char* SimulatorFormatExtension(SimulatorFormat format) {
-    return format == SimulatorFormat::Xgrow ? "tiles" : "yaml";
+    return TilesetFormatOf(format).extensions.front().c_str();
 }
 
 GlueTable NumberGlues(const Tileset& tiles) {
@@ -251,10 +244,7 @@ void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out) {
 }
 
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out) {
-    if (format == SimulatorFormat::Xgrow)
-        WriteXgrowTiles(plan, out);
-    else
-        WriteStxgYaml(plan, out);
+    TilesetFormatOf(format).write(plan, out);
 }
 
 }  // namespace vantrel::tiles

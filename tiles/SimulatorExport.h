@@ -8,6 +8,7 @@
 
 #include "model/Messages.h"
 #include "tiles/Tile.h"
+#include "tiles/TilesetFormats.h"
 
 namespace vantrel::tiles {
 
@@ -15,13 +16,15 @@ namespace vantrel::tiles {
 // field and the place of the seed in it. The formats themselves are in XgrowFormat.h and
 // StxgFormat.h.
 
-enum class SimulatorFormat { Xgrow, Stxg };
+// The format of an export: a TilesetFileKind whose format has a writer (xgrow, stxg, json).
+using SimulatorFormat = TilesetFileKind;
 
-// "xgrow" or "stxg" to the format; false for any other name.
+// The name of a format with a writer for another simulator to the format; false for any other
+// name (and for "tds").
 bool ParseSimulatorFormat(const std::string& name, SimulatorFormat& format);
-// "xgrow" or "stxg".
+// Its name: "xgrow", "stxg" or "json".
 const char* SimulatorFormatName(SimulatorFormat format);
-// The usual extension of a file of the format, without the dot: "tiles" or "yaml".
+// The usual extension of a file of the format, without the dot: "tiles", "yaml" or "json".
 const char* SimulatorFormatExtension(SimulatorFormat format);
 
 // A glue of the export: a label as the tileset file shows it and one of its strengths.
@@ -119,7 +122,8 @@ struct SimulatorExport {
 // strength and one on the colours that are left out, if any.
 void PrintExportWarnings(const SimulatorExport& plan, model::MessageSink& out);
 
-// Writes the export in the format to out with WriteXgrowTiles or WriteStxgYaml.
+// Writes the export in the format to out with the format's writer (WriteXgrowTiles,
+// WriteStxgYaml, WriteStxgJson).
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out);
 
 // The xgrow .tiles text: "%" comment lines (the source, the model, the stages the field holds,
@@ -138,6 +142,11 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out);
 // [ga, gb, strength] per cross binding, when there is any; "xgrowargs" with size, seed
 // "ROW,COLUMN,TILE", T 2, Gse 8 and Gmc 17.
 void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out);
+
+// The same stxg structure as JSON (the bonds, tiles, glues and xgrowargs of WriteStxgYaml, with
+// each bond's label and tile's name in the tileset file under the keys "vantrel_label" and
+// "vantrel_name", which the readers skip, and the source under "vantrel_source").
+void WriteStxgJson(const SimulatorExport& plan, std::ostream& out);
 
 }  // namespace vantrel::tiles
 

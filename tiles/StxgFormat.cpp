@@ -1,7 +1,9 @@
-// The stxg YAML export. It is emitted with yaml-cpp, which quotes whatever needs quoting. Glue
-// labels and tile names are not fit for the readers (xgrow uses bond names as identifiers and
-// ends a tile name at the first ">"), so bonds are named g1, g2, ... after their xgrow glue
-// numbers and tiles get safe names; the original labels and names follow them as comments.
+// The stxg exports, as YAML and as JSON. The YAML is emitted with yaml-cpp, which quotes whatever
+// needs quoting; the JSON, of a fixed shape, is written here. Glue labels and tile names are not
+// fit for the readers (xgrow uses bond names as identifiers and ends a tile name at the first
+// ">"), so bonds are named g1, g2, ... after their xgrow glue numbers and tiles get safe names;
+// the original labels and names follow them, as comments in YAML and under keys of their own in
+// JSON, which has no comments.
 
 #include <ostream>
 #include <string>
@@ -114,6 +116,72 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
     yaml << YAML::EndMap;
     yaml << YAML::EndMap;
     out << "\n";
+}
+
+namespace {
+
+// text as a JSON string, in double quotes.
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (u < 0x20) {
+            const char* const digits = "0123456789abcdef";
+            quoted += "\\u00";
+            quoted += digits[u >> 4];
+            quoted += digits[u & 15];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+void WriteStxgJson(const SimulatorExport& plan, std::ostream& out) {
+    const Tileset& tiles = *plan.tiles;
+    const GlueTable& glues = plan.glues;
+    const SimulatorField& field = plan.field;
+
+    out << "{\n  \"vantrel_source\": " << JsonString("stxg tileset written by Vantrel from " + plan.source)
+        << ",\n  \"bonds\": [";
+    for (std::size_t n = 0; n < glues.glues.size(); ++n)
+        out << (n ? ",\n" : "\n") << "    {\"name\": " << JsonString(BondName(static_cast<int>(n + 1)))
+            << ", \"strength\": " << glues.glues[n].strength
+            << ", \"vantrel_label\": " << JsonString(glues.glues[n].label) << "}";
+    out << "\n  ],\n  \"tiles\": [";
+    const std::vector<std::string> names = SafeTileNames(tiles);
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        out << (t ? ",\n" : "\n") << "    {\"name\": " << JsonString(names[t])
+            << ", \"vantrel_name\": " << JsonString(WrittenName(tiles[t])) << ", \"edges\": [";
+        for (int side = 0; side < 4; ++side) {
+            const int number = glues.edges[t][side];
+            out << (side ? ", " : "") << (number == 0 ? std::string("0") : JsonString(BondName(number)));
+        }
+        out << "]";
+        bool understood;
+        const std::string color = SimulatorColor(tiles[t].color, understood);
+        if (!color.empty()) out << ", \"color\": " << JsonString(color);
+        out << "}";
+    }
+    out << "\n  ],\n";
+    if (!glues.crossBindings.empty()) {
+        out << "  \"glues\": [";
+        for (std::size_t i = 0; i < glues.crossBindings.size(); ++i) {
+            const CrossBinding& cross = glues.crossBindings[i];
+            out << (i ? ",\n" : "\n") << "    [" << JsonString(BondName(cross.a)) << ", "
+                << JsonString(BondName(cross.b)) << ", " << cross.strength << "]";
+        }
+        out << "\n  ],\n";
+    }
+    out << "  \"xgrowargs\": {\"size\": " << field.size << ", \"seed\": "
+        << JsonString(std::to_string(field.seedRow) + "," + std::to_string(field.seedColumn) + "," +
+                      std::to_string(plan.seedType + 1))
+        << ", \"T\": 2, \"Gse\": 8, \"Gmc\": 17}\n}\n";
 }
 
 }  // namespace vantrel::tiles

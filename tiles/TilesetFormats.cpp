@@ -15,11 +15,13 @@
 #include <map>
 #include <new>
 #include <numeric>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
 
 #include "tiles/ForeignTilesetParts.h"
+#include "tiles/SimulatorExport.h"
 
 using namespace vantrel::model;
 
@@ -43,11 +45,89 @@ bool StartsWith(std::string_view text, std::string_view start) {
 
 }  // namespace
 
+namespace {
+
+// A .tds file as a format's reader gives it: its tiles alone, its seed being in its seed file.
+bool ReadTdsFile(const std::string& path, ForeignTileset& result, MessageSink& out, const StopCheck& stop) {
+    ForeignTileset read;
+    if (!ReadTilesetFile(path, read.tiles, out, stop)) return false;
+    result = std::move(read);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<TilesetFormat>& TilesetFormats() {
+    static const std::vector<TilesetFormat> formats = {
+        {TilesetFileKind::Xgrow,
+         "xgrow",
+         {"tiles"},
+         "xgrow tiles",
+         "xgrow's .tiles text",
+         nullptr,
+         ReadXgrowFile,
+         WriteXgrowTiles},
+        {TilesetFileKind::Stxg,
+         "stxg",
+         {"yaml", "yml"},
+         "stxg YAML",
+         "the stxg YAML read by xgrow's stxg converter and by rgrow",
+         nullptr,
+         ReadStxgFile,
+         WriteStxgYaml},
+        {TilesetFileKind::Json,
+         "json",
+         {"json"},
+         "stxg JSON",
+         "the same stxg tileset written as JSON",
+         nullptr,
+         ReadStxgFile,
+         WriteStxgJson},
+        {TilesetFileKind::Tds,
+         "tds",
+         {"tds"},
+         "Vantrel tileset",
+         "Vantrel's .tds with its .tdp seed file",
+         "tdp",
+         ReadTdsFile,
+         nullptr},
+    };
+    return formats;
+}
+
+const TilesetFormat& TilesetFormatOf(TilesetFileKind kind) {
+    for (const TilesetFormat& format : TilesetFormats())
+        if (format.kind == kind) return format;
+    throw std::invalid_argument("no tileset format of this kind");
+}
+
+const TilesetFormat* TilesetFormatNamed(std::string_view name) {
+    for (const TilesetFormat& format : TilesetFormats())
+        if (name == format.name) return &format;
+    return nullptr;
+}
+
+const TilesetFormat* TilesetFormatOfPath(std::string_view path) {
+    for (const TilesetFormat& format : TilesetFormats())
+        for (const std::string& extension : format.extensions)
+            if (EndsWithNoCase(std::string(path), ("." + extension).c_str())) return &format;
+    return nullptr;
+}
+
+std::string TilesetFormatNames(bool forSimulators, bool quote) {
+    std::vector<std::string> names;
+    for (const TilesetFormat& format : TilesetFormats())
+        if (!forSimulators || format.write != nullptr)
+            names.push_back(quote ? "\"" + std::string(format.name) + "\"" : std::string(format.name));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
 TilesetFileKind TilesetFileKindOfName(const std::string& path) {
-    if (EndsWithNoCase(path, ".tds")) return TilesetFileKind::Tds;
-    if (EndsWithNoCase(path, ".tiles")) return TilesetFileKind::Xgrow;
-    if (EndsWithNoCase(path, ".yaml") || EndsWithNoCase(path, ".yml")) return TilesetFileKind::Stxg;
-    return TilesetFileKind::None;
+    const TilesetFormat* format = TilesetFormatOfPath(path);
+    return format == nullptr ? TilesetFileKind::None : format->kind;
 }
 
 TilesetFileKind TilesetFileKindOfText(std::string_view start) {
@@ -60,6 +140,7 @@ TilesetFileKind TilesetFileKindOfText(std::string_view start) {
         start.remove_prefix(std::min(end + 1, start.size()));
         if (line.empty()) continue;
         if (firstLine) {
+            if (line[0] == '{') return TilesetFileKind::Json;
             if (StartsWith(line, "TILENAME") && (line.size() == 8 || line[8] == ' ' || line[8] == '\t'))
                 return TilesetFileKind::Tds;
             // xgrow's comments start with "%", which no other kind of file starts with; an export

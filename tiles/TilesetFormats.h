@@ -6,26 +6,62 @@
 #include <vector>
 
 #include "model/Messages.h"
+#include "model/StopCheck.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 
 namespace vantrel::tiles {
 
-// The tileset files Vantrel reads: its own .tds records (with a .tdp seed file), and the tilesets
-// of two other simulators, xgrow's plain-text ".tiles" and the stxg YAML tileset. The readers of
-// the other two give the same tiles the .tds reader gives, so every command grows, checks and
-// exports them alike.
+// The tileset files Vantrel reads and writes: its own .tds records (with a .tdp seed file), and
+// the tilesets of two other simulators, xgrow's plain-text ".tiles" and the stxg tileset, as YAML
+// or as JSON. The readers of the others give the same tiles the .tds reader gives, so every
+// command grows, checks and exports them alike. Every front end takes the formats it shows and
+// accepts from TilesetFormats(): a new format is one entry there, with its reader and writer.
 
-enum class TilesetFileKind { None, Tds, Xgrow, Stxg };
+enum class TilesetFileKind { None, Tds, Xgrow, Stxg, Json };
 
-// The kind a file name shows by its extension, in any case: ".tds", ".tiles", ".yaml" or ".yml";
-// None for any other name.
+struct ForeignTileset;
+struct SimulatorExport;
+
+// One format of tileset file.
+struct TilesetFormat {
+    TilesetFileKind kind = TilesetFileKind::None;
+    const char* name = "";                // what --format and Python's format= call it: "xgrow"
+    std::vector<std::string> extensions;  // lower case, without the dot; the first is the one written
+    const char* label = "";               // the file dialogs' name of the type: "xgrow tiles"
+    const char* description = "";         // what the help says it is: "xgrow's .tiles text"
+    const char* seedExtension = nullptr;  // the seed file beside it ("tdp"); nullptr when the file
+                                          // places its own seed
+    // Reads a file of the format (its tiles and what it says beside them; the seed when it places
+    // its own); errors as the readers write them.
+    bool (*read)(const std::string& path, ForeignTileset& result, model::MessageSink& out,
+                 const model::StopCheck& stop) = nullptr;
+    // Writes an export for the other simulator; nullptr for .tds, which is written with its seed
+    // file and takes no field.
+    void (*write)(const SimulatorExport& plan, std::ostream& out) = nullptr;
+};
+
+// The formats, in the order the help and the file dialogs list them: xgrow, stxg, json, tds.
+const std::vector<TilesetFormat>& TilesetFormats();
+// The format of a kind other than None.
+const TilesetFormat& TilesetFormatOf(TilesetFileKind kind);
+// The format called name; nullptr for none.
+const TilesetFormat* TilesetFormatNamed(std::string_view name);
+// The format whose extension path ends in, in any case ("x.YAML" is stxg); nullptr for none.
+const TilesetFormat* TilesetFormatOfPath(std::string_view path);
+// The names of the formats, "xgrow, stxg, json or tds"; with forSimulators only those with a
+// writer for another simulator ("xgrow, stxg or json"); quote puts each in double quotes.
+std::string TilesetFormatNames(bool forSimulators, bool quote = false);
+
+// The kind a file name shows by its extension, in any case: ".tds", ".tiles", ".yaml" or ".yml",
+// ".json"; None for any other name.
 TilesetFileKind TilesetFileKindOfName(const std::string& path);
 
 // The kind the start of a file's text shows, None when it looks like none of them: a first
 // word TILENAME (after blank lines) is a .tds file; a first line that is a "%" comment or starts
-// "tile edges" or "num tile types" is xgrow; a first line after "#" comment lines that starts
-// with one of stxg's top-level keys ("tiles:", "bonds:", "glues:", "xgrowargs:") is stxg.
+// "tile edges" or "num tile types" is xgrow; a first line that starts with "{" is stxg as JSON;
+// a first line after "#" comment lines that starts with one of stxg's top-level keys ("tiles:",
+// "bonds:", "glues:", "xgrowargs:") is stxg.
 TilesetFileKind TilesetFileKindOfText(std::string_view start);
 
 // The kind of the file at path: by its extension when it has one of the above, otherwise by its
@@ -80,7 +116,7 @@ bool ReadXgrowText(const std::string& text, const std::string& name, ForeignTile
 bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::MessageSink& out,
                    const model::StopCheck& stop = {});
 
-// Reads an stxg YAML tileset (through yaml-cpp): "tiles" (required) with each tile's "edges"
+// Reads an stxg tileset, YAML or JSON (JSON is YAML too), through yaml-cpp: "tiles" (required) with each tile's "edges"
 // (four bond names or numbers, N, E, S, W; 0 is no glue), "name" (else "tN") and "color" (as
 // for xgrow); "bonds" with each bond's "name" and "strength" (1 when not given, and for a bond
 // that is not listed); "glues" [a, b, strength] as xgrow's g lines; "xgrowargs" with "seed"
