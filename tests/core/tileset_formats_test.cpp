@@ -1,7 +1,8 @@
-// The readers of xgrow .tiles files and stxg YAML tilesets: every example's tileset in every
-// quadrant exported to both formats and read back grows the same assembly tile for tile; export
-// converts between the formats; simulate reads them with their names, seed and temperature; the
-// reading errors name their lines and let export write nothing; the file kinds by name and content.
+// The readers of xgrow .tiles files and stxg tilesets: every example's tileset in every quadrant
+// written in every format (.tds, xgrow, stxg YAML and JSON) and read back grows the same assembly
+// tile for tile; export converts between the formats; simulate reads them with their names, seed
+// and temperature; the reading errors name their lines and let export write nothing; the file
+// kinds by name and content.
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ std::string Exported(const PreparedTileset& prepared, SimulatorFormat format) {
 
 }  // namespace
 
-TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromBothExportsAsTheSameAssembly) {
+TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromEveryFormatAsTheSameAssembly) {
     int examples = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
         if (entry.path().extension() != ".pts") continue;
@@ -117,7 +118,8 @@ TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromBothExportsAsTheSam
             seed.y = prepared.seedY;
             const auto original = Grow(prepared.tiles, {seed});
             ASSERT_GT(original.size(), 200u);
-            for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
+            for (SimulatorFormat format :
+                 {SimulatorFormat::Xgrow, SimulatorFormat::Stxg, SimulatorFormat::Json}) {
                 SCOPED_TRACE(SimulatorFormatName(format));
                 const std::string text = Exported(prepared, format);
                 ForeignTileset read;
@@ -133,6 +135,14 @@ TEST(TilesetFormats, EveryExampleInEveryQuadrantReadsBackFromBothExportsAsTheSam
                 EXPECT_EQ(read.seeds[0].name, read.tiles[prepared.seedType].name);
                 EXPECT_EQ(Grow(read.tiles, read.seeds), original);
             }
+            // And through Vantrel's own tileset file.
+            TempDir dir;
+            Tileset written = prepared.tiles;
+            ASSERT_TRUE(WriteTileset(written, dir / "t.tds"));
+            Tileset tds;
+            ASSERT_TRUE(ReadTilesetFile(dir / "t.tds", tds, Quiet()));
+            ExpectSameTiles(prepared.tiles, tds, true);
+            EXPECT_EQ(Grow(tds, {seed}), original);
         }
     }
     EXPECT_GE(examples, 4);
