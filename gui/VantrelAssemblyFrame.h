@@ -62,6 +62,8 @@ struct AssemblySource {
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
+    vantrel::tiles::Strength temperature;  // a tileset file's own temperature; 0: the default, 2
+    vantrel::tiles::TilesetRules rules;    // a tileset file's glue interactions and double tiles
 };
 
 // Ids of the assembly window's commands and controls.

@@ -46,7 +46,7 @@ void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled, messages)) return false;
+    if (!CompileTileTypes(tiles, newSource.rules, compiled, messages)) return false;
     timer.Stop();
     StopWorker();
     playing = false;
@@ -69,6 +69,7 @@ bool VantrelAssemblyFrame::StartRun() {
     options.order = order;
     options.maxTiles = maxTiles;
     options.threads = CheckThreads();
+    if (source.temperature > vantrel::tiles::Strength()) options.temperature = source.temperature;
     options.bounded = boxRadius >= 0 && !seeds.empty();
     if (options.bounded) {
         options.box.minX = seeds[0].x - boxRadius;
