@@ -58,40 +58,20 @@ bool ReadTdsFile(const std::string& path, ForeignTileset& result, MessageSink& o
 }  // namespace
 
 const std::vector<TilesetFormat>& TilesetFormats() {
+    // One entry a line, begun by its kind, name and extensions: the build reads those from here
+    // for the man page and the shell completion.
+    // clang-format off
     static const std::vector<TilesetFormat> formats = {
-        {TilesetFileKind::Xgrow,
-         "xgrow",
-         {"tiles"},
-         "xgrow tiles",
-         "xgrow's .tiles text",
-         nullptr,
-         ReadXgrowFile,
-         WriteXgrowTiles},
-        {TilesetFileKind::Stxg,
-         "stxg",
-         {"yaml", "yml"},
-         "stxg YAML",
-         "the stxg YAML read by xgrow's stxg converter and by rgrow",
-         nullptr,
-         ReadStxgFile,
-         WriteStxgYaml},
-        {TilesetFileKind::Json,
-         "json",
-         {"json"},
-         "stxg JSON",
-         "the same stxg tileset written as JSON",
-         nullptr,
-         ReadStxgFile,
-         WriteStxgJson},
-        {TilesetFileKind::Tds,
-         "tds",
-         {"tds"},
-         "Vantrel tileset",
-         "Vantrel's .tds with its .tdp seed file",
-         "tdp",
-         ReadTdsFile,
-         nullptr},
+        {TilesetFileKind::Xgrow, "xgrow", {"tiles"}, "xgrow tiles", "xgrow's .tiles text",
+         nullptr, ReadXgrowFile, WriteXgrowTiles},
+        {TilesetFileKind::Stxg, "stxg", {"yaml", "yml"}, "stxg YAML", "the stxg YAML read by xgrow's stxg converter and by rgrow",
+         nullptr, ReadStxgFile, WriteStxgYaml},
+        {TilesetFileKind::Json, "json", {"json"}, "stxg JSON", "the same stxg tileset written as JSON",
+         nullptr, ReadStxgFile, WriteStxgJson},
+        {TilesetFileKind::Tds, "tds", {"tds"}, "Vantrel tileset", "Vantrel's .tds with its .tdp seed file",
+         "tdp", ReadTdsFile, nullptr},
     };
+    // clang-format on
     return formats;
 }
 
