@@ -38,6 +38,8 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
         return Fail(out, CommandResult::Kind::Failed,
                     "The field size " + std::to_string(settings.fieldSize) +
                         " is not a power of two from 32 to 65536");
+    const std::string negative = NegativeStrengthRefusal(tiles);
+    if (!negative.empty()) return Fail(out, CommandResult::Kind::Invalid, negative);
     SimulatorExport plan;
     plan.tiles = &tiles;
     plan.seedType = seeds[0].type;

@@ -22,6 +22,7 @@
 
 #include "tiles/ForeignTilesetParts.h"
 #include "tiles/SimulatorExport.h"
+#include "tiles/TilesetWriter.h"
 
 using namespace vantrel::model;
 
@@ -151,6 +152,17 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path) {
     // The last line may be cut short: leave it out unless the whole file was read.
     if (in && start.find('\n') != std::string::npos) start.erase(start.rfind('\n'));
     return TilesetFileKindOfText(start);
+}
+
+std::string NegativeStrengthRefusal(const Tileset& tiles) {
+    static const char* const sides[] = {"north", "east", "south", "west"};
+    for (const Tile& tile : tiles)
+        for (int side = 0; side < 4; ++side)
+            if (tile.sides[side].strength < Strength())
+                return "The tile '" + WrittenName(tile) + "' has the strength " +
+                       tile.sides[side].strength.ToString() + " on its " + sides[side] +
+                       " side; strengths are never negative in a tileset file, so nothing was written";
+    return "";
 }
 
 std::string KeepNamesApart(Tileset& tiles, std::vector<SeedTile>& seeds) {

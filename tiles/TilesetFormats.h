@@ -80,6 +80,10 @@ struct ForeignTileset {
                                      // sentences, for the reports
 };
 
+// Why tiles cannot be written to any format, "" when they can: the first side with a negative
+// strength, which no reader accepts ("tile 'A' has the strength -3 on its north side; ...").
+std::string NegativeStrengthRefusal(const Tileset& tiles);
+
 // Gives every tile whose name an earlier tile already has the name with "#2", "#3", ... after
 // it (the first free one, so that "Corner", "Corner" and "Corner#2" become "Corner", "Corner#3"
 // and "Corner#2"), and the seeds the names of their tiles. Gives the note that says so, "" when

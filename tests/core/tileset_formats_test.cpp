@@ -506,6 +506,29 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
                          "2: NORTHBIND: '-3' is negative; a strength is a number from 0 to 2147483647\n");
 }
 
+// A tileset made in memory (as Python can) with a negative strength is written by no export.
+TEST(TilesetFormats, NoExportWritesANegativeStrength) {
+    Tileset tiles(1, Tile("A"));
+    tiles[0].SetAllPrefixed(false);
+    tiles[0].sides[kNorth].label = "x";
+    tiles[0].sides[kNorth].strength = -3;
+    std::vector<SeedTile> seeds(1);
+    seeds[0].type = 0;
+    TempDir dir;
+    for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg, SimulatorFormat::Json}) {
+        SCOPED_TRACE(SimulatorFormatName(format));
+        ExportSettings settings;
+        settings.format = format;
+        CollectingSink out;
+        const CommandResult result = ExportTilesetFile(tiles, seeds, -1, 0, settings, dir / "out", out);
+        EXPECT_EQ(result.kind, CommandResult::Kind::Invalid);
+        EXPECT_EQ(out.Text(),
+                  "The tile 'A' has the strength -3 on its north side; strengths are never negative in "
+                  "a tileset file, so nothing was written\n");
+        EXPECT_TRUE(dir.Entries().empty());
+    }
+}
+
 TEST(TilesetFormats, ExportWritesNothingWhenTheTilesetCannotBeRead) {
     TempDir dir;
     const std::string broken = dir / "broken.tiles", yaml = dir / "broken.yaml", out = dir / "out.yaml";
