@@ -20,6 +20,7 @@
 #include "cli/GenerateOptions.h"
 #include "cli/OptionReader.h"
 #include "cli/RenderOptions.h"
+#include "cli/SheetOptions.h"
 #include "cli/SimulateOptions.h"
 #include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
@@ -49,6 +50,8 @@ static const char* const kToolUsage =
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
     "      grow the tileset in the built-in aTAM simulator and check it\n"
+    "  sheet TILESET.tds|SHAPE.pts [OPTIONS] -o OUT.svg|OUT.png\n"
+    "      draw the tile types as diagrams: glue labels and strengths on each side\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n"
@@ -144,6 +147,7 @@ int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (name == "export") return RunExportCommand(args, out);
     if (name == "simulate") return RunSimulateCommand(args, out);
     if (name == "render") return RunRenderCommand(args, out);
+    if (name == "sheet") return RunSheetCommand(args, out);
     if (!name.empty() && name[0] == '-') return UsageError("unknown option '" + name + "'");
     return UsageError("unknown command '" + name + "'");
 }

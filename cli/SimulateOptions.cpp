@@ -11,10 +11,13 @@
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
 #include "model/Limits.h"
+#include "tiles/Strength.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
 using namespace vantrel::commands;
+using vantrel::tiles::ParseStrength;
+using vantrel::tiles::Strength;
 
 namespace vantrel::cli {
 
@@ -56,11 +59,17 @@ const char* const kSimulateUsage =
     "  --box R              grow only within R positions of the first seed tile on each axis\n"
     "  --compare-orders K   also grow K random orders (random seeds S+1 to S+K, S the\n"
     "                       --random-seed) and compare them tile for tile with the main run\n"
+    "  --compare FILE       also grow the tileset FILE (any of the formats above) within the same\n"
+    "                       bounds and compare the two assemblies tile for tile: the same tile\n"
+    "                       names or, where names differ, the same four glues and strengths\n"
+    "  --compare-seed FILE  the seed file of --compare's tileset (default: as for --seed)\n"
     "  --events FILE        write every finding, one a line\n"
     "  --json FILE          write the report as JSON\n"
     "  --positions FILE     write \"x y name\" for every tile\n"
     "  --picture FILE       write a PNG picture of the assembly, north up, one pixel a position\n"
     "                       (blocks of 2, 4, 8... positions a pixel beyond 8192 pixels a side)\n"
+    "                       and, when the fractal check fails, the stage box with the positions\n"
+    "                       that differ marked: missing tiles green, extra tiles purple\n"
     "  --picture-size W     draw the picture at most W pixels a side, at the largest of those\n"
     "                       scales that fits\n"
     "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
@@ -72,9 +81,9 @@ const char* const kSimulateUsage =
     "usually mean a missing or mis-glued tile type. They do not change the exit status by themselves.\n"
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
-    "difference between orders and (from a shape or with --shape) the assembly matches the\n"
-    "fractal; 1 when it found one, or the shape is not a legal fractal definition; 2 for a usage\n"
-    "error or a file that could not be read or written.\n";
+    "difference between orders or with --compare's tileset and (from a shape or with --shape)\n"
+    "the assembly matches the fractal; 1 when it found one, or the shape is not a legal fractal\n"
+    "definition; 2 for a usage error or a file that could not be read or written.\n";
 
 namespace {
 
@@ -129,11 +138,21 @@ const SimulateOption kSimulateOptions[] = {
                    SimulateRequest& request) { return ReadPath(option, value, request.shapePath); }},
     {"--temperature",
      [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         // A whole number, or a decimal held exactly ("1.5"), in the same range.
          long long n = 0;
          std::string error = ReadLimited(LimitId::Temperature, option, value, n);
-         request.options.temperature = static_cast<int>(n);
+         if (error.empty()) {
+             request.options.temperature = Strength::Whole(n);
+         } else {
+             Strength exact;
+             if (!ParseStrength(value, Strength::Whole(LimitOf(LimitId::Temperature).least),
+                                Strength::Whole(LimitOf(LimitId::Temperature).most), exact)
+                      .empty())
+                 return error;
+             request.options.temperature = exact;
+         }
          request.temperatureGiven = true;
-         return error;
+         return std::string();
      }},
     {"--order",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
@@ -168,6 +187,12 @@ const SimulateOption kSimulateOptions[] = {
          std::string error = ReadLimited(LimitId::CompareOrders, option, value, n);
          request.compareOrders = static_cast<int>(n);
          return error;
+     }},
+    {"--compare", [](const std::string& option, const std::string& value,
+                     SimulateRequest& request) { return ReadPath(option, value, request.comparePath); }},
+    {"--compare-seed",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         return ReadPath(option, value, request.compareSeedPath);
      }},
     {"--events", [](const std::string& option, const std::string& value,
                     SimulateRequest& request) { return ReadPath(option, value, request.eventsPath); }},
@@ -229,7 +254,13 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     // A .tds tileset reads its companion seed file by default.
     if (seedRead.empty()) seedRead = DefaultSeedFile(request.input);
     const std::string conflict =
-        OutputsConflict({{"input", request.input}, {"seed", seedRead}, {"shape", request.shapePath}},
+        OutputsConflict({{"input", request.input},
+                         {"seed", seedRead},
+                         {"shape", request.shapePath},
+                         {"compared tileset", request.comparePath},
+                         {"compared seed", request.compareSeedPath.empty() && !request.comparePath.empty()
+                                               ? DefaultSeedFile(request.comparePath)
+                                               : request.compareSeedPath}},
                         {{"events", request.eventsPath},
                          {"json", request.jsonPath},
                          {"positions", request.positionsPath},

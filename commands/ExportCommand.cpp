@@ -28,7 +28,8 @@ CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string
 
 CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
                           const ExportSettings& settings, const std::string& path, MessageSink& out,
-                          const GenerationProgress* progress = nullptr, const StopCheck& stop = {}) {
+                          const GenerationProgress* progress = nullptr, const StopCheck& stop = {},
+                          const TilesetRules& rules = TilesetRules(), Strength temperature = 2) {
     const char* format = SimulatorFormatName(settings.format);
     if (seeds.size() != 1)
         return Fail(out, CommandResult::Kind::Invalid,
@@ -48,7 +49,9 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     long long size = settings.fieldSize;
     if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : kDefaultFieldSize;
     plan.field = PlaceSeed(size, growth, base);
-    plan.glues = NumberGlues(tiles);
+    plan.rules = &rules;
+    plan.temperature = temperature;
+    plan.glues = NumberGlues(tiles, rules);
     PrintExportWarnings(plan, out);
     // Asked between blocks of the file and once more before it is put in place: the editor's
     // Cancel (progress) or the caller's stop.
@@ -143,7 +146,9 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
         SayTilesetNotes(loaded, tilesetPath, out);
-        return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out);
+        // A file's own temperature (xgrow's T) is written back; 2 when it gives none.
+        return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out, nullptr, {}, loaded.rules,
+                           loaded.temperature > 0 ? loaded.temperature : Strength(2));
     });
 }
 

@@ -20,11 +20,14 @@ void SayTilesetNotes(const LoadedTileset& loaded, const std::string& path, Messa
     for (const std::string& note : loaded.notes) Say(out) << path << ": note: " << note << "\n";
 }
 
-bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
-                      MessageSink& out, const StopCheck& stop) {
-    LoadedTileset read;
+namespace {
+
+// The tileset file alone, of any kind, through its format's reader: its tiles and, for the kinds
+// that place it, its seed. A file of no kind is read as a .tds file, whose reader says what it
+// lacks.
+bool ReadTilesetOfAnyKind(const std::string& path, LoadedTileset& read, MessageSink& out,
+                          const StopCheck& stop) {
     read.kind = TilesetFileKindOfFile(path);
-    // A file of no kind is read as a .tds file, whose reader says what it lacks.
     ForeignTileset foreign;
     if (!TilesetFormatOf(read.kind == TilesetFileKind::None ? TilesetFileKind::Tds : read.kind)
              .read(path, foreign, out, stop))
@@ -34,6 +37,22 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
     read.temperature = foreign.temperature;
     read.notes = std::move(foreign.notes);
     read.rules = std::move(foreign.rules);
+    return true;
+}
+
+}  // namespace
+
+bool ReadTilesOfFile(const std::string& path, Tileset& tiles, MessageSink& out) {
+    LoadedTileset read;
+    if (!ReadTilesetOfAnyKind(path, read, out, {})) return false;
+    tiles = std::move(read.tiles);
+    return true;
+}
+
+bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
+                      MessageSink& out, const StopCheck& stop) {
+    LoadedTileset read;
+    if (!ReadTilesetOfAnyKind(path, read, out, stop)) return false;
     read.seedFile = seedPath.empty() ? DefaultSeedFile(path) : seedPath;
     if (!read.seedFile.empty()) {
         read.seeds.clear();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/VantrelAssemblyFrame.h"
+#include "pictures/FractalMarks.h"
 
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
@@ -79,9 +80,16 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
         const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
         if (owner.IsLoaded()) {
-            RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
-                               0, size.y, pixels.data());
+            if (owner.Colouring() == ColourBy::Order)
+                RenderOrderRows(owner.GetSimulator(), view, 0, size.y, pixels.data());
+            else
+                RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view,
+                                   owner.Summaries(), 0, size.y, pixels.data());
+            MarkFractalDifferences(owner.FractalDifferences(), view, 0, size.y, pixels.data());
+            lastTile =
+                owner.GetSimulator().Attachments() > 0 && owner.GetSimulator().LastPlaced(lastX, lastY);
         } else {
+            lastTile = false;
             std::fill(pixels.begin(), pixels.end(), 255);
         }
     } catch (const std::bad_alloc&) {
@@ -92,11 +100,22 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         return;
     }
     dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
-    if (!marked) return;
-    // The mark: a square outline around the position's pixels, at least kMarkSide pixels a side
-    // so it is seen at every zoom, magenta inside a black edge so it shows on any tile colour.
+    auto colour = [](const Rgb& c) { return wxColour(c.r, c.g, c.b); };
+    // The last tile under the findings' outlines, the pick over everything.
+    if (lastTile) DrawMark(dc, lastX, lastY, colour(kLastTileColour));
+    if (owner.Colouring() == ColourBy::Problems) {
+        for (const Problem& p : owner.ListedNotes()) DrawMark(dc, p.x, p.y, colour(kNoteOutline));
+        for (const Problem& p : owner.ListedProblems()) DrawMark(dc, p.x, p.y, colour(kProblemOutline));
+    }
+    if (marked) DrawMark(dc, markX, markY, colour(kMarkColour));
+}
+
+void VantrelAssemblyCanvas::DrawMark(wxDC& dc, long long x, long long y, const wxColour& colour) {
+    // A square outline around the position's pixels, at least kMarkSide pixels a side so it is
+    // seen at every zoom, in colour inside a black edge so it shows on any tile colour.
+    const wxSize size = GetClientSize();
     long long left = 0, top = 0, side = 0;
-    PixelsOfPosition(view, markX, markY, left, top, side);
+    PixelsOfPosition(view, x, y, left, top, side);
     const long long outer = std::max(kMarkSide, side + 6);
     const long long x0 = left + side / 2 - outer / 2, y0 = top + side / 2 - outer / 2;
     if (x0 + outer < 0 || y0 + outer < 0 || x0 > size.x || y0 > size.y) return;
@@ -104,7 +123,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     dc.SetPen(wxPen(*wxBLACK, 1));
     dc.DrawRectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(outer),
                      static_cast<int>(outer));
-    dc.SetPen(wxPen(wxColour(255, 0, 255), 2));
+    dc.SetPen(wxPen(colour, 2));
     dc.DrawRectangle(static_cast<int>(x0 + 2), static_cast<int>(y0 + 2), static_cast<int>(outer - 3),
                      static_cast<int>(outer - 3));
 }
@@ -180,16 +199,22 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
         ViewChanged();
         return;
     }
+    // A press and release without a move between is a click: it pins the tile under the pointer.
+    bool clicked = false;
     if (event.LeftDown()) {
         dragging = true;
+        dragMoved = false;
         dragFrom = event.GetPosition();
         SetFocus();
     } else if (event.LeftUp()) {
+        clicked = dragging && !dragMoved;
         dragging = false;
     } else if (event.Dragging() && dragging) {
         const wxPoint p = event.GetPosition();
+        if (p == dragFrom) return;
         ScrollByPixels(view, dragFrom.x - p.x, dragFrom.y - p.y);
         dragFrom = p;
+        dragMoved = true;
         owner.StopFollowing();
         ViewChanged();
     }
@@ -202,6 +227,10 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
             text = DescribePosition(owner.GetSimulator(), x, y);
         }
         owner.ShowPointerText(wxString::FromUTF8(text));
+        if (clicked)
+            owner.PinPosition(x, y);
+        else
+            owner.InspectPosition(x, y);
     }
     event.Skip();
 }

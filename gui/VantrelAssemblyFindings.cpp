@@ -15,15 +15,21 @@ using namespace vantrel::editor;
 void VantrelAssemblyFrame::ShowProblem(int index, bool fromNotes) {
     const std::vector<Problem>& entries = fromNotes ? notes : problems;
     wxListBox* list = fromNotes ? noteList : problemList;
-    if (index < 0 || index >= static_cast<int>(entries.size())) return;
+    // A failed fractal check is the first problem listed, before the simulator's findings.
+    const int first = !fromNotes && !fractalProblem.empty() ? 1 : 0;
+    if (index < 0 || index >= static_cast<int>(entries.size()) + first) return;
     // One pick at a time: the other list's selection goes.
     (fromNotes ? problemList : noteList)->SetSelection(wxNOT_FOUND);
-    const Problem& picked = entries[static_cast<std::size_t>(index)];
+    long long x = fractalX, y = fractalY;
+    if (index >= first) {
+        x = entries[static_cast<std::size_t>(index - first)].x;
+        y = entries[static_cast<std::size_t>(index - first)].y;
+    }
     AssemblyViewport& view = canvas->View();
     view.zoom = std::max(view.zoom, kTileLinesZoom);
-    CentreOn(view, picked.x, picked.y);
+    CentreOn(view, x, y);
     followGrowth = false;
-    canvas->MarkPosition(picked.x, picked.y);
+    canvas->MarkPosition(x, y);
     canvas->ViewChanged();
     const wxString text = list->GetString(static_cast<unsigned int>(index));
     list->SetToolTip(text);
@@ -34,6 +40,7 @@ void VantrelAssemblyFrame::FillProblemList() {
     problems.clear();
     notes.clear();
     wxArrayString problemTexts, noteTexts;
+    if (!fractalProblem.empty()) problemTexts.Add(wxString::FromUTF8(fractalProblem));
     const ProblemLog& log = simulator.Problems();
     const vantrel::tiles::Strength temperature = simulator.Options().temperature;
     for (int kind = 0; kind < kProblemKinds; ++kind)
@@ -46,4 +53,35 @@ void VantrelAssemblyFrame::FillProblemList() {
     noteList->Set(noteTexts);
     problemList->UnsetToolTip();
     noteList->UnsetToolTip();
+}
+
+void VantrelAssemblyFrame::ClearFractalDifferences() {
+    const bool marked = !fractalDifferences.empty();
+    fractalDifferences.clear();
+    fractalProblem.clear();
+    if (marked) FillLegend();
+}
+
+void VantrelAssemblyFrame::ShowVerdict(const RunVerdict& shown) {
+    verdict = shown;
+    const wxColour colour = verdict.kind == VerdictKind::Passed   ? wxColour(0, 120, 0)
+                            : verdict.kind == VerdictKind::Failed ? wxColour(190, 0, 0)
+                                                                  : wxColour(90, 90, 90);
+    verdictText->SetForegroundColour(colour);
+    verdictText->SetLabel(wxString::FromUTF8(verdict.text));
+    verdictText->Wrap(std::max(100, verdictText->GetParent()->GetClientSize().x - 12));
+    verdictText->GetParent()->Layout();
+}
+
+void VantrelAssemblyFrame::ShowRunningVerdict() {
+    ShowVerdict(VerdictWhileGrowing(playing, simulator.TilesPlaced()));
+}
+
+void VantrelAssemblyFrame::OnVerdictSize(wxSizeEvent& event) {
+    event.Skip();
+    // Wrapped again at the new width, once the size has settled.
+    const int width = std::max(100, verdictText->GetParent()->GetClientSize().x - 12);
+    if (width == verdictWidth) return;
+    verdictWidth = width;
+    CallAfter([this] { ShowVerdict(verdict); });
 }

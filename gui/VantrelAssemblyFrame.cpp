@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/wrapsizer.h>
 
@@ -57,10 +58,14 @@ void VantrelAssemblyFrame::BuildMenus() {
     viewMenu->Append(wxID_ZOOM_IN, "Zoom &In\tCtrl++", "Zoom in");
     viewMenu->Append(wxID_ZOOM_OUT, "Zoom &Out\tCtrl+-", "Zoom out");
     viewMenu->Append(ID_ASSEMBLY_FIT, "&Fit\tCtrl+0", "Show the whole assembly and follow its growth");
+    viewMenu->AppendSeparator();
+    viewMenu->Append(ID_ASSEMBLY_UNPIN, "&Unpin Tile\tEsc", "Let the inspector follow the pointer again");
     wxMenu* runMenu = new wxMenu;
     runMenu->Append(ID_ASSEMBLY_PLAY, "&Play\tF5", "Grow the assembly frame after frame");
     runMenu->Append(ID_ASSEMBLY_PAUSE, "P&ause\tF6", "Stop growing for now");
     runMenu->Append(ID_ASSEMBLY_STEP, "&Step\tF7", "Grow one frame");
+    runMenu->Append(ID_ASSEMBLY_STEP_BACK, "Step &Back\tF8",
+                    "One attachment back: grow again to one tile fewer");
     runMenu->Append(ID_ASSEMBLY_RESET, "&Reset\tCtrl+R", "Back to the seed");
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
@@ -72,30 +77,55 @@ void VantrelAssemblyFrame::BuildMenus() {
 void VantrelAssemblyFrame::BuildLayout() {
     wxPanel* panel = new wxPanel(this);
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(BuildControls(panel), 0, wxALL, 4);
 
-    // The controls flow onto a second row when the window is too narrow for one.
+    // The verdict line: passed or failed and why, wrapped to the window's width.
+    verdictText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    wxFont bold = verdictText->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    verdictText->SetFont(bold);
+    verdictText->Bind(wxEVT_SIZE, &VantrelAssemblyFrame::OnVerdictSize, this);
+    sizer->Add(verdictText, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+
+    // The view on the left, the inspector, the lists and the report on the right; the sash
+    // between them lets the user give the texts the room they need.
+    wxSplitterWindow* body = new wxSplitterWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                  wxSP_3DSASH | wxSP_LIVE_UPDATE);
+    body->SetMinimumPaneSize(120);
+    body->SetSashGravity(1.0);
+    body->SplitVertically(BuildView(body), BuildSidePane(body), -360);
+    sizer->Add(body, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    panel->SetSizer(sizer);
+}
+
+wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
+    // The controls flow onto more rows when the window is too narrow for one.
     wxWrapSizer* controls = new wxWrapSizer(wxHORIZONTAL);
+    auto label = [&](const char* text) {
+        controls->Add(new wxStaticText(panel, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    };
     playButton = new wxButton(panel, ID_ASSEMBLY_PLAY, "Play");
     pauseButton = new wxButton(panel, ID_ASSEMBLY_PAUSE, "Pause");
     stepButton = new wxButton(panel, ID_ASSEMBLY_STEP, "Step");
+    stepBackButton = new wxButton(panel, ID_ASSEMBLY_STEP_BACK, "Step Back");
+    stepBackButton->SetToolTip("One attachment back: the run grows again from the seed to one tile fewer");
     resetButton = new wxButton(panel, ID_ASSEMBLY_RESET, "Reset");
-    for (wxButton* b : {playButton, pauseButton, stepButton, resetButton}) controls->Add(b, 0, wxRIGHT, 4);
+    for (wxButton* b : {playButton, pauseButton, stepButton, stepBackButton, resetButton})
+        controls->Add(b, 0, wxRIGHT, 4);
     controls->AddSpacer(8);
-    controls->Add(new wxStaticText(panel, wxID_ANY, "Attachments per frame:"), 0,
-                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    label("Attachments per frame:");
     wxArrayString speeds;
     for (long long s : kSpeeds)
         speeds.Add(s > 0 ? wxString::FromUTF8(GroupThousands(s)) : wxString("Full speed"));
     speedChoice = new wxChoice(panel, ID_ASSEMBLY_SPEED, wxDefaultPosition, wxDefaultSize, speeds);
     speedChoice->SetSelection(7);  // full speed
     controls->Add(speedChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    controls->Add(new wxStaticText(panel, wxID_ANY, "Stop at tiles:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                  4);
+    label("Stop at tiles:");
     tilesText = new wxTextCtrl(panel, ID_ASSEMBLY_TILES, wxString::FromUTF8(GroupThousands(maxTiles)),
                                wxDefaultPosition, wxSize(100, -1), wxTE_PROCESS_ENTER);
     tilesText->SetToolTip("The run stops once this many tiles are placed, seeds included (Enter applies it)");
     controls->Add(tilesText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    controls->Add(new wxStaticText(panel, wxID_ANY, "Box radius:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    label("Box radius:");
     boxText = new wxTextCtrl(panel, ID_ASSEMBLY_BOX, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
                              wxTE_PROCESS_ENTER);
     boxText->SetToolTip(
@@ -109,18 +139,50 @@ void VantrelAssemblyFrame::BuildLayout() {
         "A drawing grows inside the box of the largest stage of its fractal within the stop bounds, and the "
         "assembly is checked against that stage");
     controls->Add(stageBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    controls->Add(new wxButton(panel, ID_ASSEMBLY_FIT, "Fit"), 0);
-    sizer->Add(controls, 0, wxALL, 4);
-    for (wxTextCtrl* field : {tilesText, boxText})
+    label("Grow to stage:");
+    growToChoice = new wxChoice(panel, ID_ASSEMBLY_GROW_TO);
+    growToChoice->SetToolTip(
+        "The stage of the fractal a drawing grows to and is checked against; the tile bound follows from it");
+    controls->Add(growToChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    controls->Add(new wxButton(panel, ID_ASSEMBLY_FIT, "Fit"), 0, wxRIGHT, 8);
+    label("Colour by:");
+    wxArrayString colourings;
+    for (const char* name : kColourByNames) colourings.Add(name);
+    colourChoice = new wxChoice(panel, ID_ASSEMBLY_COLOUR_BY, wxDefaultPosition, wxDefaultSize, colourings);
+    colourChoice->SetSelection(0);
+    colourChoice->SetToolTip(
+        "What the colours of the tiles tell; the legend below the view says which is which");
+    controls->Add(colourChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Temperature:");
+    temperatureText = new wxTextCtrl(panel, ID_ASSEMBLY_TEMPERATURE, "2", wxDefaultPosition, wxSize(40, -1),
+                                     wxTE_PROCESS_ENTER);
+    temperatureText->SetToolTip("The temperature: a tile attaches where its bonds add up to at least this");
+    controls->Add(temperatureText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Order:");
+    const wxString orders[] = {"FIFO", "Random"};
+    orderChoice = new wxChoice(panel, ID_ASSEMBLY_ORDER, wxDefaultPosition, wxDefaultSize, 2, orders);
+    orderChoice->SetSelection(0);
+    orderChoice->SetToolTip(
+        "FIFO fills positions in the order they became attachable; Random picks one at random, from the seed");
+    controls->Add(orderChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Random seed:");
+    randomSeedText = new wxTextCtrl(panel, ID_ASSEMBLY_RANDOM_SEED, "0", wxDefaultPosition, wxSize(90, -1),
+                                    wxTE_PROCESS_ENTER);
+    randomSeedText->SetToolTip("The random order's seed; the compared orders take the next ones");
+    controls->Add(randomSeedText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Compare orders:");
+    compareText = new wxTextCtrl(panel, ID_ASSEMBLY_COMPARE, "0", wxDefaultPosition, wxSize(50, -1),
+                                 wxTE_PROCESS_ENTER);
+    compareText->SetToolTip(
+        "When the run stops, this many random orders grow the tileset again and are compared with it, 0 to 1000");
+    controls->Add(compareText, 0, wxALIGN_CENTER_VERTICAL);
+    for (wxTextCtrl* field : {tilesText, boxText, temperatureText, randomSeedText, compareText})
         field->Bind(wxEVT_KILL_FOCUS, &VantrelAssemblyFrame::OnFieldFocusLost, this);
+    return controls;
+}
 
-    // The view on the left, the lists and the report on the right; the sash between them lets the
-    // user give the texts the room they need.
-    wxSplitterWindow* body = new wxSplitterWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                                  wxSP_3DSASH | wxSP_LIVE_UPDATE);
-    body->SetMinimumPaneSize(120);
-    body->SetSashGravity(1.0);
-    wxPanel* viewPanel = new wxPanel(body);
+wxWindow* VantrelAssemblyFrame::BuildView(wxWindow* parent) {
+    wxPanel* viewPanel = new wxPanel(parent);
     // The view with scroll bars of its own beside it: set as the assembly grows, they repaint
     // only themselves, not the view.
     wxFlexGridSizer* viewGrid = new wxFlexGridSizer(2, 2, 0, 0);
@@ -135,30 +197,56 @@ void VantrelAssemblyFrame::BuildLayout() {
     viewGrid->Add(down, 0, wxEXPAND);
     viewGrid->Add(across, 0, wxEXPAND);
     viewGrid->AddSpacer(0);
-    viewPanel->SetSizer(viewGrid);
+    wxBoxSizer* viewSizer = new wxBoxSizer(wxVERTICAL);
+    viewSizer->Add(viewGrid, 1, wxEXPAND);
+    // The legend of the colouring: a wrapped row of swatches and their texts.
+    legendPanel = new wxPanel(viewPanel);
+    legendPanel->SetSizer(new wxWrapSizer(wxHORIZONTAL));
+    viewSizer->Add(legendPanel, 0, wxEXPAND | wxTOP, 2);
+    viewPanel->SetSizer(viewSizer);
+    return viewPanel;
+}
 
-    wxPanel* sidePanel = new wxPanel(body);
-    wxBoxSizer* side = new wxBoxSizer(wxVERTICAL);
-    side->Add(
-        new wxStaticText(sidePanel, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):"), 0,
+wxWindow* VantrelAssemblyFrame::BuildSidePane(wxWindow* parent) {
+    // The inspector above, the findings and the report below, a sash between them.
+    wxSplitterWindow* side = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                  wxSP_3DSASH | wxSP_LIVE_UPDATE);
+    side->SetMinimumPaneSize(60);
+    side->SetSashGravity(0.0);
+    wxPanel* inspectorPanel = new wxPanel(side);
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(
+        new wxStaticText(inspectorPanel, wxID_ANY, "Tile (point at one; click to pin it, Esc to unpin):"), 0,
         wxBOTTOM, 2);
-    problemList = new wxListBox(sidePanel, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 80), 0,
-                                nullptr, wxLB_SINGLE | wxLB_HSCROLL);
-    side->Add(problemList, 1, wxEXPAND | wxBOTTOM, 4);
-    side->Add(new wxStaticText(sidePanel, wxID_ANY, "Notes (what the construction has by design):"), 0,
-              wxBOTTOM, 2);
-    noteList = new wxListBox(sidePanel, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 80), 0, nullptr,
+    inspectorText = new wxTextCtrl(inspectorPanel, ID_ASSEMBLY_INSPECTOR, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    top->Add(inspectorText, 1, wxEXPAND);
+    inspectorPanel->SetSizer(top);
+
+    // Below it a page each for the findings, the report and the tile types.
+    sideBook = new wxNotebook(side, wxID_ANY);
+    wxPanel* findings = new wxPanel(sideBook);
+    wxBoxSizer* lists = new wxBoxSizer(wxVERTICAL);
+    lists->Add(
+        new wxStaticText(findings, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):"), 0,
+        wxBOTTOM, 2);
+    problemList = new wxListBox(findings, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
+                                wxLB_SINGLE | wxLB_HSCROLL);
+    lists->Add(problemList, 1, wxEXPAND | wxBOTTOM, 4);
+    lists->Add(new wxStaticText(findings, wxID_ANY, "Notes (what the construction has by design):"), 0,
+               wxBOTTOM, 2);
+    noteList = new wxListBox(findings, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
                              wxLB_SINGLE | wxLB_HSCROLL);
-    side->Add(noteList, 1, wxEXPAND | wxBOTTOM, 4);
-    side->Add(new wxStaticText(sidePanel, wxID_ANY, "Report:"), 0, wxBOTTOM, 2);
-    // Lines are not wrapped: the report's columns stay aligned and scroll sideways.
-    reportText = new wxTextCtrl(sidePanel, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
-                                wxSize(-1, 160), wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    side->Add(reportText, 2, wxEXPAND);
-    sidePanel->SetSizer(side);
-    body->SplitVertically(viewPanel, sidePanel, -360);
-    sizer->Add(body, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
-    panel->SetSizer(sizer);
+    lists->Add(noteList, 1, wxEXPAND);
+    findings->SetSizer(lists);
+    sideBook->AddPage(findings, "Findings");
+    // Long lines of the report wrap at the pane's width.
+    reportText = new wxTextCtrl(sideBook, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
+                                wxSize(-1, 120), wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
+    sideBook->AddPage(reportText, "Report");
+    sideBook->AddPage(BuildTypesPage(sideBook), "Tile types");
+    side->SplitHorizontally(inspectorPanel, sideBook, 210);
+    return side;
 }
 
 void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
@@ -174,7 +262,16 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_STAGE:
             growStage = stageBox->GetValue();
             if (loaded) StartRun();
+            UpdateControls();
             break;
+        case ID_ASSEMBLY_STEP_BACK: StepBack(); break;
+        case ID_ASSEMBLY_GROW_TO:
+        case ID_ASSEMBLY_TEMPERATURE:
+        case ID_ASSEMBLY_ORDER:
+        case ID_ASSEMBLY_RANDOM_SEED:
+        case ID_ASSEMBLY_COMPARE: ApplySettings(); break;
+        case ID_ASSEMBLY_UNPIN: Unpin(); break;
+        case ID_ASSEMBLY_COLOUR_BY: ApplyColouring(); break;
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
@@ -217,14 +314,21 @@ void VantrelAssemblyFrame::FitAssembly() {
 
 void VantrelAssemblyFrame::UpdateControls() {
     const bool canGrow = loaded && !stopped && !broken;
+    const bool canStepBack = loaded && !broken && !playing && simulator.Attachments() > 0;
     playButton->Enable(canGrow && !playing);
     pauseButton->Enable(playing);
     stepButton->Enable(canGrow && !playing);
+    stepBackButton->Enable(canStepBack);
     resetButton->Enable(loaded);
+    // The stage settings apply to a drawing's tileset alone.
+    const bool drawing = !loaded || source.shape.base > 0;
+    stageBox->Enable(drawing);
+    growToChoice->Enable(drawing && growStage);
     wxMenuBar* bar = GetMenuBar();
     bar->Enable(ID_ASSEMBLY_PLAY, canGrow && !playing);
     bar->Enable(ID_ASSEMBLY_PAUSE, playing);
     bar->Enable(ID_ASSEMBLY_STEP, canGrow && !playing);
+    bar->Enable(ID_ASSEMBLY_STEP_BACK, canStepBack);
     bar->Enable(ID_ASSEMBLY_RESET, loaded);
     bar->Enable(ID_ASSEMBLY_EXPORT, loaded);
 }

@@ -31,7 +31,17 @@
 // shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
 // in the window's own report area (and goes to the editor's message sink, its message pane). The
 // first findings of each kind are listed beside the view: problems (what breaks a tileset) in one
-// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
+// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking
+// one centres the view on it and outlines its position. A verdict line above the view says
+// whether the run passed and why (editor/RunVerdict.h); while a run has not stopped it says so,
+// and the report area marks the last report as the previous run's.
+//
+// The side pane holds the tile inspector (the tile under the pointer, or the one pinned by a
+// click: pictures/AssemblyTexts.h's InspectorText, the attachment numbers from the simulator's
+// recordOrder) above the pages of findings, the report and the tile types. The view colours its
+// tiles as "Colour by" says (pictures/AssemblyColours.h, whose AssemblyLegend fills the legend
+// below the view) and outlines the last tile placed. Step Back grows the run again from the seed
+// to one tile fewer: at once for a small run, on the worker for a large one.
 
 #include <atomic>
 #include <chrono>
@@ -46,43 +56,58 @@
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "editor/RunVerdict.h"
 #include "model/Messages.h"
+#include "pictures/AssemblyColours.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/AssemblyTexts.h"
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
 class VantrelAssemblyCanvas;
+class VantrelTypeList;
+class wxNotebook;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
-    wxString name;         // the shape or tileset file's name, or "the drawing"
-    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
-    std::string seedFile;  // a tileset file's seed file
+    wxString name;                       // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;                   // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;                // a tileset file's seed file
+    vantrel::tiles::TilesetRules rules;  // a tileset file's glue interactions and double tiles
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
-    vantrel::tiles::Strength temperature;  // a tileset file's own temperature; 0: the default, 2
-    vantrel::tiles::TilesetRules rules;    // a tileset file's glue interactions and double tiles
+    vantrel::tiles::Strength temperature;  // a tileset file's own temperature; 0 when it gives none
 };
 
 // Ids of the assembly window's commands and controls.
 enum AssemblyId {
-    ID_ASSEMBLY_PLAY = 701,      // "Play" button, Run > Play
-    ID_ASSEMBLY_PAUSE = 702,     // "Pause" button, Run > Pause
-    ID_ASSEMBLY_STEP = 703,      // "Step" button, Run > Step
-    ID_ASSEMBLY_RESET = 704,     // "Reset" button, Run > Reset
-    ID_ASSEMBLY_SPEED = 705,     // attachments per frame choice
-    ID_ASSEMBLY_TILES = 706,     // "Stop at tiles:" field
-    ID_ASSEMBLY_BOX = 707,       // "Box radius:" field
-    ID_ASSEMBLY_FIT = 708,       // View > Fit, "Fit" button
-    ID_ASSEMBLY_EXPORT = 709,    // File > Export View as PNG...
-    ID_ASSEMBLY_PROBLEMS = 710,  // the list of problems
-    ID_ASSEMBLY_CANVAS = 711,    // the view
-    ID_ASSEMBLY_APPLY = 712,     // "Apply" button of the stop bounds
-    ID_ASSEMBLY_NOTES = 713,     // the list of notes
-    ID_ASSEMBLY_REPORT = 714,    // the report area
-    ID_ASSEMBLY_STAGE = 715      // "Stage box" check box
+    ID_ASSEMBLY_PLAY = 701,         // "Play" button, Run > Play
+    ID_ASSEMBLY_PAUSE = 702,        // "Pause" button, Run > Pause
+    ID_ASSEMBLY_STEP = 703,         // "Step" button, Run > Step
+    ID_ASSEMBLY_RESET = 704,        // "Reset" button, Run > Reset
+    ID_ASSEMBLY_SPEED = 705,        // attachments per frame choice
+    ID_ASSEMBLY_TILES = 706,        // "Stop at tiles:" field
+    ID_ASSEMBLY_BOX = 707,          // "Box radius:" field
+    ID_ASSEMBLY_FIT = 708,          // View > Fit, "Fit" button
+    ID_ASSEMBLY_EXPORT = 709,       // File > Export View as PNG...
+    ID_ASSEMBLY_PROBLEMS = 710,     // the list of problems
+    ID_ASSEMBLY_CANVAS = 711,       // the view
+    ID_ASSEMBLY_APPLY = 712,        // "Apply" button of the stop bounds
+    ID_ASSEMBLY_NOTES = 713,        // the list of notes
+    ID_ASSEMBLY_REPORT = 714,       // the report area
+    ID_ASSEMBLY_STAGE = 715,        // "Stage box" check box
+    ID_ASSEMBLY_STEP_BACK = 716,    // "Step Back" button, Run > Step Back
+    ID_ASSEMBLY_GROW_TO = 717,      // "Grow to stage:" choice
+    ID_ASSEMBLY_TEMPERATURE = 718,  // "Temperature:" field
+    ID_ASSEMBLY_ORDER = 719,        // "Order:" choice
+    ID_ASSEMBLY_RANDOM_SEED = 720,  // "Random seed:" field
+    ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
+    ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
+    ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
+    ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
+    ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
+    ID_ASSEMBLY_TYPE_LIST = 726     // the list of tile types
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -105,6 +130,10 @@ public:
     void Pause();
     // One frame of growth while paused.
     void Step();
+    // One attachment back while paused: the run grows again from the seed to one tile fewer (FIFO
+    // and a seeded random order grow the same assembly again). Nothing below the seed tiles. A
+    // large run grows again on the worker, shown as it grows, and pauses when it is there.
+    void StepBack();
     // Back to the seed, with the stop bounds of the fields; paused.
     void ResetRun();
     // Reads the speed choice.
@@ -113,6 +142,10 @@ public:
     // bounds restart the run (ResetRun). Runs on Enter, Apply, when a field loses the focus and
     // before Play.
     bool ApplyStopBounds();
+    // Reads the run's settings (temperature, order, random seed, compared orders and the stage
+    // to grow to); a bad value is a box, changes nothing and returns false. New settings restart
+    // the run. Runs on Enter, when a field loses the focus, on a choice and before Play.
+    bool ApplySettings();
     void ZoomIn();
     void ZoomOut();
     // Fits the whole assembly into the view and follows the growth again.
@@ -131,10 +164,31 @@ public:
     bool IsPlaying() const { return playing; }
     bool IsLoaded() const { return loaded; }
     const vantrel::assembly::Simulator& GetSimulator() const { return simulator; }
-    const std::vector<vantrel::pictures::Rgb>& Palette() const { return palette; }
+    // The colours of the tile types as the view shows them (the colouring chosen, the type
+    // selected in the list highlighted); in colouring by attachment order the view draws each
+    // tile by its number instead (RenderOrderRows).
+    const std::vector<vantrel::pictures::Rgb>& Palette() const { return shownPalette; }
+    vantrel::pictures::ColourBy Colouring() const { return colourBy; }
+    // The findings listed beside the view, which colouring by problems outlines.
+    const std::vector<vantrel::assembly::Problem>& ListedProblems() const { return problems; }
+    const std::vector<vantrel::assembly::Problem>& ListedNotes() const { return notes; }
     const std::vector<vantrel::assembly::SeedPlacement>& Seeds() const { return seeds; }
+    // Where the finished run differs from the fractal (the first of them), marked in the view.
+    const std::vector<vantrel::assembly::FractalDifference>& FractalDifferences() const {
+        return fractalDifferences;
+    }
     // The colour summaries of this run's chunks, for the view below zoom 0.
     vantrel::pictures::AssemblySummaries& Summaries() { return summaries; }
+    // The tile inspector: shows position (x, y) of the assembly while nothing is pinned (the
+    // pointer's hover), and pins it (a click): the position stays shown, outlined in the view,
+    // until another click pins another tile or one on an empty position (or Unpin) lets it go.
+    void InspectPosition(long long x, long long y);
+    void PinPosition(long long x, long long y);
+    void Unpin();
+    // Reads the "Colour by:" choice; the view, the legend and Export View follow it.
+    void ApplyColouring();
+    // Highlights tile type type (-1: none) in the view, as picking it in the list does.
+    void HighlightType(int type);
     // Shows text in the status bar's second field (the tile under the pointer); a field cut to its
     // width shows its whole text as a tooltip.
     void ShowPointerText(const wxString& text);
@@ -157,13 +211,21 @@ public:
 private:
     // The GUI tests' fixture and the editor's benchmarks reach the controls and state below.
     friend class AssemblyTest;
+    friend class WorkbenchTest;
     friend struct AssemblyBench;
 
     void BuildMenus();
     void BuildLayout();
+    // The parts of the layout: the row of controls, the view with its scroll bars and the side
+    // pane (the inspector above the lists of findings and the report).
+    wxSizer* BuildControls(wxWindow* panel);
+    wxWindow* BuildView(wxWindow* parent);
+    wxWindow* BuildSidePane(wxWindow* parent);
+    wxWindow* BuildTypesPage(wxWindow* parent);
     void OnCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnVerdictSize(wxSizeEvent& event);
     // A stop bound field lost the focus: its value applies as on Enter.
     void OnFieldFocusLost(wxFocusEvent& event);
     // Starts the simulator with the stored tiles, seeds and bounds.
@@ -171,7 +233,28 @@ private:
     // The run is over: pause, run the checks, print the report, list the problems.
     void StopRun();
     void FillProblemList();
+    // Forgets the differences of the last fractal check, and their entries in the legend.
+    void ClearFractalDifferences();
     void UpdateStatus();
+    // The inspector's text for the position shown, again (the tiles placed change as it grows).
+    void UpdateInspector();
+    // The verdict line: its text (wrapped to the window's width) in its kind's colour.
+    void ShowVerdict(const vantrel::editor::RunVerdict& verdict);
+    // The verdict line while the run has not stopped.
+    void ShowRunningVerdict();
+    // How many tiles of each type are placed now; counted again when more tiles were placed.
+    const std::vector<long long>& PlacedTypeCounts();
+    // The report area says that its report is the previous run's.
+    void MarkReportAsPrevious();
+    // The palette of the colouring and the highlight again, the view's summaries dropped (they
+    // hold the old colours), the legend refilled.
+    void RefreshColours();
+    void FillLegend();
+    // The tile types matching the search field, with their counts when the run is not playing.
+    void FillTypeList();
+    wxString TypeListText(long row, long column) const;
+    // The stages offered to grow to: one item per stage whose box can be grown.
+    void FillStageChoice();
     void UpdateControls();
     // The worker of full speed: started by Play, stopped (and joined) by Pause, Reset, new
     // bounds, a new tileset and closing; it ends by itself when the run is finished or out of
@@ -179,6 +262,8 @@ private:
     void StartWorker();
     void StopWorker();
     void GrowOnWorker();
+    // Adds the stretch of playing since playStart to the rate seen, and starts a new one.
+    void NoteSeenRate();
     // One frame drawn at full speed: the rate, the view and the status line.
     void DrawGrowth();
     // The run ran out of memory: pause and say so.
@@ -187,7 +272,11 @@ private:
     const VantrelDialogs& dialogs;
     vantrel::model::MessageSink& messages;
     vantrel::assembly::TileTypes types;
-    std::vector<vantrel::pictures::Rgb> palette;
+    std::vector<vantrel::pictures::Rgb> palette;       // the tileset's own colours
+    std::vector<vantrel::pictures::Rgb> shownPalette;  // as the view shows them
+    vantrel::pictures::ColourBy colourBy = vantrel::pictures::ColourBy::Tileset;
+    int highlightedType = -1;                        // selected in the list of tile types
+    std::vector<int> listedTypes;                    // the list's rows: tile types matching the search
     vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<vantrel::assembly::SeedPlacement> seeds;
     vantrel::assembly::Simulator simulator;
@@ -205,13 +294,37 @@ private:
     long long maxTiles = 1000000;
     long long boxRadius = -1;  // -1: no box
     bool growStage = true;     // a drawing grows inside its stage box and is checked
+    int growTo = 0;            // the stage a drawing grows to (1: the drawing); 0 for the largest
+                               // whose box the stop bounds hold
+    int temperature = 2;
+    uint64_t randomSeed = 0;  // of the random order, and + 1, + 2, ... of the compared orders
+    int compareOrders = 0;    // random orders grown and compared with the run when it stops
     // The order of growth: FIFO, as vantrel-cli simulate grows by default; the editor's benchmarks
     // also play the random order (seed 0) to compare the two.
     vantrel::assembly::GrowthOrder order = vantrel::assembly::GrowthOrder::Fifo;
     std::vector<vantrel::assembly::Problem> problems;  // the entries of problemList
-    std::vector<vantrel::assembly::Problem> notes;     // the entries of noteList
+    // A failed fractal check: its differences, and its first as the first entry of problemList.
+    std::vector<vantrel::assembly::FractalDifference> fractalDifferences;
+    std::string fractalProblem;  // the entry's text; "" when the check passed or was not made
+    long long fractalX = 0, fractalY = 0;
+    wxWindow* differenceLegend = nullptr;           // the marks' legend, shown with the marks
+    std::vector<vantrel::assembly::Problem> notes;  // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame
+    // The rate the status line shows while the run goes on: attachments made over the wall-clock
+    // time spent playing, pauses left out (a Step counts neither).
+    double seenSeconds = 0;
+    long long seenAttachments = 0;
+    std::chrono::steady_clock::time_point playStart;  // of this stretch of playing
+    long long attachmentsAtPlay = 0;                  // when it began
+    std::string reportShown;                          // the last finished run's report, in the report area
+    vantrel::editor::RunVerdict verdict;              // what the verdict line says
+    int verdictWidth = 0;                             // the width it was last wrapped to
+    bool inspecting = false;                          // the inspector shows a position
+    bool pinned = false;                              // it is pinned
+    long long inspectX = 0, inspectY = 0;
+    std::vector<long long> typeCounts;  // tiles placed of each type, when countedAt tiles were placed
+    long long countedAt = -1;
 
     std::thread worker;
     std::mutex growthMutex;       // held by the worker while it grows a batch
@@ -219,6 +332,11 @@ private:
     std::atomic<bool> stopWorker{false};
     std::atomic<bool> workerDone{false};    // the worker has ended
     std::atomic<bool> workerBroken{false};  // it ended out of memory
+    // While Step Back grows the run again on the worker, the attachments it stops at; else -1.
+    // Set before the worker starts, read by it.
+    long long growUntil = -1;
+    // Step Back grows again at once up to this many attachments, beyond on the worker.
+    long long inlineRegrowth = 1 << 20;
 
     wxTimer timer;
     VantrelAssemblyCanvas* canvas = nullptr;
@@ -230,9 +348,22 @@ private:
     wxTextCtrl* tilesText = nullptr;
     wxTextCtrl* boxText = nullptr;
     wxCheckBox* stageBox = nullptr;
+    wxButton* stepBackButton = nullptr;
+    wxChoice* growToChoice = nullptr;
+    wxTextCtrl* temperatureText = nullptr;
+    wxChoice* orderChoice = nullptr;
+    wxTextCtrl* randomSeedText = nullptr;
+    wxTextCtrl* compareText = nullptr;
+    wxStaticText* verdictText = nullptr;  // the verdict line above the view
+    wxTextCtrl* inspectorText = nullptr;
+    wxChoice* colourChoice = nullptr;
+    wxPanel* legendPanel = nullptr;  // the legend of the colouring, below the view
+    wxNotebook* sideBook = nullptr;  // Findings, Report, Tile types
+    wxTextCtrl* typeSearch = nullptr;
+    VantrelTypeList* typeList = nullptr;
     wxListBox* problemList = nullptr;
     wxListBox* noteList = nullptr;
-    wxTextCtrl* reportText = nullptr;  // the last run's report
+    wxTextCtrl* reportText = nullptr;  // the last run's report, wrapped
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 // report, the fractal check).
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "commands/SimulateCommand.h"
@@ -17,6 +18,7 @@ using namespace vantrel::tiles;
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
 using namespace vantrel::commands;
+using namespace vantrel::editor;
 
 namespace {
 
@@ -40,7 +42,9 @@ int CheckThreads() { return vantrel::model::DefaultThreads(); }
 void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
     event.Skip();
     // After the focus has moved: a box about a bad value must not open inside the focus change.
-    CallAfter([this] { ApplyStopBounds(); });
+    CallAfter([this] {
+        if (ApplyStopBounds()) ApplySettings();
+    });
 }
 
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
@@ -52,24 +56,40 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     playing = false;
     types = std::move(compiled);
     palette = MakePalette(types);
+    highlightedType = -1;
+    shownPalette = ColouringPalette(colourBy, types, newSource.shape.base > 0);
     seeds = newSeeds;
     source = newSource;
+    // A file's own whole temperature becomes the window's setting, which the user may change.
+    if (source.temperature > vantrel::tiles::Strength() && source.temperature.IsWhole() &&
+        source.temperature.WholeValue() <= std::numeric_limits<int>::max()) {
+        temperature = static_cast<int>(source.temperature.WholeValue());
+        temperatureText->ChangeValue(wxString::Format("%d", temperature));
+    }
     loaded = true;
     SetTitle(source.name + " - Assembly - Vantrel");
+    FillStageChoice();
     if (!StartRun()) {
         loaded = false;
         UpdateControls();
         return false;
     }
+    FillLegend();
     return true;
 }
 
 bool VantrelAssemblyFrame::StartRun() {
     SimulationOptions options;
     options.order = order;
+    options.temperature = temperature;
+    options.randomSeed = randomSeed;
     options.maxTiles = maxTiles;
+    // The inspector tells each tile's attachment number, and stepping back needs none.
+    options.recordOrder = true;
     options.threads = CheckThreads();
-    if (source.temperature > vantrel::tiles::Strength()) options.temperature = source.temperature;
+    // A file's own fractional temperature, which the window's setting of whole numbers cannot show.
+    if (source.temperature > vantrel::tiles::Strength() && !source.temperature.IsWhole())
+        options.temperature = source.temperature;
     options.bounded = boxRadius >= 0 && !seeds.empty();
     if (options.bounded) {
         options.box.minX = seeds[0].x - boxRadius;
@@ -77,15 +97,21 @@ bool VantrelAssemblyFrame::StartRun() {
         options.box.minY = seeds[0].y - boxRadius;
         options.box.maxY = seeds[0].y + boxRadius;
     }
-    // A drawing grows inside the box of the largest stage of its fractal that fits the bounds, as
-    // vantrel-cli simulate grows a shape, and is checked against that stage when the run stops.
+    // A drawing grows inside the box of the stage chosen, or else of the largest stage of its
+    // fractal that fits the bounds, as vantrel-cli simulate grows a shape, and is checked against
+    // that stage when the run stops. A stage chosen raises the tile bound to hold its box.
     stage = 0;
     if (growStage && source.shape.base > 0 && !seeds.empty()) {
         int chosen = 0;
         SimulationOptions staged = options;
-        if (ChooseStageBounds(source.shape, -1, false, seeds[0].x, seeds[0].y, staged, chosen)) {
+        if (ChooseStageBounds(source.shape, growTo > 0 ? growTo : -1, false, seeds[0].x, seeds[0].y, staged,
+                              chosen)) {
             options = staged;
             stage = chosen;
+            if (growTo > 0 && options.maxTiles != maxTiles) {
+                maxTiles = options.maxTiles;
+                tilesText->ChangeValue(wxString::FromUTF8(GroupThousands(maxTiles)));
+            }
         }
     }
     options.keepProblems = kReportedProblems;
@@ -95,12 +121,19 @@ bool VantrelAssemblyFrame::StartRun() {
     stopped = false;
     broken = false;
     problems.clear();
+    ClearFractalDifferences();
     problemList->Clear();
     notes.clear();
     noteList->Clear();
     canvas->ClearMark();
+    pinned = false;
+    inspecting = false;
+    countedAt = -1;
     growthSeconds = 0;
+    seenSeconds = 0;
+    seenAttachments = 0;
     summaries.Clear();
+    MarkReportAsPrevious();
     bool started = false;
     try {
         started = simulator.Start(types, seeds, options, messages);
@@ -112,16 +145,23 @@ bool VantrelAssemblyFrame::StartRun() {
     canvas->View().originY = simulator.OriginY();
     followGrowth = true;
     FitAssembly();
+    ShowRunningVerdict();
+    UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
     return true;
 }
 
 void VantrelAssemblyFrame::Play() {
-    // A stop bound typed but not applied yet applies now (and restarts the run when it changed).
-    if (!ApplyStopBounds()) return;
+    // A stop bound or setting typed but not applied yet applies now (and restarts the run when it
+    // changed).
+    if (!ApplyStopBounds() || !ApplySettings()) return;
     if (!loaded || stopped || broken || playing) return;
     playing = true;
+    playStart = std::chrono::steady_clock::now();
+    attachmentsAtPlay = simulator.Attachments();
+    ShowRunningVerdict();
     UpdateControls();
     if (speed == 0) {
         StartWorker();
@@ -134,18 +174,85 @@ void VantrelAssemblyFrame::Play() {
 void VantrelAssemblyFrame::Pause() {
     if (!playing) return;
     playing = false;
+    growUntil = -1;
     timer.Stop();
     StopWorker();
+    NoteSeenRate();
     if (workerBroken) Broken();
     FillProblemList();
+    ShowRunningVerdict();
+    UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
+}
+
+void VantrelAssemblyFrame::NoteSeenRate() {
+    seenSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+    seenAttachments += simulator.Attachments() - attachmentsAtPlay;
+    playStart = std::chrono::steady_clock::now();
+    attachmentsAtPlay = simulator.Attachments();
 }
 
 void VantrelAssemblyFrame::Step() {
     if (!loaded || stopped || broken || playing) return;
     AdvanceFrame();
     FillProblemList();
+    if (!stopped) ShowRunningVerdict();
+    UpdateInspector();
+    FillTypeList();
+    UpdateControls();
+}
+
+void VantrelAssemblyFrame::StepBack() {
+    if (!loaded || broken || playing || simulator.Attachments() <= 0) return;
+    const long long target = simulator.Attachments() - 1;
+    StopWorker();
+    stopped = false;
+    problems.clear();
+    ClearFractalDifferences();
+    problemList->Clear();
+    notes.clear();
+    noteList->Clear();
+    summaries.Clear();
+    countedAt = -1;
+    MarkReportAsPrevious();
+    // The same seeds and options grow the same assembly again, attachment for attachment: a
+    // small run at once, a large one on the worker, the window answering and the growth shown
+    // (Pause stops it where it is).
+    simulator.Reset();
+    growthSeconds = 0;
+    if (target > inlineRegrowth) {
+        growUntil = target;
+        playing = true;
+        playStart = std::chrono::steady_clock::now();
+        attachmentsAtPlay = simulator.Attachments();
+        ShowRunningVerdict();
+        UpdateControls();
+        StartWorker();
+        timer.StartOnce(kFrameMillis);
+        return;
+    }
+    try {
+        wxBusyCursor busy;
+        const auto begin = std::chrono::steady_clock::now();
+        for (long long made = 0; made < target;) {
+            const long long got = simulator.Run(std::min<long long>(1 << 20, target - made));
+            if (got == 0) break;
+            made += got;
+        }
+        growthSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    } catch (const std::bad_alloc&) {
+        Broken();
+    }
+    if (followGrowth) FitView(canvas->View(), simulator.BoundingBox());
+    canvas->ViewChanged();
+    FillProblemList();
+    ShowRunningVerdict();
+    UpdateInspector();
+    FillTypeList();
+    UpdateStatus();
+    UpdateControls();
 }
 
 void VantrelAssemblyFrame::ResetRun() {
@@ -186,6 +293,68 @@ bool VantrelAssemblyFrame::ApplyStopBounds() {
     boxRadius = radius;
     if (loaded) StartRun();
     return true;
+}
+
+bool VantrelAssemblyFrame::ApplySettings() {
+    long long newTemperature = 0, newCompare = 0;
+    unsigned long long newSeed = 0;
+    // The limits of vantrel-cli's --temperature and --compare-orders.
+    auto within = [](const wxString& text, LimitId id, long long& value) {
+        return ParseCount(text, LimitOf(id).least, value) && WithinLimit(id, value);
+    };
+    auto refuse = [this](const std::string& what, LimitId id) {
+        dialogs.messageBox(
+            wxString::FromUTF8(what + " must be a whole number from " + GroupThousands(LimitOf(id).least) +
+                               " to " + GroupThousands(LimitOf(id).most) + "."),
+            "Invalid setting", wxOK | wxICON_ERROR, this);
+        return false;
+    };
+    if (!within(temperatureText->GetValue(), LimitId::Temperature, newTemperature))
+        return refuse("The temperature", LimitId::Temperature);
+    wxString seedDigits = randomSeedText->GetValue();
+    seedDigits.Trim().Trim(false);
+    if (seedDigits.empty() || seedDigits.find_first_not_of("0123456789") != wxString::npos ||
+        !seedDigits.ToULongLong(&newSeed)) {
+        dialogs.messageBox("The random seed must be a whole number from 0 to 18446744073709551615.",
+                           "Invalid setting", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (!within(compareText->GetValue(), LimitId::CompareOrders, newCompare))
+        return refuse("The number of compared orders", LimitId::CompareOrders);
+    const GrowthOrder newOrder = orderChoice->GetSelection() == 1 ? GrowthOrder::Random : GrowthOrder::Fifo;
+    const int choice = growToChoice->GetSelection();
+    const int newGrowTo = choice > 0 ? choice : 0;
+    compareOrders = static_cast<int>(newCompare);  // applies when the run stops
+    if (newTemperature == temperature && newSeed == randomSeed && newOrder == order && newGrowTo == growTo)
+        return true;
+    temperature = static_cast<int>(newTemperature);
+    randomSeed = newSeed;
+    order = newOrder;
+    growTo = newGrowTo;
+    if (loaded) StartRun();
+    return true;
+}
+
+void VantrelAssemblyFrame::MarkReportAsPrevious() {
+    // The last run's report stays for comparison, marked as such, until this run stops.
+    if (!reportShown.empty())
+        reportText->ChangeValue(wxString::FromUTF8(
+            "The previous run's report (this run's comes when it stops):\n\n" + reportShown));
+}
+
+void VantrelAssemblyFrame::FillStageChoice() {
+    wxArrayString items;
+    items.Add("Largest in bounds");
+    // Stages whose box can be grown at all; the simulator refuses one that does not fit in memory.
+    if (source.shape.base > 0 && !seeds.empty())
+        for (int level = 0; level < 61; ++level) {
+            const SiteBox box = StageBox(source.shape, level, seeds[0].x, seeds[0].y);
+            if (box.IsEmpty() || box.Width() > (1LL << 20) || box.Height() > (1LL << 20)) break;
+            items.Add(wxString::Format("%d", level + 1));
+        }
+    growToChoice->Set(items);
+    growTo = std::min<int>(growTo, static_cast<int>(items.size()) - 1);
+    growToChoice->SetSelection(growTo);
 }
 
 void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
@@ -237,6 +406,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
     }
 
     growthSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (playing) NoteSeenRate();
 
     if (followGrowth) {
         AssemblyViewport& view = canvas->View();
@@ -248,6 +418,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
     lastPaintMillis =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
     UpdateStatus();
+    if (pinned) UpdateInspector();
     if (!broken && simulator.Finished()) StopRun();
     if (broken) UpdateControls();
 }
@@ -273,21 +444,41 @@ void VantrelAssemblyFrame::StopRun() {
     report.glueLabels = types.GlueCount();
     report.seconds = growthSeconds;
     FillRunReport(simulator, report);
+    if (compareOrders > 0) {
+        try {
+            wxBusyCursor busy;
+            CompareOrders(simulator, seeds, compareOrders, report, messages, [](Simulator& compared, int) {
+                while (!compared.Finished()) compared.Run(1 << 20);
+            });
+        } catch (const std::bad_alloc&) {
+            messages.Warning("Out of memory while growing the compared orders.\n");
+        }
+    }
     if (stage > 0) {
         try {
             wxBusyCursor busy;
             report.fractal = CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
-                                          simulator.Options().threads);
+                                          simulator.Options().threads, &fractalDifferences);
             report.fractalChecked = true;
             report.fractalMessage = FractalMessage(report.fractal);
+            if (!report.fractal.passed) {
+                fractalProblem = report.fractalMessage;
+                fractalX = report.fractal.x;
+                fractalY = report.fractal.y;
+            }
         } catch (const std::bad_alloc&) {
             messages.Warning("Out of memory while checking the assembly against the fractal.\n");
         }
     }
     const std::string text = ReportText(report);
+    reportShown = text;
     reportText->ChangeValue(wxString::FromUTF8(text));
     messages.Message("\n" + text);
+    ShowVerdict(VerdictOfReport(report));
     FillProblemList();
+    if (!fractalDifferences.empty()) FillLegend();
+    UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -296,8 +487,20 @@ void VantrelAssemblyFrame::UpdateStatus() {
     std::string text;
     if (loaded) {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        // The simulator's own rate, as the report gives it: attachments over the time spent growing.
-        text = AssemblyStatus(simulator, growthSeconds > 0 ? simulator.Attachments() / growthSeconds : 0);
+        // Once the run has stopped, the simulator's own rate, as the report gives it: attachments
+        // over the time spent growing. Before, the rate seen: attachments over the time played.
+        double rate = growthSeconds > 0 ? simulator.Attachments() / growthSeconds : 0;
+        if (!stopped) {
+            double seconds = seenSeconds;
+            long long made = seenAttachments;
+            if (playing) {
+                seconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+                made += simulator.Attachments() - attachmentsAtPlay;
+            }
+            rate = seconds > 0 ? made / seconds : 0;
+        }
+        text = AssemblyStatus(simulator, rate);
     }
     SetStatusText(wxString::FromUTF8(text), 0);
 }

@@ -1,6 +1,7 @@
 // The worker of full speed: it grows the assembly in batches under growthMutex, and the
 // window's thread holds the same lock (HoldGrowth) whenever it reads the simulator meanwhile.
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <thread>
@@ -43,9 +44,13 @@ void VantrelAssemblyFrame::GrowOnWorker() {
         {
             const std::lock_guard<std::mutex> hold(growthMutex);
             if (stopWorker) break;
+            // Growing again to a number of attachments (Step Back), the last batch is cut to it.
+            const long long batch =
+                growUntil >= 0 ? std::min(kWorkerBatch, growUntil - simulator.Attachments()) : kWorkerBatch;
+            if (batch <= 0) break;
             const auto begin = std::chrono::steady_clock::now();
             try {
-                simulator.Run(kWorkerBatch);
+                simulator.Run(batch);
             } catch (const std::bad_alloc&) {
                 workerBroken = true;
             }
@@ -70,8 +75,13 @@ void VantrelAssemblyFrame::DrawGrowth() {
     if (!done) return;
     StopWorker();
     if (workerBroken) {
+        growUntil = -1;
         Broken();
         UpdateControls();
+    } else if (growUntil >= 0 && simulator.Attachments() >= growUntil) {
+        // Grown again to the attachment Step Back asked for: paused there.
+        growUntil = -1;
+        Pause();
     } else if (simulator.Finished()) {
         StopRun();
     }

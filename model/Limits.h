@@ -10,15 +10,18 @@ namespace vantrel::model {
 // and both refuse a value outside it with LimitMessage's line, so that a limit and its text are
 // written once. A new limit is one row here (its id added to LimitId in the same place).
 enum class LimitId {
-    Stages,         // the fractal stage a simulation grows and checks
-    MaxTiles,       // the tile limit of a simulation, seed tiles included
-    Box,            // a simulation's box radius around its first seed tile
-    CompareOrders,  // random orders grown and compared with the main run
-    Threads,        // threads of the checks after growth
-    PictureSize,    // the longest side of a simulation's picture, in pixels
-    Temperature,    // the temperature of a simulation
-    RenderStage,    // the growth stage a shape's picture shows
-    CellSize,       // pixels a cell in a shape's picture
+    Stages,           // the fractal stage a simulation grows and checks
+    MaxTiles,         // the tile limit of a simulation, seed tiles included
+    Box,              // a simulation's box radius around its first seed tile
+    CompareOrders,    // random orders grown and compared with the main run
+    Threads,          // threads of the checks after growth
+    PictureSize,      // the longest side of a simulation's picture, in pixels
+    Temperature,      // the temperature of a simulation
+    RenderStage,      // the growth stage a shape's picture shows
+    CellSize,         // pixels a cell in a shape's picture
+    Strength,         // a glue's strength in a tileset, as the tileset readers hold it
+    Coordinate,       // |x| and |y| of a seed or a placed tile: the simulator's reach
+    TileTemperature,  // the temperature a tileset holds, as the tileset readers read it
 };
 
 struct Limit {
@@ -40,6 +43,9 @@ inline constexpr Limit kLimits[] = {
     {LimitId::Temperature, "--temperature", "temperature", 1, 2147483647, "a temperature"},
     {LimitId::RenderStage, "--stage", "stage", 1, 10000, "a stage"},
     {LimitId::CellSize, "--cell-size", "cell_size", 1, 1000000, "a number of pixels"},
+    {LimitId::Strength, "", "strength", 0, 1LL << 30, "a strength"},
+    {LimitId::Coordinate, "", "x", -(1LL << 30), 1LL << 30, "a coordinate"},
+    {LimitId::TileTemperature, "", "temperature", 1, 1LL << 30, "a temperature"},
 };
 
 // The row of id.
@@ -55,7 +61,7 @@ constexpr bool EveryLimitHasItsRow() {
         if (limit.id != static_cast<LimitId>(n) || limit.least > limit.most) return false;
         ++n;
     }
-    return n == static_cast<int>(LimitId::CellSize) + 1;
+    return n == static_cast<int>(LimitId::TileTemperature) + 1;
 }
 static_assert(EveryLimitHasItsRow(), "kLimits holds one row per LimitId, in the enum's order");
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly/ChunkGrid.h"
+#include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "model/Messages.h"
@@ -47,6 +48,10 @@ struct AssemblyCells {
     long long originX = 0, originY = 0;
     uint32_t typeMask = 0;
     assembly::SiteBox box;
+    // Per tile type, the side that faces the other half of its double tile (-1 for none), when
+    // the tileset has double tiles: the line between two halves is not drawn, so that the unit
+    // shows as one. Null for none.
+    const std::vector<int8_t>* innerSides = nullptr;
 
     int TypeOfCell(uint32_t cell) const { return static_cast<int>(cell & typeMask) - 1; }
     // The tile type at (x, y), or -1.
@@ -174,11 +179,13 @@ bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vecto
 
 // The same for a view of the whole assembly, streamed to the file band by band
 // (WholeAssemblyRows) without summaries kept beyond a band: the window's Export View of the
-// whole assembly and simulate --picture.
+// whole assembly and simulate --picture. When marks is given, its differences from the fractal
+// are drawn over the tiles (MarkFractalDifferences of pictures/FractalMarks.h).
 bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                                const std::vector<assembly::SeedPlacement>& seeds,
                                const AssemblyViewport& view, const std::string& path, model::MessageSink& out,
-                               const model::StopCheck& stop = {});
+                               const model::StopCheck& stop = {},
+                               const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 }  // namespace vantrel::pictures
 

@@ -6,6 +6,7 @@
 # start with an underscore.
 
 import functools as _functools
+import re as _re
 
 import numpy as _numpy  # imported once here, so that no call imports it later from a thread
 
@@ -61,9 +62,14 @@ def validate_many(shapes, quadrants=None, progress=None):
     and once at the end; an exception it raises stops the batch.
 
     Returns one row per shape, in order, with the columns quadrant, legal, tile_count (None when
-    not legal) and failure (the failure's message line, as InvalidFractal would give it; None
-    when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
+    not legal), failure (the failure's message line, as InvalidFractal would give it; None
+    when legal) and failure_code (its short code, InvalidFractal's code: "not_connected",
+    "no_origin", ...; None when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
     counts are those of validate() and count_tile_types().
+
+    >>> table = vantrel.validate_many([[(0, 0), (0, 1), (1, 0)], [(0, 0), (2, 0)]])
+    >>> table[["legal", "tile_count", "failure_code"]].values.tolist()
+    [[True, 333, None], [False, <NA>, 'not_square']]
     """
     return _table(_validate_many(shapes, quadrants, progress))
 
@@ -78,7 +84,23 @@ def _drawing(side, mask, quadrant):
 def drawing(side, mask, quadrant=1):
     """The Shape of the sweep's drawing mask in the side x side square, turned into quadrant:
     bit i of mask is cell (i % side, i // side) of quadrant 1, and quadrants 2, 3 and 4 negate
-    y, both and x."""
+    y, both and x. side is 1 to 7 and mask 1 to 2^(side * side) - 1 (the sweep's masks);
+    anything else raises ValueError (TypeError for a non-integer).
+
+    >>> vantrel.drawing(2, 0b0111).points
+    [(0, 0), (1, 0), (0, 1)]
+    >>> vantrel.drawing(2, 0b0111, quadrant=3).points
+    [(0, 0), (-1, 0), (0, -1)]
+    """
+    for name, value in (("side", side), ("mask", mask), ("quadrant", quadrant)):
+        if not isinstance(value, int) or isinstance(value, bool):
+            raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    if not 1 <= side <= 7:
+        raise ValueError(f"side must be 1 to 7, not {side}")
+    if not 1 <= mask < 1 << (side * side):
+        raise ValueError(f"mask must be 1 to 2 ** {side * side} - 1 for side {side}, not {mask}")
+    if quadrant not in (1, 2, 3, 4):
+        raise ValueError(f"quadrant must be 1, 2, 3 or 4, not {quadrant}")
     return Shape(_drawing(side, mask, quadrant))
 
 
@@ -110,7 +132,7 @@ def _progress_bar(progress, total):
         return lambda n: None, lambda: None
     if progress is True:
         try:
-            from tqdm import tqdm
+            from tqdm.auto import tqdm  # a widget in a notebook, text in a terminal
         except ImportError as error:
             raise ImportError("progress=True draws a tqdm bar: install tqdm (Debian's python3-tqdm)") from error
         bar = tqdm(total=total, unit="drawing", unit_scale=True)
@@ -127,7 +149,7 @@ def _progress_bar(progress, total):
 
 
 def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=None, progress=None):
-    """Checks every drawing of the side x side square (every non-empty subset: 2 ** (side * side)
+    """Checks every drawing of the side x side square (every non-empty subset: 2^(side * side)
     - 1 of them) in each of quadrants, as validate() does, and gives one row per drawing and
     quadrant, ordered by mask, then by quadrant as given.
 
@@ -144,10 +166,16 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     checked against the fractal (stage 1 is the drawing itself): columns matches and tiles_placed.
     progress: True for a tqdm bar, or a callable progress(done, total) called as tasks finish.
 
-    Returns the columns mask, quadrant, legal, tile_count, failure and cells (the drawing's
-    number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
+    Returns the columns mask, quadrant, legal, tile_count, failure, failure_code and cells (the
+    drawing's number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
     is installed, otherwise a list of dicts. side is 1 to 5; the table of side 5 has 134 million
     rows, which takes tens of GB while it is built: sweep fewer quadrants at a time there.
+
+    >>> table = vantrel.sweep(3)
+    >>> len(table), int(table.legal.sum())
+    (2044, 64)
+    >>> table[table.legal].tile_count.min()
+    333
     """
     # Side 6 has 68,719,476,735 drawings: a table of them could not be held in memory.
     if not isinstance(side, int) or isinstance(side, bool) or not 1 <= side <= 5:
@@ -176,7 +204,7 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
             update(len(part["mask"]))
     finally:
         close()
-    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure"]
+    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure", "failure_code"]
     if stage is not None:
         order += ["matches", "tiles_placed"]
     return _table({name: columns.get(name, []) for name in order})
@@ -243,3 +271,389 @@ for _name, _function in (("findings", _simulation_findings), ("show", _simulatio
     _function.__qualname__ = "Simulation." + _name
     setattr(Simulation, _name, _function)
 del _name, _function
+
+
+# ---- Tilesets made and changed in Python
+
+_SIDES = ("north", "east", "south", "west")
+
+
+def _tile_type_replace(self, **changes):
+    """A copy of this tile type with the fields given changed: name, north, east, south, west
+    (None or (label, strength)), color and label."""
+    fields = {"name": self.name, "color": self.color, "label": self.label}
+    fields.update(zip(_SIDES, (self.north, self.east, self.south, self.west)))
+    unknown = set(changes) - set(fields)
+    if unknown:
+        raise TypeError(f"replace() got unknown fields: {', '.join(sorted(unknown))}")
+    fields.update(changes)
+    return TileType(**fields)
+
+
+def _changed(tileset, types, seeds=None):
+    """A Tileset of types with tileset's seeds (or seeds) and temperature."""
+    return Tileset(types, seeds=tileset.seeds if seeds is None else seeds, temperature=tileset.temperature or 2)
+
+
+def _index_of(tileset, which):
+    """The index of the tile type named which (or at index which)."""
+    if isinstance(which, int) and not isinstance(which, bool):
+        if not -len(tileset) <= which < len(tileset):
+            raise IndexError("tile type index out of range")
+        return which % len(tileset)
+    for index, tile_type in enumerate(tileset):
+        if tile_type.name == which:
+            return index
+    raise KeyError(f"no tile type is named {which!r}")
+
+
+def _tileset_without(self, which):
+    """A new Tileset without the tile type named which (or at index which). A seed tile's type
+    cannot be removed: ValueError."""
+    index = _index_of(self, which)
+    types = list(self)
+    name = types.pop(index).name
+    if any(seed[0] == name for seed in self.seeds):
+        raise ValueError(f"{name!r} is a seed tile's type: replace the seeds first")
+    return _changed(self, types)
+
+
+def _tileset_replace(self, which, tile_type):
+    """A new Tileset with the tile type named which (or at index which) replaced by tile_type;
+    seeds of the old type are seeds of the new one."""
+    if not isinstance(tile_type, TileType):
+        raise TypeError("replace() takes a TileType")
+    index = _index_of(self, which)
+    types = list(self)
+    old = types[index].name
+    types[index] = tile_type
+    seeds = [(tile_type.name if name == old else name, x, y) for name, x, y in self.seeds]
+    return _changed(self, types, seeds)
+
+
+def _tileset_change_glue(self, label, new_label=None, strength=None):
+    """A new Tileset in which every side with the glue label has new_label (when given) and the
+    strength strength (when given, an int or a whole float). KeyError when no side has it."""
+    found = False
+    types = []
+    for tile_type in self:
+        sides = {}
+        for side in _SIDES:
+            glue = getattr(tile_type, side)
+            if glue is not None and glue[0] == label:
+                found = True
+                sides[side] = (glue[0] if new_label is None else new_label, glue[1] if strength is None else strength)
+        types.append(tile_type.replace(**sides) if sides else tile_type)
+    if not found:
+        raise KeyError(f"no side has the glue {label!r}")
+    return _changed(self, types)
+
+
+def _bond_names(tileset):
+    """The stxg bonds of the tileset's glues, one per (label, strength) in order of first use:
+    named by the label, or label@strength for a label's further strengths, each of those joined
+    to the first by a glues entry [label, label@strength, smaller strength], as the stxg export
+    writes a label used with several strengths."""
+    bonds, names, first, glues = [], {}, {}, []
+    for tile_type in tileset:
+        for glue in tile_type.glues:
+            if glue[0] is None or glue in names:
+                continue
+            label, strength = glue
+            name = label if label not in first else f"{label}@{strength}"
+            names[glue] = name
+            bonds.append({"name": name, "strength": strength})
+            if label in first:
+                glues.append([label, name, min(first[label], strength)])
+            else:
+                first[label] = strength
+    return bonds, names, glues
+
+
+def _tileset_to_dict(self):
+    """The tileset in the stxg structure, as plain lists and dicts: "tiles" (each with name,
+    edges N, E, S, W as bond names or 0 for no glue, and color and label when it has them),
+    "bonds" (name and strength; a label used with a second strength gets a bond
+    "label@strength", joined to the label's first bond in "glues" as the stxg export joins
+    them), "seeds" (Vantrel's own key: the seed tiles as [name, x, y]) and "xgrowargs"
+    {"T": temperature} when the tileset has one.
+    from_dict(to_dict()) gives an equal tileset.
+
+    >>> t = vantrel.Tileset([vantrel.TileType("S", east=("a", 2)), vantrel.TileType("A", west=("a", 2))],
+    ...                     seeds=[("S", 0, 0)])
+    >>> t.to_dict()["tiles"]
+    [{'name': 'S', 'edges': [0, 'a', 0, 0]}, {'name': 'A', 'edges': [0, 0, 0, 'a']}]
+    >>> vantrel.Tileset.from_dict(t.to_dict()) == t
+    True
+    """
+    bonds, names, glues = _bond_names(self)
+    tiles = []
+    for tile_type in self:
+        tile = {"name": tile_type.name, "edges": [0 if glue[0] is None else names[glue] for glue in tile_type.glues]}
+        if tile_type.color:
+            tile["color"] = tile_type.color
+        if tile_type.label:
+            tile["label"] = tile_type.label
+        tiles.append(tile)
+    result = {"tiles": tiles, "bonds": bonds, "seeds": [list(seed) for seed in self.seeds]}
+    if glues:
+        result["glues"] = glues
+    if self.temperature is not None:
+        result["xgrowargs"] = {"T": self.temperature}
+    return result
+
+
+def _color_of(text):
+    if isinstance(text, str) and len(text) == 7 and text[0] == "#":
+        try:
+            return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+        except ValueError:
+            pass
+    return text
+
+
+def _seeds_of_xgrowargs(args, count):
+    """The seed of stxg's xgrowargs "seed" ("ROW,COL,TILE", [ROW, COL, TILE] or a list of them),
+    as the stxg reader places it: x = COL, y = size - 1 - ROW (y = -ROW without a size)."""
+    seed = args.get("seed")
+    if seed is None:
+        return []
+    if isinstance(seed, str):
+        seed = [int(part) for part in seed.split(",")]
+    entries = seed if seed and isinstance(seed[0], (list, tuple, str)) else [seed]
+    seeds = []
+    for entry in entries:
+        if isinstance(entry, str):
+            entry = [int(part) for part in entry.split(",")]
+        row, col, tile = entry
+        if not 1 <= tile <= count:
+            raise ValueError(f"xgrowargs.seed: tile {tile} is not one of the {count} tiles (numbered from 1)")
+        size = args.get("size")
+        seeds.append((tile - 1, col, size - 1 - row if size is not None else -row))
+    return seeds
+
+
+def _tileset_from_dict(data):
+    """The Tileset of a dict in the stxg structure: to_dict()'s, or an stxg YAML file loaded as
+    it is. Edges are bond names, bond numbers (from 1, in the order of "bonds") or 0 / None for no
+    glue; a bond that "bonds" does not list has strength 1; tiles without a name are named tN;
+    "#rrggbb" colours become RGB(r,g,b). The seeds are "seeds" ([name, x, y]) or xgrowargs'
+    "seed"; the temperature xgrowargs' "T" (default 2). "glues" between different bonds cannot
+    be held: ValueError."""
+    if not isinstance(data, dict) or "tiles" not in data:
+        raise ValueError("from_dict() takes a dict with a \"tiles\" list")
+    bonds = list(data.get("bonds") or [])
+    by_name = {}
+    for i, bond in enumerate(bonds):
+        if not isinstance(bond, dict) or "name" not in bond:
+            raise ValueError(f"bonds[{i}]: a bond needs a name")
+        by_name[bond["name"]] = dict(bond, index=i)
+    # Bonds joined by a glues entry share the label of the first listed, as the stxg reader
+    # joins them; an entry of any strength but the smaller of the two cannot be held.
+    for i, entry in enumerate(data.get("glues") or []):
+        a, b, strength = entry
+        if a not in by_name or b not in by_name:
+            raise ValueError(f"glues[{i}]: joins a bond that bonds does not list")
+        first, second = sorted((by_name[a], by_name[b]), key=lambda bond: bond["index"])
+        if strength != min(first.get("strength", 1), second.get("strength", 1)):
+            raise ValueError(f"glues[{i}]: only the smaller strength of the two bonds can be held")
+        second["label"] = first.get("label", first["name"])
+    bonds = [by_name[bond["name"]] for bond in bonds]
+
+    def glue(edge, where):
+        if edge is None or (isinstance(edge, int) and not isinstance(edge, bool) and edge == 0):
+            return None
+        if isinstance(edge, int) and not isinstance(edge, bool):
+            if not 1 <= edge <= len(bonds):
+                raise ValueError(f"{where}: bond number {edge} is not one of the {len(bonds)} bonds")
+            bond = bonds[edge - 1]
+        elif isinstance(edge, str):
+            bond = by_name.get(edge, {"name": edge})
+        else:
+            raise ValueError(f"{where}: an edge is a bond name, a bond number or 0, not {edge!r}")
+        return (bond.get("label", bond["name"]), bond.get("strength", 1))
+
+    types = []
+    for i, tile in enumerate(data["tiles"]):
+        if not isinstance(tile, dict) or "edges" not in tile:
+            raise ValueError(f"tiles[{i}]: a tile needs its edges")
+        edges = tile["edges"]
+        if len(edges) != 4:
+            raise ValueError(f"tiles[{i}].edges: four edges N, E, S, W, not {len(edges)}")
+        sides = {side: glue(edge, f"tiles[{i}].edges[{k}]") for k, (side, edge) in enumerate(zip(_SIDES, edges))}
+        types.append(TileType(str(tile.get("name", f"t{i + 1}")), color=_color_of(tile.get("color")),
+                              label=tile.get("label", ""), **sides))
+    args = data.get("xgrowargs") or {}
+    if "seeds" in data:
+        seeds = [tuple(seed) for seed in data["seeds"]]
+    else:
+        seeds = [(types[tile].name, x, y) for tile, x, y in _seeds_of_xgrowargs(args, len(types))]
+    return Tileset(types, seeds=seeds, temperature=args.get("T", 2))
+
+
+def _tileset_to_dataframe(self):
+    """The tile types as a table, one row each in file order: name, label, color and for each
+    side its glue label (None for no glue) and strength (north, north_strength, ...): a pandas
+    DataFrame when pandas is installed, otherwise a list of dicts."""
+    columns = {"name": [], "label": [], "color": []}
+    for side in _SIDES:
+        columns[side] = []
+        columns[side + "_strength"] = []
+    for tile_type in self:
+        columns["name"].append(tile_type.name)
+        columns["label"].append(tile_type.label)
+        columns["color"].append(tile_type.color)
+        for side, (label, strength) in zip(_SIDES, tile_type.glues):
+            columns[side].append(label)
+            columns[side + "_strength"].append(strength)
+    return _table(columns)
+
+
+for _cls, _name, _function in ((TileType, "replace", _tile_type_replace), (Tileset, "without", _tileset_without),
+                               (Tileset, "replace", _tileset_replace), (Tileset, "change_glue", _tileset_change_glue),
+                               (Tileset, "to_dict", _tileset_to_dict), (Tileset, "to_dataframe", _tileset_to_dataframe)):
+    _function.__name__ = _name
+    _function.__qualname__ = _cls.__name__ + "." + _name
+    setattr(_cls, _name, _function)
+_tileset_from_dict.__name__ = "from_dict"
+_tileset_from_dict.__qualname__ = "Tileset.from_dict"
+Tileset.from_dict = staticmethod(_tileset_from_dict)
+del _cls, _name, _function
+
+
+# ---- Simulation equality
+
+_TIMING_FIELDS = frozenset({"seconds", "attachments_per_second"})
+
+
+def _untimed(value):
+    """The report (or a part of it) without the fields that time the run."""
+    if isinstance(value, dict):
+        return {key: _untimed(item) for key, item in value.items() if key not in _TIMING_FIELDS}
+    if isinstance(value, list):
+        return [_untimed(item) for item in value]
+    return value
+
+
+def _assembly_or_none(simulation):
+    try:
+        return simulation.positions()
+    except ValueError:  # unpickled without its assembly
+        return None
+
+
+def _simulation_eq(self, other):
+    """Two runs are equal when their reports agree but for the fields that time them (seconds,
+    attachments_per_second), with the same exit status and tile names, and, when both hold
+    their assembly, the same tiles at the same positions."""
+    if not isinstance(other, Simulation):
+        return NotImplemented
+    if self is other:
+        return True
+    if (self.exit_status, self.tile_names, _untimed(self.report)) != \
+            (other.exit_status, other.tile_names, _untimed(other.report)):
+        return False
+    mine, theirs = _assembly_or_none(self), _assembly_or_none(other)
+    if mine is None or theirs is None:
+        return True
+    return all(_numpy.array_equal(a, b) for a, b in zip(mine, theirs))
+
+
+def _simulation_hash(self):
+    import json
+    return hash((self.exit_status, json.dumps(_untimed(self.report), sort_keys=True)))
+
+
+Simulation.__eq__ = _simulation_eq
+Simulation.__hash__ = _simulation_hash
+_simulation_eq.__name__, _simulation_eq.__qualname__ = "__eq__", "Simulation.__eq__"
+_simulation_hash.__name__, _simulation_hash.__qualname__ = "__hash__", "Simulation.__hash__"
+
+
+# ---- How objects show themselves in Jupyter
+
+def _picture_bytes(write):
+    """The bytes of the PNG file write(path) makes, through a temporary file."""
+    import os
+    import tempfile
+    handle, path = tempfile.mkstemp(suffix=".png", prefix="vantrel-")
+    os.close(handle)
+    try:
+        write(path)
+        with open(path, "rb") as picture:
+            return picture.read()
+    finally:
+        os.remove(path)
+
+
+def _shape_repr_png(self):
+    """The drawing as a PNG picture, each cell a square of 256 // side pixels (at most 32; Jupyter
+    shows it); None for a shape that has no picture (no points)."""
+    if not len(self):
+        return None
+    xs = [x for x, _ in self.points]
+    ys = [y for _, y in self.points]
+    side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
+    cell = max(1, min(32, 256 // side))
+    try:
+        return _picture_bytes(lambda path: render(self, 1, path, cell_size=cell))
+    except (ValueError, OSError):
+        return None
+
+
+def _html(text):
+    import html
+    return html.escape(str(text), quote=True)
+
+
+def _tileset_repr_html(self, rows=20):
+    """The tile types as an HTML table (the first rows of them), with the seeds below."""
+    head = "".join(f"<th>{name}</th>" for name in ("#", "name", "color", "north", "east", "south", "west"))
+    body = []
+    for index, tile_type in enumerate(self[:rows]):
+        swatch = _html(tile_type.color)
+        rgb = _re.fullmatch(r"RGB\((\d+),(\d+),(\d+)\)", tile_type.color)
+        if rgb:
+            swatch = f'<span style="background: rgb({",".join(rgb.groups())})">&nbsp;&nbsp;&nbsp;</span> ' + swatch
+        glues = "".join("<td></td>" if label is None else f"<td><code>{_html(label)}</code> ({strength})</td>"
+                        for label, strength in tile_type.glues)
+        body.append(f"<tr><td>{index}</td><td><code>{_html(tile_type.name)}</code></td><td>{swatch}</td>{glues}</tr>")
+    more = f"<p>... and {len(self) - rows} more tile types</p>" if len(self) > rows else ""
+    seeds = ", ".join(f"<code>{_html(name)}</code> at ({x}, {y})" for name, x, y in self.seeds) or "none"
+    return (f"<p><b>{_html(repr(self))}</b></p><table><thead><tr>{head}</tr></thead><tbody>{''.join(body)}"
+            f"</tbody></table>{more}<p>Seeds: {seeds}</p>")
+
+
+def _simulation_repr_html(self, size=256):
+    """The run's summary, its verdict and the assembly's picture (size pixels) in HTML."""
+    import base64
+    report = self.report
+    problems = [f"{report['competitions']} competitions" if report.get("competitions") else None,
+                None if report["local_determinism"]["holds"] else "local determinism fails"]
+    check = report.get("fractal_check") or {}
+    if check.get("message"):
+        problems.append(None if check.get("passed") else check["message"])
+    problems = [p for p in problems if p]
+    verdict = ("no problem found" if self.exit_status == 0 and not problems
+               else "problems found: " + "; ".join(problems) if problems else f"exit status {self.exit_status}")
+    lines = [f"{report['tiles_placed']:,} tiles placed of {report['tile_types']:,} tile types"
+             f" at temperature {report['temperature']}", "terminal" if report["terminal"]
+             else f"not terminal (cut off by {report.get('cut_off_by')})"]
+    if check.get("message"):
+        lines.append(check["message"])
+    picture = ""
+    try:
+        data = _picture_bytes(lambda path: self.to_png(path, size))
+        picture = f'<img src="data:image/png;base64,{base64.b64encode(data).decode()}" alt="the assembly">'
+    except (ValueError, OSError):  # nothing placed, or the assembly did not travel with a pickle
+        pass
+    items = "".join(f"<li>{_html(line)}</li>" for line in lines)
+    return f"<p><b>{_html(repr(self))}</b>: {_html(verdict)}</p><ul>{items}</ul>{picture}"
+
+
+for _cls, _name, _function in ((Shape, "_repr_png_", _shape_repr_png), (Tileset, "_repr_html_", _tileset_repr_html),
+                               (Simulation, "_repr_html_", _simulation_repr_html)):
+    _function.__name__ = _name
+    _function.__qualname__ = _cls.__name__ + "." + _name
+    setattr(_cls, _name, _function)
+del _cls, _name, _function

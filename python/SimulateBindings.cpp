@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "assembly/AssemblyComparison.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "model/Limits.h"
@@ -24,6 +27,7 @@
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
+#include "python/StateChecks.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
@@ -37,12 +41,10 @@ namespace py = pybind11;
 
 namespace {
 
-// The most positions grid() lays out; positions() has no such limit.
-const long long kMaxGridCells = 1LL << 30;
-
-long long CountArg(py::handle value, const char* name, long long least) {
+long long CountArg(py::handle value, const char* name, long long least, long long most = LLONG_MAX) {
     if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
-        throw py::type_error(std::string(name) + " must be an integer");
+        throw py::type_error(std::string(name) + " must be an integer, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
     long long n = 0;
     try {
         n = value.cast<long long>();
@@ -50,6 +52,7 @@ long long CountArg(py::handle value, const char* name, long long least) {
         throw py::value_error(std::string(name) + " is out of range");
     }
     if (n < least) throw py::value_error(std::string(name) + " must be at least " + std::to_string(least));
+    if (n > most) throw py::value_error(std::string(name) + " must be at most " + std::to_string(most));
     return n;
 }
 
@@ -71,18 +74,17 @@ long long LimitedArg(py::handle value, LimitId id) {
     return n;
 }
 
-bool IsTdsPath(py::handle what) {
-    if (!(PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__")))
-        return false;
-    return IsTilesetFileName(PathArg(what));
+// A str, bytes or os.PathLike argument: a file's path.
+bool IsPathArg(py::handle what) {
+    return PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__");
 }
 
-std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
-                                       const std::string& order, py::handle randomSeed, py::handle stages,
-                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
-                                       py::handle compareOrders, py::handle progressArg,
-                                       py::handle shapeArg) {
-    ProgressCallback progress(progressArg);
+bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
+
+// The run's options from simulate's arguments, each refused as vantrel-cli refuses it.
+SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, const std::string& order,
+                          py::handle randomSeed, py::handle stages, py::handle temperature,
+                          py::handle compareOrders) {
     SimulateRequest request;
     if (order == "fifo")
         request.options.order = GrowthOrder::Fifo;
@@ -98,27 +100,49 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     }
     if (!box.is_none()) request.boxRadius = LimitedArg(box, LimitId::Box);
     if (!stages.is_none()) request.stages = static_cast<int>(LimitedArg(stages, LimitId::Stages));
-    request.options.temperature = static_cast<int>(LimitedArg(temperature, LimitId::Temperature));
+    // A Tileset made with a temperature grows at it unless another is given.
+    if (!temperature.is_none())
+        request.options.temperature = static_cast<int>(LimitedArg(temperature, LimitId::Temperature));
+    else if (py::isinstance<PyTileset>(what) && what.cast<const PyTileset&>().temperature > 0)
+        request.options.temperature = what.cast<const PyTileset&>().temperature;
     request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
+    return request;
+}
 
-    // What to grow: a Tileset, a .tds file with its seed file, or a shape.
+// What simulate grows: a tileset's tiles and seeds (from a Tileset or a .tds file), with the
+// shape it is checked against when shape= is given; or a shape, whose tileset is generated
+// without the GIL (Load below).
+struct WhatToGrow {
     SimulationInput input;
     SimulationReport report;
-    PointSet points;
+    PointSet points;  // the shape grown, when fromShape
     bool fromShape = false;
     int quadrant = -1;
-    PointSet checkPoints;
-    std::string checkName;
+    PointSet checkPoints;   // the shape= a tileset is checked against
+    std::string checkName;  // its name in the report; "" for no check
     int checkQuadrant = -1;
+
+    // The shape's tileset generated, or the check's fractal prepared. Run without the GIL.
+    CommandResult Load(MessageSink& messages) {
+        if (fromShape) return LoadShapeInput(points, quadrant, report, input, messages);
+        if (!checkName.empty())
+            return LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
+        return CommandResult::Success();
+    }
+};
+
+WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, py::handle seedPath,
+                   py::handle shapeArg) {
+    WhatToGrow grow;
     if (py::isinstance<PyTileset>(what) || IsTdsPath(what)) {
         if (shapeArg.is_none() && (!stages.is_none() || !quadrantArg.is_none()))
             throw py::value_error(
                 "stages and quadrant apply to a shape, or to a tileset checked against shape=");
         if (!shapeArg.is_none()) {
             const PyShape shape = ShapeArg(shapeArg);
-            checkPoints = shape.points;
-            checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
-            checkName = py::isinstance<PyShape>(shapeArg) ? ShapeRepr(shape) : PathArg(shapeArg);
+            grow.checkPoints = shape.points;
+            grow.checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.checkPoints));
+            grow.checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
         }
         PyTileset read;
         const PyTileset* tileset = nullptr;
@@ -128,25 +152,36 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             tileset = &what.cast<const PyTileset&>();
         } else {
             read = ReadTilesetArgs(what, seedPath);
-            report.input = read.files[0];
-            report.seedFile = read.files[1];
+            grow.report.input = read.files[0];
+            grow.report.seedFile = read.files[1];
             tileset = &read;
         }
-        input.tiles = tileset->tiles;
-        for (const SeedTile& s : tileset->seeds) input.seeds.push_back({s.type, s.x, s.y});
-    } else {
-        if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
-        if (!shapeArg.is_none())
-            throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
-        const PyShape shape = ShapeArg(what);
-        points = shape.points;
-        quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
-        fromShape = true;
-        // A shape held in memory is named by its repr in the report.
-        report.input = py::isinstance<PyShape>(what) ? ShapeRepr(shape) : PathArg(what);
+        grow.input.tiles = tileset->tiles;
+        for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
+        return grow;
     }
+    if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
+    if (!shapeArg.is_none())
+        throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
+    const PyShape shape = ShapeArg(what);
+    grow.points = shape.points;
+    grow.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.points));
+    grow.fromShape = true;
+    // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
+    grow.report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+    return grow;
+}
 
-    auto result = std::make_unique<PySimulation>();
+std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
+                                       const std::string& order, py::handle randomSeed, py::handle stages,
+                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
+                                       py::handle compareOrders, py::handle progressArg,
+                                       py::handle shapeArg) {
+    ProgressCallback progress(progressArg);
+    SimulateRequest request =
+        RequestOf(what, maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
+    WhatToGrow grow = InputOf(what, stages, quadrantArg, seedPath, shapeArg);
+
     auto run = std::make_shared<SimulationRun>();
     InterruptCheck interrupt;
     const Simulator& grown = run->simulator;
@@ -156,23 +191,23 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     };
     CommandResult outcome;
     CollectingSink messages;
+    SimulationReport& report = grow.report;
     {
         py::gil_scoped_release release;
-        if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
-        if (!checkName.empty())
-            outcome = LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
-        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
+        outcome = grow.Load(messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, grow.input, report, *run, messages);
     }
     if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
     std::vector<std::string> lines = SplitLines(messages.Text());
     if (!outcome.Ok() && report.tilesPlaced == 0) {
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
-        if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
-            RaiseInvalidFractal(reason, lines);
-        throw py::value_error(reason);
+        if ((grow.fromShape || !grow.checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+            RaiseInvalidFractal(reason, lines, outcome.code);
+        RaiseCommandValueError(reason, outcome.code);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
+    auto result = std::make_unique<PySimulation>();
     result->json = ReportJson(report);
     result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
@@ -357,20 +392,59 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     std::vector<uint8_t> rgb;
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
     bool written = false;
+    int err = 0;
     CollectingSink messages;
     {
         py::gil_scoped_release release;
+        errno = 0;
         written = WritePng(path, width, height, rgb, messages);
+        err = errno;
     }
-    if (!written)
-        RaiseOSError(
-            0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
-            path);
+    // The exception names the path itself: OSError's text is "[Errno N] Cannot write picture: 'path'".
+    if (!written) RaiseOSError(err, "Cannot write picture", path);
 }
 
 }  // namespace
 
-void BindSimulate(py::module_& module) {
+// The two runs' assemblies compared tile for tile, laid on each other at their first seed tiles,
+// as vantrel-cli simulate --compare compares them. ValueError for a run unpickled without its
+// live assembly.
+py::dict Compare(const PySimulation& s, const PySimulation& other) {
+    if (!s.run || !other.run || s.run->seeds.empty() || other.run->seeds.empty())
+        throw py::value_error(
+            "compare needs the assemblies of two runs made in this process, not unpickled ones");
+    const SimulationRun& a = *s.run;
+    const SimulationRun& b = *other.run;
+    const long long dx = a.seeds[0].x - b.seeds[0].x, dy = a.seeds[0].y - b.seeds[0].y;
+    AssemblyComparison c;
+    {
+        py::gil_scoped_release unlocked;
+        c = CompareAssemblies(a.simulator, a.types, b.simulator, b.types, dx, dy);
+    }
+    py::dict result;
+    result["same"] = c.same;
+    result["tiles"] = c.tilesA;
+    result["other_tiles"] = c.tilesB;
+    result["differences"] = c.differences;
+    if (c.same) {
+        result["first_difference"] = py::none();
+    } else {
+        py::dict first;
+        first["x"] = c.x;
+        first["y"] = c.y;
+        first["tile"] =
+            c.tileA >= 0 ? py::object(py::str(a.types.names[static_cast<std::size_t>(c.tileA)])) : py::none();
+        first["other_tile"] =
+            c.tileB >= 0 ? py::object(py::str(b.types.names[static_cast<std::size_t>(c.tileB)])) : py::none();
+        result["first_difference"] = first;
+    }
+    return result;
+}
+
+namespace {
+
+// Simulation: the report, the assembly as arrays and pictures.
+void BindSimulationClass(py::module_& module) {
     py::class_<PySimulation>(module, "Simulation", R"doc(
 One run of the aTAM simulator: its report and the assembly it grew.
 
@@ -433,23 +507,40 @@ to_png(path: str | os.PathLike, size: int = 0) -> None
 Writes picture(size) as a PNG file (through a temporary file renamed into
 place); OSError when it cannot be written.
 )doc")
+        .def("compare", &Compare, py::arg("other"), R"doc(compare(self, other)
+--
+
+compare(other: Simulation) -> dict
+
+This run's assembly and other's compared tile for tile, as vantrel-cli simulate
+--compare compares them: other's first seed tile laid on this run's, a position
+the same when both are empty, or hold tiles of the same name, or (names
+differing) tiles with the same four glues and strengths. A dict: same (bool),
+tiles and other_tiles (each run's tiles), differences (positions that differ)
+and first_difference (None, or x, y in this run's positions, tile and
+other_tile, the names there, None where empty), the first by rows from the
+lowest, each from the west. ValueError for an unpickled run.
+)doc")
         .def("__repr__", [](const PySimulation& s) {
             const long long placed =
                 py::module_::import("json").attr("loads")(s.json)["tiles_placed"].cast<long long>();
             return "<vantrel.Simulation: " + std::to_string(placed) + " tiles placed, exit status " +
                    std::to_string(s.exitStatus) + ">";
         });
+}
 
+// simulate itself.
+void BindSimulateFunction(py::module_& module) {
     module.def(
         "simulate", &Simulate, py::arg("tileset_or_shape"), py::arg("max_tiles") = py::none(),
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
         py::arg("stages") = py::none(), py::arg("quadrant") = py::none(), py::arg("seed") = py::none(),
-        py::arg("temperature") = 2, py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
+        py::arg("temperature") = py::none(), py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
         py::arg("shape") = py::none(),
-        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=2, compare_orders=0, progress=None, shape=None)
+        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=None, compare_orders=0, progress=None, shape=None)
 --
 
-simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int = 2, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None) -> Simulation
+simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int | None = None, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None) -> Simulation
 
 Grows a tileset in the abstract Tile Assembly Model with Vantrel's
 simulator, as `vantrel-cli simulate` does, and checks it.
@@ -464,7 +555,8 @@ within this distance of the seed; order: "fifo" or "random" (random_seed
 makes it reproducible); stages: the stage of a shape's fractal to grow and
 check, 1 for the drawing itself as Shape.stage counts (default: the largest
 that fits); compare_orders: grow that many
-random orders as well and compare them tile for tile. shape: a Shape or .pts
+random orders as well and compare them tile for tile. temperature: by
+default a Tileset's own (Tileset(..., temperature=)), else 2. shape: a Shape or .pts
 path whose fractal the assembly of a tileset is checked against, placed at
 the tileset's first seed tile as a generated tileset places it at its tile
 SEED (quadrant and stages then apply as for a shape).
@@ -479,6 +571,13 @@ the tiles placed and the run's tile limit, and once more when growth ends
 with (tiles placed, tiles placed); an exception it raises stops the run and
 passes on. A shape held in memory is named by its repr in the report.
 )doc");
+}
+
+}  // namespace
+
+void BindSimulate(py::module_& module) {
+    BindSimulationClass(module);
+    BindSimulateFunction(module);
 }
 
 }  // namespace vantrel::python

@@ -25,6 +25,7 @@
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
+#include "python/StateChecks.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
@@ -43,22 +44,6 @@ py::object StrengthObject(Strength strength) {
     return py::float_(static_cast<double>(strength.Units()) / static_cast<double>(Strength::kUnitsPerWhole));
 }
 
-PyTileType TileTypeOf(const Tile& tile) {
-    PyTileType type;
-    type.name = WrittenName(tile);
-    type.label = tile.prefix + tile.label + tile.suffix;
-    type.color = tile.color.Text();
-    for (int s = 0; s < 4; ++s) {
-        const TileSide& side = tile.sides[s];
-        std::string label = WrittenSideLabel(tile, s);
-        if (label == "-99")
-            type.glues[s] = {std::nullopt, side.strength};
-        else
-            type.glues[s] = {std::move(label), side.strength};
-    }
-    return type;
-}
-
 namespace {
 
 py::tuple GluesTuple(const PyTileType& type) {
@@ -69,6 +54,13 @@ py::tuple GluesTuple(const PyTileType& type) {
         glues[s] = py::make_tuple(label, StrengthObject(type.glues[s].second));
     }
     return glues;
+}
+
+// One side as TileType's constructor takes it: None for no glue, else (label, strength).
+py::object SideGlue(const PyTileType& type, int side) {
+    const auto& glue = type.glues[side];
+    if (!glue.first) return py::none();
+    return py::make_tuple(py::str(*glue.first), StrengthObject(glue.second));
 }
 
 // Counts the generated tiles without keeping them, checking for Ctrl+C between batches.
@@ -96,7 +88,8 @@ struct StepsOutcome {
 // Raises InvalidFractal with the failure's own line when the steps failed, and issues the
 // large-tileset warning.
 void Conclude(const StepsOutcome& outcome) {
-    if (!outcome.report.result.Ok()) RaiseInvalidFractal(outcome.report.result.message, outcome.lines);
+    if (!outcome.report.result.Ok())
+        RaiseInvalidFractal(outcome.report.result.message, outcome.lines, outcome.report.result.code);
     if (outcome.largeCount > 0) IssueLargeTilesetWarning(outcome.largeCount);
 }
 
@@ -127,7 +120,8 @@ long long CountTileTypes(py::handle shapeArg, py::handle quadrantArg) {
         py::gil_scoped_release release;
         report = CountTileTypesSteps(shape.points, quadrant, nullptr, messages);
     }
-    if (!report.result.Ok()) RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()));
+    if (!report.result.Ok())
+        RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()), report.result.code);
     return report.tileCount;
 }
 
@@ -172,6 +166,9 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrantArg, py::handle progr
 // Refuses a file that cannot be opened for reading with OSError before the reader sees it, so
 // that a missing file and a file with bad content raise different exceptions.
 void CheckReadable(const std::string& path, const char* what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        RaiseOSError(EISDIR, std::string("Failed to read ") + what, path);
     errno = 0;
     std::ifstream probe(path);
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
@@ -248,20 +245,61 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
     return result;
 }
 
-void BindTileset(py::module_& module) {
+namespace {
+
+// TileType: its constructor, fields and glues.
+void BindTileTypeClass(py::module_& module) {
     py::class_<PyTileType>(module, "TileType", R"doc(
 One tile type of a tileset, as its record in the .tds file shows it.
+
+TileType(name, north=None, east=None, south=None, west=None, color=None, label="")
+makes one: each side None (no glue) or a (label, strength) pair, the strength
+from 0 to 2^30, an int or a float of at most six decimal places (held
+exactly as its decimal text: 0.1 is 0.1); color a
+TILECOLOR text such as "RGB(255,0,0)" or an (r, g, b) tuple. Texts with a
+line end or a NUL byte, or with blanks at an end, raise ValueError.
 
 name, label: the TILENAME and LABEL texts; color: the TILECOLOR text such as
 "RGB(255,0,0)", or "" when the record has none; glues: the four sides north,
 east, south, west as (label, strength) pairs, label None for a side without
-glue ("-99" in the file).
+glue ("-99" in the file); north, east, south, west: each side as the
+constructor takes it. replace(name=..., north=..., ...) gives a copy with the fields
+given changed.
+
+    >>> t = vantrel.TileType("A", north=("g", 2), east=("h", 1), color=(255, 0, 0))
+    >>> t.north, t.south, t.color
+    (('g', 2), None, 'RGB(255,0,0)')
 )doc")
+        .def(
+            py::init([](py::handle name, py::handle north, py::handle east, py::handle south, py::handle west,
+                        py::handle color, py::handle label) {
+                return MakeTileType(name, north, east, south, west, color, label);
+            }),
+            py::arg("name"), py::arg("north") = py::none(), py::arg("east") = py::none(),
+            py::arg("south") = py::none(), py::arg("west") = py::none(), py::arg("color") = py::none(),
+            py::arg("label") = "",
+            "__init__(self, name, north=None, east=None, south=None, west=None, color=None, label='')\n--\n\n"
+            "TileType(name: str, north: tuple[str, int | float] | None = None, ..., color: str | tuple[int, int, int] | None = None, label: str = \"\") -> TileType\n\n"
+            "Makes a tile type: each side None (no glue) or (label, strength). Raises TypeError for an\n"
+            "argument of the wrong type and ValueError naming the field for a value a tileset file\n"
+            "cannot hold.")
         .def_readonly("name", &PyTileType::name)
         .def_readonly("label", &PyTileType::label)
         .def_readonly("color", &PyTileType::color)
         .def_property_readonly("glues", &GluesTuple,
                                "(north, east, south, west), each (label or None, strength).")
+        .def_property_readonly(
+            "north", [](const PyTileType& t) { return SideGlue(t, 0); },
+            "The north glue: (label, strength) or None.")
+        .def_property_readonly(
+            "east", [](const PyTileType& t) { return SideGlue(t, 1); },
+            "The east glue: (label, strength) or None.")
+        .def_property_readonly(
+            "south", [](const PyTileType& t) { return SideGlue(t, 2); },
+            "The south glue: (label, strength) or None.")
+        .def_property_readonly(
+            "west", [](const PyTileType& t) { return SideGlue(t, 3); },
+            "The west glue: (label, strength) or None.")
         .def("__eq__",
              [](const PyTileType& a, py::handle b) {
                  if (!py::isinstance<PyTileType>(b)) return false;
@@ -272,9 +310,56 @@ glue ("-99" in the file).
             return "<vantrel.TileType " + py::repr(py::str(t.name)).cast<std::string>() +
                    " glues=" + py::repr(GluesTuple(t)).cast<std::string>() + ">";
         });
+}
 
-    py::class_<PyTileset>(module, "Tileset", R"doc(
+// Tileset: its constructor, the sequence of tile types, seeds, read and write.
+// Tileset.read and Tileset.write: the tileset's files.
+void BindTilesetFiles(py::class_<PyTileset>& tileset) {
+    tileset
+        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+                    R"doc(read(tds_path, tdp_path=None)
+--
+
+read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
+
+Reads a .tds tileset file and its .tdp seed file (by default the tileset
+file's name with the extension .tdp): records with their keys in any order,
+TILECOLOR optional, Windows line ends; unknown keys are skipped with a
+warning line, kept in messages. An xgrow .tiles file or an stxg YAML
+tileset (told by extension or content) is read too, with its own seed
+unless tdp_path names a seed file. Raises OSError when a file cannot be opened
+and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
+bad content. Written back with write(), a tileset gives the same bytes.
+)doc")
+        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+             R"doc(write(self, tds_path, tdp_path=None)
+--
+
+write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
+
+Writes the tileset file (.tds) and the seed file (.tdp, by default the
+tileset file's name with the extension .tdp), byte for byte as vantrel-cli
+generate writes them. Raises ValueError when both name the same file and
+OSError when a file cannot be written.
+)doc");
+}
+
+void BindTilesetClass(py::module_& module) {
+    py::class_<PyTileset> tileset(module, "Tileset", R"doc(
 The tile types of a tileset in file order, with its seed tiles.
+
+Tileset(tiles, seeds=None, temperature=2) makes one from TileType objects
+with distinct names; seeds: (name, x, y) of each seed tile, named by its
+tile type; temperature: what simulate() grows it at unless told otherwise.
+The changes return new tilesets: without(name), replace(name, tile_type),
+change_glue(label, new_label=None, strength=None); to_dict() / from_dict()
+give and take the stxg structure, to_dataframe() a table of the tile types.
+
+    >>> seed = vantrel.TileType("S", east=("a", 2))
+    >>> arm = vantrel.TileType("A", west=("a", 2), east=("a", 2))
+    >>> t = vantrel.Tileset([seed, arm], seeds=[("S", 0, 0)])
+    >>> vantrel.simulate(t, box=3).report["tiles_placed"]
+    4
 
 len(tileset) is the number of tile types; tileset[i] and iteration give
 TileType objects, tileset[i:j] a list of them. seeds lists the seed file's tiles as (name, x, y);
@@ -282,8 +367,26 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
 1..4 the tileset was generated for and base the side of its generator (None
 for a tileset read from files). Tilesets are equal when their tile types
 are written alike and their seeds agree; they hash, pickle and copy.
-)doc")
+)doc");
+    tileset
+        .def(
+            py::init([](py::handle tiles, py::handle seeds, py::handle temperature) {
+                return MakeTileset(tiles, seeds, temperature);
+            }),
+            py::arg("tiles"), py::arg("seeds") = py::none(), py::arg("temperature") = 2,
+            "__init__(self, tiles, seeds=None, temperature=2)\n--\n\n"
+            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int = 2) -> Tileset\n\n"
+            "Makes a tileset of the tile types (distinct names) with its seed tiles (name, x, y).\n"
+            "Raises TypeError for an argument of the wrong type and ValueError naming the field\n"
+            "for a value a tileset file cannot hold.")
         .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
+        .def_property_readonly(
+            "temperature",
+            [](const PyTileset& t) -> py::object {
+                return t.temperature <= 0 ? py::object(py::none()) : py::object(py::int_(t.temperature));
+            },
+            "The temperature simulate() grows it at by default: the one it was made with, None for a\n"
+            "tileset generated or read (simulate's default 2).")
         .def("__getitem__",
              [](const PyTileset& t, long long i) {
                  const long long n = static_cast<long long>(t.tiles.size());
@@ -324,38 +427,16 @@ are written alike and their seeds agree; they hash, pickle and copy.
             },
             "The side of the generator the tileset was generated from (2 for the Sierpinski L); None\n"
             "for a tileset read from files.")
-        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-                    R"doc(read(tds_path, tdp_path=None)
---
-
-read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
-
-Reads a .tds tileset file and its .tdp seed file (by default the tileset
-file's name with the extension .tdp): records with their keys in any order,
-TILECOLOR optional, Windows line ends; unknown keys are skipped with a
-warning line, kept in messages. An xgrow .tiles file or an stxg YAML
-tileset (told by extension or content) is read too, with its own seed
-unless tdp_path names a seed file. Raises OSError when a file cannot be opened
-and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
-bad content. Written back with write(), a tileset gives the same bytes.
-)doc")
-        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-             R"doc(write(self, tds_path, tdp_path=None)
---
-
-write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
-
-Writes the tileset file (.tds) and the seed file (.tdp, by default the
-tileset file's name with the extension .tdp), byte for byte as vantrel-cli
-generate writes them. Raises ValueError when both name the same file and
-OSError when a file cannot be written.
-)doc")
         .def("__repr__", [](const PyTileset& t) {
             std::string text = "<vantrel.Tileset of " + std::to_string(t.tiles.size()) + " tile types";
             if (t.quadrant >= 0) text += ", quadrant " + std::to_string(t.quadrant + 1);
             return text + ">";
         });
+    BindTilesetFiles(tileset);
+}
 
+// Validation: what validate() found.
+void BindValidationClass(py::module_& module) {
     py::class_<PyValidation>(module, "Validation", R"doc(
 What validate found for a legal fractal definition: tile_count, the number of
 tile types its tileset has; quadrant, the quadrant 1..4 it was checked in;
@@ -368,7 +449,10 @@ messages, the lines vantrel-cli validate prints.
             return "<vantrel.Validation: " + std::to_string(v.tileCount) + " tile types, quadrant " +
                    std::to_string(v.quadrant) + ">";
         });
+}
 
+// validate, count_tile_types and generate.
+void BindTilesetFunctions(py::module_& module) {
     module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(),
                R"doc(validate(shape, quadrant=None)
 --
@@ -416,6 +500,15 @@ progress(done, total) with the tile types built so far and their number,
 between blocks of tiles (at most every 0.1 s, and once at the end); an
 exception it raises stops the generation and passes on.
 )doc");
+}
+
+}  // namespace
+
+void BindTileset(py::module_& module) {
+    BindTileTypeClass(module);
+    BindTilesetClass(module);
+    BindValidationClass(module);
+    BindTilesetFunctions(module);
 }
 
 }  // namespace vantrel::python

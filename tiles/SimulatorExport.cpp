@@ -2,6 +2,7 @@
 
 #include "tiles/SimulatorExport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_map>
 #include <utility>
@@ -65,6 +66,23 @@ GlueTable NumberGlues(const Tileset& tiles) {
             }
         }
     }
+    return table;
+}
+
+GlueTable NumberGlues(const Tileset& tiles, const TilesetRules& rules) {
+    GlueTable table = NumberGlues(tiles);
+    std::unordered_map<std::string, std::vector<int>> numbers;
+    for (std::size_t n = 1; n <= table.glues.size(); ++n)
+        numbers[table.glues[n - 1].label].push_back(static_cast<int>(n));
+    for (const GlueInteraction& interaction : rules.interactions) {
+        auto first = numbers.find(interaction.first), second = numbers.find(interaction.second);
+        if (first == numbers.end() || second == numbers.end() || interaction.strength <= 0) continue;
+        for (int a : first->second)
+            for (int b : second->second)
+                table.crossBindings.push_back({std::min(a, b), std::max(a, b), interaction.strength});
+    }
+    for (const DoubleTile& d : rules.doubles)
+        table.edges[d.second][InnerSideOfSecond(d.shape)] = table.edges[d.first][InnerSideOfFirst(d.shape)];
     return table;
 }
 
