@@ -168,15 +168,9 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
         if (!loaded.rules.Empty()) return Fail(out, CommandResult::Kind::Invalid, TdsRefusal(loaded.rules));
         SayTilesetNotes(loaded, tilesetPath, out);
         std::string seedText;
+        // The seed file names tiles; the reading kept every name apart (KeepNamesApart), so
+        // each names its own tile type.
         for (const SeedTile& seed : loaded.seeds) {
-            // The seed file names tiles, and a name picks the first tile type that has it.
-            for (int t = 0; t < seed.type; ++t)
-                if (WrittenName(loaded.tiles[t]) == WrittenName(loaded.tiles[seed.type]))
-                    return Fail(out, CommandResult::Kind::Invalid,
-                                "The seed tile " + std::to_string(seed.type + 1) + " is named '" +
-                                    WrittenName(loaded.tiles[seed.type]) + "' like tile " +
-                                    std::to_string(t + 1) +
-                                    " before it, so a seed file cannot name it; rename one of them");
             seedText += WrittenName(loaded.tiles[seed.type]) + " " + IntToString(seed.x) + " " +
                         IntToString(seed.y) + "\n";
         }

@@ -61,3 +61,20 @@ TEST(ReaderCorpus, EveryFileGrowsItsExpectedPositionsWithItsNotes) {
     }
     EXPECT_GE(files, 13);
 }
+
+// Names kept apart reach every export: the .tds records, xgrow's comments and stxg's names.
+TEST(ReaderCorpus, RepeatedNamesKeepTheirSuffixInEveryExport) {
+    TempDir dir;
+    const std::string input = kCorpus + "repeated_names.tiles";
+    for (const char* output : {"x.tds", "x.tiles", "x.yaml", "x.json"}) {
+        SCOPED_TRACE(output);
+        const CliRun run = RunCli({"export", input, "-o", dir / output});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(input + ": note: 1 tile type has the name of an earlier one"),
+                  std::string::npos)
+            << run.out;
+        const std::string written = ReadWholeFile(dir / output);
+        EXPECT_NE(written.find("Corner#2"), std::string::npos) << written;
+    }
+    EXPECT_NE(ReadWholeFile(dir / "x.tds").find("TILENAME Corner#2\n"), std::string::npos);
+}
