@@ -168,6 +168,12 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
         if (!loaded.rules.Empty()) return Fail(out, CommandResult::Kind::Invalid, TdsRefusal(loaded.rules));
         SayTilesetNotes(loaded, tilesetPath, out);
         std::string seedText;
+        // A .tds file holds no temperature: one other than the default is said, not lost unseen.
+        if (loaded.temperature > Strength() && loaded.temperature != Strength(2))
+            Say(out, MessageKind::Warning)
+                << "Warning: the tileset's temperature " << loaded.temperature
+                << " is not kept, as a .tds file holds none; simulate it with --temperature "
+                << loaded.temperature << "\n";
         // The seed file names tiles; the reading kept every name apart (KeepNamesApart), so
         // each names its own tile type.
         for (const SeedTile& seed : loaded.seeds) {

@@ -192,13 +192,34 @@ void WriteStxgJson(const SimulatorExport& plan, std::ostream& out) {
             << ", \"vantrel_label\": " << JsonString(glues.glues[n].label) << "}";
     out << "\n  ],\n  \"tiles\": [";
     const std::vector<std::string> names = SafeTileNames(tiles);
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
-        out << (t ? ",\n" : "\n") << "    {\"name\": " << JsonString(names[t])
-            << ", \"vantrel_name\": " << JsonString(WrittenName(tiles[t])) << ", \"edges\": [";
-        for (int side = 0; side < 4; ++side) {
-            const int number = glues.edges[t][side];
-            out << (side ? ", " : "") << (number == 0 ? std::string("0") : JsonString(BondName(number)));
+    // A double tile is one entry, at its first half's place, as in the YAML.
+    std::vector<const DoubleTile*> doubleOf(tiles.size(), nullptr);
+    if (plan.rules)
+        for (const DoubleTile& d : plan.rules->doubles) doubleOf[d.first] = doubleOf[d.second] = &d;
+    long long seedEntry = 0;
+    for (std::size_t t = 0, entry = 0; t < tiles.size(); ++t) {
+        const DoubleTile* unit = doubleOf[t];
+        if (unit && static_cast<std::size_t>(unit->second) == t) continue;
+        if (static_cast<int>(t) == plan.seedType || (unit && unit->second == plan.seedType))
+            seedEntry = static_cast<long long>(entry + 1);
+        out << (entry++ ? ",\n" : "\n") << "    {\"name\": " << JsonString(names[t]) << ", \"vantrel_name\": "
+            << JsonString(unit ? WrittenName(tiles[unit->first]) + " + " + WrittenName(tiles[unit->second])
+                               : WrittenName(tiles[t]));
+        std::vector<int> edges;
+        if (!unit) {
+            edges.assign(glues.edges[t].begin(), glues.edges[t].end());
+        } else {
+            const std::array<int, 4>& a = glues.edges[unit->first];
+            const std::array<int, 4>& b = glues.edges[unit->second];
+            out << ", \"shape\": " << (unit->shape == DoubleShape::EastWest ? "\"H\"" : "\"V\"");
+            if (unit->shape == DoubleShape::EastWest)
+                edges = {a[kNorth], b[kNorth], b[kEast], b[kSouth], a[kSouth], a[kWest]};
+            else
+                edges = {a[kNorth], a[kEast], b[kEast], b[kSouth], b[kWest], a[kWest]};
         }
+        out << ", \"edges\": [";
+        for (std::size_t e = 0; e < edges.size(); ++e)
+            out << (e ? ", " : "") << (edges[e] == 0 ? std::string("0") : JsonString(BondName(edges[e])));
         out << "]";
         bool understood;
         const std::string color = SimulatorColor(tiles[t].color, understood);
@@ -217,8 +238,8 @@ void WriteStxgJson(const SimulatorExport& plan, std::ostream& out) {
     }
     out << "  \"xgrowargs\": {\"size\": " << field.size << ", \"seed\": "
         << JsonString(std::to_string(field.seedRow) + "," + std::to_string(field.seedColumn) + "," +
-                      std::to_string(plan.seedType + 1))
-        << ", \"T\": 2, \"Gse\": 8, \"Gmc\": 17}\n}\n";
+                      std::to_string(seedEntry))
+        << ", \"T\": " << plan.temperature << ", \"Gse\": 8, \"Gmc\": 17}\n}\n";
 }
 
 }  // namespace vantrel::tiles

@@ -78,3 +78,66 @@ TEST(ReaderCorpus, RepeatedNamesKeepTheirSuffixInEveryExport) {
     }
     EXPECT_NE(ReadWholeFile(dir / "x.tds").find("TILENAME Corner#2\n"), std::string::npos);
 }
+
+namespace {
+
+// The positions of a positions file relative to its first line, the seed, sorted.
+std::vector<std::pair<long long, long long>> RelativePlaces(const std::string& text) {
+    std::vector<std::pair<long long, long long>> places;
+    long long x0 = 0, y0 = 0;
+    for (const std::string& line : Lines(text)) {
+        std::istringstream in(line);
+        long long x = 0, y = 0;
+        in >> x >> y;
+        if (places.empty()) x0 = x, y0 = y;
+        places.emplace_back(x - x0, y - y0);
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+}  // namespace
+
+// Every corpus file written in every format that holds it (all but .tds for glue interactions and
+// double tiles) and read back grows the same assembly around its seed.
+TEST(ReaderCorpus, EveryFileRoundTripsThroughEveryFormat) {
+    const std::set<std::string> tilesets = {".tiles", ".yaml", ".json"};
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+        const std::filesystem::path path = entry.path();
+        if (!tilesets.count(path.extension().string())) continue;
+        SCOPED_TRACE(path.filename().string());
+        TempDir dir;
+        const CliRun original =
+            RunCli({"simulate", path.string(), "--box", "4", "--positions", dir / "grown.txt"});
+        ASSERT_NE(original.status, 2) << original.err;
+        const auto expected = RelativePlaces(ReadWholeFile(dir / "grown.txt"));
+        // A .tds file holds no temperature: the export says so, and it is given when grown.
+        const std::size_t at = original.out.find("Temperature: ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string temperature = original.out.substr(at + 13, original.out.find('\n', at) - at - 13);
+        for (const char* format : {"x.tiles", "x.yaml", "x.json", "x.tds"}) {
+            SCOPED_TRACE(format);
+            const CliRun written = RunCli({"export", path.string(), "-o", dir / format});
+            if (written.status != 0) {
+                // Only a .tds file may refuse, and only what it cannot hold.
+                EXPECT_EQ(std::string(format), "x.tds");
+                EXPECT_NE(written.err.find("which a .tds file cannot hold"), std::string::npos)
+                    << written.err;
+                continue;
+            }
+            const bool tds = std::string(format) == "x.tds";
+            if (tds && temperature != "2") {
+                EXPECT_NE(
+                    written.out.find("Warning: the tileset's temperature " + temperature + " is not kept"),
+                    std::string::npos)
+                    << written.out;
+            }
+            std::vector<std::string> args = {"simulate", dir / format,  "--box",
+                                             "4",        "--positions", dir / "again.txt"};
+            if (tds) args.insert(args.end(), {"--temperature", temperature});
+            const CliRun grown = RunCli(args);
+            ASSERT_NE(grown.status, 2) << grown.err;
+            EXPECT_EQ(RelativePlaces(ReadWholeFile(dir / "again.txt")), expected);
+        }
+    }
+}
