@@ -196,12 +196,12 @@ void WriteStxgJson(const SimulatorExport& plan, std::ostream& out) {
     std::vector<const DoubleTile*> doubleOf(tiles.size(), nullptr);
     if (plan.rules)
         for (const DoubleTile& d : plan.rules->doubles) doubleOf[d.first] = doubleOf[d.second] = &d;
-    long long seedEntry = 0;
-    for (std::size_t t = 0, entry = 0; t < tiles.size(); ++t) {
+    long long seedEntry = 0, entry = 0;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
         const DoubleTile* unit = doubleOf[t];
         if (unit && static_cast<std::size_t>(unit->second) == t) continue;
         if (static_cast<int>(t) == plan.seedType || (unit && unit->second == plan.seedType))
-            seedEntry = static_cast<long long>(entry + 1);
+            seedEntry = entry + 1;
         out << (entry++ ? ",\n" : "\n") << "    {\"name\": " << JsonString(names[t]) << ", \"vantrel_name\": "
             << JsonString(unit ? WrittenName(tiles[unit->first]) + " + " + WrittenName(tiles[unit->second])
                                : WrittenName(tiles[t]));

@@ -42,7 +42,7 @@ TEST(ReaderCorpus, EveryFileGrowsItsExpectedPositionsWithItsNotes) {
     const std::set<std::string> tilesets = {".tiles", ".yaml", ".json"};
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-        const std::filesystem::path path = entry.path();
+        const std::filesystem::path& path = entry.path();
         if (!tilesets.count(path.extension().string())) continue;
         ++files;
         SCOPED_TRACE(path.filename().string());
@@ -103,7 +103,7 @@ std::vector<std::pair<long long, long long>> RelativePlaces(const std::string& t
 TEST(ReaderCorpus, EveryFileRoundTripsThroughEveryFormat) {
     const std::set<std::string> tilesets = {".tiles", ".yaml", ".json"};
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
-        const std::filesystem::path path = entry.path();
+        const std::filesystem::path& path = entry.path();
         if (!tilesets.count(path.extension().string())) continue;
         SCOPED_TRACE(path.filename().string());
         TempDir dir;

@@ -426,6 +426,7 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
 
     const std::string bonds = "bonds:\n  - {name: a, strength: 2}\n";
     const std::string oneTile = "tiles:\n  - {edges: [0, 0, 0, 0]}\n";
+    const char withNul[] = "tiles:\n  - {name: a\0b, edges: [0, 0, 0, 0]}\n";
     std::string deep = "tiles: ";
     for (int i = 0; i < 5000; ++i) deep += "[";
     const std::vector<Case> stxg = {
@@ -479,7 +480,7 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
          "2: tile 1 gives the key 'edges' a second time"},
         {"two documents", oneTile + "---\n" + oneTile,
          "3: a second YAML document begins here; an stxg tileset is one document"},
-        {"NUL byte", std::string("tiles:\n  - {name: a\0b, edges: [0, 0, 0, 0]}\n", 45),
+        {"NUL byte", std::string(withNul, sizeof withNul - 1),
          "2: the line holds a NUL byte; a tileset file is text.\n"},
         {"deep nesting", deep, "1: the YAML nests deeper than"},
         {"a text the YAML library would read as endless documents", ", ",
