@@ -36,6 +36,7 @@ bool ReadTilesetOfAnyKind(const std::string& path, LoadedTileset& read, MessageS
     read.seeds = std::move(foreign.seeds);
     read.temperature = foreign.temperature;
     read.notes = std::move(foreign.notes);
+    read.concentrations = std::move(foreign.concentrations);
     read.rules = std::move(foreign.rules);
     return true;
 }

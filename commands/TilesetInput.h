@@ -25,6 +25,9 @@ struct LoadedTileset {
     // What the reading says beside the tiles, whole sentences: parameters of the file that are
     // not used, a seed moved as the format moves it, tile names kept apart (KeepNamesApart).
     std::vector<std::string> notes;
+    // The relative concentration of each tile type from an xgrow or stxg file; empty (all 1)
+    // for a .tds file.
+    std::vector<double> concentrations;
 };
 
 // Writes each of loaded's notes as a line "<path>: note: <note>" to out.

@@ -89,6 +89,7 @@ public:
         result.temperature = temperature;
         result.rules = std::move(rules);
         result.notes = std::move(notes);
+        result.concentrations = std::move(concentrations);
     }
 
     // The most entries the file's lists may hold together: each entry is spelt out in the text
@@ -192,6 +193,13 @@ private:
             const YAML::Node colorNode = tile["color"];
             if (colorNode.IsDefined() && !colorNode.IsNull())
                 color = TileColorOf(ScalarOf(colorNode, which + " color"));
+            double concentration = 1.0;
+            const YAML::Node stoic = tile["stoic"];
+            if (stoic.IsDefined() && !stoic.IsNull()) {
+                const std::string text = ScalarOf(stoic, which + " stoic");
+                const std::string why = ParseConcentration(text, concentration);
+                if (!why.empty()) Fail(stoic, which + ": the stoic " + Quote(text) + " is " + why);
+            }
             typeOfTile.push_back(static_cast<int>(edges.size()));
             if (shape == Shape::Single) {
                 edges.push_back({edge[0], edge[1], edge[2], edge[3]});
@@ -206,6 +214,7 @@ private:
             }
             names.push_back(name);
             colors.push_back(color);
+            concentrations.push_back(concentration);
             if (shape != Shape::Single) {
                 DoubleTile unit;
                 unit.first = static_cast<int>(edges.size()) - 2;
@@ -214,6 +223,7 @@ private:
                 rules.doubles.push_back(unit);
                 names.push_back(name + ".2");
                 colors.push_back(color);
+                concentrations.push_back(concentration);
             }
         }
     }
@@ -400,6 +410,7 @@ private:
     std::vector<std::array<int, 4>> edges;
     std::vector<std::string> names;
     std::vector<TileColor> colors;
+    std::vector<double> concentrations;
     std::vector<SeedTile> seeds;
     std::set<std::pair<long long, long long>> places;
     Strength temperature;

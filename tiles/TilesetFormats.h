@@ -78,6 +78,9 @@ struct ForeignTileset {
     std::vector<std::string> notes;  // what was read but not used, or read as the format
                                      // reads it against what the text seems to say: whole
                                      // sentences, for the reports
+    // The relative concentration of each tile type (xgrow's "[c]", stxg's "stoic"), 1 where the
+    // file gives none.
+    std::vector<double> concentrations;
 };
 
 // Why tiles cannot be written to any format, "" when they can: the first side with a negative
@@ -109,8 +112,9 @@ std::string KeepNamesApart(Tileset& tiles, std::vector<SeedTile>& seeds);
 // y = SIZE - 1 - ROW (xgrow's rows grow southward from the field's north edge, Vantrel's y
 // northward), ROW and COL first halved while outside the field as xgrow does; without it the
 // first "addflakes=ROW,COL,TILE:..." is the seed, and without both xgrow's default, tile 1 at
-// row 250, column 250. "T=" is the temperature. Other parameters (Gse, Gmc, ...), lone-word
-// flags and the "[c]" concentrations are for xgrow's kinetic model or display and are skipped;
+// row 250, column 250. "T=" is the temperature. The "[c]" decoration is the tile's relative
+// concentration (a number of at least 0), for the kinetic model. Other parameters (Gse, Gmc,
+// ...) and lone-word flags are for xgrow's kinetic model or display and are skipped;
 // each kind is said in a note of result, as is every place where xgrow's reading moves or adds
 // something. On an error writes one line "<name>:<line>: <what is wrong>." to out and returns
 // false, result untouched. Memory: the room of what the file holds, whatever counts it
@@ -125,7 +129,7 @@ bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::Messa
 // for xgrow); "bonds" with each bond's "name" and "strength" (1 when not given, and for a bond
 // that is not listed); "glues" [a, b, strength] as xgrow's g lines; "xgrowargs" with "seed"
 // ("ROW,COL,TILE", [ROW, COL, TILE] or [[ROW, COL, TILE]], placed as xgrow's with "size"), and
-// "T" (or "threshold"). "stoic" and other keys are skipped. Errors as for xgrow, with the line of
+// "T" (or "threshold"); a tile's "stoic" is its relative concentration. Other keys are skipped. Errors as for xgrow, with the line of
 // the YAML node at fault.
 bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
                   model::MessageSink& out);

@@ -128,6 +128,7 @@ public:
         result.temperature = temperature;
         result.rules = std::move(rules);
         result.notes = std::move(notes);
+        result.concentrations = std::move(concentrations);
         return true;
     }
 
@@ -358,6 +359,7 @@ private:
 
         TileColor color;
         std::string tileName;
+        double concentration = 1.0;
         bool seen[3] = {false, false, false};
         for (;;) {
             code = SkipBlanks(code);
@@ -375,7 +377,12 @@ private:
                              which + ": it has a second \"" + std::string(1, opens[kind]) + "\" decoration.");
             seen[kind] = true;
             const std::string_view inside = Trim(code.substr(1, end - 1));
-            if (kind == 0) ++concentrations;
+            if (kind == 0) {
+                const std::string why = ParseConcentration(inside, concentration);
+                if (!why.empty())
+                    return Error(lineNumber,
+                                 which + ": the concentration " + Quote(inside) + " is " + why + ".");
+            }
             if (kind == 1) color = TileColorOf(inside);
             if (kind == 2) tileName = std::string(inside);
             code.remove_prefix(end + 1);
@@ -393,6 +400,7 @@ private:
         edges.push_back(glue);
         names.push_back(std::move(tileName));
         colors.push_back(std::move(color));
+        concentrations.push_back(concentration);
         if (!code.empty() && code.front() == '%') code = std::string_view();
         return true;
     }
@@ -683,10 +691,6 @@ private:
         if (!flags.empty())
             notes.push_back("The flags " + ListInWords(flags) +
                             " are skipped: Vantrel grows in the unbounded plane and does not model them.");
-        if (concentrations > 0)
-            notes.push_back("The concentrations \"[c]\" of " + std::to_string(concentrations) +
-                            (concentrations == 1 ? " tile" : " tiles") +
-                            " are for xgrow's kinetic model; the abstract model does not use them.");
     }
 
     const std::string& name;
@@ -707,7 +711,7 @@ private:
     std::vector<std::array<int, 4>> edges;
     std::vector<std::string> names;
     std::vector<TileColor> colors;
-    long long concentrations = 0;
+    std::vector<double> concentrations;
     bool tilesRead = false, strengthsRead = false;
     std::array<long long, 3> seed{};
     long long seedLine = 0;

@@ -47,3 +47,16 @@ TEST(ExportFileChoice, TheDialogListsTheFormatsWithAWriter) {
     EXPECT_EQ(ExportDialogWildcard(),
               "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml|stxg JSON (*.json)|*.json");
 }
+
+TEST(ExportFileChoice, SuggestedNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/carpet.pts", "carpet-stage-3.png"},
+        {"carpet.pts", "carpet-stage-3.png"},
+        {"my.shape.pts", "my.shape-stage-3.png"},
+        {".hidden", ".hidden-stage-3.png"},
+        {"", "drawing-stage-3.png"},
+        {"the drawing", "drawing-stage-3.png"},
+        {"/tmp/dir/", "drawing-stage-3.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SuggestedFileName(c.first, "stage-3", "png"), c.second) << c.first;
+}
