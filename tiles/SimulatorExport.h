@@ -4,6 +4,7 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Messages.h"
@@ -68,6 +69,12 @@ std::string SimulatorColor(const std::string& tileColor, bool& understood);
 // The same for a tile's colour: numbers (the generator's colours) become "#rrggbb" straight away;
 // a colour read from a file goes by its text as above.
 std::string SimulatorColor(const TileColor& color, bool& understood);
+
+// True when text is valid UTF-8 (every YAML and JSON file must be; a .tds or xgrow file of
+// 8-bit text need not).
+bool IsValidUtf8(std::string_view text);
+// text with each byte that is not part of valid UTF-8 replaced by replacement, for a YAML comment.
+std::string ValidUtf8(std::string_view text, char replacement);
 
 // A name made of letters, digits and underscores that does not start with a digit: every run of
 // characters other than ASCII letters and digits becomes one underscore, none at the ends, "t" is put in

@@ -57,7 +57,8 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
     const SimulatorField& field = plan.field;
 
     YAML::Emitter yaml(out);
-    yaml << YAML::Comment("stxg tileset written by Vantrel from " + plan.source) << YAML::Newline;
+    yaml << YAML::Comment(ValidUtf8("stxg tileset written by Vantrel from " + plan.source, '?'))
+         << YAML::Newline;
     const std::string t = plan.temperature.ToString();
     yaml << YAML::Comment("Irreversible aTAM at temperature " + t + ": threshold mode with T=" + t +
                           ", Gse=8 and Gmc=17.")
@@ -77,7 +78,7 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
         yaml << YAML::Key << "name" << YAML::Value << BondName(static_cast<int>(n + 1));
         yaml << YAML::Key << "strength" << YAML::Value;
         EmitStrength(yaml, glues.glues[n].strength);
-        yaml << YAML::Comment(glues.glues[n].label);
+        yaml << YAML::Comment(ValidUtf8(glues.glues[n].label, '?'));
         yaml << YAML::EndMap;
     }
     yaml << YAML::EndSeq;
@@ -98,9 +99,10 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
             seedEntry = static_cast<long long>(entry);
         yaml << YAML::BeginMap;
         yaml << YAML::Key << "name" << YAML::Value << names[t]
-             << YAML::Comment(unit
-                                  ? WrittenName(tiles[unit->first]) + " + " + WrittenName(tiles[unit->second])
-                                  : WrittenName(tiles[t]));
+             << YAML::Comment(ValidUtf8(
+                    unit ? WrittenName(tiles[unit->first]) + " + " + WrittenName(tiles[unit->second])
+                         : WrittenName(tiles[t]),
+                    '?'));
         if (unit)
             yaml << YAML::Key << "shape" << YAML::Value << (unit->shape == DoubleShape::EastWest ? "H" : "V");
         yaml << YAML::Key << "edges" << YAML::Value << YAML::Flow << YAML::BeginSeq;
@@ -160,13 +162,18 @@ namespace {
 // text as a JSON string, in double quotes.
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
-    for (char c : text) {
+    const char* const digits = "0123456789abcdef";
+    // A byte that is not part of valid UTF-8 (a .tds or xgrow file's 8-bit text) is written as
+    // the character of its value, so that the JSON is valid. ValidUtf8 replaces such a byte in
+    // place, so the two texts differ exactly there.
+    const std::string valid = ValidUtf8(text, '?');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const unsigned char u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
-        } else if (u < 0x20) {
-            const char* const digits = "0123456789abcdef";
+        } else if (u < 0x20 || valid[i] != c) {
             quoted += "\\u00";
             quoted += digits[u >> 4];
             quoted += digits[u & 15];

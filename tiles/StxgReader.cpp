@@ -14,6 +14,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tiles/ForeignTilesetParts.h"
+#include "tiles/SimulatorExport.h"
 #include "tiles/TilesetFormats.h"
 
 using namespace vantrel::model;
@@ -48,6 +49,8 @@ std::string ScalarOf(const YAML::Node& node, const std::string& what) {
     if (!node.IsScalar()) Fail(node, what + ": expected a single value");
     const std::string value(Trim(node.Scalar()));
     if (HasControlCharacter(value)) Fail(node, what + ": a control character in " + Quote(value));
+    if (!IsValidUtf8(value))
+        Fail(node, what + ": " + Quote(ValidUtf8(value, '?')) + " is not UTF-8 text, which YAML is");
     return value;
 }
 

@@ -483,6 +483,8 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
         {"NUL byte", std::string(withNul, sizeof withNul - 1),
          "2: the line holds a NUL byte; a tileset file is text.\n"},
         {"deep nesting", deep, "1: the YAML nests deeper than"},
+        {"not UTF-8", "tiles:\n  - {name: \"a\xff\xfe\", edges: [0, 0, 0, 0]}\n",
+         "2: tile 1 name: 'a?\?' is not UTF-8 text, which YAML is.\n"},
         {"a text the YAML library would read as endless documents", ", ",
          "1: expected a mapping with \"tiles\" at the top of the file.\n"},
     };
@@ -528,6 +530,32 @@ TEST(TilesetFormats, NoExportWritesANegativeStrength) {
                   "a tileset file, so nothing was written\n");
         EXPECT_TRUE(dir.Entries().empty());
     }
+}
+
+// A .tds file's 8-bit names and labels (not UTF-8) still make YAML and JSON that read back.
+TEST(TilesetFormats, EightBitTextIsWrittenAsValidYamlAndJson) {
+    TempDir dir;
+    const std::string tds = dir / "latin.tds";
+    std::ofstream(tds) << "TILENAME caf\xe9"
+                          "\nEASTBIND 2\nEASTLABEL \xff\xfe\xcf"
+                          "0\nCREATE\n"
+                          "TILENAME b\nWESTBIND 2\nWESTLABEL \xff\xfe\xcf"
+                          "0\nCREATE\n";
+    std::ofstream(dir / "latin.tdp") << "caf\xe9"
+                                        " 0 0\n";
+    for (const char* output : {"x.yaml", "x.json"}) {
+        SCOPED_TRACE(output);
+        ASSERT_EQ(RunCli({"export", tds, "-o", dir / output}).status, 0);
+        const std::string written = ReadWholeFile(dir / output);
+        EXPECT_TRUE(IsValidUtf8(written));
+        EXPECT_EQ(written.find('\0'), std::string::npos);
+        LoadedTileset read;
+        CollectingSink out;
+        ASSERT_TRUE(LoadTilesetFiles(dir / output, "", read, out)) << out.Text();
+        ASSERT_EQ(read.tiles.size(), 2u);
+        EXPECT_EQ(read.tiles[0].sides[kEast].label, read.tiles[1].sides[kWest].label);
+    }
+    EXPECT_NE(ReadWholeFile(dir / "x.json").find("\"vantrel_name\": \"caf\\u00e9\""), std::string::npos);
 }
 
 TEST(TilesetFormats, ExportWritesNothingWhenTheTilesetCannotBeRead) {
