@@ -642,7 +642,13 @@ void Simulator::PlaceDouble(int32_t x, int32_t y, uint32_t index, int type, int 
     cell = CellLayout<Cell>::TileCell(type, inputs);
     cellAcross = CellLayout<Cell>::TileCell(other, inputsAcross);
     Unmark(qIndex, ChunkGrid::Offset(qx, qy));
-    placed += 2;
+    // The halves count as two tiles placed one after the other, the first half first.
+    ++placed;
+    if (options.recordOrder) RecordOrder(index, ChunkGrid::Offset(x, y));
+    ++placed;
+    if (options.recordOrder) RecordOrder(qIndex, ChunkGrid::Offset(qx, qy));
+    lastX = qx;
+    lastY = qy;
     Extend(x, y);
     Extend(qx, qy);
     // The unit's bond is weighed as one: only the mismatches of each half are looked for.
@@ -1207,7 +1213,7 @@ SiteBox Simulator::BoundingBox() const {
 
 std::size_t Simulator::MemoryBytes() const {
     return grid.MemoryBytes() + frontier.capacity() * sizeof(uint64_t) + marks.capacity() * sizeof(uint64_t) +
-           chunkInBounds.capacity() + OrderBytes();
+           chunkInBounds.capacity() + OrderBytes() + competitionTypes * sizeof(int32_t);
 }
 
 std::size_t Simulator::OrderBytes() const {

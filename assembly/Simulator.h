@@ -35,7 +35,10 @@ namespace vantrel::assembly {
 // A position joins it once, when a new neighbour first makes an attachment possible (attaching
 // only ever adds bonds, so a position once attachable stays so). When a position is filled,
 // every tile type that can attach there at that moment is looked up; when there are several, the
-// position is reported as a competition and the order decides which of them is placed.
+// position is reported as a competition and the order decides which of them is placed. The
+// lookup is remembered by the faces around the site, the list of competitors too, so that a run
+// takes time in proportion to its tiles and to the tile types that can attach at each kind of
+// site, however many of them compete.
 //
 // Orders:
 // - Fifo: positions are filled in the order they became attachable (breadth first). The

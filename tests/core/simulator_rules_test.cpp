@@ -194,6 +194,12 @@ TEST(SimulatorRules, DoubleTilesAttachAsOneUnitInEveryTurn) {
             EXPECT_EQ(sim.Problems().Count(ProblemKind::GlueFacingNoGlue), 0);
         }
     }
+    // The halves are placed one after the other, the first half (T) first.
+    SimulationOptions ordered;
+    ordered.recordOrder = true;
+    auto numbered = Grow(DoubleTiles(), "SEED", ordered, true, {{}, {{2, 3, DoubleShape::NorthSouth}}});
+    EXPECT_EQ(numbered->simulator.AttachmentNumberAt(1, 0), numbered->simulator.AttachmentNumberAt(1, 1) + 1);
+    EXPECT_GT(numbered->simulator.AttachmentNumberAt(2, 0), numbered->simulator.AttachmentNumberAt(1, 0));
     // Without the double tile, T and B are lone tiles: B attaches alone? No: it binds with 1.
     auto loose = Grow(DoubleTiles(), "SEED");
     EXPECT_EQ(PositionsOf(*loose), (Positions{{{0, 0}, "SEED"}, {{0, 1}, "C"}}));
