@@ -28,7 +28,8 @@ namespace vantrel::assembly {
 // can attach there; the ways to fill it are ordered by the tile type that would lie at the
 // position (then by the side its other half lies on), FIFO order placing the first and random
 // order drawing one as below. A queued position a double tile has since filled is dropped when
-// taken, and one whose double tile has lost its room goes back to empty. The checks made as tiles
+// taken, and one whose double tile has lost its room goes back to empty. A double tile that would
+// reach outside the bounds is not counted among the positions attachable outside them. The checks made as tiles
 // are placed look for the mismatches of each half; the input-strength and local determinism tests
 // leave double tiles out (their bond is the unit's).
 //
