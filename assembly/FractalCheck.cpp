@@ -94,6 +94,7 @@ public:
         }
         return lastIndex;
     }
+
 private:
     const ChunkGrid& grid;
     int32_t lastX = 0, lastY = 0;

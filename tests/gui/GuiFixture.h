@@ -230,8 +230,8 @@ protected:
     std::vector<ShownBox> fileRequests;  // text = message, caption = wildcard, style
     std::deque<wxString> filePaths;
     std::vector<wxString> suggestedNames;  // the names the save dialogs suggested, in order
-    std::deque<int> fileTypes;           // the item chosen in a dialog's type list
-    std::vector<ShownBox> textRequests;  // text = prompt|initial, caption
+    std::deque<int> fileTypes;             // the item chosen in a dialog's type list
+    std::vector<ShownBox> textRequests;    // text = prompt|initial, caption
     std::deque<wxString> textAnswers;
 };
 

@@ -587,7 +587,7 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
 }
 
 // Where the end-to-end script tests/e2e/assembly_flow.sh clicks in the assembly window: its
-// "Stop at tiles:" field, in view. With VANTREL_LAYOUT_FILE set the position, relative to the
+// "Stop at tiles:" field (a white point of it), in view. With VANTREL_LAYOUT_FILE set the position, relative to the
 // window's top-left corner, is written there.
 TEST_F(AssemblyTest, EndToEndLayout) {
     Draw(kSierpinskiL);
@@ -597,8 +597,9 @@ TEST_F(AssemblyTest, EndToEndLayout) {
     Pump(2);
     wxTextCtrl* field = TilesField();
     const wxSize size = field->GetClientSize();
+    // Near the right end, past the digits of the field's bound: the field's own white.
     const wxPoint centre =
-        field->ClientToScreen(wxPoint(size.x / 2, size.y / 2)) - Window()->GetScreenPosition();
+        field->ClientToScreen(wxPoint(size.x - 8, size.y / 2)) - Window()->GetScreenPosition();
     EXPECT_TRUE(field->IsShownOnScreen());
     EXPECT_TRUE(wxRect(Window()->GetSize()).Contains(centre));
     const char* out = std::getenv("VANTREL_LAYOUT_FILE");
