@@ -173,7 +173,8 @@ public:
     // Makes at most attachments attachments; returns how many it made. Stops early when nothing
     // can attach, the tile limit is reached or the comparison found a difference. A double tile
     // counts as two attachments and may take a batch one over attachments (never over the tile
-    // limit).
+    // limit); a batch may also make none and leave the run finished, when the last queued
+    // positions were those of double tiles that have lost their room.
     long long Run(long long attachments);
     // True when Run can make no further attachment.
     bool Finished() const;

@@ -224,6 +224,12 @@ TEST(SimulatorRules, DoubleTilesNeedRoomAndCompeteWithLoneTiles) {
     EXPECT_EQ(raced->At(1, 1), "T");
     ASSERT_EQ(raced->simulator.Problems().Count(ProblemKind::Competition), 1);
     EXPECT_EQ(raced->simulator.Problems().First(ProblemKind::Competition)[0].value, 2);
+    // A half seeded alone binds nothing through its inner side: K, whose north glue is T's inner
+    // j, stays away from below it.
+    Tileset inner = DoubleTiles();
+    inner.push_back(MakeTile("K", {"j:2", "", "", ""}));
+    auto lone = Grow(inner, "T", SimulationOptions(), true, {{}, {{2, 3, DoubleShape::NorthSouth}}});
+    EXPECT_EQ(PositionsOf(*lone), (Positions{{{0, 0}, "T"}}));
     // The tile limit leaves no room for the second half: the unit waits, one tile short.
     SimulationOptions three;
     three.maxTiles = 3;
