@@ -70,9 +70,10 @@ class wxNotebook;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
-    wxString name;         // the shape or tileset file's name, or "the drawing"
-    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
-    std::string seedFile;  // a tileset file's seed file
+    wxString name;                       // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;                   // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;                // a tileset file's seed file
+    vantrel::tiles::TilesetRules rules;  // a tileset file's glue interactions and double tiles
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
@@ -240,10 +241,8 @@ private:
     // The run is over: pause, run the checks, print the report, list the problems.
     void StopRun();
     void FillProblemList();
-    // Forgets the differences of the last fractal check and hides their legend.
+    // Forgets the differences of the last fractal check, and their entries in the legend.
     void ClearFractalDifferences();
-    // The legend of the difference marks, hidden until a check fails.
-    wxWindow* MakeDifferenceLegend(wxWindow* parent);
     void UpdateStatus();
     // The inspector's text for the position shown, again (the tiles placed change as it grows).
     void UpdateInspector();

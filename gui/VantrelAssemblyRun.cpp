@@ -49,7 +49,7 @@ void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled, messages)) return false;
+    if (!CompileTileTypes(tiles, newSource.rules, compiled, messages)) return false;
     timer.Stop();
     StopWorker();
     playing = false;
@@ -466,6 +466,7 @@ void VantrelAssemblyFrame::StopRun() {
     messages.Message("\n" + text);
     ShowVerdict(VerdictOfReport(report));
     FillProblemList();
+    if (!fractalDifferences.empty()) FillLegend();
     UpdateInspector();
     FillTypeList();
     UpdateStatus();

@@ -10,6 +10,7 @@
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelTypeList.h"
+#include "pictures/FractalMarks.h"
 
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
@@ -96,6 +97,14 @@ void VantrelAssemblyFrame::FillLegend() {
             sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
                        wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
         }
+        // The marks of a failed fractal check, drawn over every colouring.
+        if (!fractalDifferences.empty())
+            for (const LegendEntry& entry : FractalDifferenceLegend()) {
+                sizer->Add(new wxStaticBitmap(legendPanel, wxID_ANY, Swatch(entry)), 0,
+                           wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+                sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
+                           wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+            }
     }
     legendPanel->GetParent()->Layout();
 }

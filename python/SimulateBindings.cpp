@@ -81,12 +81,10 @@ bool IsPathArg(py::handle what) {
 
 bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
 
-std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
-                                       const std::string& order, py::handle randomSeed, py::handle stages,
-                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
-                                       py::handle compareOrders, py::handle progressArg,
-                                       py::handle shapeArg) {
-    ProgressCallback progress(progressArg);
+// The run's options from simulate's arguments, each refused as vantrel-cli refuses it.
+SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, const std::string& order,
+                          py::handle randomSeed, py::handle stages, py::handle temperature,
+                          py::handle compareOrders) {
     SimulateRequest request;
     if (order == "fifo")
         request.options.order = GrowthOrder::Fifo;
@@ -108,25 +106,43 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     else if (py::isinstance<PyTileset>(what) && what.cast<const PyTileset&>().temperature > 0)
         request.options.temperature = what.cast<const PyTileset&>().temperature;
     request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
+    return request;
+}
 
-    // What to grow: a Tileset, a .tds file with its seed file, or a shape.
+// What simulate grows: a tileset's tiles and seeds (from a Tileset or a .tds file), with the
+// shape it is checked against when shape= is given; or a shape, whose tileset is generated
+// without the GIL (Load below).
+struct WhatToGrow {
     SimulationInput input;
     SimulationReport report;
-    PointSet points;
+    PointSet points;  // the shape grown, when fromShape
     bool fromShape = false;
     int quadrant = -1;
-    PointSet checkPoints;
-    std::string checkName;
+    PointSet checkPoints;   // the shape= a tileset is checked against
+    std::string checkName;  // its name in the report; "" for no check
     int checkQuadrant = -1;
+
+    // The shape's tileset generated, or the check's fractal prepared. Run without the GIL.
+    CommandResult Load(MessageSink& messages) {
+        if (fromShape) return LoadShapeInput(points, quadrant, report, input, messages);
+        if (!checkName.empty())
+            return LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
+        return CommandResult::Success();
+    }
+};
+
+WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, py::handle seedPath,
+                   py::handle shapeArg) {
+    WhatToGrow grow;
     if (py::isinstance<PyTileset>(what) || IsTdsPath(what)) {
         if (shapeArg.is_none() && (!stages.is_none() || !quadrantArg.is_none()))
             throw py::value_error(
                 "stages and quadrant apply to a shape, or to a tileset checked against shape=");
         if (!shapeArg.is_none()) {
             const PyShape shape = ShapeArg(shapeArg);
-            checkPoints = shape.points;
-            checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
-            checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
+            grow.checkPoints = shape.points;
+            grow.checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.checkPoints));
+            grow.checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
         }
         PyTileset read;
         const PyTileset* tileset = nullptr;
@@ -136,25 +152,36 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             tileset = &what.cast<const PyTileset&>();
         } else {
             read = ReadTilesetArgs(what, seedPath);
-            report.input = read.files[0];
-            report.seedFile = read.files[1];
+            grow.report.input = read.files[0];
+            grow.report.seedFile = read.files[1];
             tileset = &read;
         }
-        input.tiles = tileset->tiles;
-        for (const SeedTile& s : tileset->seeds) input.seeds.push_back({s.type, s.x, s.y});
-    } else {
-        if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
-        if (!shapeArg.is_none())
-            throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
-        const PyShape shape = ShapeArg(what);
-        points = shape.points;
-        quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
-        fromShape = true;
-        // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
-        report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+        grow.input.tiles = tileset->tiles;
+        for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
+        return grow;
     }
+    if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
+    if (!shapeArg.is_none())
+        throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
+    const PyShape shape = ShapeArg(what);
+    grow.points = shape.points;
+    grow.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.points));
+    grow.fromShape = true;
+    // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
+    grow.report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+    return grow;
+}
 
-    auto result = std::make_unique<PySimulation>();
+std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
+                                       const std::string& order, py::handle randomSeed, py::handle stages,
+                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
+                                       py::handle compareOrders, py::handle progressArg,
+                                       py::handle shapeArg) {
+    ProgressCallback progress(progressArg);
+    SimulateRequest request =
+        RequestOf(what, maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
+    WhatToGrow grow = InputOf(what, stages, quadrantArg, seedPath, shapeArg);
+
     auto run = std::make_shared<SimulationRun>();
     InterruptCheck interrupt;
     const Simulator& grown = run->simulator;
@@ -164,23 +191,23 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     };
     CommandResult outcome;
     CollectingSink messages;
+    SimulationReport& report = grow.report;
     {
         py::gil_scoped_release release;
-        if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
-        if (!checkName.empty())
-            outcome = LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
-        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
+        outcome = grow.Load(messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, grow.input, report, *run, messages);
     }
     if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
     std::vector<std::string> lines = SplitLines(messages.Text());
     if (!outcome.Ok() && report.tilesPlaced == 0) {
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
-        if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+        if ((grow.fromShape || !grow.checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
             RaiseInvalidFractal(reason, lines, outcome.code);
         RaiseCommandValueError(reason, outcome.code);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
+    auto result = std::make_unique<PySimulation>();
     result->json = ReportJson(report);
     result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
@@ -414,7 +441,10 @@ py::dict Compare(const PySimulation& s, const PySimulation& other) {
     return result;
 }
 
-void BindSimulate(py::module_& module) {
+namespace {
+
+// Simulation: the report, the assembly as arrays and pictures.
+void BindSimulationClass(py::module_& module) {
     py::class_<PySimulation>(module, "Simulation", R"doc(
 One run of the aTAM simulator: its report and the assembly it grew.
 
@@ -497,7 +527,10 @@ lowest, each from the west. ValueError for an unpickled run.
             return "<vantrel.Simulation: " + std::to_string(placed) + " tiles placed, exit status " +
                    std::to_string(s.exitStatus) + ">";
         });
+}
 
+// simulate itself.
+void BindSimulateFunction(py::module_& module) {
     module.def(
         "simulate", &Simulate, py::arg("tileset_or_shape"), py::arg("max_tiles") = py::none(),
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
@@ -538,6 +571,13 @@ the tiles placed and the run's tile limit, and once more when growth ends
 with (tiles placed, tiles placed); an exception it raises stops the run and
 passes on. A shape held in memory is named by its repr in the report.
 )doc");
+}
+
+}  // namespace
+
+void BindSimulate(py::module_& module) {
+    BindSimulationClass(module);
+    BindSimulateFunction(module);
 }
 
 }  // namespace vantrel::python

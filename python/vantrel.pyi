@@ -12,8 +12,8 @@ __version__: str
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 Point = Tuple[int, int]
 Glue = Tuple[Optional[str], int]
-# A side as TileType() takes it: None for no glue, else (label, strength); a strength is a whole
-# number, given as an int or a float such as 2.0.
+# A side as TileType() takes it: None for no glue, else (label, strength); a strength is an int
+# or a float of at most six decimal places, held exactly.
 Side = Optional[Tuple[str, Union[int, float]]]
 Progress = Callable[[int, int], object]
 # A table: a pandas DataFrame when pandas is installed, otherwise a list of one dict per row.
