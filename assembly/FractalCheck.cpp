@@ -83,7 +83,7 @@ namespace {
 // shared table, with the last one found kept here rather than in the grid.
 class GridReader {
 public:
-    explicit GridReader(const Simulator& simulator) : simulator(simulator), grid(simulator.Grid()) {}
+    explicit GridReader(const Simulator& simulator) : grid(simulator.Grid()) {}
 
     uint32_t Find(int32_t cx, int32_t cy) {
         if (cx != lastX || cy != lastY || !found) {
@@ -94,22 +94,9 @@ public:
         }
         return lastIndex;
     }
-    // The tile type at (x, y), positions of the seed file; -1 for none.
-    int TileAt(long long x, long long y) {
-        const long long reach = 1LL << 30;  // no tile lies farther from the origin
-        const long long rx = x - simulator.OriginX(), ry = y - simulator.OriginY();
-        if (rx < -reach || rx > reach || ry < -reach || ry > reach) return -1;
-        const int32_t ix = static_cast<int32_t>(rx), iy = static_cast<int32_t>(ry);
-        const uint32_t index = Find(ix >> ChunkGrid::kChunkBits, iy >> ChunkGrid::kChunkBits);
-        return index == ChunkGrid::kNoChunk
-                   ? -1
-                   : simulator.TileOfCell(grid.CellAt(index, ChunkGrid::Offset(ix, iy)));
-    }
-
-    const Simulator& simulator;
-    const ChunkGrid& grid;
 
 private:
+    const ChunkGrid& grid;
     int32_t lastX = 0, lastY = 0;
     uint32_t lastIndex = ChunkGrid::kNoChunk;
     bool found = false;

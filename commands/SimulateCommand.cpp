@@ -64,6 +64,7 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     report.seedFile = loaded.seedFile;
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
+    input.concentrations = std::move(loaded.concentrations);
     input.rules = std::move(loaded.rules);
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
@@ -97,9 +98,12 @@ SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     return box;
 }
 
+}  // namespace
+
 // Sets the bounds, the tile limit and (from a shape) the stage.
-CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput& input,
-                           SimulationOptions& options, SimulationReport& report, ErrorNotingSink& out) {
+CommandResult ChooseRunBounds(const SimulateRequest& request, const SimulationInput& input,
+                              SimulationOptions& options, SimulationReport& report, MessageSink& messages) {
+    ErrorNotingSink out(messages);
     const SeedPlacement& first = input.seeds[0];
     if (request.boxRadius >= 0) {
         const long long r = std::min(request.boxRadius, kMaxBoxRadius);
@@ -129,6 +133,8 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     }
     return CommandResult::Success();
 }
+
+namespace {
 
 // box moved by (dx, dy), each bound kept within the range of long long.
 SiteBox Shifted(const SiteBox& box, long long dx, long long dy) {
@@ -179,11 +185,8 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
 
 CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
                                  ErrorNotingSink& out) {
-    report.input = request.input;
     SimulationInput input;
-    const CommandResult loaded = IsTilesetFileName(request.input)
-                                     ? LoadTileset(request, report, input, out)
-                                     : GenerateShapeInput(request, report, input, out);
+    const CommandResult loaded = LoadSimulationInput(request, report, input, out);
     if (!loaded.Ok()) return loaded;
 
     SimulationRun run;
@@ -191,6 +194,14 @@ CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationRepor
 }
 
 }  // namespace
+
+CommandResult LoadSimulationInput(const SimulateRequest& request, SimulationReport& report,
+                                  SimulationInput& input, MessageSink& messages) {
+    ErrorNotingSink out(messages);
+    report.input = request.input;
+    return IsTilesetFileName(request.input) ? LoadTileset(request, report, input, out)
+                                            : GenerateShapeInput(request, report, input, out);
+}
 
 CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
                              SimulationInput& input, MessageSink& out) {
@@ -223,7 +234,12 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     generator::DefinitionFault fault = generator::DefinitionFault::None;
     if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
-        const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
+        // A legal drawing whose tileset would pass the cap is refused for that, not as illegal.
+        const std::string line = fault == generator::DefinitionFault::TooManyTileTypes
+                                     ? "The shape '" + shapeName +
+                                           "' needs more tile types than can be generated (at most " +
+                                           std::to_string(generator::kMaxTileTypes) + ")."
+                                     : "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
         return CommandResult::Failure(CommandResult::Kind::Invalid, line,
                                       generator::DefinitionFaultCode(fault));
@@ -288,9 +304,30 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     // The tileset to compare with, read before the long run so that a bad file stops it early.
     LoadedTileset other;
     TileTypes otherTypes;
+    if (!request.comparePath.empty() && !IsTilesetFileName(request.comparePath)) {
+        // A shape: its generated tileset, grown from SEED as simulate grows a shape's.
+        if (!request.compareSeedPath.empty())
+            return Fail(
+                out, "--compare-seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).");
+        PointSet points;
+        int drawnIn = 0;
+        if (!LoadShape(request.comparePath, points, drawnIn, out))
+            return Fail(out, ReadFailureMessage(request.comparePath));
+        CollectingSink kept;
+        PreparedTileset prepared;
+        const GenerationReport generated = PrepareTileset(points, drawnIn, prepared, kept);
+        if (!generated.result.Ok()) {
+            kept.ForwardTo(out);
+            return Fail(out, "The shape '" + request.comparePath + "' to compare with has no tileset.",
+                        CommandResult::Kind::Invalid);
+        }
+        other.tiles = std::move(prepared.tiles);
+        other.seeds.push_back({"SEED", prepared.seedX, prepared.seedY, prepared.seedType});
+    } else if (!request.comparePath.empty() &&
+               !LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out)) {
+        return FailedAsSaid(out);
+    }
     if (!request.comparePath.empty()) {
-        if (!LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out))
-            return FailedAsSaid(out);
         if (other.seeds.empty())
             return Fail(out, "The tileset '" + request.comparePath + "' has no seed tile.");
         if (!CompileTileTypes(other.tiles, otherTypes, out)) return FailedAsSaid(out);
@@ -303,7 +340,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
-    const CommandResult bounded = ChooseBounds(request, input, options, report, out);
+    const CommandResult bounded = ChooseRunBounds(request, input, options, report, out);
     if (!bounded.Ok()) return bounded;
 
     std::unique_ptr<AtomicFile> events;
@@ -333,10 +370,10 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (report.differenceFound && events) events->Stream() << report.difference.text << '\n';
 
     if (!request.comparePath.empty()) {
-        // The other tileset grown within the same bounds and limit, at its own temperature
-        // unless one was given.
-        // Laid on the main run at its first seed tile: a tileset and its export, which places the
-        // seed elsewhere, compare as the same.
+        // The other tileset grown within the same bounds and limit (both assemblies are held at
+        // once), at its own temperature unless one was given, and laid on the main run at its
+        // first seed tile: a tileset and its export, which places the seed elsewhere, compare as
+        // the same.
         SimulationOptions grownAs = options;
         grownAs.checks = false;
         const long long dx = input.seeds[0].x - other.seeds[0].x, dy = input.seeds[0].y - other.seeds[0].y;
@@ -393,22 +430,36 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     out.Message(ReportText(report));
 
+    // Every output goes to a temporary file beside its name, and all are put in place together
+    // once all are complete: a run stopped before (a signal, a full disk, a failed write) leaves
+    // every old output as it was, never the outputs of two runs side by side. A pipe or device
+    // named as an output is written as the run goes.
     bool written = true;
-    if (events && !events->Commit()) {
+    if (events && !events->Close()) {
         out.Error("Cannot write events file '" + request.eventsPath + "'.\n");
         written = false;
     }
-    if (!request.positionsPath.empty())
-        written &= WriteTextFile(
-            request.positionsPath, "positions file",
+    std::unique_ptr<AtomicFile> pictureFile, positions, json;
+    if (written && !request.picturePath.empty()) {
+        pictureFile.reset(new AtomicFile(request.picturePath));
+        written = WriteSimulationPicture(simulator, input.seeds, picture, *pictureFile, request.picturePath,
+                                         out, differences.empty() ? nullptr : &differences);
+    }
+    if (written && !request.positionsPath.empty()) {
+        positions.reset(new AtomicFile(request.positionsPath));
+        written = WriteTextInto(
+            *positions, request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
-    if (!request.picturePath.empty())
-        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out,
-                                          differences.empty() ? nullptr : &differences);
-    if (!request.jsonPath.empty()) {
-        report.exitStatus = written ? report.exitStatus : 2;
-        written &= WriteTextFile(
-            request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); }, out);
+    }
+    if (written && !request.jsonPath.empty()) {
+        json.reset(new AtomicFile(request.jsonPath));
+        written = WriteTextInto(
+            *json, request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); },
+            out);
+    }
+    if (written && !CommitTogether({events.get(), pictureFile.get(), positions.get(), json.get()})) {
+        out.Error("Cannot put the output files in place.\n");
+        written = false;
     }
     if (!written) {
         report.exitStatus = 2;

@@ -29,6 +29,7 @@ bool ReadTilesetOfAnyKind(const std::string& path, LoadedTileset& read, MessageS
         read.tiles = std::move(foreign.tiles);
         read.seeds = std::move(foreign.seeds);
         read.temperature = foreign.temperature;
+        read.concentrations = std::move(foreign.concentrations);
         read.rules = std::move(foreign.rules);
         return true;
     }

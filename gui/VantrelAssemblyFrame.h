@@ -24,8 +24,10 @@
 // a shape's, inside the box of the largest stage of its fractal whose box holds at most the tile
 // bound of positions (and lies inside the box radius, when one is given); when the run stops the
 // assembly is checked against that stage of the fractal, and the report says "Assembly matches
-// stage S" or names the first cell that differs. Unchecked, a drawing grows to the stop bounds
-// alone and is not checked against the fractal.
+// stage S" or names the first position that differs; that difference heads the problems and every
+// position that differs is marked in the view (pictures/FractalMarks.h), its two colours in the
+// legend. Unchecked, a drawing grows to the stop bounds alone and is not checked against the
+// fractal.
 //
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run,
 // shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
@@ -315,7 +317,6 @@ private:
     std::vector<vantrel::assembly::FractalDifference> fractalDifferences;
     std::string fractalProblem;  // the entry's text; "" when the check passed or was not made
     long long fractalX = 0, fractalY = 0;
-    wxWindow* differenceLegend = nullptr;           // the marks' legend, shown with the marks
     std::vector<vantrel::assembly::Problem> notes;  // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame

@@ -22,6 +22,7 @@ enum class LimitId {
     Strength,         // a glue's strength in a tileset, as the tileset readers hold it
     Coordinate,       // |x| and |y| of a seed or a placed tile: the simulator's reach
     TileTemperature,  // the temperature a tileset holds, as the tileset readers read it
+    MaxEvents,        // the event limit of a kinetic simulation, refused detachments included
 };
 
 struct Limit {
@@ -46,6 +47,7 @@ inline constexpr Limit kLimits[] = {
     {LimitId::Strength, "", "strength", 0, 1LL << 30, "a strength"},
     {LimitId::Coordinate, "", "x", -(1LL << 30), 1LL << 30, "a coordinate"},
     {LimitId::TileTemperature, "", "temperature", 1, 1LL << 30, "a temperature"},
+    {LimitId::MaxEvents, "--max-events", "max_events", 1, 9223372036854775807LL, "a number of events"},
 };
 
 // The row of id.
@@ -61,7 +63,7 @@ constexpr bool EveryLimitHasItsRow() {
         if (limit.id != static_cast<LimitId>(n) || limit.least > limit.most) return false;
         ++n;
     }
-    return n == static_cast<int>(LimitId::TileTemperature) + 1;
+    return n == static_cast<int>(LimitId::MaxEvents) + 1;
 }
 static_assert(EveryLimitHasItsRow(), "kLimits holds one row per LimitId, in the enum's order");
 

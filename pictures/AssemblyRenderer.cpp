@@ -416,4 +416,22 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
         out, stop);
 }
 
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                               AtomicFile& file, const std::string& path, MessageSink& out,
+                               const StopCheck& stop, const std::vector<FractalDifference>* marks) {
+    if (!FitsInAPicture(view, path, out)) {
+        file.Abandon();
+        return false;
+    }
+    WholeAssemblyRows rows(cells, palette, seeds, view);
+    return WritePngRows(
+        file, path, view.width, view.height,
+        [&](int row, uint8_t* rgb) {
+            rows.Row(row, rgb);
+            if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);
+        },
+        out, stop);
+}
+
 }  // namespace vantrel::pictures

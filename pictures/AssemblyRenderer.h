@@ -10,6 +10,7 @@
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "model/AtomicFile.h"
 #include "model/Messages.h"
 #include "model/StopCheck.h"
 #include "pictures/AssemblyPalette.h"
@@ -185,6 +186,13 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
                                const std::vector<assembly::SeedPlacement>& seeds,
                                const AssemblyViewport& view, const std::string& path, model::MessageSink& out,
                                const model::StopCheck& stop = {},
+                               const std::vector<assembly::FractalDifference>* marks = nullptr);
+// The same into file (the AtomicFile of path), closed but not put in place, for a caller that
+// puts the files of a run in place together; on failure file is abandoned.
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<assembly::SeedPlacement>& seeds,
+                               const AssemblyViewport& view, model::AtomicFile& file, const std::string& path,
+                               model::MessageSink& out, const model::StopCheck& stop = {},
                                const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 }  // namespace vantrel::pictures

@@ -226,8 +226,7 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     // Closed, the frame forgets it.
     Window()->Close(true);
     wxTheApp->ProcessIdle();
-    Pump(3);
-    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(WaitUntil([this]() { return Window() == nullptr; }));
 }
 
 // By default the drawing grows, as vantrel-cli simulate grows the shape, inside the box of the
@@ -432,9 +431,8 @@ TEST_F(AssemblyTest, ATypedBoxRadiusAppliesOnFocusLossAndOnPlay) {
     wxFocusEvent lost(wxEVT_KILL_FOCUS, BoxField()->GetId());
     lost.SetEventObject(BoxField());
     BoxField()->ProcessWindowEvent(lost);
-    Pump(3);
-    EXPECT_EQ(BoxRadius(), 6);
-    EXPECT_EQ(Sim().TilesPlaced(), 1);  // new bounds start again
+    EXPECT_TRUE(WaitUntil([this]() { return BoxRadius() == 6; }));  // applied after the focus has moved
+    EXPECT_EQ(Sim().TilesPlaced(), 1);                              // new bounds start again
     EXPECT_TRUE(boxes.empty());
 
     // A bad value is refused at Play, which then does not start.
@@ -589,18 +587,19 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
 }
 
 // Where the end-to-end script tests/e2e/assembly_flow.sh clicks in the assembly window: its
-// "Stop at tiles:" field, in view. With VANTREL_LAYOUT_FILE set the position, relative to the
+// "Stop at tiles:" field (a white point of it), in view. With VANTREL_LAYOUT_FILE set the position, relative to the
 // window's top-left corner, is written there.
 TEST_F(AssemblyTest, EndToEndLayout) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
-    for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
-    Pump(20);
+    ASSERT_TRUE(WaitUntil([this]() { return Settled(Window(), View()) && TilesField()->IsShownOnScreen(); }));
+    Pump(2);
     wxTextCtrl* field = TilesField();
     const wxSize size = field->GetClientSize();
+    // Near the right end, past the digits of the field's bound: the field's own white.
     const wxPoint centre =
-        field->ClientToScreen(wxPoint(size.x / 2, size.y / 2)) - Window()->GetScreenPosition();
+        field->ClientToScreen(wxPoint(size.x - 8, size.y / 2)) - Window()->GetScreenPosition();
     EXPECT_TRUE(field->IsShownOnScreen());
     EXPECT_TRUE(wxRect(Window()->GetSize()).Contains(centre));
     const char* out = std::getenv("VANTREL_LAYOUT_FILE");

@@ -41,8 +41,7 @@ protected:
     void TimerFires() {
         wxTimerEvent event(RecoveryTimer());
         frame->ProcessWindowEvent(event);
-        for (int i = 0; i < 2000 && RecoveryWriting(); ++i) Pump(1);
-        EXPECT_FALSE(RecoveryWriting());
+        EXPECT_TRUE(WaitUntil([this]() { return !RecoveryWriting(); }, std::chrono::seconds(120)));
     }
 
     // The cells of the grid kept in the recovery file.
