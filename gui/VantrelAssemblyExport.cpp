@@ -52,10 +52,13 @@ void VantrelAssemblyFrame::ExportView() {
     {
         wxBusyCursor busy;
         // The whole assembly in bands, without the window's summaries; the view from them.
+        // With the marks of a failed fractal check, as the view shows them.
+        const std::vector<FractalDifference>* marks =
+            fractalDifferences.empty() ? nullptr : &fractalDifferences;
         written = chosen.wholeAssembly ? WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, view,
-                                                                   PathBytes(path), message)
+                                                                   PathBytes(path), message, {}, marks)
                                        : WriteAssemblyPicture(simulator, palette, seeds, view, summaries,
-                                                              PathBytes(path), message);
+                                                              PathBytes(path), message, marks);
     }
     if (!written) {
         const wxString text = wxString::FromUTF8(message.Text());

@@ -171,12 +171,13 @@ private:
     std::size_t mostHeld = 0;
 };
 
-// Writes the view as a PNG file as RenderAssemblyRows draws it, from summaries. Returns false
-// after one error line to out when the picture exceeds the limits of pictures/Picture.h or the
-// file cannot be written.
+// Writes the view as a PNG file as RenderAssemblyRows draws it, from summaries, with marks (when
+// given) drawn over it as MarkFractalDifferences draws them. Returns false after one error line to
+// out when the picture exceeds the limits of pictures/Picture.h or the file cannot be written.
 bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<assembly::SeedPlacement>& seeds, const AssemblyViewport& view,
-                          AssemblySummaries& summaries, const std::string& path, model::MessageSink& out);
+                          AssemblySummaries& summaries, const std::string& path, model::MessageSink& out,
+                          const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 // The same for a view of the whole assembly, streamed to the file band by band
 // (WholeAssemblyRows) without summaries kept beyond a band: the window's Export View of the

@@ -643,6 +643,14 @@ TEST_F(AssemblyTest, AFailedFractalCheckIsListedMarkedAndPicked) {
     EXPECT_EQ(picked.GetGreen(cx, cy), 170);
     EXPECT_GT(MarkPixels(), 0);
     EXPECT_GT(green(), 0);
+    // Export View draws the marks as the view does.
+    TempDir dir;
+    exportAnswer.wholeAssembly = false;
+    filePaths.push_back(dir / "view.png");
+    WindowCommand(ID_ASSEMBLY_EXPORT);
+    wxImage exported(wxString(dir / "view.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(exported.IsOk());
+    EXPECT_EQ(PixelText(exported, cx, cy), "0,170,0");
 
     // The generator as drawn again: the check passes, nothing is marked.
     CheckedShape().points[1 * 2 + 1] = 0;
