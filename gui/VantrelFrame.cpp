@@ -23,6 +23,7 @@
 #include "resources/rectangle.xpm"
 #include "resources/redo.xpm"
 #include "resources/reset.xpm"
+#include "resources/select.xpm"
 #include "resources/undo.xpm"
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
@@ -282,6 +283,8 @@ void VantrelFrame::BuildToolBar() {
                      "Draw/erase rectangular region");
     toolBar->AddTool(ID_LINE_TOOL, "Line", wxBitmap(line_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw/erase a straight line: press on its first cell, release on its last");
+    toolBar->AddTool(ID_SELECT_TOOL, "Select", wxBitmap(select_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Select a group of cells with a rectangle, then drag it to move it (Ctrl copies it)");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
@@ -471,6 +474,7 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
             break;
         case ID_TURN_CLOCKWISE: TransformShape(DrawingTransform::TurnClockwise, "Turn Clockwise"); break;
         case ID_LINE_TOOL: SelectTool(Tool::Line); break;
+        case ID_SELECT_TOOL: SelectTool(Tool::Select); break;
         case ID_QUADRANT_CHOICE: ChooseQuadrant(); break;
         case ID_FORWARD: Forward(); break;
         case ID_RESET: Reset(); break;

@@ -68,6 +68,7 @@ enum VantrelId {
     ID_PENCIL_TOOL = 1,            // toolbar radio tool "Pencil"
     ID_RECTANGLE_TOOL = 2,         // toolbar radio tool "Rectangle"
     ID_LINE_TOOL = 3,              // toolbar radio tool "Line"
+    ID_SELECT_TOOL = 4,            // toolbar radio tool "Select"
     ID_TILESET_TEXT = 501,         // tileset output file field
     ID_SEED_TEXT = 502,            // seed output file field
     ID_GENERATE = 503,             // "Generate Tileset" button
