@@ -23,6 +23,7 @@
 #include "resources/rectangle.xpm"
 #include "resources/redo.xpm"
 #include "resources/reset.xpm"
+#include "resources/select.xpm"
 #include "resources/undo.xpm"
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
@@ -216,6 +217,15 @@ void VantrelFrame::BuildMenus() {
     wxMenuItem* redo =
         editMenu->Append(wxID_REDO, StockMenuLabel(wxID_REDO, "Ctrl+Shift+Z"), "Redo the change last undone");
     redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y', wxID_REDO));
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_MIRROR_LEFT_RIGHT, "Mirror &Left to Right",
+                     "Mirror the drawing left to right within its box");
+    editMenu->Append(ID_MIRROR_TOP_BOTTOM, "Mirror &Top to Bottom",
+                     "Mirror the drawing top to bottom within its box");
+    editMenu->Append(ID_MIRROR_DIAGONAL, "Mirror in the &Diagonal",
+                     "Swap the drawing's x and y from the corner nearest the origin: its axes stay axes");
+    editMenu->Append(ID_TURN_CLOCKWISE, "Turn &Clockwise",
+                     "Turn the drawing a quarter clockwise within its box");
 
     wxMenu* viewMenu = new wxMenu(wxMENU_TEAROFF);
     viewMenu->Append(wxID_ZOOM_IN, StockMenuLabel(wxID_ZOOM_IN), "Zoom in");
@@ -273,6 +283,8 @@ void VantrelFrame::BuildToolBar() {
                      "Draw/erase rectangular region");
     toolBar->AddTool(ID_LINE_TOOL, "Line", wxBitmap(line_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw/erase a straight line: press on its first cell, release on its last");
+    toolBar->AddTool(ID_SELECT_TOOL, "Select", wxBitmap(select_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Select a group of cells with a rectangle, then drag it to move it (Ctrl copies it)");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
@@ -451,7 +463,18 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
         case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
         case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
+        case ID_MIRROR_LEFT_RIGHT:
+            TransformShape(DrawingTransform::MirrorLeftRight, "Mirror Left to Right");
+            break;
+        case ID_MIRROR_TOP_BOTTOM:
+            TransformShape(DrawingTransform::MirrorTopBottom, "Mirror Top to Bottom");
+            break;
+        case ID_MIRROR_DIAGONAL:
+            TransformShape(DrawingTransform::MirrorDiagonal, "Mirror in the Diagonal");
+            break;
+        case ID_TURN_CLOCKWISE: TransformShape(DrawingTransform::TurnClockwise, "Turn Clockwise"); break;
         case ID_LINE_TOOL: SelectTool(Tool::Line); break;
+        case ID_SELECT_TOOL: SelectTool(Tool::Select); break;
         case ID_QUADRANT_CHOICE: ChooseQuadrant(); break;
         case ID_FORWARD: Forward(); break;
         case ID_RESET: Reset(); break;
