@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assembly/ChunkGrid.h"
+#include "assembly/FindingKinds.h"
 #include "assembly/TileTypes.h"
 
 namespace vantrel::assembly {
@@ -95,23 +96,6 @@ struct SeedPlacement {
     int type = 0;
     long long x = 0, y = 0;
 };
-
-// The findings, by kind.
-enum class ProblemKind {
-    // An empty position inside the bounds faces a glue of at least tau's strength, yet nothing
-    // can attach there: in a tileset meant to grow, usually a missing or mis-glued tile type.
-    StuckAtTauGlue,
-    Competition,       // several tile types could attach at a position when it was filled
-    InputStrength,     // a tile bound with more than tau through its input sides
-    RivalBinds,        // another tile type could bind through the sides that are not outputs
-    GlueFacingNoGlue,  // abutting tiles: a glue faces a side without glue
-    DifferentGlues,    // abutting tiles: two different glues face each other
-    UnequalStrengths,  // abutting tiles: equal labels with unequal strengths
-    StuckSite,         // an empty position inside the bounds faces only glues weaker than tau, and
-                       // nothing can attach there
-    OrderDifference,   // another order built a different tile (or none) at a position
-};
-const int kProblemKinds = 9;
 
 // One finding. Positions are seed-file coordinates; tiles are tile type indices, -1 for none.
 struct Problem {

@@ -85,7 +85,8 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     return CommandResult::Success();
 }
 
-// Why a tileset with rules beyond its tiles' sides cannot be written as a .tds file.
+}  // namespace
+
 std::string TdsRefusal(const TilesetRules& rules) {
     std::string what;
     if (!rules.interactions.empty())
@@ -99,6 +100,8 @@ std::string TdsRefusal(const TilesetRules& rules) {
            ", which a .tds file cannot hold (its glues bind only their own label, and each tile type covers one "
            "position); nothing was written: export it as xgrow or stxg instead";
 }
+
+namespace {
 
 // Runs an export step, turning a failure to get memory into a message line.
 template <typename Step>
@@ -127,9 +130,10 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
 
 CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
                                 int base, const ExportSettings& settings, const std::string& path,
-                                MessageSink& out, const StopCheck& stop) {
-    return Guarded(
-        out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop); });
+                                MessageSink& out, const StopCheck& stop, const TilesetRules& rules) {
+    return Guarded(out, [&]() {
+        return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop, rules);
+    });
 }
 
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,

@@ -189,4 +189,41 @@ CanvasView ZoomAroundPixel(const CellGrid& grid, int cellSize, long long scrollX
     return view;
 }
 
+bool SetCells(CellGrid& grid, const CellRange& cells, unsigned char value) {
+    bool changed = false;
+    for (int y = cells.minY; y <= cells.maxY; ++y)
+        for (int x = cells.minX; x <= cells.maxX; ++x) {
+            if (!grid.Contains(x, y) || grid.Get(x, y) == value) continue;
+            grid.Set(x, y, value);
+            changed = true;
+        }
+    return changed;
+}
+
+bool SetCells(CellGrid& grid, const std::vector<GridCell>& cells, unsigned char value) {
+    bool changed = false;
+    for (const GridCell& c : cells) {
+        if (!grid.Contains(c.x, c.y) || grid.Get(c.x, c.y) == value) continue;
+        grid.Set(c.x, c.y, value);
+        changed = true;
+    }
+    return changed;
+}
+
+CellRange RangeOf(const std::vector<GridCell>& cells) {
+    CellRange range;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const GridCell& c = cells[i];
+        if (i == 0) {
+            range = {c.x, c.x, c.y, c.y};
+            continue;
+        }
+        range.minX = std::min(range.minX, c.x);
+        range.maxX = std::max(range.maxX, c.x);
+        range.minY = std::min(range.minY, c.y);
+        range.maxY = std::max(range.maxY, c.y);
+    }
+    return range;
+}
+
 }  // namespace vantrel::editor

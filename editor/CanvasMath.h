@@ -48,6 +48,14 @@ bool CellAtPixel(const model::CellGrid& grid, int cellSize, int scrollX, int scr
 // with the integer Bresenham steps of the pencil tool.
 std::vector<GridCell> LineCells(int x1, int y1, int x2, int y2);
 
+// Sets every cell of cells (a rectangle, or a line's cells) that lies in grid to value. Returns
+// whether any cell changed.
+bool SetCells(model::CellGrid& grid, const CellRange& cells, unsigned char value);
+bool SetCells(model::CellGrid& grid, const std::vector<GridCell>& cells, unsigned char value);
+
+// The smallest range holding every cell of cells (empty for none).
+CellRange RangeOf(const std::vector<GridCell>& cells);
+
 // The cells a rubber band at window pixels (left, top) of size width x height covers: from the
 // cell under its top-left corner, width div cellSize more columns to the right and height div
 // cellSize more rows downward. Cells beyond the grid are cut off. Returns an empty range when the

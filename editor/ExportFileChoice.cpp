@@ -32,4 +32,14 @@ std::string ExportFileOfChoice(const std::string& path, SimulatorFormat selected
     return path + "." + SimulatorFormatExtension(selected);
 }
 
+std::string SuggestedFileName(const std::string& source, const std::string& what,
+                              const std::string& extension) {
+    std::string name =
+        source.substr(source.find_last_of('/') == std::string::npos ? 0 : source.find_last_of('/') + 1);
+    const std::string::size_type dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    if (name.empty() || name == "the drawing") name = "drawing";
+    return name + "-" + what + "." + extension;
+}
+
 }  // namespace vantrel::editor

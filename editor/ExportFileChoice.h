@@ -16,6 +16,12 @@ namespace vantrel::editor {
 std::string ExportFileOfChoice(const std::string& path, tiles::SimulatorFormat selected,
                                tiles::SimulatorFormat& format);
 
+// The name an export's save dialog suggests: the source's file name without folder and
+// extension, then "-" and what, then "." and extension: "carpet-stage-3.png" for source
+// "/home/u/carpet.pts". A source without a file name (empty, or "the drawing") is "drawing".
+std::string SuggestedFileName(const std::string& source, const std::string& what,
+                              const std::string& extension);
+
 }  // namespace vantrel::editor
 
 #endif

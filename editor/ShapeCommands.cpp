@@ -70,10 +70,12 @@ bool ParseGridSide(const std::string& text, int& n) {
 }
 
 bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
-                      MessageSink& out, FractalShape* shape) {
+                      MessageSink& out, FractalShape* shape, CommandResult* why) {
     CollectingSink kept;
     PreparedTileset prepared;
-    if (!PrepareTileset(points, quadrant, prepared, kept).result.Ok()) {
+    const CommandResult result = PrepareTileset(points, quadrant, prepared, kept).result;
+    if (why) *why = result;
+    if (!result.Ok()) {
         kept.ForwardTo(out);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "assembly/FractalCheck.h"
 #include "generator/TileBound.h"
 #include "model/CellGrid.h"
+#include "model/CommandResult.h"
 #include "model/PointSet.h"
 #include "model/Preview.h"
 #include "tiles/Tile.h"
@@ -44,10 +45,11 @@ bool ParseGridSide(const std::string& text, int& n);
 // memory by PrepareTileset, and its seed: the tile SEED at (7, 7), as the seed file says. The
 // generation's lines are kept back; when the drawing is not a legal fractal definition they go
 // to out and the result is false, with tiles and seeds left alone. shape, when given, receives the
-// generator turned into the first quadrant, which the assembly is checked against.
+// generator turned into the first quadrant, which the assembly is checked against; why, when
+// given, the generation's outcome (its code says why a drawing was refused).
 bool TilesetOfDrawing(const model::PointSet& points, int quadrant, tiles::Tileset& tiles,
                       std::vector<assembly::SeedPlacement>& seeds, model::MessageSink& out,
-                      assembly::FractalShape* shape = nullptr);
+                      assembly::FractalShape* shape = nullptr, model::CommandResult* why = nullptr);
 
 }  // namespace vantrel::editor
 

@@ -24,8 +24,10 @@
 // a shape's, inside the box of the largest stage of its fractal whose box holds at most the tile
 // bound of positions (and lies inside the box radius, when one is given); when the run stops the
 // assembly is checked against that stage of the fractal, and the report says "Assembly matches
-// stage S" or names the first cell that differs. Unchecked, a drawing grows to the stop bounds
-// alone and is not checked against the fractal.
+// stage S" or names the first position that differs; that difference heads the problems and every
+// position that differs is marked in the view (pictures/FractalMarks.h), its two colours in the
+// legend. Unchecked, a drawing grows to the stop bounds alone and is not checked against the
+// fractal.
 //
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run,
 // shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
@@ -106,7 +108,9 @@ enum AssemblyId {
     ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
     ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
     ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
-    ID_ASSEMBLY_TYPE_LIST = 726     // the list of tile types
+    ID_ASSEMBLY_TYPE_LIST = 726,    // the list of tile types
+    ID_ASSEMBLY_EXPORT_SVG = 727,   // File > Export View as SVG...
+    ID_ASSEMBLY_EXPORT_SHEET = 728  // File > Export Tile Type Sheet...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -151,6 +155,13 @@ public:
     void FitAssembly();
     // Asks for the export settings and a .png file and writes the picture.
     void ExportView();
+    // Asks for a .svg file and writes the tiles in view as diagrams (pictures/TileDiagrams.h).
+    void ExportViewSvg();
+    // Asks for a .svg or .png file and writes the tile type sheet of the types the list shows
+    // (every type, or those its search found).
+    void ExportTypeSheet();
+    // The name an export's dialog suggests: the source's name, "-" what, "." extension.
+    wxString SuggestedName(const std::string& what, const std::string& extension) const;
     // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
     // pixels a tile or more, and outlines its position until the next pick.
     void ShowProblem(int index, bool notes = false);
@@ -306,7 +317,6 @@ private:
     std::vector<vantrel::assembly::FractalDifference> fractalDifferences;
     std::string fractalProblem;  // the entry's text; "" when the check passed or was not made
     long long fractalX = 0, fractalY = 0;
-    wxWindow* differenceLegend = nullptr;           // the marks' legend, shown with the marks
     std::vector<vantrel::assembly::Problem> notes;  // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame

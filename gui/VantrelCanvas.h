@@ -11,7 +11,7 @@
 #include "model/CellGrid.h"
 
 // The drawing tools of the toolbar's radio group.
-enum class Tool { Pencil, Rectangle };
+enum class Tool { Pencil, Rectangle, Line };
 
 // A pencil stroke in progress: none, selecting cells (left button) or clearing them (right).
 enum class DragMode { None, Drawing, Erasing };
@@ -132,8 +132,19 @@ private:
     // changes, and draws it.
     void StrokeCell(int x, int y, unsigned char value);
 
-    // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
+    // The pointer handler: status text, then the gesture's own part below (see VantrelCanvas.cpp).
     void OnMouse(wxMouseEvent& event);
+    // Ctrl + wheel: zoom steps around the pointer.
+    void WheelZoom(wxMouseEvent& event);
+    // A button went down over cell (x, y): a stroke starts, a rectangle's anchor or a line's
+    // first cell is kept.
+    void StartGesture(wxMouseEvent& event, int x, int y);
+    // The rectangle's outline follows the pointer at p.
+    void DragBand(const wxPoint& p);
+    // The rectangle released: its cells set to value as one step.
+    void FillBand(unsigned char value, int scrollX, int scrollY);
+    // The line released over cell (x, y): its cells from the first one set as one step.
+    void DrawLineTo(int x, int y);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
@@ -145,7 +156,7 @@ private:
     DragMode dragMode = DragMode::None;
     bool hasLastCell = false;
     vantrel::editor::GridCell
-        lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
+        lastCell;  // pencil: cell last painted; rectangle and line: cell where the button went down
     bool hasAnchor = false;
     wxPoint anchor;   // rectangle tool: window pixel where the button went down
     RubberBand band;  // outline shown while a rectangle is dragged

@@ -14,6 +14,7 @@
 #include "gui/VantrelPictureDialogs.h"
 #include "resources/fit.xpm"
 #include "resources/info.xpm"
+#include "resources/line.xpm"
 #include "resources/mondrian.xpm"
 #include "resources/open.xpm"
 #include "resources/origin.xpm"
@@ -56,6 +57,12 @@ wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
     EVT_TIMER(ID_RECOVERY_COPY_TIMER, VantrelFrame::OnRecoveryCopyTimer)
 wxEND_EVENT_TABLE()
 
+wxString ChooseFileNamed(const VantrelDialogs& dialogs, const wxString& message, const wxString& wildcard,
+                         long style, const wxString& name) {
+    return dialogs.chooseFileNamed ? dialogs.chooseFileNamed(message, wildcard, style, name)
+                                   : dialogs.chooseFile(message, wildcard, style);
+}
+
 // The real dialogs behind the frame's dialog seam.
 static VantrelDialogs RealDialogs(wxWindow* frame) {
     VantrelDialogs d;
@@ -64,6 +71,11 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
     };
     d.chooseFile = [frame](const wxString& message, const wxString& wildcard, long style) {
         wxFileDialog dialog(frame, message, wxEmptyString, wxEmptyString, wildcard, style);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+    d.chooseFileNamed = [frame](const wxString& message, const wxString& wildcard, long style,
+                                const wxString& name) {
+        wxFileDialog dialog(frame, message, wxEmptyString, name, wildcard, style);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     };
     d.enterText = [frame](const wxString& prompt, const wxString& caption, const wxString& initial,
@@ -259,6 +271,8 @@ void VantrelFrame::BuildToolBar() {
                      "Draw with pencil");
     toolBar->AddTool(ID_RECTANGLE_TOOL, "Rectangle", wxBitmap(rectangle_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw/erase rectangular region");
+    toolBar->AddTool(ID_LINE_TOOL, "Line", wxBitmap(line_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Draw/erase a straight line: press on its first cell, release on its last");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
@@ -437,6 +451,7 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
         case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
         case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
+        case ID_LINE_TOOL: SelectTool(Tool::Line); break;
         case ID_QUADRANT_CHOICE: ChooseQuadrant(); break;
         case ID_FORWARD: Forward(); break;
         case ID_RESET: Reset(); break;

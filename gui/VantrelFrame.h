@@ -66,6 +66,7 @@ enum class Tool;
 enum VantrelId {
     ID_PENCIL_TOOL = 1,            // toolbar radio tool "Pencil"
     ID_RECTANGLE_TOOL = 2,         // toolbar radio tool "Rectangle"
+    ID_LINE_TOOL = 3,              // toolbar radio tool "Line"
     ID_TILESET_TEXT = 501,         // tileset output file field
     ID_SEED_TEXT = 502,            // seed output file field
     ID_GENERATE = 503,             // "Generate Tileset" button
@@ -110,6 +111,11 @@ struct VantrelDialogs {
     // A file dialog with message, wildcard and wxFileDialog style flags (wxFD_OPEN, wxFD_SAVE,
     // wxFD_FILE_MUST_EXIST). Returns the chosen full path, or an empty string on cancel.
     std::function<wxString(const wxString& message, const wxString& wildcard, long style)> chooseFile;
+    // The same for a save dialog that starts with name suggested; when not set, chooseFile is
+    // asked (ChooseFileNamed).
+    std::function<wxString(const wxString& message, const wxString& wildcard, long style,
+                           const wxString& name)>
+        chooseFileNamed;
     // A text entry dialog with OK and Cancel. Returns true and the entered text on OK, false on
     // cancel (text is then left alone).
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
@@ -140,6 +146,11 @@ wxConfigBase* MakeUserConfig(const wxString& path);
 // Asks before a save replaces the existing file at path when the save dialog returned another
 // name, chosen (the command added an extension to it, so the dialog's own question was about a
 // different file). True to go on: path is chosen, path does not exist, or the answer is Yes.
+// A save dialog through dialogs.chooseFileNamed with name suggested, or dialogs.chooseFile
+// when that is not set.
+wxString ChooseFileNamed(const VantrelDialogs& dialogs, const wxString& message, const wxString& wildcard,
+                         long style, const wxString& name);
+
 bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxString& chosen,
                       const wxString& path, const wxString& caption);
 
@@ -242,6 +253,8 @@ public:
     void ShowAbout();
     // Opens the help viewer on the contents of the help book.
     void ShowHelp();
+    // The help book opened on page (a file of the book, "assembly.html"); nothing without a book.
+    void ShowHelpPage(const wxString& page);
     // The text of the About box.
     static wxString AboutText();
 

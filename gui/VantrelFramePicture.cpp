@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/ShapeInput.h"
+#include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelPaths.h"
@@ -33,9 +34,15 @@ void VantrelFrame::ExportPicture() {
             "Export Picture", wxOK | wxICON_ERROR, this);
         return;
     }
-    const wxString chosen =
-        dialogs.chooseFile("Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
-                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Suggested: the shape's name and what the picture shows, "carpet-stage-3.png".
+    const std::string shown = options.area == PictureArea::Grid ? std::string("grid")
+                              : options.area == PictureArea::Drawing
+                                  ? std::string("drawing")
+                                  : "stage-" + std::to_string(growth.stage);
+    const wxString chosen = ChooseFileNamed(
+        dialogs, "Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+        wxString::FromUTF8(SuggestedFileName(PathBytes(shapeFile.GetFullPath()), shown, "png")));
     if (chosen.empty()) return;
     pictureOptions = options;
     wxString path = chosen;
@@ -98,13 +105,14 @@ void VantrelFrame::SimulateAssembly() {
     std::vector<SeedPlacement> seeds;
     FractalShape shape;
     bool ready = false;
+    CommandResult why;
     {
         wxBusyCursor busy;
         if (shapePoints.Size() == 0) {
             Messages().Error("No points have been selected.  Please select a set of connected points.\n");
         } else {
             try {
-                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape);
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape, &why);
             } catch (const std::bad_alloc&) {
                 Messages().Error("Out of memory while generating the tileset.\n");
             }
@@ -112,9 +120,13 @@ void VantrelFrame::SimulateAssembly() {
         }
     }
     if (!ready) {
+        // A legal drawing whose tileset is beyond what can be generated is refused for that.
         dialogs.messageBox(
-            "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
-            "The messages say why.",
+            why.code == "too_many_tile_types"
+                ? "The drawing's tileset would have too many tile types to simulate.\n"
+                  "The messages say how many."
+                : "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
+                  "The messages say why.",
             "Simulate Assembly", wxOK | wxICON_ERROR, this);
         return;
     }

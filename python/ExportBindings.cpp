@@ -55,6 +55,13 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     if (py::isinstance<PyTileset>(what)) {
         if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
         const PyTileset& tileset = what.cast<const PyTileset&>();
+        // Both formats are written for the irreversible model at temperature 2 (T=2): another
+        // temperature would be lost on the way, so it is refused rather than written wrong.
+        if (tileset.temperature > 0 && tileset.temperature != 2)
+            RaiseCommandValueError(
+                "the exports are written at temperature 2; this tileset's temperature is " +
+                    std::to_string(tileset.temperature),
+                "temperature_not_exported");
         if (tileset.files.size() == 2)
             settings.source =
                 FileNameOf(tileset.files[0]) +
@@ -67,7 +74,7 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         result = ExportWouldOverwrite(path, tileset.files, messages);
         if (result.Ok())
             result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
-                                       path, messages, stop);
+                                       path, messages, stop, tileset.rules);
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;

@@ -729,6 +729,8 @@ def _simulation_repr_html(self, size=256):
     lines = [f"{report['tiles_placed']:,} tiles placed of {report['tile_types']:,} tile types"
              f" at temperature {report['temperature']}", "terminal" if report["terminal"]
              else f"not terminal (cut off by {report.get('cut_off_by')})"]
+    if check.get("coverage"):
+        lines.append(check["coverage"])
     if check.get("message"):
         lines.append(check["message"])
     picture = ""

@@ -208,6 +208,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
             tileset = &read;
         }
         grow.input.tiles = tileset->tiles;
+        grow.input.rules = tileset->rules;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
@@ -485,12 +486,23 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     bool written = false;
     int err = 0;
     CollectingSink messages;
+    // Ctrl+C stops the writing between bands of rows, and the old picture stays: the
+    // KeyboardInterrupt is raised once the temporary file is gone.
+    InterruptCheck interrupt;
+    const StopCheck stop = interrupt.Stop();
     {
         py::gil_scoped_release release;
         errno = 0;
-        written = WritePng(path, width, height, rgb, messages);
+        const std::size_t stride = static_cast<std::size_t>(width) * 3;
+        written = WritePngRows(
+            path, width, height,
+            [&](int row, uint8_t* pixels) {
+                std::copy_n(rgb.data() + stride * static_cast<std::size_t>(row), stride, pixels);
+            },
+            messages, stop);
         err = errno;
     }
+    interrupt.RaiseIfStopped();
     // The exception names the path itself: OSError's text is "[Errno N] Cannot write picture: 'path'".
     if (!written) RaiseOSError(err, "Cannot write picture", path);
 }

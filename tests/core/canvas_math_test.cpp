@@ -345,3 +345,23 @@ TEST(CanvasMath, ZoomAroundPixelKeepsTheCellUnderThePointer) {
     const CanvasView beyond = ZoomAroundPixel(start, 32, 3000, 0, 16, 500, 10, 5);
     EXPECT_EQ(beyond.unitsX, 250);
 }
+
+// The rectangle's and the line's cells set at once: only cells in the grid, and whether any
+// changed.
+TEST(CanvasMath, SetCellsOfARangeOrALine) {
+    CellGrid grid(0, 4, 0, 4);
+    EXPECT_TRUE(SetCells(grid, CellRange{3, 6, 3, 3}, 1));  // cut off at the grid's edge
+    EXPECT_EQ(grid.Get(3, 3), 1);
+    EXPECT_EQ(grid.Get(4, 3), 1);
+    EXPECT_FALSE(SetCells(grid, CellRange{3, 4, 3, 3}, 1));  // nothing changes
+    EXPECT_FALSE(SetCells(grid, CellRange{}, 1));
+    const std::vector<GridCell> line = LineCells(0, 0, 4, 2);
+    EXPECT_TRUE(SetCells(grid, line, 1));
+    for (const GridCell& c : line) EXPECT_EQ(grid.Get(c.x, c.y), 1);
+    EXPECT_TRUE(SetCells(grid, std::vector<GridCell>{{-1, 0}, {0, 0}}, 0));
+    EXPECT_EQ(grid.Get(0, 0), 0);
+    const CellRange range = RangeOf(line);
+    EXPECT_EQ(std::vector<int>({range.minX, range.maxX, range.minY, range.maxY}),
+              std::vector<int>({0, 4, 0, 2}));
+    EXPECT_TRUE(RangeOf({}).Empty());
+}

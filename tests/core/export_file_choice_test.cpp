@@ -34,3 +34,16 @@ TEST(ExportFileChoice, ExtensionOfTheNameElseTheSelectedType) {
         EXPECT_EQ(format, c.format);
     }
 }
+
+TEST(ExportFileChoice, SuggestedNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/carpet.pts", "carpet-stage-3.png"},
+        {"carpet.pts", "carpet-stage-3.png"},
+        {"my.shape.pts", "my.shape-stage-3.png"},
+        {".hidden", ".hidden-stage-3.png"},
+        {"", "drawing-stage-3.png"},
+        {"the drawing", "drawing-stage-3.png"},
+        {"/tmp/dir/", "drawing-stage-3.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SuggestedFileName(c.first, "stage-3", "png"), c.second) << c.first;
+}

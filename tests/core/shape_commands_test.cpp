@@ -2,10 +2,14 @@
 
 #include <climits>
 #include <iterator>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "GrownL.h"
+#include "SimulatorFixtures.h"
 #include "TestUtil.h"
 #include "editor/FindingClass.h"
 #include "editor/ShapeCommands.h"
@@ -145,36 +149,20 @@ TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
 }
 
 // What breaks a tileset is a problem; what the constructions have by design is a note.
-TEST(FindingClass, FindingsAreProblemsOrNotes) {
-    struct Case {
-        ProblemKind kind;
-        long long value;
-        FindingClass expected;
-    };
-    const Case cases[] = {
-        {ProblemKind::StuckAtTauGlue, 2, FindingClass::Problem},  // a tile should have attached
-        {ProblemKind::Competition, 2, FindingClass::Problem},
-        {ProblemKind::InputStrength, 3, FindingClass::Problem},
-        {ProblemKind::RivalBinds, 2, FindingClass::Problem},
-        {ProblemKind::OrderDifference, 1, FindingClass::Problem},
-        {ProblemKind::StuckSite, 2, FindingClass::Problem},  // a glue of strength tau, nothing attached
-        {ProblemKind::StuckSite, 1, FindingClass::Note},
-        {ProblemKind::GlueFacingNoGlue, 2, FindingClass::Note},
-        {ProblemKind::DifferentGlues, 1, FindingClass::Note},
-        {ProblemKind::UnequalStrengths, 1, FindingClass::Note},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        Problem finding;
-        finding.kind = c.kind;
-        finding.value = c.value;
-        finding.strength = static_cast<int>(c.value);
-        EXPECT_EQ(ClassOfFinding(finding, 2), c.expected);
-    }
-    Problem stuck;
-    stuck.kind = ProblemKind::StuckSite;
-    stuck.strength = 2;
-    EXPECT_EQ(ClassOfFinding(stuck, 3), FindingClass::Note);
+TEST(FindingClass, ARunListsWhatBreaksTheTilesetAsProblems) {
+    // SEED's east glue fits A1 and A2: a competition at (1, 0), won by A1. A1 shows a strength-2
+    // glue north that no tile type carries (stuck at a tau glue) and a strength-1 glue east that
+    // X cannot use alone (a stuck site, by design at the edge of a block).
+    const Tileset tiles = {MakeTile("SEED", {"", "a:2", "", ""}), MakeTile("A1", {"c:2", "b:1", "", "a:2"}),
+                           MakeTile("A2", {"", "", "", "a:2"}), MakeTile("X", {"", "", "", "b:1"})};
+    auto run = Grow(tiles, "SEED");
+    std::map<FindingClass, std::set<std::string>> listed;  // the keys of the kinds in each list
+    for (const FindingKind& kind : kFindingKinds)
+        for (const Problem& p : run->simulator.Problems().First(kind.kind))
+            listed[ClassOfFinding(p, 2)].insert(kind.key);
+    EXPECT_EQ(listed[FindingClass::Problem],
+              (std::set<std::string>{"competition", "rival_binds", "stuck_at_tau_glue"}));
+    EXPECT_EQ(listed[FindingClass::Note], std::set<std::string>{"stuck_site"});
 }
 
 TEST(TilesetOfDrawing, TheLAndRefusedDrawings) {

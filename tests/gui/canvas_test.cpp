@@ -219,3 +219,35 @@ TEST_F(FrameTest, PaintColours) {
                   c.colour.GetAsString(wxC2S_CSS_SYNTAX));
     }
 }
+
+// The line tool: press on the first cell, release on the last; the cells between are set (the
+// right button clears them) as one step, undone at once. Nothing is drawn while dragging.
+TEST_F(FrameTest, LineToolDrawsAndErasesOneStep) {
+    Command(ID_LINE_TOOL);
+    ASSERT_EQ(canvas->GetTool(), Tool::Line);
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(1, 1), true);
+    Mouse(wxEVT_MOTION, PixelOf(3, 2), true);
+    EXPECT_TRUE(Selected().empty());
+    Mouse(wxEVT_MOTION, PixelOf(7, 4), true);
+    EXPECT_EQ(Status(), "Line: (1, 1) to (7, 4)");
+    Mouse(wxEVT_LEFT_UP, PixelOf(7, 4));
+    std::vector<GridCell> line = LineCells(1, 1, 7, 4);
+    std::sort(line.begin(), line.end(),
+              [](const GridCell& a, const GridCell& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    EXPECT_EQ(Selected(), line);
+    EXPECT_TRUE(frame->GetMenuBar()->GetLabel(wxID_UNDO).StartsWith("&Undo Line"));
+    Command(wxID_UNDO);
+    EXPECT_TRUE(Selected().empty());
+    Command(wxID_REDO);
+    EXPECT_EQ(Selected(), line);
+    // The right button erases along another line: only the cells it crosses.
+    Mouse(wxEVT_RIGHT_DOWN, PixelOf(1, 1), false, true);
+    Mouse(wxEVT_RIGHT_UP, PixelOf(3, 1));
+    EXPECT_EQ(Grid().Get(1, 1), 0);
+    EXPECT_EQ(Grid().Get(7, 4), 1);
+    // Released off the grid: no line.
+    const std::vector<GridCell> before = Selected();
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(0, 8), true);
+    Mouse(wxEVT_LEFT_UP, wxPoint(-20, -20));
+    EXPECT_EQ(Selected(), before);
+}
