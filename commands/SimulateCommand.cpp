@@ -62,6 +62,8 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     LoadedTileset loaded;
     if (!LoadTilesetFiles(request.input, request.seedPath, loaded, out)) return FailedAsSaid(out);
     report.seedFile = loaded.seedFile;
+    for (const std::string& note : loaded.notes)
+        report.notes.push_back("Note on " + request.input + ": " + note);
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
     input.concentrations = std::move(loaded.concentrations);

@@ -79,6 +79,7 @@ struct AssemblySource {
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
+    vantrel::tiles::Strength temperature;  // a tileset file's own temperature; 0 when it gives none
 };
 
 // Ids of the assembly window's commands and controls.

@@ -188,8 +188,9 @@ public:
     // File > Recent Files and dropped files (VantrelFrameRecent.cpp).
     // Opens entry index (0 up) of Recent Files; an entry that cannot be read is removed from it.
     void OpenRecentFile(size_t index);
-    // Opens the first .pts file of paths (a drop onto the window); without one, a box says that
-    // only shape files can be opened that way. Returns whether a file was opened.
+    // Opens the first .pts file of paths (a drop onto the window), else the first tileset file
+    // (OpenTilesetFile); without either, a box says that only those can be opened that way.
+    // Returns whether a file was opened.
     bool OpenDroppedFiles(const wxArrayString& paths);
     // What the editor does once it is shown: offers back the drawing of the recovery file (see
     // OfferRecovery), then opens shapePath when one was given on the command line and nothing
@@ -250,10 +251,14 @@ public:
     // previewed) and shows its assembly in the assembly window, opened or brought to the front.
     // An illegal drawing leaves the window alone; the generation lines go to the message pane.
     void SimulateAssembly();
-    // Asks for a .tds tileset file (and for its seed file when the .tdp beside it is missing),
-    // reads both and shows their assembly in the assembly window. A file that cannot be read is
-    // a box; the reader's line is in the message pane.
+    // Asks for a tileset file of any format and opens it with OpenTilesetFile.
     void OpenTileset();
+    // Reads the tileset file through the one tileset reader (commands::LoadTilesetFiles): a .tds
+    // file with the .tdp beside it, or the one the user picks when there is none (the question
+    // says why), another format with the seed, temperature and rules it gives; and shows its
+    // assembly in the assembly window. The reader's notes and lines go to the message pane; a
+    // file that cannot be read is also a box.
+    void OpenTilesetFile(const wxString& tilesetPath);
     // The assembly window, or null when it is not open.
     VantrelAssemblyFrame* AssemblyWindow() const;
 

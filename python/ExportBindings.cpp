@@ -34,7 +34,8 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
                 py::handle quadrantArg) {
     ExportSettings settings;
     if (!ParseSimulatorFormat(formatName, settings.format))
-        throw py::value_error("format must be \"xgrow\" or \"stxg\", not \"" + formatName + "\"");
+        throw py::value_error("format must be " + TilesetFormatNames(true, true) + ", not \"" + formatName +
+                              "\"");
     if (!fieldSize.is_none()) {
         if (PyBool_Check(fieldSize.ptr()) || !PyIndex_Check(fieldSize.ptr()))
             throw py::type_error("field_size must be None or an integer");
@@ -175,8 +176,8 @@ when the file cannot be written.
 export(tileset: Tileset | Shape | str | os.PathLike, format: str, path: str | os.PathLike, field_size: int | None = None, quadrant: int | None = None) -> list[str]
 
 Writes the tileset for another simulator, as `vantrel-cli export` does:
-format "xgrow" (xgrow's .tiles file) or "stxg" (the YAML tileset format of
-xgrow's stxg converter and rgrow). tileset is a Tileset (generated or read)
+format "xgrow" (xgrow's .tiles file), "stxg" (the YAML tileset format of
+xgrow's stxg converter and rgrow) or "json" (the same stxg tileset as JSON). tileset is a Tileset (generated or read)
 or a shape (a Shape or the path of a .pts file), generated in memory in the
 quadrant given or its own. field_size, a power of two from 32 to 65536, sets
 the side of the simulator's field; by default the smallest from 256 to 2048

@@ -179,7 +179,7 @@ def generate(shape: ShapeArg, quadrant: Optional[int] = None, progress: Optional
 
 def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
            quadrant: Optional[int] = None) -> List[str]:
-    """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
+    """Writes the tileset for another simulator ("xgrow", "stxg" or "json"), as `vantrel-cli export` does."""
 
 def tile_sheet(tileset: Union[Tileset, ShapeArg], path: PathLike, types: Optional[List[str]] = None,
                columns: int = 0, quadrant: Optional[int] = None) -> None:

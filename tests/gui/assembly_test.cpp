@@ -337,14 +337,20 @@ TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
     EXPECT_EQ(Sim().TileAt(7, 7), Window()->Seeds()[0].type);
     EXPECT_EQ(Pane(), "Tileset read with 333 tiletypes and 1 seed tile\n");
     ASSERT_EQ(fileRequests.size(), 1u);
-    EXPECT_EQ(fileRequests[0].caption, "Tileset files (*.tds)|*.tds|All files (*.*)|*.*");
+    EXPECT_EQ(fileRequests[0].caption,
+              "Tileset files (*.tiles;*.yaml;*.yml;*.json;*.tds)|*.tiles;*.yaml;*.yml;*.json;*.tds|All files "
+              "(*.*)|*.*");
 
-    // Without a seed file beside it the seed file is asked for; cancelled, nothing happens.
+    // Without a seed file beside it the seed file is asked for, saying why; cancelled, nothing
+    // happens.
     const std::string lonely = WriteTileset(dir, "lonely", golden, "");
     filePaths.push_back(lonely);
     Command(ID_OPEN_TILESET);
     ASSERT_EQ(fileRequests.size(), 3u);
-    EXPECT_EQ(fileRequests[2].text, "Choose the seed file of the tileset");
+    EXPECT_EQ(
+        fileRequests[2].text,
+        "The tileset file lonely.tds places no seed tile, and there is no lonely.tdp beside it: choose the "
+        "seed file of the tileset");
     EXPECT_EQ(Window()->GetTitle(), "l.tds - Assembly - Vantrel");
     filePaths.push_back(lonely);
     filePaths.push_back(dir / "l.tdp");
@@ -359,6 +365,30 @@ TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
     EXPECT_NE(boxes[0].text.Find(dir / "bad.tds:2:"), wxNOT_FOUND) << boxes[0].text;
     EXPECT_NE(Pane().Find(dir / "bad.tds:2:"), wxNOT_FOUND) << Pane();
     EXPECT_EQ(Window()->GetTitle(), "lonely.tds - Assembly - Vantrel");
+
+    // Another format through the same reader: its own seed and temperature, no seed file asked
+    // for, its notes in the pane; and the same by dropping it onto the window.
+    const std::string xgrow = dir / "two.tiles";
+    std::ofstream(xgrow)
+        << "num tile types=2\nnum binding types=1\ntile edges={\n{0 1 0 0} % S\n{0 0 0 1} % E\n}\n"
+           "binding strengths={1}\nsize=32\nseed=0,0,1\nT=1\npause\n";
+    const std::size_t asked = fileRequests.size();
+    filePaths.push_back(xgrow);
+    Command(ID_OPEN_TILESET);
+    EXPECT_EQ(fileRequests.size(), asked + 1);
+    EXPECT_EQ(Window()->GetTitle(), "two.tiles - Assembly - Vantrel");
+    EXPECT_EQ(Sim().Options().temperature, 1);
+    EXPECT_NE(Pane().Find("two.tiles: note: The flags pause are skipped"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Tileset read with 2 tiletypes and 1 seed tile"), wxNOT_FOUND) << Pane();
+    PlayToTheEnd();
+    EXPECT_EQ(Sim().TilesPlaced(), 2);
+    const std::string yaml = dir / "one.yaml";
+    std::ofstream(yaml) << "tiles:\n  - {name: A, edges: [0, 0, 0, 0]}\n";
+    wxArrayString dropped;
+    dropped.Add(yaml);
+    EXPECT_TRUE(frame->OpenDroppedFiles(dropped));
+    EXPECT_EQ(Window()->GetTitle(), "one.yaml - Assembly - Vantrel");
+    EXPECT_EQ(fileRequests.size(), asked + 1);
 }
 
 // ---------------------------------------------------------------- The assembly window
