@@ -2,6 +2,7 @@
 #define VANTREL_ASSEMBLY_KINETICSIMULATOR_H
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <random>
 #include <unordered_map>
@@ -40,7 +41,9 @@ namespace vantrel::assembly {
 //
 // Memory: a 64 x 64 chunk of the grid for every chunk holding a tile or a position beside one,
 // 8 bytes a position (its cell, and its place in its class's list), and 4 bytes a listed
-// position. Positions are those of the seed file, within 2^30 of the first seed tile.
+// position: the lists are deques, which grow by blocks without copying, so that a long list
+// never stands twice in memory while it grows. Positions are those of the seed file, within
+// 2^30 of the first seed tile.
 
 struct KineticOptions {
     double gmc = 17.0;                // free energy of a tile type's concentration, kT
@@ -160,12 +163,12 @@ private:
         int32_t at;
     };
     struct RateClass {
-        double rate = 0;                // of one member, per second
-        bool attach = false;            // members are empty positions
-        double weight = 0;              // attach: the summed concentration of what can attach
-        long long bond = 0;             // detach: the bond sum of the members, in units of Strength
-        bool dirty = false;             // its total is to be summed again
-        std::vector<uint32_t> members;  // (chunk << 12) | offset
+        double rate = 0;               // of one member, per second
+        bool attach = false;           // members are empty positions
+        double weight = 0;             // attach: the summed concentration of what can attach
+        long long bond = 0;            // detach: the bond sum of the members, in units of Strength
+        bool dirty = false;            // its total is to be summed again
+        std::deque<uint32_t> members;  // (chunk << 12) | offset
     };
     // A remembered site class: the four faces a site's neighbours show, and its class.
     struct SiteSlot {

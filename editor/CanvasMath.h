@@ -53,6 +53,13 @@ std::vector<GridCell> LineCells(int x1, int y1, int x2, int y2);
 bool SetCells(model::CellGrid& grid, const CellRange& cells, unsigned char value);
 bool SetCells(model::CellGrid& grid, const std::vector<GridCell>& cells, unsigned char value);
 
+// Moves (or with copy, copies) the selected cells of range cells by (dx, dy) as a group: the
+// cells they leave are cleared (unless copying), the cells they reach selected, clear cells of
+// the range left alone. False, with grid unchanged, when the range is empty or a selected cell
+// would leave the grid; area is then the union of the range and where it went.
+bool MoveCells(model::CellGrid& grid, const CellRange& cells, int dx, int dy, bool copy,
+               model::GridBounds& area);
+
 // The smallest range holding every cell of cells (empty for none).
 CellRange RangeOf(const std::vector<GridCell>& cells);
 

@@ -51,6 +51,17 @@ bool TilesetOfDrawing(const model::PointSet& points, int quadrant, tiles::Tilese
                       std::vector<assembly::SeedPlacement>& seeds, model::MessageSink& out,
                       assembly::FractalShape* shape = nullptr, model::CommandResult* why = nullptr);
 
+// The drawing's selected cells moved as a whole within their bounding box: mirrored left to
+// right, mirrored top to bottom, mirrored in the diagonal through the box's corner nearest the
+// origin (x and y swapped, so a generator's axes stay axes), or turned a quarter clockwise about
+// that corner's cell and moved back into the box's corner.
+enum class DrawingTransform { MirrorLeftRight, MirrorTopBottom, MirrorDiagonal, TurnClockwise };
+
+// Applies transform to grid's selected cells. Returns false, leaving grid alone, when nothing is
+// selected or a moved cell would leave the grid (a box that is not square may not fit when
+// swapped or turned); area is then the union of the cells' old and new boxes (what changed).
+bool TransformDrawing(model::CellGrid& grid, DrawingTransform transform, model::GridBounds& area);
+
 }  // namespace vantrel::editor
 
 #endif

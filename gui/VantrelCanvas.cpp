@@ -112,6 +112,8 @@ void VantrelCanvas::SelectTool(Tool t) {
     tool = t;
     ClearRubberBand();
     dragMode = DragMode::None;
+    movingSelection = false;
+    ClearSelection();
     SetCursor(wxCursor(t == Tool::Pencil ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
 }
 
@@ -267,6 +269,17 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
                 if (!grid.Get(x, 0)) DrawCellShape(dc, x, 0);
     }
 
+    if (hasSelection) {
+        // The select tool's group: a blue dotted outline around its cells.
+        const long long cs = cellSize;
+        const wxRect r(ClampToInt((selection.minX - static_cast<long long>(grid.minX)) * cs),
+                       ClampToInt((grid.maxY - static_cast<long long>(selection.maxY)) * cs),
+                       ClampToInt((static_cast<long long>(selection.maxX) - selection.minX + 1) * cs),
+                       ClampToInt((static_cast<long long>(selection.maxY) - selection.minY + 1) * cs));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(0, 90, 220), 2, wxPENSTYLE_DOT));
+        dc.DrawRectangle(r);
+    }
     const wxRect outline = BandOutline(band);
     if (!outline.IsEmpty()) {
         // On the edge pixels of the cells a release would fill.
@@ -359,19 +372,31 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     CalcUnscrolledPosition(0, 0, &sx, &sy);
     int x = 0, y = 0;
     const bool overCell = CellAtPixel(grid, cellSize, sx, sy, event.GetX(), event.GetY(), x, y);
-    const bool rectangle = tool == Tool::Rectangle;
+    // A band is dragged by the rectangle tool, and by the select tool unless it moves its group.
+    const bool rectangle = tool == Tool::Rectangle || (tool == Tool::Select && !movingSelection);
     if (overCell) {
-        SetStatus(tool == Tool::Line && hasLastCell && dragMode != DragMode::None
-                      ? wxString::Format("Line: (%d, %d) to (%d, %d)", lastCell.x, lastCell.y, x, y)
-                      : wxString::Format("Cell: (%d, %d)", x, y));
+        if (tool == Tool::Line && hasLastCell && dragMode != DragMode::None)
+            SetStatus(wxString::Format("Line: (%d, %d) to (%d, %d)", lastCell.x, lastCell.y, x, y));
+        else if (movingSelection)
+            SetStatus(wxString::Format("Move by (%d, %d); Ctrl copies", x - lastCell.x, y - lastCell.y));
+        else
+            SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
     } else {
         SetStatus(wxEmptyString);
         if (release && !rectangle) FinishStroke();
+        if (release) movingSelection = false;
         if (!(release && rectangle)) return;
     }
 
     if (release && rectangle) {
-        FillBand(event.LeftUp() ? 1 : 0, sx, sy);
+        if (tool == Tool::Select)
+            SelectBand(sx, sy);
+        else
+            FillBand(event.LeftUp() ? 1 : 0, sx, sy);
+        return;
+    }
+    if (release && movingSelection) {
+        MoveSelectionTo(x, y, event.ControlDown());
         return;
     }
     if (release && tool == Tool::Line) {
@@ -420,7 +445,13 @@ void VantrelCanvas::StartGesture(wxMouseEvent& event, int x, int y) {
     hasLastCell = true;
     lastCell = {x, y};
     const bool erase = event.RightDown() || event.RightIsDown();
-    if (tool == Tool::Rectangle) {
+    if (tool == Tool::Select && erase) {
+        ClearSelection();
+    } else if (tool == Tool::Select && hasSelection && x >= selection.minX && x <= selection.maxX &&
+               y >= selection.minY && y <= selection.maxY) {
+        // Pressed inside the group: it moves (or is copied) where the button comes up.
+        movingSelection = true;
+    } else if (tool == Tool::Rectangle || tool == Tool::Select) {
         hasAnchor = true;
         anchor = event.GetPosition();
     } else if (tool == Tool::Line) {
@@ -457,6 +488,44 @@ void VantrelCanvas::FillBand(unsigned char value, int scrollX, int scrollY) {
     const GridBounds area{cells.minX, cells.maxX, cells.minY, cells.maxY};
     EditStep step = EditStep::Area(value ? "Rectangle" : "Erase Rectangle", grid, area);
     if (SetCells(grid, cells, value) && stepHandler) stepHandler(std::move(step));
+}
+
+void VantrelCanvas::SelectBand(int scrollX, int scrollY) {
+    if (band.Empty()) return;
+    RubberBand done = band;
+    ClearRubberBand();
+    const CellRange cells =
+        BandCells(grid, cellSize, scrollX, scrollY, done.left, done.top, done.width, done.height);
+    hasSelection = !cells.Empty();
+    selection = cells;
+    Refresh(false);
+}
+
+void VantrelCanvas::ClearSelection() {
+    if (!hasSelection) return;
+    hasSelection = false;
+    Refresh(false);
+}
+
+void VantrelCanvas::MoveSelectionTo(int x, int y, bool copy) {
+    movingSelection = false;
+    const int dx = x - lastCell.x, dy = y - lastCell.y;
+    if (!hasSelection || (dx == 0 && dy == 0)) return;
+    GridBounds area;
+    // The step keeps the cells of both places before the move.
+    const CellRange to{selection.minX + dx, selection.maxX + dx, selection.minY + dy, selection.maxY + dy};
+    GridBounds both{std::max(grid.minX, std::min(selection.minX, to.minX)),
+                    std::min(grid.maxX, std::max(selection.maxX, to.maxX)),
+                    std::max(grid.minY, std::min(selection.minY, to.minY)),
+                    std::min(grid.maxY, std::max(selection.maxY, to.maxY))};
+    EditStep step = EditStep::Area(copy ? "Copy Cells" : "Move Cells", grid, both);
+    if (!MoveCells(grid, selection, dx, dy, copy, area)) {
+        SetStatus("The group would leave the grid");
+        return;
+    }
+    selection = to;
+    Refresh(false);
+    if (stepHandler) stepHandler(std::move(step));
 }
 
 void VantrelCanvas::DrawLineTo(int x, int y) {

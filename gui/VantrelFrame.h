@@ -37,6 +37,7 @@
 #include <wx/wx.h>
 
 #include "editor/EditHistory.h"
+#include "editor/ShapeCommands.h"
 #include "model/CellGrid.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
@@ -67,6 +68,7 @@ enum VantrelId {
     ID_PENCIL_TOOL = 1,            // toolbar radio tool "Pencil"
     ID_RECTANGLE_TOOL = 2,         // toolbar radio tool "Rectangle"
     ID_LINE_TOOL = 3,              // toolbar radio tool "Line"
+    ID_SELECT_TOOL = 4,            // toolbar radio tool "Select"
     ID_TILESET_TEXT = 501,         // tileset output file field
     ID_SEED_TEXT = 502,            // seed output file field
     ID_GENERATE = 503,             // "Generate Tileset" button
@@ -89,7 +91,11 @@ enum VantrelId {
     ID_RECOVERY_COPY_TIMER = 532,  // the next slice of the recovery file's copy of the cells
     ID_EXPORT_PICTURE = 601,       // File > Export Picture...
     ID_OPEN_TILESET = 602,         // File > Open Tileset...
-    ID_SIMULATE = 603              // "Simulate Assembly" button and Tools > Simulate Assembly
+    ID_SIMULATE = 603,             // "Simulate Assembly" button and Tools > Simulate Assembly
+    ID_MIRROR_LEFT_RIGHT = 604,    // Edit > Mirror Left to Right
+    ID_MIRROR_TOP_BOTTOM = 605,    // Edit > Mirror Top to Bottom
+    ID_MIRROR_DIAGONAL = 606,      // Edit > Mirror in the Diagonal
+    ID_TURN_CLOCKWISE = 607        // Edit > Turn Clockwise
 };
 
 // A progress dialog shown while a long command runs; it closes when destroyed.
@@ -195,6 +201,9 @@ public:
     // rectangles, New, Open, Set grid dimensions, the quadrant change, Forward and Reset.
     void Undo();
     void Redo();
+    // The drawing mirrored or turned within its box (TransformDrawing), one undo step; a box
+    // when it would leave the grid.
+    void TransformShape(vantrel::editor::DrawingTransform transform, const char* name);
     // True while the drawing differs from the shape file last saved or opened (or from the
     // empty drawing of the start and of New).
     bool HasUnsavedChanges() const { return history.IsDirty(); }
@@ -335,6 +344,13 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildLayout();
+    // The parts of the layout: the canvas pane above the sash, the scrolling control pane below
+    // it with its growth controls, file fields and message pane.
+    void BuildCanvasPane();
+    void BuildControlPane();
+    wxSizer* BuildGrowthControls();
+    wxSizer* BuildFileFields();
+    wxSizer* BuildMessagePane();
     // The message pane's context menu: Copy, Select All, Save Messages As..., Clear.
     wxMenu* BuildMessageMenu() const;
     void OnMessageMenu(wxContextMenuEvent& event);

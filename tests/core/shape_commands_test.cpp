@@ -196,3 +196,47 @@ TEST(TilesetOfDrawing, TheLAndRefusedDrawings) {
         EXPECT_TRUE(seeds.empty());
     }
 }
+
+// The drawing mirrored and turned within its box, the corner nearest the origin kept.
+TEST(ShapeCommands, TransformDrawingWithinItsBox) {
+    using Cells = std::vector<std::pair<int, int>>;
+    auto selected = [](const CellGrid& grid) {
+        Cells cells;
+        for (int y = grid.minY; y <= grid.maxY; ++y)
+            for (int x = grid.minX; x <= grid.maxX; ++x)
+                if (grid.Get(x, y)) cells.emplace_back(x, y);
+        return cells;
+    };
+    struct Case {
+        DrawingTransform transform;
+        int signY;  // -1: the drawing in quadrant 2 (y <= 0)
+        Cells after;
+    };
+    // A bar of three with one cell above its first: (0,0) (1,0) (2,0) (0,1).
+    const Case cases[] = {
+        {DrawingTransform::MirrorLeftRight, 1, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
+        {DrawingTransform::MirrorTopBottom, 1, {{0, 0}, {0, 1}, {1, 1}, {2, 1}}},
+        {DrawingTransform::MirrorDiagonal, 1, {{0, 0}, {1, 0}, {0, 1}, {0, 2}}},
+        {DrawingTransform::TurnClockwise, 1, {{0, 0}, {0, 1}, {0, 2}, {1, 2}}},
+        // Below the x axis the corner at (0, 0) is the box's top-left: mirrored in the diagonal
+        // the bar runs down the y axis.
+        {DrawingTransform::MirrorDiagonal, -1, {{0, -2}, {0, -1}, {0, 0}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.transform));
+        CellGrid grid(0, 10, c.signY > 0 ? 0 : -10, c.signY > 0 ? 10 : 0);
+        for (const auto& p : Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}}) grid.Set(p.first, p.second * c.signY, 1);
+        GridBounds area;
+        ASSERT_TRUE(TransformDrawing(grid, c.transform, area));
+        EXPECT_EQ(selected(grid), c.after);
+        EXPECT_TRUE(area.minX <= 0 && area.maxX >= 2);
+    }
+    // The swapped box would leave a grid of two rows: refused, nothing changed.
+    CellGrid flat(0, 5, 0, 1);
+    for (const auto& p : Cells{{0, 0}, {1, 0}, {2, 0}}) flat.Set(p.first, p.second, 1);
+    GridBounds area;
+    EXPECT_FALSE(TransformDrawing(flat, DrawingTransform::MirrorDiagonal, area));
+    EXPECT_EQ(selected(flat), (Cells{{0, 0}, {1, 0}, {2, 0}}));
+    CellGrid empty(0, 3, 0, 3);
+    EXPECT_FALSE(TransformDrawing(empty, DrawingTransform::TurnClockwise, area));
+}

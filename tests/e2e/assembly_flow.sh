@@ -25,8 +25,15 @@ AWIN=$(await_window '^the drawing - Assembly - Vantrel$')
 eval "$(xdotool getwindowgeometry --shell "$AWIN")"
 AX=$X
 AY=$Y
-# Laid out and painted: the "Stop at tiles:" field shows white where the probe found it.
-field_shown() { shot && [ "$(pixel $((AX + TILES_X)) $((AY + TILES_Y)))" = "$WHITE" ]; }
+# Laid out and painted: the "Stop at tiles:" field's white background shows beside its text,
+# where the probe found the field.
+field_shown() {
+    shot || return 1
+    for d in 0 12 24 -12 -24; do
+        [ "$(pixel $((AX + TILES_X + d)) $((AY + TILES_Y)))" = "$WHITE" ] && return 0
+    done
+    return 1
+}
 wait_until field_shown || fail "the assembly window's stop field is not where the layout says"
 xdotool windowfocus --sync "$AWIN"
 click $((AX + TILES_X)) $((AY + TILES_Y))
