@@ -608,7 +608,8 @@ block of pixels (nearest neighbour).
 to_png(path: str | os.PathLike, size: int = 0) -> None
 
 Writes picture(size) as a PNG file (through a temporary file renamed into
-place); OSError when it cannot be written.
+place); OSError when it cannot be written. Ctrl+C stops the writing between
+bands of rows and leaves the old file as it was.
 )doc")
         .def("compare", &Compare, py::arg("other"), R"doc(compare(self, other)
 --
