@@ -378,7 +378,7 @@ TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
     EXPECT_EQ(fileRequests.size(), asked + 1);
     EXPECT_EQ(Window()->GetTitle(), "two.tiles - Assembly - Vantrel");
     EXPECT_EQ(Sim().Options().temperature, 1);
-    EXPECT_NE(Pane().Find("two.tiles: note: The flags pause are skipped"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("two.tiles: note: The flag pause is skipped"), wxNOT_FOUND) << Pane();
     EXPECT_NE(Pane().Find("Tileset read with 2 tiletypes and 1 seed tile"), wxNOT_FOUND) << Pane();
     PlayToTheEnd();
     EXPECT_EQ(Sim().TilesPlaced(), 2);
