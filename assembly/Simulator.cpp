@@ -869,6 +869,13 @@ int Simulator::TileAt(long long x, long long y) const {
     return TileOfCell(grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry)));
 }
 
+int Simulator::InputSidesAt(long long x, long long y) const {
+    if (TileAt(x, y) < 0) return -1;
+    const uint32_t cell = grid.Get(static_cast<int32_t>(x - originX), static_cast<int32_t>(y - originY));
+    return CellBytesFor(*types) == 2 ? CellLayout<uint16_t>::InputsOf(cell)
+                                     : CellLayout<uint32_t>::InputsOf(cell);
+}
+
 void Simulator::ForEachTile(const std::function<void(long long, long long, int)>& visit) const {
     // Rows of chunks, and within a row of chunks each row of cells across all its chunks.
     std::vector<std::pair<int32_t, uint32_t>> row;

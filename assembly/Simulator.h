@@ -173,6 +173,9 @@ public:
 
     // The tile type at (x, y), or -1 when none.
     int TileAt(long long x, long long y) const;
+    // The sides through which the tile at (x, y) bound when it attached, bit (1 << side) for each;
+    // 0 for a seed tile, -1 when there is no tile.
+    int InputSidesAt(long long x, long long y) const;
     // Calls visit(x, y, type) for every tile, by rows from the lowest, each from the west.
     void ForEachTile(const std::function<void(long long, long long, int)>& visit) const;
     // The smallest box holding every tile.

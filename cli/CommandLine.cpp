@@ -19,6 +19,7 @@
 #include "cli/ExportOptions.h"
 #include "cli/GenerateOptions.h"
 #include "cli/OptionReader.h"
+#include "cli/ProofreadOptions.h"
 #include "cli/RenderOptions.h"
 #include "cli/SimulateOptions.h"
 #include "commands/GenerateCommand.h"
@@ -49,6 +50,8 @@ static const char* const kToolUsage =
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
     "      grow the tileset in the built-in aTAM simulator and check it\n"
+    "  proofread TILESET.tds --block K -o OUT.tds [--check]\n"
+    "      make the K x K proofreading transform of a locally deterministic tileset\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n"
@@ -144,6 +147,7 @@ int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (name == "export") return RunExportCommand(args, out);
     if (name == "simulate") return RunSimulateCommand(args, out);
     if (name == "render") return RunRenderCommand(args, out);
+    if (name == "proofread") return RunProofreadCommand(args, out);
     if (!name.empty() && name[0] == '-') return UsageError("unknown option '" + name + "'");
     return UsageError("unknown command '" + name + "'");
 }
