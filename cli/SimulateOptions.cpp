@@ -68,6 +68,12 @@ const char* const kSimulateUsage =
     "                       scales that fits\n"
     "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
     "                       (default: the processor's cores); the findings are the same for any N\n"
+    "  --scaled-from FILE   with --block K: check that the assembly is that of the tileset FILE\n"
+    "                       (with its own seed file) scaled by K, block for block, as its\n"
+    "                       proofreading transform (vantrel-cli proofread) builds it; --box and\n"
+    "                       --max-tiles then bound the original's growth, and this run grows\n"
+    "                       within the blocks of the original's box\n"
+    "  --block K            the side of the blocks, 2 to 16\n"
     "  --help               show this help\n"
     "\n"
     "Positions stuck at a strength-T glue (a glue as strong as the temperature faces an empty\n"
@@ -95,7 +101,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     static const std::vector<std::string> known = {
         "--quadrant",    "--stages",    "--seed",         "--shape",          "--temperature", "--order",
         "--random-seed", "--max-tiles", "--box",          "--compare-orders", "--events",      "--json",
-        "--positions",   "--picture",   "--picture-size", "--threads"};
+        "--positions",   "--picture",   "--picture-size", "--threads",        "--scaled-from", "--block"};
     request.options.threads =
         static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
     OptionReader reader(args, 1);
@@ -147,6 +153,11 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         } else if (option == "--compare-orders") {
             if (!ParseWholeNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
             request.compareOrders = static_cast<int>(n);
+        } else if (option == "--scaled-from") {
+            request.scaledFrom = reader.Value();
+        } else if (option == "--block") {
+            if (!ParseWholeNumber(value, 2, 16, n)) return invalid("a block side from 2 to 16");
+            request.block = static_cast<int>(n);
         } else if (option == "--threads") {
             if (!ParseWholeNumber(value, 1, 256, n)) return invalid("a number of threads from 1 to 256");
             request.options.threads = static_cast<int>(n);
@@ -170,16 +181,20 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         }
     }
     if (!haveInput) return UsageError("missing shape or tileset file");
+    if (request.scaledFrom.empty() != (request.block == 0))
+        return UsageError("--scaled-from and --block go together");
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
     // A .tds tileset reads its companion seed file by default.
     if (seedRead.empty()) seedRead = DefaultSeedFile(request.input);
-    const std::string conflict =
-        OutputsConflict({{"input", request.input}, {"seed", seedRead}, {"shape", request.shapePath}},
-                        {{"events", request.eventsPath},
-                         {"json", request.jsonPath},
-                         {"positions", request.positionsPath},
-                         {"picture", request.picturePath}});
+    const std::string conflict = OutputsConflict({{"input", request.input},
+                                                  {"seed", seedRead},
+                                                  {"shape", request.shapePath},
+                                                  {"original tileset", request.scaledFrom}},
+                                                 {{"events", request.eventsPath},
+                                                  {"json", request.jsonPath},
+                                                  {"positions", request.positionsPath},
+                                                  {"picture", request.picturePath}});
     if (!conflict.empty()) {
         std::cerr << "vantrel-cli: " << conflict << "\n";
         return 2;

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "commands/PreparedTileset.h"
+#include "commands/ProofreadCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulationFiles.h"
 #include "commands/TilesetInput.h"
@@ -230,8 +231,37 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
-    const CommandResult bounded = ChooseBounds(request, input, options, report, out);
-    if (!bounded.Ok()) return bounded;
+    // Against the tileset it was proofread from: the original grown first, this run bounded by
+    // the original's run scaled.
+    std::unique_ptr<ProofreadOutcome> proofread;
+    if (!request.scaledFrom.empty()) {
+        if (input.ChecksFractal() || report.fromShape)
+            return Fail(out, "--scaled-from applies to a tileset file without --shape.");
+        LoadedTileset original;
+        if (!LoadTilesetFiles(request.scaledFrom, "", original, out)) return FailedAsSaid(out);
+        std::vector<SeedPlacement> originalSeeds;
+        for (const SeedTile& s : original.seeds) originalSeeds.push_back({s.type, s.x, s.y});
+        ProofreadGrowth growth;
+        growth.maxTiles = request.options.maxTiles;
+        growth.boxRadius = request.boxRadius;
+        growth.threads = options.threads;
+        proofread.reset(new ProofreadOutcome);
+        const CommandResult made = ProofreadInMemory(original.tiles, originalSeeds, original.temperature,
+                                                     request.block, growth, *proofread, out);
+        if (!made.Ok()) return made;
+        const Simulator& grown = proofread->original;
+        if (grown.ReachedTileLimit())
+            return Fail(out,
+                        "The scaled assembly check needs the original's whole assembly, but its growth "
+                        "reached the tile limit; bound it with --box R or raise --max-tiles.");
+        const SimulationOptions scaled = ScaledOptions(grown.Options(), request.block);
+        options.bounded = scaled.bounded;
+        options.box = scaled.box;
+        options.maxTiles = scaled.maxTiles;
+    } else {
+        const CommandResult bounded = ChooseBounds(request, input, options, report, out);
+        if (!bounded.Ok()) return bounded;
+    }
 
     std::unique_ptr<AtomicFile> events;
     if (!request.eventsPath.empty()) {
@@ -280,8 +310,19 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         report.fractalMessage = FractalMessage(report.fractal);
     }
 
+    if (proofread) {
+        report.scaledChecked = true;
+        report.scaledBlock = request.block;
+        report.scaledFrom = request.scaledFrom;
+        const ScaledAssemblyCheck check = CheckScaledAssembly(
+            proofread->original, proofread->result, simulator, MatchTilesByName(types, proofread->result));
+        report.scaledPassed = check.passed;
+        report.scaledMessage = ScaledCheckLine(check, *proofread, types);
+    }
+
     const bool problem = report.competitions > 0 || !report.localDeterminism || report.differenceFound ||
-                         (report.fractalChecked && !report.fractal.passed);
+                         (report.fractalChecked && !report.fractal.passed) ||
+                         (report.scaledChecked && !report.scaledPassed);
     report.exitStatus = problem ? 1 : 0;
 
     // The picture before the report, so that a note about its scale is part of the report.

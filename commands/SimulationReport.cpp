@@ -283,6 +283,7 @@ std::string ReportText(const SimulationReport& r) {
             text << "unique assembly: yes\n";
     }
     if (r.fractalChecked) text << r.fractalMessage << "\n";
+    if (r.scaledChecked) text << r.scaledMessage << "\n";
     bool any = false;
     for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
     if (any) {
@@ -346,6 +347,13 @@ std::string ReportJson(const SimulationReport& r) {
                                      {"message", r.fractalMessage}};
     else
         document["fractal_check"] = nullptr;
+    if (r.scaledChecked)
+        document["scaled_check"] = {{"passed", r.scaledPassed},
+                                    {"block", r.scaledBlock},
+                                    {"original", r.scaledFrom},
+                                    {"message", r.scaledMessage}};
+    else
+        document["scaled_check"] = nullptr;
     for (int k = 0; k < kProblemKinds; ++k) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const ReportedProblem& p : r.problems[k]) list.push_back(ProblemJson(p));

@@ -78,6 +78,13 @@ struct SimulationReport {
     // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message"}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     bool fractalChecked = false;
+    // "scaled_check": null unless checked against the tileset it was proofread from, else
+    // {"passed", "block", "original", "message"}
+    bool scaledChecked = false;
+    bool scaledPassed = false;
+    int scaledBlock = 0;
+    std::string scaledFrom;
+    std::string scaledMessage;
     assembly::FractalCheckResult fractal;
     std::string fractalMessage;
     // "problems": {"stuck_at_tau_glue": [...], "competition", "input_strength", "rival_binds", "glue_facing_no_glue",
