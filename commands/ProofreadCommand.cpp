@@ -162,7 +162,7 @@ CommandResult CheckProofread(const ProofreadOutcome& outcome, const TileTypes& t
             "The scaled assembly check needs the original's whole assembly, but its growth reached the "
             "tile limit of " +
                 GroupThousands(original.Options().maxTiles) +
-                " tiles; bound it with a box (--box R) or raise the limit.");
+                " tiles; give it a box or a higher tile limit.");
     SimulationOptions options = ScaledOptions(original.Options(), outcome.result.k);
     options.keepProblems = 1;
     ErrorNotingSink noting(out);

@@ -253,7 +253,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         if (grown.ReachedTileLimit())
             return Fail(out,
                         "The scaled assembly check needs the original's whole assembly, but its growth "
-                        "reached the tile limit; bound it with --box R or raise --max-tiles.");
+                        "reached the tile limit; give it a box or a higher tile limit.");
         const SimulationOptions scaled = ScaledOptions(grown.Options(), request.block);
         options.bounded = scaled.bounded;
         options.box = scaled.box;

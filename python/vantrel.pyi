@@ -82,6 +82,8 @@ class Tileset:
         """The side of the generator it was generated from; None for a tileset read from files."""
     def write(self, tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> None:
         """Writes the .tds tileset file and the .tdp seed file."""
+    def proofread(self, k: int, box: Optional[int] = None, max_tiles: int = 1000000, check: bool = False) -> Tileset:
+        """The k x k proofreading transform of the tileset, grown from its seeds (vantrel-cli proofread)."""
     def __len__(self) -> int: ...
     @overload
     def __getitem__(self, index: int) -> TileType: ...
