@@ -21,6 +21,7 @@
 #include "cli/OptionReader.h"
 #include "cli/ProofreadOptions.h"
 #include "cli/RenderOptions.h"
+#include "cli/RobustnessOptions.h"
 #include "cli/SimulateOptions.h"
 #include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
@@ -52,6 +53,8 @@ static const char* const kToolUsage =
     "      grow the tileset in the built-in aTAM simulator and check it\n"
     "  proofread TILESET.tds --block K -o OUT.tds [--check]\n"
     "      make the K x K proofreading transform of a locally deterministic tileset\n"
+    "  robustness TILESET.tds|SHAPE.pts [--gmc G --gse G]\n"
+    "      predict the kinetic model's errors from the abstract assembly\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n"
@@ -148,6 +151,7 @@ int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (name == "simulate") return RunSimulateCommand(args, out);
     if (name == "render") return RunRenderCommand(args, out);
     if (name == "proofread") return RunProofreadCommand(args, out);
+    if (name == "robustness") return RunRobustnessCommand(args, out);
     if (!name.empty() && name[0] == '-') return UsageError("unknown option '" + name + "'");
     return UsageError("unknown command '" + name + "'");
 }

@@ -166,6 +166,11 @@ class Simulation:
     def show(self, ax: Any = None, size: int = 0, **imshow_options: Any) -> Any:
         """Draws the assembly's picture with matplotlib; gives the Axes."""
 
+def robustness(tileset_or_shape: Union[Tileset, ShapeArg], gmc: Optional[float] = None, gse: Optional[float] = None,
+               epsilon: float = 0.1, error_rate: float = 0.001, box: Optional[int] = None, max_tiles: int = 1000000,
+               quadrant: Optional[int] = None, seed: Optional[PathLike] = None) -> Dict[str, Any]:
+    """The kinetic model's errors predicted from the abstract assembly, as `vantrel-cli robustness` reports them."""
+
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
              quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
