@@ -25,7 +25,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate | export | simulate | render)
+            generate | validate | export | simulate | render | proofread | robustness)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -48,6 +48,10 @@ _vantrel_cli() {
             _vantrel_cli_files pts
             return
             ;;
+        --scaled-from)
+            _vantrel_cli_files tds tiles yaml
+            return
+            ;;
         --format)
             COMPREPLY=($(compgen -W "xgrow stxg" -- "$cur"))
             return
@@ -65,7 +69,7 @@ _vantrel_cli() {
             return
             ;;
         --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size | \
-            --threads | --stage | --cell-size)
+            --threads | --stage | --cell-size | --block | --gse | --gmc | --epsilon | --error-rate)
             return
             ;;
         -o | --output)
@@ -86,13 +90,25 @@ _vantrel_cli() {
             ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate export simulate render --help --version" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "generate validate export simulate render proofread robustness --help --version" -- "$cur")) ;;
+        proofread | robustness)
+            if [[ $cur == -* ]]; then
+                local options="--block --output -o --seed --check --box --max-tiles --help"
+                [[ $command == robustness ]] && options="--gse --gmc --epsilon --error-rate --seed --quadrant --box
+                    --max-tiles --json --help"
+                COMPREPLY=($(compgen -W "$options" -- "$cur"))
+            else
+                local IFS=$'\n'
+                COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!*.pts" -- "$cur") $(compgen -f -X "!*.tds" -- "$cur"))
+                compopt -o filenames 2>/dev/null
+            fi
+            ;;
         export | simulate)
             if [[ $cur == -* ]]; then
                 local options="--format --output -o --seed --quadrant --size --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
                     --random-seed --max-tiles --box --compare-orders --events --json --positions --picture
-                    --picture-size --threads --help"
+                    --picture-size --threads --scaled-from --block --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 local IFS=$'\n'
