@@ -8,8 +8,8 @@ FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps configure build programs run test test-long test-release test-asan test-asan-gui \
-        test-clang test-tidy test-fuzz fuzz tidy package bench clean
+.PHONY: deps configure build programs run check format-check test test-long test-release test-asan \
+        test-asan-gui test-clang test-tidy test-fuzz fuzz tidy package bench clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -31,10 +31,22 @@ programs: configure
 run: programs
 	@sh scripts/run.sh $(BUILD)
 
-# What CI runs, warnings as errors throughout: the whole suite in a Release build with GCC; the
-# core, the command-line tool and their tests under ASan and UBSan; the checks of .clang-tidy;
-# then every fuzz harness, built with Clang, for 9 seconds as a smoke test.
-test: test-release test-asan test-tidy test-fuzz
+# The fast inner loop: builds only the core tests (and vantrel-cli, which some of them run) and
+# runs the tests labelled core, in seconds once the build is up to date.
+check: configure
+	cmake --build $(BUILD) -j$(JOBS) --target core_tests
+	cd $(BUILD) && ctest -L core --output-on-failure -j$(JOBS)
+
+# Every C++ file of the tree formatted as .clang-format says (clang-format prints what differs).
+FORMAT_DIRS = model tiles generator assembly pictures commands editor cli python gui tests bench
+format-check: deps
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print | sort | xargs clang-format --dry-run --Werror
+
+# What CI runs, warnings as errors throughout: the format of every C++ file; the whole suite in a
+# Release build with GCC; the core, the command-line tool and their tests under ASan and UBSan;
+# the checks of .clang-tidy; then every fuzz harness, built with Clang, for 9 seconds as a smoke
+# test.
+test: format-check test-release test-asan test-tidy test-fuzz
 
 # The slower checks that make test leaves out, to run by hand before a release or after a change
 # of the build: the editor's tests and the end-to-end scripts under ASan and UBSan, and the core

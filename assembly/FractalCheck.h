@@ -6,31 +6,25 @@
 
 #include "assembly/Simulator.h"
 #include "generator/GenerateTileset.h"
+#include "model/FiberedFractal.h"
 #include "model/PointSet.h"
 
 namespace vantrel::assembly {
 
-// The geometry of the fibered fractal that a generated tileset assembles from its seed, and the
-// check of an assembly against it.
+// The check of an assembly against the fibered fractal that a generated tileset assembles from
+// its seed (model/FiberedFractal.h has the fractal, position by position).
 //
-// In the first quadrant, with the seed tile at (0, 0): a stage-0 copy is the generator itself, a
-// square of side d_0 = base holding one tile per generator point. A stage-(k+1) copy is a square
-// of side d_{k+1} = base * d_k + (base - 1) * k: the stage-k copy of generator point (a, b) has
-// its lower left corner at (a, b) * (d_k + k), and the k-wide gaps between the copies hold the
-// fibres (the counters and transition blocks that measure out the next copy). The transition
-// blocks of a stage-S copy also reach up to S - 1 positions west of it and south of it. For
-// base 2 the sides are 2, 4, 9, 20, 43, ...; for base 3 they are 3, 9, 29, 91, 279, ...
-// A tileset generated for another quadrant is the same assembly turned about the seed by the
-// quadrant's tile rotation (quadrant 1 a quarter turn clockwise, 2 a half turn, 3 three
-// quarters).
+// The check's stages count from 0, the generator, one less than the model's and the reports'
+// (so a stage-S copy here is the fractal's stage S + 1). In the first quadrant, with the seed
+// tile at (0, 0), a stage-S copy is a square of side d_S (2, 4, 9, 20, 43, ... for base 2; 3, 9,
+// 29, 91, 279, ... for base 3), and its transition blocks reach up to S - 1 positions west and
+// south of it. A tileset generated for another quadrant is the same assembly turned about the
+// seed by the quadrant's tile rotation (quadrant 1 a quarter turn clockwise, 2 a half turn, 3
+// three quarters).
 
-// A generator turned into the first quadrant.
-struct FractalShape {
-    int base = 0;
-    int quadrant = 0;          // the quadrant the tileset was generated for, 0..3
-    std::vector<char> points;  // points[b * base + a] != 0 when (a, b) is a generator point
-
-    bool Has(int a, int b) const { return points[static_cast<std::size_t>(b) * base + a] != 0; }
+// A generator turned into the first quadrant, with the quadrant its tileset was generated for.
+struct FractalShape : model::FiberedFractal {
+    int quadrant = 0;  // 0..3
 };
 
 // The generator that PrepareGenerator checked, as the assembly is checked against it: its points
@@ -38,7 +32,7 @@ struct FractalShape {
 FractalShape FractalShapeOf(const generator::PreparedGenerator& generator);
 
 // The largest stage side the checks work with; a larger stage is refused.
-const long long kMaxStageSide = 1LL << 28;
+const long long kMaxStageSide = model::kMaxFiberedSide;
 
 // d_stage for the base: the side of a stage copy; -1 when it exceeds kMaxStageSide.
 long long StageSide(int base, int stage);
@@ -53,28 +47,51 @@ SiteBox StageBox(const FractalShape& shape, int stage, long long seedX, long lon
 int LargestStageWithin(const FractalShape& shape, long long maxPositions, bool bounded, const SiteBox& box,
                        long long seedX, long long seedY);
 
+// The rows of the stage-stage copy grown from a seed at (seedX, seedY), turned into the shape's
+// quadrant, as runs of positions that hold a tile. Holds one scratch row a stage, so a reader
+// serves one thread.
+class FractalRows {
+public:
+    FractalRows(const FractalShape& shape, int stage, long long seedX, long long seedY);
+    FractalRows(const FractalRows&) = delete;
+    FractalRows& operator=(const FractalRows&) = delete;
+
+    // The positions of row y (seed-file positions) that hold a tile, west to east: disjoint runs
+    // [begin, end) of x, none touching the next. Empty beyond the box.
+    const std::vector<model::FiberedRun>& Row(long long y);
+    // Where (x, y) lies in the fractal's stage box.
+    model::FiberedPlace PlaceOf(long long x, long long y) const;
+
+private:
+    FractalShape original;  // the generator
+    FractalShape turned;    // the generator, mirrored about its diagonal for quadrants 1 and 3
+    int quadrant;
+    int stage;
+    long long seedX, seedY;
+    model::FiberedRows rows;
+    std::vector<model::FiberedRun> row;
+};
+
 // What the check found.
 struct FractalCheckResult {
     bool passed = false;
     int stage = 0;
-    int levels = 0;  // stage + 1: the cells of every copy from the stage copy down to single positions
-    // The first cell that differs, checked level by level from the largest copy down:
-    int copyStage = 0;           // the stage of the copy the cell belongs to (0: the cell is one position)
-    int pointA = 0, pointB = 0;  // the generator point of the cell, first-quadrant coordinates
-    SiteBox cell;                // the cell's positions
-    bool cellEmpty = false;      // true: empty where the generator has a point; false: holds a tile
-    // cellEmpty: the empty position where the cell's origin tile belongs; otherwise the tile
-    // found where the generator has no point.
-    long long tileX = 0, tileY = 0;
+    int levels = 0;               // stage + 1: the copies from the stage copy down to single positions
+    model::FiberedCounts counts;  // what the fractal's box holds: every position was compared
+    long long missing = 0;        // positions empty where the fractal has a tile
+    long long extra = 0;          // tiles where the fractal has none
+    // The first difference, rows from the lowest, each from the west (seed-file positions):
+    bool firstMissing = false;  // true: empty where the fractal has a tile; false: a tile where it has none
+    long long x = 0, y = 0;
+    model::FiberedPlace place;  // its zone
 };
 
-// Compares the assembly of simulator with the stage-stage copy of shape grown from a seed at
-// (seedX, seedY): every cell of every copy, from the stage copy down to single positions, must
-// hold tiles exactly when its generator point is in the shape. A present cell counts as holding
-// tiles when the corner where its own origin tile belongs holds one; an absent cell must be
-// empty throughout. The gaps between the cells (the fibres) are not looked at. The check reads
-// the grid where it stands and keeps no list of copies; threads share each level's copies, with
-// the same result for any number of them.
+// Compares every position of the stage-stage box of shape grown from a seed at (seedX, seedY)
+// with the assembly of simulator: a tile wherever the fibered fractal has one, in the stage-1
+// copies, in the fibres and in the bands outside the stage square, and nothing anywhere else in
+// the box. Counts every difference and keeps the first. The check reads the grid where it stands,
+// row by row, and keeps no copy of it; threads share the rows, with the same result for any
+// number of them.
 FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& shape, int stage,
                                 long long seedX, long long seedY, int threads = 1);
 

@@ -299,6 +299,8 @@ void Simulator::Clear() {
     random.seed(options.randomSeed);
     nextDraw = random();
     placed = outside = beyond = 0;
+    lastX = lastY = 0;
+    orders.clear();
     minX = minY = 0;
     maxX = maxY = -1;
     log = ProblemLog();
@@ -329,6 +331,9 @@ bool Simulator::PlaceSeeds(MessageSink& out) {
                 CellLayout<uint16_t>::TileCell(s.type, 0);
         }
         ++placed;
+        lastX = x;
+        lastY = y;
+        if (options.recordOrder) RecordOrder(index, ChunkGrid::Offset(x, y));
         Extend(x, y);
         if (options.checks) CheckPlaced(x, y, index, s.type, 0, true, 0, site, true);
         grid.Touch(index);
@@ -576,6 +581,9 @@ inline void Simulator::Place(int32_t x, int32_t y, uint32_t index, Cell& cell, c
                              const Site& site) {
     cell = CellLayout<Cell>::TileCell(found.first, found.inputs);
     ++placed;
+    lastX = x;
+    lastY = y;
+    if (options.recordOrder) RecordOrder(index, ChunkGrid::Offset(x, y));
     if (x < minX || x > maxX || y < minY || y > maxY) Extend(x, y);
     if (options.checks && (found.checkSides != 0 || found.exact == 0))
         CheckPlaced(x, y, index, found.first, found.inputs, found.exact != 0, found.checkSides >> 4, site,
@@ -592,6 +600,13 @@ void Simulator::Extend(int32_t x, int32_t y) {
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
+}
+
+void Simulator::RecordOrder(uint32_t index, int32_t at) {
+    if (index >= orders.size()) orders.resize(std::max<std::size_t>(index + 1, orders.size() * 2));
+    std::unique_ptr<uint32_t[]>& numbers = orders[index];
+    if (!numbers) numbers.reset(new uint32_t[ChunkGrid::kChunkCells]());
+    numbers[at] = placed <= 0xFFFFFFFFLL ? static_cast<uint32_t>(placed) : 0;
 }
 
 void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int inputs, bool exact,
@@ -870,10 +885,24 @@ int Simulator::TileAt(long long x, long long y) const {
 }
 
 int Simulator::InputSidesAt(long long x, long long y) const {
-    if (TileAt(x, y) < 0) return -1;
+    if (TileAt(x, y) < 0) return 0;
     const uint32_t cell = grid.Get(static_cast<int32_t>(x - originX), static_cast<int32_t>(y - originY));
-    return CellBytesFor(*types) == 2 ? CellLayout<uint16_t>::InputsOf(cell)
-                                     : CellLayout<uint32_t>::InputsOf(cell);
+    return grid.Wide() ? CellLayout<uint32_t>::InputsOf(cell) : CellLayout<uint16_t>::InputsOf(cell);
+}
+
+long long Simulator::AttachmentNumberAt(long long x, long long y) const {
+    if (TileAt(x, y) < 0) return 0;
+    const int32_t rx = static_cast<int32_t>(x - originX), ry = static_cast<int32_t>(y - originY);
+    const uint32_t index = grid.Lookup(rx >> ChunkGrid::kChunkBits, ry >> ChunkGrid::kChunkBits);
+    if (index == ChunkGrid::kNoChunk || index >= orders.size() || !orders[index]) return 0;
+    return orders[index][ChunkGrid::Offset(rx, ry)];
+}
+
+bool Simulator::LastPlaced(long long& x, long long& y) const {
+    if (placed <= 0) return false;
+    x = originX + lastX;
+    y = originY + lastY;
+    return true;
 }
 
 void Simulator::ForEachTile(const std::function<void(long long, long long, int)>& visit) const {
@@ -912,7 +941,14 @@ SiteBox Simulator::BoundingBox() const {
 
 std::size_t Simulator::MemoryBytes() const {
     return grid.MemoryBytes() + frontier.capacity() * sizeof(uint64_t) + marks.capacity() * sizeof(uint64_t) +
-           chunkInBounds.capacity();
+           chunkInBounds.capacity() + OrderBytes();
+}
+
+std::size_t Simulator::OrderBytes() const {
+    std::size_t bytes = orders.capacity() * sizeof(orders[0]);
+    for (const std::unique_ptr<uint32_t[]>& numbers : orders)
+        if (numbers) bytes += ChunkGrid::kChunkCells * sizeof(uint32_t);
+    return bytes;
 }
 
 void Simulator::FinishChecks() {

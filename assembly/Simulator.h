@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -70,6 +71,10 @@ struct SimulationOptions {
     // and the stuck sites), each over its own part of the grid; the findings are the same for
     // any number. With a listener the checks run on one thread, so that it hears them in order.
     int threads = 1;
+    // Keeps the attachment number of every tile placed (4 bytes for each grid cell of a chunk
+    // that holds a tile), for AttachmentNumberAt: the assembly window's inspector and its colour
+    // by attachment order.
+    bool recordOrder = false;
 };
 
 // A tile of the seed: its type and position.
@@ -173,9 +178,15 @@ public:
 
     // The tile type at (x, y), or -1 when none.
     int TileAt(long long x, long long y) const;
-    // The sides through which the tile at (x, y) bound when it attached, bit (1 << side) for each;
-    // 0 for a seed tile, -1 when there is no tile.
+    // The sides through which the tile at (x, y) bound with a positive strength when it attached,
+    // bit (1 << side) for each; 0 for a seed tile and where no tile is.
     int InputSidesAt(long long x, long long y) const;
+    // With recordOrder, the number of the tile at (x, y) in the order of placement: the seed
+    // tiles 1, 2, ... in file order, then the attachments; 0 where no tile is, without
+    // recordOrder, and beyond the 4,294,967,295th tile.
+    long long AttachmentNumberAt(long long x, long long y) const;
+    // The position of the last tile placed; false when none was placed.
+    bool LastPlaced(long long& x, long long& y) const;
     // Calls visit(x, y, type) for every tile, by rows from the lowest, each from the west.
     void ForEachTile(const std::function<void(long long, long long, int)>& visit) const;
     // The smallest box holding every tile.
@@ -215,8 +226,10 @@ public:
     const ProblemLog& Problems() const { return log; }
     const SimulationOptions& Options() const { return options; }
     const TileTypes& Types() const { return *types; }
-    // Bytes of the grid, the frontier and the marks for the checks.
+    // Bytes of the grid, the frontier, the marks for the checks and the attachment numbers.
     std::size_t MemoryBytes() const;
+    // Bytes of the attachment numbers (recordOrder).
+    std::size_t OrderBytes() const;
     // The bytes a grid cell takes for types: 2, or 4 beyond kMaxNarrowTileTypes tile types.
     static int CellBytesFor(const TileTypes& types) { return types.Count() > kMaxNarrowTileTypes ? 4 : 2; }
 
@@ -291,6 +304,8 @@ private:
     void Place(int32_t x, int32_t y, uint32_t index, Cell& cell, const Brief& found, const Site& site);
     // The bounding box grown to take (x, y).
     void Extend(int32_t x, int32_t y);
+    // Notes the number of the tile just placed at offset at of chunk index (recordOrder).
+    void RecordOrder(uint32_t index, int32_t at);
     // The findings of a tile placed at (x, y): its input strength (unless a seed tile) and the
     // mismatches with the tiles around it.
     // The tiles on either side of a loose side (looseSides, those of Brief::checkSides) that
@@ -387,6 +402,10 @@ private:
     }
 
     long long placed = 0;
+    int32_t lastX = 0, lastY = 0;  // the last tile placed, when placed > 0
+    // With recordOrder, per chunk the number of the tile placed at each cell (0: none); a chunk's
+    // numbers are made when its first tile is placed.
+    std::vector<std::unique_ptr<uint32_t[]>> orders;
     long long outside = 0;
     long long beyond = 0;
     int32_t minX = 0, maxX = -1, minY = 0, maxY = -1;

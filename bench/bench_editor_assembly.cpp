@@ -17,12 +17,19 @@
 //   end), growth_share the part of the wall time the worker spent growing, frames_per_second the
 //   frames drawn. The run with move=1 pans and zooms the view while it grows and says how long a
 //   change of the view takes to be painted.
+// - BM_InspectAndStepCarpet: the carpet's stage 8 (25 million tiles) grown to the end, then what
+//   a user does with the tile inspector and the steps: the pointer moved over 200 tiles (the
+//   first hover counts the tiles of each type), a tile pinned and unpinned, Step Back three times
+//   (each grows the run again to one tile fewer, on the worker), Step and Play to the end. Each
+//   action, and each round of the window's events while it grows, is timed with its paint:
+//   longest_pause_ms is the longest, hover_max_ms, step_back_max_ms and so on each kind's longest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -255,6 +262,78 @@ BENCHMARK(BM_PlayCarpet)
     ->Unit(benchmark::kSecond)
     ->Iterations(2)
     ->UseRealTime();
+
+// The carpet's stage 8 grown to the end at full speed, then inspected and stepped, each action
+// timed with the repaint it causes.
+void BM_InspectAndStepCarpet(benchmark::State& state) {
+    VantrelAssemblyFrame* window = CarpetWindow();
+    using Clock = std::chrono::steady_clock;
+    std::map<std::string, double> longest;
+    auto timed = [&](const std::string& kind, const std::function<void()>& action) {
+        const auto start = Clock::now();
+        action();
+        AssemblyBench::Canvas(window)->Update();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        longest[kind] = std::max(longest[kind], ms);
+    };
+    VantrelAssemblyCanvas* canvas = AssemblyBench::Canvas(window);
+    auto mouse = [&](wxEventType type, long long x, long long y) {
+        long long left = 0, top = 0, side = 0;
+        PixelsOfPosition(canvas->View(), x, y, left, top, side);
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(static_cast<int>(left + side / 2), static_cast<int>(top + side / 2)));
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        event.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(event);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        AssemblyBench::Order(window, GrowthOrder::Fifo);
+        AssemblyBench::MaxTiles(window, 100000000);
+        AssemblyBench::FullSpeed(window);
+        window->Play();
+        while (!AssemblyBench::Stopped(window)) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+        // The view at 8 pixels a tile about the seed's corner of the carpet.
+        AssemblyViewport& view = canvas->View();
+        view.zoom = 3;
+        CentreOn(view, 40, 40);
+        window->StopFollowing();
+        canvas->ViewChanged();
+        canvas->Update();
+        state.ResumeTiming();
+        for (int i = 0; i < 200; ++i) timed("hover", [&] { mouse(wxEVT_MOTION, 7 + i % 50, 7 + i / 4); });
+        timed("pin", [&] {
+            mouse(wxEVT_LEFT_DOWN, 20, 20);
+            mouse(wxEVT_LEFT_UP, 20, 20);
+        });
+        timed("unpin", [&] { window->Unpin(); });
+        // Each Step Back grows the 25 million tiles again on the worker: the window's events
+        // meanwhile are timed until it has paused there.
+        for (int i = 0; i < 3; ++i) {
+            timed("step_back", [&] { window->StepBack(); });
+            while (window->IsPlaying())
+                timed("step_back_event", [&] {
+                    wxYield();
+                    wxMilliSleep(1);
+                });
+        }
+        timed("step", [&] { window->Step(); });
+        // Play to the end: the longest the window's thread takes for one round of its events.
+        window->Play();
+        while (!AssemblyBench::Stopped(window)) timed("play_event", [&] { wxYield(); });
+    }
+    double worst = 0;
+    for (const auto& kind : longest) {
+        state.counters[kind.first + "_max_ms"] = kind.second;
+        worst = std::max(worst, kind.second);
+    }
+    state.counters["longest_pause_ms"] = worst;
+    state.counters["tiles"] = static_cast<double>(AssemblyBench::Sim(window).TilesPlaced());
+}
+BENCHMARK(BM_InspectAndStepCarpet)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // Prints the usual table and keeps the least processor time of the repeated runs for the ratios
 // (a paint is work of this process alone; on a shared machine its wall time mostly measures the

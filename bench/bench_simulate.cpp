@@ -12,6 +12,11 @@
 //   Targets: 25 million attachments per second, at most 8 bytes a tile.
 // - BM_ChecksOnThreads/T: the checks after growth (and the fractal check) of 10^7 tiles on T
 //   threads, by the wall clock.
+// - BM_FractalCheckShare/S/T: the carpet's stage S grown in its stage box as simulate --stages S
+//   grows it (FIFO, checks on), then the fractal check of every position of the box on T threads
+//   (0: the processor's cores, as simulate by default). run_seconds is growth and the checks
+//   after it, check_seconds the fractal check, share the check over the whole run; target at
+//   stage 9: at most 10%.
 // - BM_RandomAgainstFifo: 2 million tiles in random order and in FIFO order, checks on; target
 //   at least half the FIFO speed.
 //
@@ -19,12 +24,14 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 #include <benchmark/benchmark.h>
@@ -188,6 +195,41 @@ void BM_ChecksOnThreads(benchmark::State& state) {
     state.counters["checks_seconds"] = seconds;
 }
 
+void BM_FractalCheckShare(benchmark::State& state) {
+    const Carpet& carpet = CarpetTypes();
+    const int stage = static_cast<int>(state.range(0));
+    int threads = static_cast<int>(state.range(1));
+    if (threads == 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    SimulationOptions options;
+    options.bounded = true;
+    options.box = StageBox(carpet.shape, stage - 1, 7, 7);
+    options.maxTiles = options.box.Width() * options.box.Height();
+    options.threads = threads;
+    double run = 0, check = 0;
+    long long positions = 0;
+    bool passed = false;
+    for (auto _ : state) {
+        Simulator simulator;
+        const auto start = std::chrono::steady_clock::now();
+        simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options, benchQuiet);
+        simulator.Run(options.maxTiles);
+        simulator.FinishChecks();
+        const auto grown = std::chrono::steady_clock::now();
+        const FractalCheckResult result = CheckFractal(simulator, carpet.shape, stage - 1, 7, 7, threads);
+        const auto checked = std::chrono::steady_clock::now();
+        run = std::chrono::duration<double>(grown - start).count();
+        check = std::chrono::duration<double>(checked - grown).count();
+        positions = result.counts.positions;
+        passed = result.passed;
+    }
+    state.counters["threads"] = threads;
+    state.counters["positions"] = static_cast<double>(positions);
+    state.counters["passed"] = passed ? 1 : 0;
+    state.counters["run_seconds"] = run;
+    state.counters["check_seconds"] = check;
+    state.counters["share"] = run + check > 0 ? check / (run + check) : 0;
+}
+
 void BM_RandomAgainstFifo(benchmark::State& state) {
     const long long tiles = 2000000;
     CarpetTypes();
@@ -210,4 +252,5 @@ BENCHMARK(BM_CarpetAgainstPrevious)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksOnThreads)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FractalCheckShare)->Args({9, 0})->Args({9, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomAgainstFifo)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include "cli/OptionReader.h"
 #include "commands/ShapeInput.h"
+#include "model/Limits.h"
 #include "pictures/RenderCommand.h"
 
 using namespace vantrel::model;
@@ -76,15 +77,14 @@ int RunRenderCommand(const std::vector<std::string>& args, MessageSink& out) {
         long long number = 0;
         if (option == "--stage") {
             if (!ParseWholeNumber(value, 1, kMaxRenderStage, number))
-                return UsageError("invalid stage '" + value + "': expected a whole number from 1 to 10000");
+                return UsageError(LimitMessage(LimitId::RenderStage, option, value));
             request.stage = static_cast<int>(number);
             haveStage = true;
         } else if (option == "--quadrant") {
             if (!ParseQuadrant(value, request.quadrant)) return UsageError(QuadrantError(value));
         } else if (option == "--cell-size") {
             if (!ParseWholeNumber(value, 1, kMaxPictureSide, number))
-                return UsageError("invalid cell size '" + value +
-                                  "': expected a whole number of pixels, 1 upward");
+                return UsageError(LimitMessage(LimitId::CellSize, option, value));
             request.cellSize = static_cast<int>(number);
         } else {
             PictureFormat format;

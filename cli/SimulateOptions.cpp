@@ -2,18 +2,15 @@
 
 #include "cli/SimulateOptions.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
-#include <thread>
 
 #include "cli/OptionReader.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
+#include "model/Limits.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
@@ -59,6 +56,10 @@ const char* const kSimulateUsage =
     "  --box R              grow only within R positions of the first seed tile on each axis\n"
     "  --compare-orders K   also grow K random orders (random seeds S+1 to S+K, S the\n"
     "                       --random-seed) and compare them tile for tile with the main run\n"
+    "  --compare FILE       also grow the tileset FILE (any of the formats above) within the same\n"
+    "                       bounds and compare the two assemblies tile for tile: the same tile\n"
+    "                       names or, where names differ, the same four glues and strengths\n"
+    "  --compare-seed FILE  the seed file of --compare's tileset (default: as for --seed)\n"
     "  --events FILE        write every finding, one a line\n"
     "  --json FILE          write the report as JSON\n"
     "  --positions FILE     write \"x y name\" for every tile\n"
@@ -81,9 +82,9 @@ const char* const kSimulateUsage =
     "usually mean a missing or mis-glued tile type. They do not change the exit status by themselves.\n"
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
-    "difference between orders and (from a shape or with --shape) the assembly matches the\n"
-    "fractal; 1 when it found one, or the shape is not a legal fractal definition; 2 for a usage\n"
-    "error or a file that could not be read or written.\n";
+    "difference between orders or with --compare's tileset and (from a shape or with --shape)\n"
+    "the assembly matches the fractal; 1 when it found one, or the shape is not a legal fractal\n"
+    "definition; 2 for a usage error or a file that could not be read or written.\n";
 
 namespace {
 
@@ -92,18 +93,142 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
+// Reads one option's value into the request; gives the usage error ("" when the value is good).
+using ReadOption = std::string (*)(const std::string& option, const std::string& value,
+                                   SimulateRequest& request);
+
+// Reads value as a whole number within the limit of id, or gives the limit's refusal.
+std::string ReadLimited(LimitId id, const std::string& option, const std::string& value, long long& n) {
+    return ParseWholeNumber(value, LimitOf(id).least, LimitOf(id).most, n) ? ""
+                                                                           : LimitMessage(id, option, value);
+}
+
+// The refusal of value for option when it is not one of expected.
+std::string Invalid(const std::string& option, const std::string& value, const std::string& expected) {
+    return "invalid value '" + value + "' for " + option + ": expected " + expected;
+}
+
+// A file name option's value: anything but "".
+std::string ReadPath(const std::string& option, const std::string& value, std::string& path) {
+    if (value.empty()) return "missing value for " + option;
+    path = value;
+    return "";
+}
+
+struct SimulateOption {
+    const char* name;
+    ReadOption read;
+};
+
+// The options of simulate, each with the reading of its value.
+const SimulateOption kSimulateOptions[] = {
+    {"--quadrant",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         return ParseQuadrant(value, request.quadrant) ? "" : Invalid(option, value, "1, 2, 3 or 4");
+     }},
+    {"--stages",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Stages, option, value, n);
+         request.stages = static_cast<int>(n);
+         return error;
+     }},
+    {"--seed", [](const std::string& option, const std::string& value,
+                  SimulateRequest& request) { return ReadPath(option, value, request.seedPath); }},
+    {"--shape", [](const std::string& option, const std::string& value,
+                   SimulateRequest& request) { return ReadPath(option, value, request.shapePath); }},
+    {"--temperature",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Temperature, option, value, n);
+         request.options.temperature = static_cast<int>(n);
+         request.temperatureGiven = true;
+         return error;
+     }},
+    {"--order",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         if (value != "fifo" && value != "random") return Invalid(option, value, "fifo or random");
+         request.options.order = value == "fifo" ? GrowthOrder::Fifo : GrowthOrder::Random;
+         return "";
+     }},
+    {"--random-seed",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         errno = 0;
+         char* end = nullptr;
+         const unsigned long long k = std::strtoull(value.c_str(), &end, 10);
+         if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || errno != 0 ||
+             *end)
+             return Invalid(option, value, "a whole number from 0 to 18446744073709551615");
+         request.options.randomSeed = k;
+         return "";
+     }},
+    {"--max-tiles",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         std::string error = ReadLimited(LimitId::MaxTiles, option, value, request.options.maxTiles);
+         request.maxTilesGiven = true;
+         return error;
+     }},
+    {"--box",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         return ReadLimited(LimitId::Box, option, value, request.boxRadius);
+     }},
+    {"--compare-orders",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::CompareOrders, option, value, n);
+         request.compareOrders = static_cast<int>(n);
+         return error;
+     }},
+    {"--compare", [](const std::string& option, const std::string& value,
+                     SimulateRequest& request) { return ReadPath(option, value, request.comparePath); }},
+    {"--compare-seed",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         return ReadPath(option, value, request.compareSeedPath);
+     }},
+    {"--events", [](const std::string& option, const std::string& value,
+                    SimulateRequest& request) { return ReadPath(option, value, request.eventsPath); }},
+    {"--json", [](const std::string& option, const std::string& value,
+                  SimulateRequest& request) { return ReadPath(option, value, request.jsonPath); }},
+    {"--positions", [](const std::string& option, const std::string& value,
+                       SimulateRequest& request) { return ReadPath(option, value, request.positionsPath); }},
+    {"--picture", [](const std::string& option, const std::string& value,
+                     SimulateRequest& request) { return ReadPath(option, value, request.picturePath); }},
+    {"--picture-size",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::PictureSize, option, value, n);
+         request.pictureSize = static_cast<int>(n);
+         return error;
+     }},
+    {"--threads",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Threads, option, value, n);
+         request.options.threads = static_cast<int>(n);
+         return error;
+     }},
+    {"--scaled-from", [](const std::string& option, const std::string& value,
+                         SimulateRequest& request) { return ReadPath(option, value, request.scaledFrom); }},
+    {"--block",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Block, option, value, n);
+         request.block = static_cast<int>(n);
+         return error;
+     }},
+};
+
 }  // namespace
 
 int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     SimulateRequest request;
     bool haveInput = false;
-    const long long maxInt = std::numeric_limits<int>::max(), maxLong = std::numeric_limits<long long>::max();
-    static const std::vector<std::string> known = {
-        "--quadrant",    "--stages",    "--seed",         "--shape",          "--temperature", "--order",
-        "--random-seed", "--max-tiles", "--box",          "--compare-orders", "--events",      "--json",
-        "--positions",   "--picture",   "--picture-size", "--threads",        "--scaled-from", "--block"};
-    request.options.threads =
-        static_cast<int>(std::max(1u, std::min(256u, std::thread::hardware_concurrency())));
+    static const std::vector<std::string> known = [] {
+        std::vector<std::string> names;
+        for (const SimulateOption& option : kSimulateOptions) names.emplace_back(option.name);
+        return names;
+    }();
+    request.options.threads = DefaultThreads();
     OptionReader reader(args, 1);
     for (OptionReader::Kind kind; (kind = reader.Next(known)) != OptionReader::End;) {
         if (kind == OptionReader::Help) {
@@ -117,67 +242,10 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
             haveInput = true;
             continue;
         }
-        const std::string& option = reader.Name();
-        const std::string& value = reader.Value();
-        long long n = 0;
-        auto invalid = [&](const std::string& expected) {
-            return UsageError("invalid value '" + value + "' for " + option + ": expected " + expected);
-        };
-        if (option == "--quadrant") {
-            if (!ParseQuadrant(value, request.quadrant)) return invalid("1, 2, 3 or 4");
-        } else if (option == "--stages") {
-            if (!ParseWholeNumber(value, 1, 61, n)) return invalid("a stage from 1 to 61");
-            request.stages = static_cast<int>(n);
-        } else if (option == "--temperature") {
-            if (!ParseWholeNumber(value, 1, maxInt, n)) return invalid("a whole number of at least 1");
-            request.options.temperature = static_cast<int>(n);
-            request.temperatureGiven = true;
-        } else if (option == "--order") {
-            if (value != "fifo" && value != "random") return invalid("fifo or random");
-            request.options.order = value == "fifo" ? GrowthOrder::Fifo : GrowthOrder::Random;
-        } else if (option == "--random-seed") {
-            errno = 0;
-            char* end = nullptr;
-            const unsigned long long k = std::strtoull(value.c_str(), &end, 10);
-            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || errno != 0 ||
-                *end)
-                return invalid("a whole number from 0 to 18446744073709551615");
-            request.options.randomSeed = k;
-        } else if (option == "--max-tiles") {
-            if (!ParseWholeNumber(value, 1, maxLong, n)) return invalid("a whole number of at least 1");
-            request.options.maxTiles = n;
-            request.maxTilesGiven = true;
-        } else if (option == "--box") {
-            if (!ParseWholeNumber(value, 0, maxLong, n)) return invalid("a whole number of at least 0");
-            request.boxRadius = n;
-        } else if (option == "--compare-orders") {
-            if (!ParseWholeNumber(value, 0, 1000, n)) return invalid("a number of orders from 0 to 1000");
-            request.compareOrders = static_cast<int>(n);
-        } else if (option == "--scaled-from") {
-            request.scaledFrom = reader.Value();
-        } else if (option == "--block") {
-            if (!ParseWholeNumber(value, 2, 16, n)) return invalid("a block side from 2 to 16");
-            request.block = static_cast<int>(n);
-        } else if (option == "--threads") {
-            if (!ParseWholeNumber(value, 1, 256, n)) return invalid("a number of threads from 1 to 256");
-            request.options.threads = static_cast<int>(n);
-        } else if (option == "--picture-size") {
-            if (!ParseWholeNumber(value, 1, 65535, n)) return invalid("a number of pixels from 1 to 65535");
-            request.pictureSize = static_cast<int>(n);
-        } else if (value.empty()) {
-            return UsageError("missing value for " + option);
-        } else if (option == "--seed") {
-            request.seedPath = value;
-        } else if (option == "--shape") {
-            request.shapePath = value;
-        } else if (option == "--events") {
-            request.eventsPath = value;
-        } else if (option == "--json") {
-            request.jsonPath = value;
-        } else if (option == "--positions") {
-            request.positionsPath = value;
-        } else {
-            request.picturePath = value;
+        for (const SimulateOption& option : kSimulateOptions) {
+            if (reader.Name() != option.name) continue;
+            const std::string error = option.read(reader.Name(), reader.Value(), request);
+            if (!error.empty()) return UsageError(error);
         }
     }
     if (!haveInput) return UsageError("missing shape or tileset file");
@@ -187,14 +255,19 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     std::string seedRead = request.seedPath;
     // A .tds tileset reads its companion seed file by default.
     if (seedRead.empty()) seedRead = DefaultSeedFile(request.input);
-    const std::string conflict = OutputsConflict({{"input", request.input},
-                                                  {"seed", seedRead},
-                                                  {"shape", request.shapePath},
-                                                  {"original tileset", request.scaledFrom}},
-                                                 {{"events", request.eventsPath},
-                                                  {"json", request.jsonPath},
-                                                  {"positions", request.positionsPath},
-                                                  {"picture", request.picturePath}});
+    const std::string conflict =
+        OutputsConflict({{"input", request.input},
+                         {"seed", seedRead},
+                         {"shape", request.shapePath},
+                         {"compared tileset", request.comparePath},
+                         {"original tileset", request.scaledFrom},
+                         {"compared seed", request.compareSeedPath.empty() && !request.comparePath.empty()
+                                               ? DefaultSeedFile(request.comparePath)
+                                               : request.compareSeedPath}},
+                        {{"events", request.eventsPath},
+                         {"json", request.jsonPath},
+                         {"positions", request.positionsPath},
+                         {"picture", request.picturePath}});
     if (!conflict.empty()) {
         std::cerr << "vantrel-cli: " << conflict << "\n";
         return 2;

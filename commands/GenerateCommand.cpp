@@ -24,10 +24,10 @@ namespace {
 // Failed for a file): the reason (one error line with its line end, or empty when the
 // generator's error line, the last one out has seen, says why) and "Tileset generation failed".
 void Failed(GenerationReport& report, CommandResult::Kind kind, const std::string& reason,
-            ErrorNotingSink& out) {
+            ErrorNotingSink& out, const char* code = "") {
     if (!reason.empty()) out.Error(reason);
     out.Message("Tileset generation failed\n");
-    report.result = CommandResult::Failure(kind, out.LastError());
+    report.result = CommandResult::Failure(kind, out.LastError(), code);
 }
 
 // Writes the one-line seed file, "SEED 7 7"; true only when it was created, written and put in
@@ -93,7 +93,8 @@ private:
 // The refusal at the tile bound: the bound's message and the failure line.
 void RefuseAtBound(GenerationReport& report, long long bound, ErrorNotingSink& out) {
     WriteMarkedText(out, TileBoundMessage(bound));
-    Failed(report, CommandResult::Kind::Invalid, "", out);
+    Failed(report, CommandResult::Kind::Invalid, "", out,
+           DefinitionFaultCode(DefinitionFault::TooManyTileTypes));
 }
 
 // Prints "Generating tileset...\n" and the number of points; false after the failure lines when
@@ -102,7 +103,7 @@ bool CountPoints(const PointSet& points, GenerationReport& report, ErrorNotingSi
     out.Message("Generating tileset...\n");
     if (points.Size() == 0) {
         Failed(report, CommandResult::Kind::Invalid,
-               "No points have been selected.  Please select a set of connected points.\n", out);
+               "No points have been selected.  Please select a set of connected points.\n", out, "no_points");
         return false;
     }
     out.Message(IntToString(static_cast<long long>(points.Size())) + " points selected\n");
@@ -116,7 +117,8 @@ bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, Pre
     const int origin = points.IndexOf(0, 0);
     if (origin < 0) {
         Failed(report, CommandResult::Kind::Invalid,
-               "The origin point (0, 0) must be selected to create a valid fractal definition.\n", out);
+               "The origin point (0, 0) must be selected to create a valid fractal definition.\n", out,
+               "no_origin");
         return false;
     }
     const Point& p = points.At(static_cast<std::size_t>(origin));
@@ -126,8 +128,9 @@ bool Prepare(const PointSet& points, int quadrant, GenerationReport& report, Pre
         RefuseAtBound(report, bound, out);
         return false;
     }
-    if (!PrepareGenerator(points, quadrant, prepared, out)) {
-        Failed(report, CommandResult::Kind::Invalid, "", out);
+    DefinitionFault fault = DefinitionFault::None;
+    if (!PrepareGenerator(points, quadrant, prepared, out, &fault)) {
+        Failed(report, CommandResult::Kind::Invalid, "", out, DefinitionFaultCode(fault));
         return false;
     }
     return true;
@@ -216,7 +219,7 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
     if (!CountPoints(points, report, out)) return report;
     if (tilesetPath.empty()) {
         Failed(report, CommandResult::Kind::Failed, "An output file for the tileset must be specified.\n",
-               out);
+               out, "no_output_file");
         return report;
     }
     PreparedGenerator prepared;
@@ -234,7 +237,7 @@ GenerationReport GenerateTilesetFiles(const PointSet& points, int quadrant, cons
 
     if (!written) {
         Failed(report, CommandResult::Kind::Failed, "Failed to write tiletype definitions to output file.\n",
-               out);
+               out, "write_failed");
         return report;
     }
     report.tilesetWritten = true;

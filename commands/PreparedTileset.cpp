@@ -58,9 +58,10 @@ GenerationReport PrepareTileset(const PointSet& points, int quadrant, PreparedTi
     return report;
 }
 
-bool PrepareFractalShape(const PointSet& points, int quadrant, FractalShape& shape, MessageSink& out) {
+bool PrepareFractalShape(const PointSet& points, int quadrant, FractalShape& shape, MessageSink& out,
+                         DefinitionFault* fault) {
     PreparedGenerator generator;
-    if (!PrepareGenerator(points, quadrant, generator, out)) return false;
+    if (!PrepareGenerator(points, quadrant, generator, out, fault)) return false;
     shape = FractalShapeOf(generator);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "assembly/FractalCheck.h"
 #include "commands/GenerateCommand.h"
+#include "generator/GenerateTileset.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
 #include "tiles/Tile.h"
@@ -36,9 +37,10 @@ GenerationReport PrepareTileset(const model::PointSet& points, int quadrant, Pre
 // The generator of points (any order, left unchanged) drawn in quadrant 0..3 turned into the
 // first quadrant, as the fractal check of a generated tileset uses it, without making the tiles:
 // for a tileset read from files that is checked against a drawing. Writes the preparation's
-// lines to out; false after its error line when the drawing is not a legal fractal definition.
+// lines to out; false after its error line when the drawing is not a legal fractal definition
+// (and *fault, when fault is given, names why).
 bool PrepareFractalShape(const model::PointSet& points, int quadrant, assembly::FractalShape& shape,
-                         model::MessageSink& out);
+                         model::MessageSink& out, generator::DefinitionFault* fault = nullptr);
 
 }  // namespace vantrel::commands
 

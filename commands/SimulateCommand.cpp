@@ -125,6 +125,23 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     return CommandResult::Success();
 }
 
+// box moved by (dx, dy), each bound kept within the range of long long.
+SiteBox Shifted(const SiteBox& box, long long dx, long long dy) {
+    auto add = [](long long v, long long d) {
+        if (d > 0 && v > std::numeric_limits<long long>::max() - d)
+            return std::numeric_limits<long long>::max();
+        if (d < 0 && v < std::numeric_limits<long long>::min() - d)
+            return std::numeric_limits<long long>::min();
+        return v + d;
+    };
+    SiteBox moved;
+    moved.minX = add(box.minX, dx);
+    moved.maxX = add(box.maxX, dx);
+    moved.minY = add(box.minY, dy);
+    moved.maxY = add(box.maxY, dy);
+    return moved;
+}
+
 // Grows simulator to the end in batches, with a progress line at most once a second once a
 // second has passed. Gives back the seconds it took.
 double Grow(Simulator& simulator, const SimulateRequest& request, const std::string& what) {
@@ -177,7 +194,8 @@ CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationRep
         return CommandResult::Failure(CommandResult::Kind::Invalid,
                                       generated.result.message.empty()
                                           ? "The shape's tileset could not be generated."
-                                          : generated.result.message);
+                                          : generated.result.message,
+                                      generated.result.code);
     }
     input.tiles = std::move(prepared.tiles);
     input.seeds.push_back({prepared.seedType, prepared.seedX, prepared.seedY});
@@ -190,11 +208,13 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     report.shapeFile = shapeName;
     report.quadrant = quadrant >= 0 ? quadrant : QuadrantOfPoints(points);
     CollectingSink kept;
-    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept)) {
+    generator::DefinitionFault fault = generator::DefinitionFault::None;
+    if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
         const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
-        return CommandResult::Failure(CommandResult::Kind::Invalid, line);
+        return CommandResult::Failure(CommandResult::Kind::Invalid, line,
+                                      generator::DefinitionFaultCode(fault));
     }
     return CommandResult::Success();
 }
@@ -215,6 +235,32 @@ bool ChooseStageBounds(const FractalShape& shape, int stages, bool maxTilesGiven
     return true;
 }
 
+bool CompareOrders(const Simulator& main, const std::vector<SeedPlacement>& seeds, int orders,
+                   SimulationReport& report, MessageSink& out,
+                   const std::function<void(Simulator&, int)>& grow) {
+    report.comparedOrders = orders;
+    for (int order = 1; order <= orders && !report.differenceFound; ++order) {
+        SimulationOptions other = main.Options();
+        other.order = GrowthOrder::Random;
+        other.randomSeed = main.Options().randomSeed + static_cast<uint64_t>(order);
+        other.checks = false;
+        other.recordOrder = false;
+        Simulator compared;
+        if (!compared.Start(main.Types(), seeds, other, out)) return false;
+        compared.SetReference(&main, order);
+        grow(compared, order);
+        compared.FinishChecks();
+        const std::vector<Problem>& found = compared.Problems().First(ProblemKind::OrderDifference);
+        if (!found.empty()) {
+            report.differenceFound = true;
+            report.uniqueAssembly = false;
+            report.difference = ReportProblem(found[0], main.Types());
+            report.problems[static_cast<int>(ProblemKind::OrderDifference)].push_back(report.difference);
+        }
+    }
+    return true;
+}
+
 CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& input, SimulationReport& report,
                             SimulationRun& run, MessageSink& messages) {
     ErrorNotingSink out(messages);
@@ -226,6 +272,20 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     input.tiles.shrink_to_fit();
     report.tileTypes = types.Count();
     report.glueLabels = types.GlueCount();
+
+    // The tileset to compare with, read before the long run so that a bad file stops it early.
+    LoadedTileset other;
+    TileTypes otherTypes;
+    if (!request.comparePath.empty()) {
+        if (!LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out))
+            return FailedAsSaid(out);
+        if (other.seeds.empty())
+            return Fail(out, "The tileset '" + request.comparePath + "' has no seed tile.");
+        if (!CompileTileTypes(other.tiles, otherTypes, out)) return FailedAsSaid(out);
+        other.tiles.clear();
+        report.compareFile = request.comparePath;
+        report.compareSeedFile = other.seedFile;
+    }
 
     SimulationOptions options = request.options;
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
@@ -282,25 +342,36 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     FillRunReport(simulator, report);
 
     // The same tileset grown in other orders, each compared tile for tile with the main run.
-    report.comparedOrders = request.compareOrders;
-    for (int order = 1; order <= request.compareOrders && !report.differenceFound; ++order) {
-        SimulationOptions other = options;
-        other.order = GrowthOrder::Random;
-        other.randomSeed = options.randomSeed + static_cast<uint64_t>(order);
-        other.checks = false;
+    if (!CompareOrders(simulator, input.seeds, request.compareOrders, report, out,
+                       [&request](Simulator& compared, int order) {
+                           Grow(compared, request, "random order " + std::to_string(order) + ": ");
+                       }))
+        return FailedAsSaid(out);
+    if (report.differenceFound && events) events->Stream() << report.difference.text << '\n';
+
+    if (!request.comparePath.empty()) {
+        // The other tileset grown within the same bounds and limit, at its own temperature
+        // unless one was given.
+        // Laid on the main run at its first seed tile: a tileset and its export, which places the
+        // seed elsewhere, compare as the same.
+        SimulationOptions grownAs = options;
+        grownAs.checks = false;
+        const long long dx = input.seeds[0].x - other.seeds[0].x, dy = input.seeds[0].y - other.seeds[0].y;
+        if (grownAs.bounded) grownAs.box = Shifted(grownAs.box, -dx, -dy);
+        if (!request.temperatureGiven)
+            grownAs.temperature = other.temperature > 0 ? other.temperature : request.options.temperature;
+        std::vector<SeedPlacement> seeds;
+        for (const SeedTile& seed : other.seeds) seeds.push_back({seed.type, seed.x, seed.y});
         Simulator compared;
-        if (!compared.Start(types, input.seeds, other, out)) return FailedAsSaid(out);
-        compared.SetReference(&simulator, order);
-        Grow(compared, request, "random order " + std::to_string(order) + ": ");
-        compared.FinishChecks();
-        const std::vector<Problem>& found = compared.Problems().First(ProblemKind::OrderDifference);
-        if (!found.empty()) {
-            report.differenceFound = true;
-            report.uniqueAssembly = false;
-            report.difference = ReportProblem(found[0], types);
-            report.problems[static_cast<int>(ProblemKind::OrderDifference)].push_back(report.difference);
-            if (events) events->Stream() << report.difference.text << '\n';
-        }
+        if (!compared.Start(otherTypes, seeds, grownAs, out)) return FailedAsSaid(out);
+        Grow(compared, request, "compared tileset: ");
+        report.compared = true;
+        report.comparison = CompareAssemblies(simulator, types, compared, otherTypes, dx, dy);
+        report.compareShifted = dx != 0 || dy != 0;
+        report.compareCutOff =
+            simulator.TilesPlaced() >= options.maxTiles || compared.TilesPlaced() >= grownAs.maxTiles;
+        if (report.comparison.tileA >= 0) report.compareTile = types.names[report.comparison.tileA];
+        if (report.comparison.tileB >= 0) report.compareOtherTile = otherTypes.names[report.comparison.tileB];
     }
 
     if (input.ChecksFractal()) {
@@ -321,6 +392,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     }
 
     const bool problem = report.competitions > 0 || !report.localDeterminism || report.differenceFound ||
+                         (report.compared && !report.comparison.same) ||
                          (report.fractalChecked && !report.fractal.passed) ||
                          (report.scaledChecked && !report.scaledPassed);
     report.exitStatus = problem ? 1 : 0;

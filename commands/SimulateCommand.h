@@ -35,6 +35,9 @@ struct SimulateRequest {
     bool maxTilesGiven = false;           // false: a shape's stage box may raise options.maxTiles
     long long boxRadius = -1;             // --box R: |x - x0|, |y - y0| <= R around the first seed tile
     int compareOrders = 0;                // random orders grown and compared with the main run
+    std::string comparePath;              // a second tileset file grown with the same bounds and compared
+                                          // tile for tile with the main run; "" for none
+    std::string compareSeedPath;          // its seed file; "" for its default (DefaultSeedFile)
     std::string eventsPath, jsonPath, positionsPath, picturePath;  // "" for none
     int pictureSize = 0;  // the picture's largest side in pixels; 0 for one pixel per tile
     // A tileset file whose proofreading transform with block x block blocks the input is taken
@@ -105,6 +108,15 @@ model::CommandResult LoadCheckShape(const model::PointSet& points, int quadrant,
 // with options unchanged, when that stage is too large to grow (StageBox is empty).
 bool ChooseStageBounds(const assembly::FractalShape& shape, int stages, bool maxTilesGiven, long long seedX,
                        long long seedY, assembly::SimulationOptions& options, int& stage);
+
+// Grows the tileset of main (a finished run) in orders random orders, with random seeds main's
+// + 1, + 2, ..., each compared tile for tile with main (grow grows one of them to its end, given
+// its number from 1); stops at the first difference, which goes into report (differenceFound,
+// uniqueAssembly, difference and its problem). Sets report.comparedOrders. False after one error
+// line to out when a compared run cannot start.
+bool CompareOrders(const assembly::Simulator& main, const std::vector<assembly::SeedPlacement>& seeds,
+                   int orders, SimulationReport& report, model::MessageSink& out,
+                   const std::function<void(assembly::Simulator&, int)>& grow);
 
 // The steps of RunSimulation after the input is loaded (report.input, seedFile, fromShape and
 // quadrant as the loading left them): bounds, growth, checks, the report to out and the files

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "model/Side.h"
+#include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
+using vantrel::pictures::GroupThousands;
 
 namespace vantrel::commands {
 
@@ -90,20 +92,40 @@ std::string FractalMessage(const FractalCheckResult& r) {
              << " levels checked)";
         return text.str();
     }
-    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: ";
-    const std::string point =
-        "generator point (" + std::to_string(r.pointA) + ", " + std::to_string(r.pointB) + ")";
-    if (r.copyStage == 0)
-        text << "the position " << Position(r.cell.minX, r.cell.minY) << " of " << point
-             << " in a stage-1 copy";
-    else
-        text << "the cell of " << point << " in a stage-" << r.copyStage + 1 << " copy, "
-             << Position(r.cell.minX, r.cell.minY) << " to " << Position(r.cell.maxX, r.cell.maxY) << ",";
-    if (r.cellEmpty)
-        text << " is empty at " << Position(r.tileX, r.tileY) << " where the generator has a point";
-    else
-        text << " holds a tile at " << Position(r.tileX, r.tileY) << " where the generator has none";
+    text << "Assembly differs from stage " << r.stage + 1 << " of the fractal: the position "
+         << Position(r.x, r.y) << ", " << FiberedPlaceText(r.place) << ", "
+         << (r.firstMissing ? "is empty where the fractal has a tile"
+                            : "holds a tile where the fractal has none")
+         << " (" << GroupThousands(r.missing + r.extra)
+         << (r.missing + r.extra == 1 ? " position differs: " : " positions differ: ")
+         << GroupThousands(r.missing) << " missing, " << GroupThousands(r.extra) << " extra)";
     return text.str();
+}
+
+std::string ComparisonMessage(const SimulationReport& r) {
+    const AssemblyComparison& c = r.comparison;
+    std::string line = "Compared with " + r.compareFile +
+                       (r.compareSeedFile.empty() ? "" : " (seed file " + r.compareSeedFile + ")") +
+                       (r.compareShifted ? ", its first seed tile laid on this one's" : "") + ": ";
+    const std::string cutOff =
+        r.compareCutOff
+            ? "; growth was cut off by the tile limit, so the assemblies may differ where one grew further"
+            : "";
+    if (c.same) return line + "the same assembly, " + GroupThousands(c.tilesA) + " tiles" + cutOff;
+    auto tile = [](const std::string& name) {
+        return name.empty() ? std::string("no tile") : "\"" + name + "\"";
+    };
+    return line + "the assemblies differ at " + GroupThousands(c.differences) +
+           (c.differences == 1 ? " position" : " positions") + ", first at " + Position(c.x, c.y) + ": " +
+           tile(r.compareTile) + " here, " + tile(r.compareOtherTile) + " there (" +
+           GroupThousands(c.tilesA) + " tiles against " + GroupThousands(c.tilesB) + ")" + cutOff;
+}
+
+std::string FractalCoverage(const FractalCheckResult& r) {
+    return "Checked " + GroupThousands(r.counts.positions) +
+           " positions of the box: " + GroupThousands(r.counts.stageOneTiles) + " tiles in stage-1 copies, " +
+           GroupThousands(r.counts.fibreTiles) + " in fibres, " + GroupThousands(r.counts.emptyPositions) +
+           " that must stay empty";
 }
 
 void FillRunReport(const Simulator& simulator, SimulationReport& report) {
@@ -282,7 +304,8 @@ std::string ReportText(const SimulationReport& r) {
         else
             text << "unique assembly: yes\n";
     }
-    if (r.fractalChecked) text << r.fractalMessage << "\n";
+    if (r.compared) text << ComparisonMessage(r) << "\n";
+    if (r.fractalChecked) text << FractalCoverage(r.fractal) << "\n" << r.fractalMessage << "\n";
     if (r.scaledChecked) text << r.scaledMessage << "\n";
     bool any = false;
     for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
@@ -294,6 +317,19 @@ std::string ReportText(const SimulationReport& r) {
     for (const std::string& note : r.notes) text << note << "\n";
     return text.str();
 }
+
+namespace {
+
+nlohmann::ordered_json FirstDifference(const FractalCheckResult& r) {
+    if (r.passed) return nullptr;
+    return {{"x", r.x},
+            {"y", r.y},
+            {"missing", r.firstMissing},
+            {"zone", FiberedZoneKey(r.place.zone)},
+            {"zone_stage", r.place.zoneStage}};
+}
+
+}  // namespace
 
 std::string ReportJson(const SimulationReport& r) {
     nlohmann::ordered_json problems = nlohmann::ordered_json::object();
@@ -340,11 +376,37 @@ std::string ReportJson(const SimulationReport& r) {
                                                                   : nlohmann::ordered_json(nullptr)},
                                   {"difference", r.differenceFound ? nlohmann::ordered_json(r.difference.text)
                                                                    : nlohmann::ordered_json(nullptr)}};
+    if (r.compared) {
+        auto name = [](const std::string& n) {
+            return n.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(n);
+        };
+        nlohmann::ordered_json first = nullptr;
+        if (!r.comparison.same)
+            first = {{"x", r.comparison.x},
+                     {"y", r.comparison.y},
+                     {"tile", name(r.compareTile)},
+                     {"other_tile", name(r.compareOtherTile)}};
+        document["compare"] = {
+            {"tileset", r.compareFile},           {"seed_file", name(r.compareSeedFile)},
+            {"shifted", r.compareShifted},        {"cut_off", r.compareCutOff},
+            {"same", r.comparison.same},          {"tiles", r.comparison.tilesA},
+            {"other_tiles", r.comparison.tilesB}, {"differences", r.comparison.differences},
+            {"first_difference", first}};
+    } else {
+        document["compare"] = nullptr;
+    }
     if (r.fractalChecked)
         document["fractal_check"] = {{"passed", r.fractal.passed},
                                      {"stage", r.fractal.stage + 1},
                                      {"levels", r.fractal.levels},
-                                     {"message", r.fractalMessage}};
+                                     {"message", r.fractalMessage},
+                                     {"positions", r.fractal.counts.positions},
+                                     {"stage_one_tiles", r.fractal.counts.stageOneTiles},
+                                     {"fibre_tiles", r.fractal.counts.fibreTiles},
+                                     {"empty_positions", r.fractal.counts.emptyPositions},
+                                     {"missing", r.fractal.missing},
+                                     {"extra", r.fractal.extra},
+                                     {"first_difference", FirstDifference(r.fractal)}};
     else
         document["fractal_check"] = nullptr;
     if (r.scaledChecked)

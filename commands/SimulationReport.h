@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/AssemblyComparison.h"
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
@@ -75,8 +76,20 @@ struct SimulationReport {
     bool uniqueAssembly = true;
     bool differenceFound = false;
     ReportedProblem difference;
-    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message"}; its stage
+    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message",
+    // "positions", "stage_one_tiles", "fibre_tiles", "empty_positions", "missing", "extra",
+    // "first_difference": null or {"x", "y", "missing", "zone", "zone_stage"}}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
+    // "compare": null without --compare, else {"tileset", "seed_file", "shifted", "cut_off", "same", "tiles",
+    // "other_tiles", "differences", "first_difference": null or {"x", "y", "tile", "other_tile"}}
+    // (tile names, null where a position is empty)
+    bool compared = false;
+    std::string compareFile, compareSeedFile;
+    assembly::AssemblyComparison comparison;
+    std::string compareTile, compareOtherTile;  // the names at the first difference; "" for none
+    bool compareShifted = false;  // "shifted": the other tileset's first seed tile lies elsewhere and
+                                  // was laid on this one's
+    bool compareCutOff = false;   // "cut_off": a run stopped at the tile limit
     bool fractalChecked = false;
     // "scaled_check": null unless checked against the tileset it was proofread from, else
     // {"passed", "block", "original", "message"}
@@ -111,8 +124,15 @@ void FillRunReport(const assembly::Simulator& simulator, SimulationReport& repor
 ReportedProblem ReportProblem(const assembly::Problem& problem, const assembly::TileTypes& types);
 
 // The fractal check's line: "Assembly matches stage S of the fractal (L levels checked)" or the
-// first cell that differs. Stages are counted from 1, the drawing (the check's levels from 0).
+// first position that differs, with its zone and the number of positions that differ. Stages
+// are counted from 1, the drawing (the check's levels from 0).
 std::string FractalMessage(const assembly::FractalCheckResult& result);
+// The comparison's line: "Compared with B (seed file S): the same assembly, N tiles" or where the
+// assemblies first differ.
+std::string ComparisonMessage(const SimulationReport& report);
+// What the check covered: "Checked N positions of the box: A tiles in stage-1 copies, B in
+// fibres, C that must stay empty".
+std::string FractalCoverage(const assembly::FractalCheckResult& result);
 
 // The report as text, one finding a line, ending with a line end.
 std::string ReportText(const SimulationReport& report);

@@ -51,8 +51,9 @@ std::vector<TurnedPoint> TurnIntoGridOrder(const PointSet& definition, int quadr
     return turned;
 }
 
-bool Fail(MessageSink& out, const char* message) {
+bool Fail(MessageSink& out, const char* message, DefinitionFault fault, DefinitionFault* faultOut) {
     WriteMarkedText(out, message);
+    if (faultOut) *faultOut = fault;
     return false;
 }
 
@@ -163,8 +164,21 @@ Tile SeedTile(const PointSet& work) {
 
 }  // namespace
 
-bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared,
-                      MessageSink& out) {
+const char* DefinitionFaultCode(DefinitionFault fault) {
+    switch (fault) {
+        case DefinitionFault::OutsideQuadrant: return "outside_quadrant";
+        case DefinitionFault::NotSquare: return "not_square";
+        case DefinitionFault::NotConnected: return "not_connected";
+        case DefinitionFault::AxisIncomplete: return "axis_incomplete";
+        case DefinitionFault::TooSmall: return "too_small";
+        case DefinitionFault::TooManyTileTypes: return "too_many_tile_types";
+        case DefinitionFault::None: break;
+    }
+    return "";
+}
+
+bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerator& prepared, MessageSink& out,
+                      DefinitionFault* fault) {
     if (quadrant < 1 || quadrant > 3) quadrant = 0;
     const std::vector<TurnedPoint> turned = TurnIntoGridOrder(definition, quadrant);
 
@@ -184,10 +198,12 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
 
     if (minX < 0 || minY < 0)
         return Fail(
-            out, "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n");
+            out, "\n\nERROR:  Illegal fractal definition:  All points must lie in the chosen quadrant.\n\n",
+            DefinitionFault::OutsideQuadrant, fault);
     if (maxX != maxY)
         return Fail(out,
-                    "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n");
+                    "\n\nERROR:  Illegal fractal definition:  The input points do not form a square.\n\n",
+                    DefinitionFault::NotSquare, fault);
     const long long c = maxY;
     out.Message("c = " + IntToString(c) + "(base = " + IntToString(c + 1) + ")\n");
 
@@ -206,17 +222,19 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
     work.originIndex = work.IndexOf(0, 0);
 
     if (!work.ComputeInputs(out) || leftOut)
-        return Fail(out,
-                    "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n");
+        return Fail(out, "\nERROR:  Illegal fractal definition:  The points aren't connected.  Aborting.\n\n",
+                    DefinitionFault::NotConnected, fault);
     for (long long k = 0; k <= c; ++k) {
         if (AxisPointIndex(work, kEast, k) < 0 || AxisPointIndex(work, kNorth, k) < 0)
             return Fail(
                 out,
-                "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n");
+                "\n\nERROR:  Illegal fractal definition:  All points along the x and y axes must be included.\n\n",
+                DefinitionFault::AxisIncomplete, fault);
     }
     if (c == 0)
         return Fail(
-            out, "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n");
+            out, "\n\nERROR:  Illegal fractal definition:  The generator must be at least 2 x 2 cells.\n\n",
+            DefinitionFault::TooSmall, fault);
     // Both axes are complete, so c is below the number of points and fits an int.
     const int base = static_cast<int>(c) + 1;
 
@@ -230,6 +248,7 @@ bool PrepareGenerator(const PointSet& definition, int quadrant, PreparedGenerato
         WriteMarkedText(out, "\n\nERROR:  The tileset would have " + IntToString(count) +
                                  " tile types; at most " + IntToString(kMaxTileTypes) +
                                  " can be generated.\n\n");
+        if (fault) *fault = DefinitionFault::TooManyTileTypes;
         return false;
     }
     prepared.points = std::move(work);

@@ -30,6 +30,21 @@ struct PreparedGenerator {
     long long tileCount = 0;  // the exact number of tile types EmitTiles hands over
 };
 
+// Why a drawing is not a legal fractal definition, as PrepareGenerator finds it.
+enum class DefinitionFault {
+    None,
+    OutsideQuadrant,
+    NotSquare,
+    NotConnected,
+    AxisIncomplete,
+    TooSmall,
+    TooManyTileTypes
+};
+
+// The short code of a fault, to group failures on: "outside_quadrant", "not_square",
+// "not_connected", "axis_incomplete", "too_small", "too_many_tile_types"; "" for None.
+const char* DefinitionFaultCode(DefinitionFault fault);
+
 // Checks definition as the generator of a discrete self-similar fractal drawn in quadrant 0..3
 // (any other value counts as 0) and prepares it: the drawing is turned into quadrant 0 by the
 // inverse of the tile rotation, put in grid order and numbered by its new order. Prints the
@@ -37,9 +52,9 @@ struct PreparedGenerator {
 // listing to out. Returns false after an ERROR message when a point lies outside the
 // quadrant, the points do not form a square, are not connected to (0,0), miss an axis point,
 // form a one-cell generator, or would need more than kMaxTileTypes tile types; prepared is then
-// unchanged.
+// unchanged, and *fault (when fault is given) names the reason.
 bool PrepareGenerator(const model::PointSet& definition, int quadrant, PreparedGenerator& prepared,
-                      model::MessageSink& out);
+                      model::MessageSink& out, DefinitionFault* fault = nullptr);
 
 // Receives the tiles of one generation in their final order and turn, in batches.
 class TileSink {

@@ -14,6 +14,9 @@ namespace {
 
 // The smallest side of the mark around a picked position, in pixels.
 const long long kMarkSide = 14;
+// The outline of the picked finding or pinned tile, and that of the last tile placed.
+const unsigned char kMarkColour[3] = {255, 0, 255};
+const unsigned char kLastTileColour[3] = {0, 190, 255};
 
 // Rows of pixels handed to the toolkit at a time are whole pictures of the window.
 wxImage ImageOf(int width, int height, std::vector<unsigned char>& pixels) {
@@ -81,7 +84,10 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         if (owner.IsLoaded()) {
             RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
                                0, size.y, pixels.data());
+            lastTile =
+                owner.GetSimulator().Attachments() > 0 && owner.GetSimulator().LastPlaced(lastX, lastY);
         } else {
+            lastTile = false;
             std::fill(pixels.begin(), pixels.end(), 255);
         }
     } catch (const std::bad_alloc&) {
@@ -92,11 +98,17 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         return;
     }
     dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
-    if (!marked) return;
-    // The mark: a square outline around the position's pixels, at least kMarkSide pixels a side
-    // so it is seen at every zoom, magenta inside a black edge so it shows on any tile colour.
+    if (lastTile)
+        DrawMark(dc, lastX, lastY, wxColour(kLastTileColour[0], kLastTileColour[1], kLastTileColour[2]));
+    if (marked) DrawMark(dc, markX, markY, wxColour(kMarkColour[0], kMarkColour[1], kMarkColour[2]));
+}
+
+void VantrelAssemblyCanvas::DrawMark(wxDC& dc, long long x, long long y, const wxColour& colour) {
+    // A square outline around the position's pixels, at least kMarkSide pixels a side so it is
+    // seen at every zoom, in colour inside a black edge so it shows on any tile colour.
+    const wxSize size = GetClientSize();
     long long left = 0, top = 0, side = 0;
-    PixelsOfPosition(view, markX, markY, left, top, side);
+    PixelsOfPosition(view, x, y, left, top, side);
     const long long outer = std::max(kMarkSide, side + 6);
     const long long x0 = left + side / 2 - outer / 2, y0 = top + side / 2 - outer / 2;
     if (x0 + outer < 0 || y0 + outer < 0 || x0 > size.x || y0 > size.y) return;
@@ -104,7 +116,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     dc.SetPen(wxPen(*wxBLACK, 1));
     dc.DrawRectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(outer),
                      static_cast<int>(outer));
-    dc.SetPen(wxPen(wxColour(255, 0, 255), 2));
+    dc.SetPen(wxPen(colour, 2));
     dc.DrawRectangle(static_cast<int>(x0 + 2), static_cast<int>(y0 + 2), static_cast<int>(outer - 3),
                      static_cast<int>(outer - 3));
 }
@@ -180,16 +192,22 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
         ViewChanged();
         return;
     }
+    // A press and release without a move between is a click: it pins the tile under the pointer.
+    bool clicked = false;
     if (event.LeftDown()) {
         dragging = true;
+        dragMoved = false;
         dragFrom = event.GetPosition();
         SetFocus();
     } else if (event.LeftUp()) {
+        clicked = dragging && !dragMoved;
         dragging = false;
     } else if (event.Dragging() && dragging) {
         const wxPoint p = event.GetPosition();
+        if (p == dragFrom) return;
         ScrollByPixels(view, dragFrom.x - p.x, dragFrom.y - p.y);
         dragFrom = p;
+        dragMoved = true;
         owner.StopFollowing();
         ViewChanged();
     }
@@ -202,6 +220,10 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
             text = DescribePosition(owner.GetSimulator(), x, y);
         }
         owner.ShowPointerText(wxString::FromUTF8(text));
+        if (clicked)
+            owner.PinPosition(x, y);
+        else
+            owner.InspectPosition(x, y);
     }
     event.Skip();
 }

@@ -23,7 +23,8 @@ public:
     void SetScrollBars(wxScrollBar* across, wxScrollBar* down);
     // Sets the scrollbars from the view and the assembly's box, and asks for a repaint.
     void ViewChanged();
-    // Draws the view into dc as the paint does, with the mark.
+    // Draws the view into dc as the paint does, with the marks: the last tile placed outlined in
+    // blue, the picked finding or pinned tile in magenta.
     void PaintView(wxDC& dc);
     // Outlines position (x, y) from the next paint on, until the next mark or ClearMark.
     void MarkPosition(long long x, long long y);
@@ -34,6 +35,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void DrawMark(wxDC& dc, long long x, long long y, const wxColour& colour);
 
     VantrelAssemblyFrame& owner;
     vantrel::pictures::AssemblyViewport view;
@@ -42,9 +44,12 @@ private:
     wxScrollBar* downBar = nullptr;
     bool dragging = false;
     wxPoint dragFrom;
+    bool dragMoved = false;             // the view moved since the button went down: no click
     std::vector<unsigned char> pixels;  // the last picture, view.width * view.height * 3 bytes
     bool marked = false;                // an outline is drawn around (markX, markY)
     long long markX = 0, markY = 0;
+    bool lastTile = false;  // the last paint outlined the last tile placed, at (lastX, lastY)
+    long long lastX = 0, lastY = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -46,6 +46,7 @@
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "editor/RunVerdict.h"
 #include "model/Messages.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/AssemblyTexts.h"
@@ -66,21 +67,29 @@ struct AssemblySource {
 
 // Ids of the assembly window's commands and controls.
 enum AssemblyId {
-    ID_ASSEMBLY_PLAY = 701,      // "Play" button, Run > Play
-    ID_ASSEMBLY_PAUSE = 702,     // "Pause" button, Run > Pause
-    ID_ASSEMBLY_STEP = 703,      // "Step" button, Run > Step
-    ID_ASSEMBLY_RESET = 704,     // "Reset" button, Run > Reset
-    ID_ASSEMBLY_SPEED = 705,     // attachments per frame choice
-    ID_ASSEMBLY_TILES = 706,     // "Stop at tiles:" field
-    ID_ASSEMBLY_BOX = 707,       // "Box radius:" field
-    ID_ASSEMBLY_FIT = 708,       // View > Fit, "Fit" button
-    ID_ASSEMBLY_EXPORT = 709,    // File > Export View as PNG...
-    ID_ASSEMBLY_PROBLEMS = 710,  // the list of problems
-    ID_ASSEMBLY_CANVAS = 711,    // the view
-    ID_ASSEMBLY_APPLY = 712,     // "Apply" button of the stop bounds
-    ID_ASSEMBLY_NOTES = 713,     // the list of notes
-    ID_ASSEMBLY_REPORT = 714,    // the report area
-    ID_ASSEMBLY_STAGE = 715      // "Stage box" check box
+    ID_ASSEMBLY_PLAY = 701,         // "Play" button, Run > Play
+    ID_ASSEMBLY_PAUSE = 702,        // "Pause" button, Run > Pause
+    ID_ASSEMBLY_STEP = 703,         // "Step" button, Run > Step
+    ID_ASSEMBLY_RESET = 704,        // "Reset" button, Run > Reset
+    ID_ASSEMBLY_SPEED = 705,        // attachments per frame choice
+    ID_ASSEMBLY_TILES = 706,        // "Stop at tiles:" field
+    ID_ASSEMBLY_BOX = 707,          // "Box radius:" field
+    ID_ASSEMBLY_FIT = 708,          // View > Fit, "Fit" button
+    ID_ASSEMBLY_EXPORT = 709,       // File > Export View as PNG...
+    ID_ASSEMBLY_PROBLEMS = 710,     // the list of problems
+    ID_ASSEMBLY_CANVAS = 711,       // the view
+    ID_ASSEMBLY_APPLY = 712,        // "Apply" button of the stop bounds
+    ID_ASSEMBLY_NOTES = 713,        // the list of notes
+    ID_ASSEMBLY_REPORT = 714,       // the report area
+    ID_ASSEMBLY_STAGE = 715,        // "Stage box" check box
+    ID_ASSEMBLY_STEP_BACK = 716,    // "Step Back" button, Run > Step Back
+    ID_ASSEMBLY_GROW_TO = 717,      // "Grow to stage:" choice
+    ID_ASSEMBLY_TEMPERATURE = 718,  // "Temperature:" field
+    ID_ASSEMBLY_ORDER = 719,        // "Order:" choice
+    ID_ASSEMBLY_RANDOM_SEED = 720,  // "Random seed:" field
+    ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
+    ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
+    ID_ASSEMBLY_UNPIN = 723         // View > Unpin Tile
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -103,6 +112,10 @@ public:
     void Pause();
     // One frame of growth while paused.
     void Step();
+    // One attachment back while paused: the run grows again from the seed to one tile fewer (FIFO
+    // and a seeded random order grow the same assembly again). Nothing below the seed tiles. A
+    // large run grows again on the worker, shown as it grows, and pauses when it is there.
+    void StepBack();
     // Back to the seed, with the stop bounds of the fields; paused.
     void ResetRun();
     // Reads the speed choice.
@@ -111,6 +124,10 @@ public:
     // bounds restart the run (ResetRun). Runs on Enter, Apply, when a field loses the focus and
     // before Play.
     bool ApplyStopBounds();
+    // Reads the run's settings (temperature, order, random seed, compared orders and the stage
+    // to grow to); a bad value is a box, changes nothing and returns false. New settings restart
+    // the run. Runs on Enter, when a field loses the focus, on a choice and before Play.
+    bool ApplySettings();
     void ZoomIn();
     void ZoomOut();
     // Fits the whole assembly into the view and follows the growth again.
@@ -133,6 +150,12 @@ public:
     const std::vector<vantrel::assembly::SeedPlacement>& Seeds() const { return seeds; }
     // The colour summaries of this run's chunks, for the view below zoom 0.
     vantrel::pictures::AssemblySummaries& Summaries() { return summaries; }
+    // The tile inspector: shows position (x, y) of the assembly while nothing is pinned (the
+    // pointer's hover), and pins it (a click): the position stays shown, outlined in the view,
+    // until another click pins another tile or one on an empty position (or Unpin) lets it go.
+    void InspectPosition(long long x, long long y);
+    void PinPosition(long long x, long long y);
+    void Unpin();
     // Shows text in the status bar's second field (the tile under the pointer); a field cut to its
     // width shows its whole text as a tooltip.
     void ShowPointerText(const wxString& text);
@@ -155,13 +178,20 @@ public:
 private:
     // The GUI tests' fixture and the editor's benchmarks reach the controls and state below.
     friend class AssemblyTest;
+    friend class WorkbenchTest;
     friend struct AssemblyBench;
 
     void BuildMenus();
     void BuildLayout();
+    // The parts of the layout: the row of controls, the view with its scroll bars and the side
+    // pane (the inspector above the lists of findings and the report).
+    wxSizer* BuildControls(wxWindow* panel);
+    wxWindow* BuildView(wxWindow* parent);
+    wxWindow* BuildSidePane(wxWindow* parent);
     void OnCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnVerdictSize(wxSizeEvent& event);
     // A stop bound field lost the focus: its value applies as on Enter.
     void OnFieldFocusLost(wxFocusEvent& event);
     // Starts the simulator with the stored tiles, seeds and bounds.
@@ -170,6 +200,18 @@ private:
     void StopRun();
     void FillProblemList();
     void UpdateStatus();
+    // The inspector's text for the position shown, again (the tiles placed change as it grows).
+    void UpdateInspector();
+    // The verdict line: its text (wrapped to the window's width) in its kind's colour.
+    void ShowVerdict(const vantrel::editor::RunVerdict& verdict);
+    // The verdict line while the run has not stopped.
+    void ShowRunningVerdict();
+    // How many tiles of each type are placed now; counted again when more tiles were placed.
+    const std::vector<long long>& PlacedTypeCounts();
+    // The report area says that its report is the previous run's.
+    void MarkReportAsPrevious();
+    // The stages offered to grow to: one item per stage whose box can be grown.
+    void FillStageChoice();
     void UpdateControls();
     // The worker of full speed: started by Play, stopped (and joined) by Pause, Reset, new
     // bounds, a new tileset and closing; it ends by itself when the run is finished or out of
@@ -177,6 +219,8 @@ private:
     void StartWorker();
     void StopWorker();
     void GrowOnWorker();
+    // Adds the stretch of playing since playStart to the rate seen, and starts a new one.
+    void NoteSeenRate();
     // One frame drawn at full speed: the rate, the view and the status line.
     void DrawGrowth();
     // The run ran out of memory: pause and say so.
@@ -203,6 +247,11 @@ private:
     long long maxTiles = 1000000;
     long long boxRadius = -1;  // -1: no box
     bool growStage = true;     // a drawing grows inside its stage box and is checked
+    int growTo = 0;            // the stage a drawing grows to (1: the drawing); 0 for the largest
+                               // whose box the stop bounds hold
+    int temperature = 2;
+    uint64_t randomSeed = 0;  // of the random order, and + 1, + 2, ... of the compared orders
+    int compareOrders = 0;    // random orders grown and compared with the run when it stops
     // The order of growth: FIFO, as vantrel-cli simulate grows by default; the editor's benchmarks
     // also play the random order (seed 0) to compare the two.
     vantrel::assembly::GrowthOrder order = vantrel::assembly::GrowthOrder::Fifo;
@@ -210,6 +259,20 @@ private:
     std::vector<vantrel::assembly::Problem> notes;     // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame
+    // The rate the status line shows while the run goes on: attachments made over the wall-clock
+    // time spent playing, pauses left out (a Step counts neither).
+    double seenSeconds = 0;
+    long long seenAttachments = 0;
+    std::chrono::steady_clock::time_point playStart;  // of this stretch of playing
+    long long attachmentsAtPlay = 0;                  // when it began
+    std::string reportShown;                          // the last finished run's report, in the report area
+    vantrel::editor::RunVerdict verdict;              // what the verdict line says
+    int verdictWidth = 0;                             // the width it was last wrapped to
+    bool inspecting = false;                          // the inspector shows a position
+    bool pinned = false;                              // it is pinned
+    long long inspectX = 0, inspectY = 0;
+    std::vector<long long> typeCounts;  // tiles placed of each type, when countedAt tiles were placed
+    long long countedAt = -1;
 
     std::thread worker;
     std::mutex growthMutex;       // held by the worker while it grows a batch
@@ -217,6 +280,11 @@ private:
     std::atomic<bool> stopWorker{false};
     std::atomic<bool> workerDone{false};    // the worker has ended
     std::atomic<bool> workerBroken{false};  // it ended out of memory
+    // While Step Back grows the run again on the worker, the attachments it stops at; else -1.
+    // Set before the worker starts, read by it.
+    long long growUntil = -1;
+    // Step Back grows again at once up to this many attachments, beyond on the worker.
+    long long inlineRegrowth = 1 << 20;
 
     wxTimer timer;
     VantrelAssemblyCanvas* canvas = nullptr;
@@ -228,9 +296,17 @@ private:
     wxTextCtrl* tilesText = nullptr;
     wxTextCtrl* boxText = nullptr;
     wxCheckBox* stageBox = nullptr;
+    wxButton* stepBackButton = nullptr;
+    wxChoice* growToChoice = nullptr;
+    wxTextCtrl* temperatureText = nullptr;
+    wxChoice* orderChoice = nullptr;
+    wxTextCtrl* randomSeedText = nullptr;
+    wxTextCtrl* compareText = nullptr;
+    wxStaticText* verdictText = nullptr;  // the verdict line above the view
+    wxTextCtrl* inspectorText = nullptr;
     wxListBox* problemList = nullptr;
     wxListBox* noteList = nullptr;
-    wxTextCtrl* reportText = nullptr;  // the last run's report
+    wxTextCtrl* reportText = nullptr;  // the last run's report, wrapped
 
     wxDECLARE_EVENT_TABLE();
 };

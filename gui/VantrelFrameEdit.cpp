@@ -7,17 +7,12 @@
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+#include "gui/VantrelPaths.h"
 
 using namespace vantrel::model;
 using namespace vantrel::editor;
 
 namespace {
-
-// A path as the core takes it, and back.
-std::string PathBytes(const wxFileName& name) { return std::string(name.GetFullPath().fn_str()); }
-wxFileName FromPathBytes(const std::string& path) {
-    return path.empty() ? wxFileName() : wxFileName(wxString(path.c_str(), *wxConvFileName));
-}
 
 // A menu label of an Edit command: the stock label, the step's name and the accelerator.
 wxString EditLabel(wxWindowID id, const wxString& stepName, const char* accelerator) {

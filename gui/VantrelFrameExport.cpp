@@ -17,6 +17,7 @@
 #include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelPaneSink.h"
+#include "gui/VantrelPaths.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
@@ -28,8 +29,6 @@ namespace {
 // The dialog's type list, item by item.
 const SimulatorFormat kExportTypes[] = {SimulatorFormat::Xgrow, SimulatorFormat::Stxg};
 const char* const kExportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
-
-std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelCanvas.h"
+#include "gui/VantrelPaths.h"
 #include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
@@ -21,9 +22,6 @@ using namespace vantrel::editor;
 namespace {
 
 const char* const kPointSetWildcard = "Point sets (*.pts)|*.pts|All files (*.*)|*.*";
-
-// A path as the core's file functions take it: the bytes of the file name.
-std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "editor/SharedMessageSink.h"
 #include "generator/GenerateTileset.h"
 #include "gui/VantrelPaneSink.h"
+#include "gui/VantrelPaths.h"
 #include "pictures/AssemblyTexts.h"
 
 using namespace vantrel::model;
@@ -37,8 +38,6 @@ using namespace vantrel::commands;
 using namespace vantrel::editor;
 
 namespace {
-
-std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 // What this thread and the worker share, under mutex.
 struct WorkerChannel {
@@ -65,6 +64,13 @@ void VantrelFrame::RunOnWorker(const WorkerRun& run, const wxString& title, cons
     std::exception_ptr failure;
     SharedMessageSink lines;
     FlushMessages();
+    // A dialog due at once opens, and is asked once, before the worker starts, so that a Cancel
+    // given at once stops the run before its first step.
+    std::unique_ptr<VantrelProgress> dialog;
+    if (progressDelay <= 0) {
+        dialog = dialogs.progress(title, "Checking the drawing...");
+        if (dialog && !dialog->Update(0, "Checking the drawing...")) progress.cancel = true;
+    }
     {
         std::thread worker([&] {
             try {
@@ -102,8 +108,7 @@ void VantrelFrame::RunOnWorker(const WorkerRun& run, const wxString& title, cons
             }
         } stopWorker{worker, channel, progress};
 
-        std::unique_ptr<wxBusyCursor> busy(new wxBusyCursor);
-        std::unique_ptr<VantrelProgress> dialog;
+        std::unique_ptr<wxBusyCursor> busy(dialog ? nullptr : new wxBusyCursor);
         const auto start = std::chrono::steady_clock::now();
         for (;;) {
             bool finished = false;

@@ -6,6 +6,7 @@
 #include "commands/GenerateCommand.h"
 #include "gui/VantrelFrame.h"
 #include "gui/VantrelPaneSink.h"
+#include "gui/VantrelPaths.h"
 #include "model/AtomicFile.h"
 
 using namespace vantrel::model;
@@ -69,7 +70,7 @@ void VantrelFrame::SaveMessagesAs() {
     if (path.empty()) return;
     const wxString messages = messagePane->GetValue();
     const wxScopedCharBuffer text = messages.utf8_str();
-    if (!WriteFileAtomically(std::string(path.fn_str()), std::string(text.data(), text.length()))) {
+    if (!WriteFileAtomically(PathBytes(path), std::string(text.data(), text.length()))) {
         dialogs.messageBox(wxString::Format("Failed to write the messages to file '%s'", path),
                            "Error saving messages", wxOK | wxICON_ERROR, this);
     }

@@ -9,6 +9,7 @@
 #include "commands/ShapeInput.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
+#include "gui/VantrelPaths.h"
 #include "pictures/AssemblyTexts.h"
 #include "tiles/TilesetReader.h"
 
@@ -18,12 +19,6 @@ using namespace vantrel::assembly;
 using namespace vantrel::pictures;
 using namespace vantrel::commands;
 using namespace vantrel::editor;
-
-namespace {
-
-std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
-
-}  // namespace
 
 void VantrelFrame::ExportPicture() {
     PictureOptions options = pictureOptions;

@@ -24,6 +24,7 @@
 #include "editor/RecoveryFile.h"
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+#include "gui/VantrelPaths.h"
 
 using namespace vantrel::editor;
 
@@ -31,8 +32,6 @@ namespace {
 
 // How often the recovery file is brought up to date while there are unsaved changes.
 const int kRecoveryIntervalMs = 30000;
-
-std::string PathBytes(const wxString& path) { return std::string(path.fn_str()); }
 
 }  // namespace
 

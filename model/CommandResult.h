@@ -20,17 +20,29 @@ struct CommandResult {
     };
     Kind kind = Kind::Ok;
     std::string message;  // the failure's line without its line end; empty when ok
+    // A short name of the failure to group results on ("not_connected", "too_many_tile_types",
+    // ...): the cause when the command knows it, else "invalid", "failed" or "cancelled" by
+    // kind; empty when ok.
+    std::string code;
 
     bool Ok() const { return kind == Kind::Ok; }
     // 0 when ok, 1 for Invalid, 2 otherwise.
     int ExitStatus() const { return kind == Kind::Ok ? 0 : kind == Kind::Invalid ? 1 : 2; }
 
     static CommandResult Success() { return CommandResult(); }
-    static CommandResult Failure(Kind kind, std::string message) {
+    static CommandResult Failure(Kind kind, std::string message, std::string code = "") {
         CommandResult result;
         result.kind = kind;
         result.message = std::move(message);
+        result.code = code.empty() ? KindCode(kind) : std::move(code);
         return result;
+    }
+    // The code of a failure of kind whose cause has no name of its own.
+    static const char* KindCode(Kind kind) {
+        return kind == Kind::Invalid     ? "invalid"
+               : kind == Kind::Cancelled ? "cancelled"
+               : kind == Kind::Ok        ? ""
+                                         : "failed";
     }
 };
 

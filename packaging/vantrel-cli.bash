@@ -40,7 +40,7 @@ _vantrel_cli() {
             _vantrel_cli_files tds
             return
             ;;
-        --seed)
+        --seed | --compare-seed)
             _vantrel_cli_files tdp
             return
             ;;
@@ -107,8 +107,8 @@ _vantrel_cli() {
             if [[ $cur == -* ]]; then
                 local options="--format --output -o --seed --quadrant --size --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
-                    --random-seed --max-tiles --box --compare-orders --events --json --positions --picture
-                    --picture-size --threads --scaled-from --block --help"
+                    --random-seed --max-tiles --box --compare-orders --compare --compare-seed --events --json
+                    --positions --picture --picture-size --threads --scaled-from --block --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 local IFS=$'\n'

@@ -1,6 +1,8 @@
 #include "pictures/AssemblyTexts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 using namespace vantrel::assembly;
@@ -21,6 +23,92 @@ std::string DescribePosition(const Simulator& simulator, long long x, long long 
     for (int s = 0; s < 4; ++s)
         text << "   " << sideNames[s] << ": " << types.glueLabels[static_cast<std::size_t>(glues.glue[s])]
              << " (" << glues.strength[s] << ")";
+    return text.str();
+}
+
+std::string ConstructionPart(const std::string& name, bool generated) {
+    if (!generated) return "";
+    if (name == "SEED") return "the seed";
+    // "{(x,y)K}" at the start: a block's label.
+    const std::string::size_type close = name.find(")");
+    if (name.size() >= 7 && name.compare(0, 2, "{(") == 0 && close != std::string::npos &&
+        close + 2 < name.size() && name[close + 2] == '}') {
+        const std::string point = "(" + name.substr(2, close - 2) + ")";
+        std::string spaced;
+        for (char c : point) spaced += c == ',' ? std::string(", ") : std::string(1, c);
+        switch (name[close + 1]) {
+            case 'V': return "vertical point block of point " + spaced;
+            case 'H': return "horizontal point block of point " + spaced;
+            case 'T': return "transition block of point " + spaced;
+            default: break;
+        }
+    }
+    return "a shape tile";
+}
+
+std::vector<long long> CountPlacedTypes(const AssemblyCells& cells, int typeCount) {
+    std::vector<long long> counts(static_cast<std::size_t>(std::max(0, typeCount)), 0);
+    if (!cells.grid) return counts;
+    const ChunkGrid& grid = *cells.grid;
+    for (uint32_t chunk = 0; chunk < grid.ChunkCount(); ++chunk)
+        for (int32_t at = 0; at < ChunkGrid::kChunkCells; ++at) {
+            const int type = cells.TypeOfCell(grid.CellAt(chunk, at));
+            if (type >= 0 && type < typeCount) ++counts[static_cast<std::size_t>(type)];
+        }
+    return counts;
+}
+
+std::string InspectorText(const Simulator& simulator, const std::vector<Rgb>& palette, long long x,
+                          long long y, bool pinned, long long placedOfType, bool generated) {
+    std::ostringstream text;
+    const int type = simulator.TileAt(x, y);
+    if (type < 0) {
+        text << "(" << x << ", " << y << "): empty\n";
+        return text.str();
+    }
+    const TileTypes& types = simulator.Types();
+    const std::size_t t = static_cast<std::size_t>(type);
+    text << (pinned ? "Pinned tile at (" : "Tile at (") << x << ", " << y << ")\n";
+    text << "Name: " << types.names[t] << "\n";
+    text << "Type: " << type << " of " << GroupThousands(types.Count()) << " tile types";
+    if (placedOfType >= 0) text << ", " << GroupThousands(placedOfType) << " placed";
+    text << "\n";
+    const std::string colour = t < types.colors.size() ? types.colors[t].Text() : std::string();
+    text << "Colour: " << (colour.empty() ? std::string("none") : colour);
+    if (t < palette.size()) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", palette[t].r, palette[t].g, palette[t].b);
+        text << ", drawn " << hex;
+    }
+    text << "\n";
+    const long long number = simulator.AttachmentNumberAt(x, y);
+    text << "Attachment: ";
+    if (number <= 0)
+        text << "not recorded";
+    else if (number <= simulator.SeedTiles())
+        text << "seed tile " << GroupThousands(number) << " of " << GroupThousands(simulator.SeedTiles());
+    else
+        text << GroupThousands(number) << " of " << GroupThousands(simulator.TilesPlaced()) << " tiles";
+    text << "\n";
+    const char* const sideNames[4] = {"N", "E", "S", "W"};
+    const int inputs = simulator.InputSidesAt(x, y);
+    text << "Inputs: ";
+    if (inputs == 0) text << "none (a seed tile)";
+    for (int s = 0, shown = 0; s < 4; ++s)
+        if (inputs & (1 << s)) text << (shown++ ? ", " : "") << sideNames[s];
+    text << "\n";
+    const std::string part = ConstructionPart(types.names[t], generated);
+    if (!part.empty()) text << "Part: " << part << "\n";
+    const TileGlues& glues = types.glues[t];
+    for (int s = 0; s < 4; ++s) {
+        text << sideNames[s] << ": ";
+        if (glues.glue[s] == kNoGlue)
+            text << "no glue";
+        else
+            text << types.glueLabels[static_cast<std::size_t>(glues.glue[s])] << ", strength "
+                 << glues.strength[s];
+        text << "\n";
+    }
     return text.str();
 }
 

@@ -2,8 +2,10 @@
 #define VANTREL_PICTURES_ASSEMBLYTEXTS_H
 
 #include <string>
+#include <vector>
 
 #include "assembly/Simulator.h"
+#include "pictures/AssemblyRenderer.h"
 
 namespace vantrel::pictures {
 
@@ -16,6 +18,31 @@ std::string DescribePosition(const assembly::Simulator& simulator, long long x, 
 // The status line: "Tiles: T   Attachments per second: R   Box: (x0, y0) to (x1, y1), W x H
 // Frontier: F", numbers grouped by thousands.
 std::string AssemblyStatus(const assembly::Simulator& simulator, double attachmentsPerSecond);
+
+// The part of a generated tileset's construction a tile type belongs to, read from its name:
+// "the seed" for SEED, "vertical point block of point (x, y)", "horizontal point block of point
+// (x, y)" or "transition block of point (x, y)" for a name that starts with the block's label
+// "{(x,y)V}", "{(x,y)H}" or "{(x,y)T}", "a shape tile" for any other name of a generated
+// tileset, and "" for a tileset that was not generated here (generated false).
+std::string ConstructionPart(const std::string& name, bool generated);
+
+// How many tiles of each tile type cells holds (typeCount entries): a pass over its chunks.
+std::vector<long long> CountPlacedTypes(const AssemblyCells& cells, int typeCount);
+
+// What the assembly window's inspector tells of position (x, y), a line each, ending with a line
+// end; "(x, y): empty" where there is no tile, else:
+//   Tile at (x, y)                   ("Pinned tile at (x, y)" when pinned)
+//   Name: NAME
+//   Type: I of N tile types, P placed  (I from 0 in file order; ", P placed" left out when
+//                                       placedOfType < 0)
+//   Colour: TEXT, drawn #rrggbb       (TEXT the TILECOLOR, "none"; the colour palette draws it)
+//   Attachment: A of T tiles           ("seed tile A of S" for a seed; "not recorded" without
+//                                       the simulator's recordOrder)
+//   Inputs: N, W                       (the sides it bound through; "none (a seed tile)")
+//   Part: ConstructionPart             (left out where that is "")
+//   N: LABEL, strength S               (and E, S, W; "N: no glue" for a side without one)
+std::string InspectorText(const assembly::Simulator& simulator, const std::vector<Rgb>& palette, long long x,
+                          long long y, bool pinned, long long placedOfType, bool generated);
 
 // n with its thousands separated by commas: 1234567 gives "1,234,567".
 std::string GroupThousands(long long n);

@@ -5,6 +5,7 @@
 
 #include "model/CellGrid.h"
 #include "model/CommandResult.h"
+#include "model/Limits.h"
 #include "model/PointSet.h"
 #include "model/Preview.h"
 #include "model/StopCheck.h"
@@ -30,7 +31,9 @@ model::CommandResult GrowShapeStage(const model::PointSet& points, int quadrant,
                                     const model::StopCheck& stop = {});
 
 // The most stages the command grows: enough for any generator whose stages fit the grid.
-const int kMaxRenderStage = 10000;
+const int kMaxRenderStage = static_cast<int>(model::LimitOf(model::LimitId::RenderStage).most);
+static_assert(model::LimitOf(model::LimitId::CellSize).most == kMaxPictureSide,
+              "a cell may be as large as a picture");
 
 struct RenderRequest {
     std::string shapePath;

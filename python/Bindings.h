@@ -3,74 +3,11 @@
 
 #include <pybind11/pybind11.h>
 
-#include <array>
-#include <memory>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "model/PointSet.h"
-#include "tiles/Tile.h"
-#include "tiles/TilesetReader.h"
-
-namespace vantrel::commands {
-struct SimulationRun;
-}  // namespace vantrel::commands
+#include "python/Objects.h"
 
 namespace vantrel::python {
-
-// The Python object behind vantrel.Shape: the points in the order they were given (file order
-// for a shape file), ids 1, 2, 3... as a shape file numbers them.
-struct PyShape {
-    model::PointSet points;
-};
-
-// The Python object behind vantrel.Tileset.
-struct PyTileset {
-    tiles::Tileset tiles;  // in file order; an empty name stands for the default name
-    std::vector<tiles::SeedTile> seeds;
-    std::vector<std::string> messages;
-    int quadrant = -1;               // 0..3 when generated from a shape, -1 when read
-    int base = 0;                    // the generator's side when generated from a shape, 0 when read
-    std::vector<std::string> files;  // the tileset and seed files it was read from
-};
-
-// A tile type as the tileset file shows it, for Python (vantrel.TileType).
-struct PyTileType {
-    std::string name, label, color;
-    std::array<std::pair<std::optional<std::string>, int>, 4> glues;  // N, E, S, W; no glue: nullopt
-};
-
-// The written form of tile: its record's name, label, colour and glues.
-PyTileType TileTypeOf(const tiles::Tile& tile);
-
-// The Python object behind vantrel.Validation.
-struct PyValidation {
-    long long tileCount = 0;
-    int quadrant = 1;
-    std::vector<std::string> messages;
-};
-
-// An assembly brought back from a pickle: what positions(), grid() and picture() show.
-struct SavedAssembly {
-    std::vector<long long> xs, ys;  // every placed tile, in the order ForEachTile visits them
-    std::vector<int> types;
-    std::vector<tiles::TileColor> colors;         // TILECOLOR of each tile type, empty when none
-    std::vector<std::array<long long, 3>> seeds;  // x, y, tile type of each seed tile
-};
-
-// The Python object behind vantrel.Simulation. A run made by simulate() has its assembly in run;
-// one brought back from a pickle has saved (or neither, when it was pickled without positions).
-struct PySimulation {
-    std::string json;               // the report as vantrel-cli simulate --json writes it
-    std::vector<std::string> text;  // the report as vantrel-cli simulate prints it, one line each
-    int exitStatus = 0;
-    std::vector<std::string> tileNames;                  // the names of the tile types by index
-    std::shared_ptr<const commands::SimulationRun> run;  // the assembly; its simulator refers to run->types
-    std::shared_ptr<const SavedAssembly> saved;
-    bool picklePositions = false;  // whether a pickle keeps the assembly
-};
 
 // The shape of an iterable of (x, y) pairs, as Shape(points) makes it: TypeError for anything that
 // is not a pair of integers, ValueError for a duplicate point or a coordinate out of range.
@@ -86,6 +23,18 @@ PyShape ShapeArg(pybind11::handle shape);
 // vantrel.Tileset.read does: OSError for a file that cannot be opened, ValueError with the
 // reader's line for bad content.
 PyTileset ReadTilesetArgs(pybind11::handle tds, pybind11::handle tdp);
+
+// A glue strength argument: an int, or a float holding a whole number, from 0 to kMaxStrength;
+// TypeError for another type, ValueError naming field otherwise.
+long long StrengthArg(pybind11::handle value, const std::string& field);
+
+// TileType(name, north, east, south, west, color, label) and Tileset(tiles, seeds, temperature)
+// as Python calls them: TypeError for an argument of the wrong type, ValueError naming the field
+// for a value a tileset file cannot hold.
+PyTileType MakeTileType(pybind11::handle name, pybind11::handle north, pybind11::handle east,
+                        pybind11::handle south, pybind11::handle west, pybind11::handle color,
+                        pybind11::handle label);
+PyTileset MakeTileset(pybind11::handle tiles, pybind11::handle seeds, pybind11::handle temperature);
 
 // Each adds its classes and functions to the module.
 void BindShape(pybind11::module_& module);

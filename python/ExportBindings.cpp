@@ -58,8 +58,10 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
             settings.source =
                 FileNameOf(tileset.files[0]) +
                 (tileset.files[1].empty() ? "" : " with the seed file " + FileNameOf(tileset.files[1]));
-        else
+        else if (tileset.quadrant >= 0)
             settings.source = "a generated tileset, quadrant " + std::to_string(tileset.quadrant + 1);
+        else
+            settings.source = "a tileset made in Python";
         py::gil_scoped_release release;
         result = ExportWouldOverwrite(path, tileset.files, messages);
         if (result.Ok())

@@ -244,3 +244,243 @@ for _name, _function in (("findings", _simulation_findings), ("show", _simulatio
     _function.__qualname__ = "Simulation." + _name
     setattr(Simulation, _name, _function)
 del _name, _function
+
+
+# ---- Tilesets made and changed in Python
+
+_SIDES = ("north", "east", "south", "west")
+
+
+def _tile_type_replace(self, **changes):
+    """A copy of this tile type with the fields given changed: name, north, east, south, west
+    (None or (label, strength)), color and label."""
+    fields = {"name": self.name, "color": self.color, "label": self.label}
+    fields.update(zip(_SIDES, (self.north, self.east, self.south, self.west)))
+    unknown = set(changes) - set(fields)
+    if unknown:
+        raise TypeError(f"replace() got unknown fields: {', '.join(sorted(unknown))}")
+    fields.update(changes)
+    return TileType(**fields)
+
+
+def _changed(tileset, types, seeds=None):
+    """A Tileset of types with tileset's seeds (or seeds) and temperature."""
+    return Tileset(types, seeds=tileset.seeds if seeds is None else seeds, temperature=tileset.temperature or 2)
+
+
+def _index_of(tileset, which):
+    """The index of the tile type named which (or at index which)."""
+    if isinstance(which, int) and not isinstance(which, bool):
+        if not -len(tileset) <= which < len(tileset):
+            raise IndexError("tile type index out of range")
+        return which % len(tileset)
+    for index, tile_type in enumerate(tileset):
+        if tile_type.name == which:
+            return index
+    raise KeyError(f"no tile type is named {which!r}")
+
+
+def _tileset_without(self, which):
+    """A new Tileset without the tile type named which (or at index which). A seed tile's type
+    cannot be removed: ValueError."""
+    index = _index_of(self, which)
+    types = list(self)
+    name = types.pop(index).name
+    if any(seed[0] == name for seed in self.seeds):
+        raise ValueError(f"{name!r} is a seed tile's type: replace the seeds first")
+    return _changed(self, types)
+
+
+def _tileset_replace(self, which, tile_type):
+    """A new Tileset with the tile type named which (or at index which) replaced by tile_type;
+    seeds of the old type are seeds of the new one."""
+    if not isinstance(tile_type, TileType):
+        raise TypeError("replace() takes a TileType")
+    index = _index_of(self, which)
+    types = list(self)
+    old = types[index].name
+    types[index] = tile_type
+    seeds = [(tile_type.name if name == old else name, x, y) for name, x, y in self.seeds]
+    return _changed(self, types, seeds)
+
+
+def _tileset_change_glue(self, label, new_label=None, strength=None):
+    """A new Tileset in which every side with the glue label has new_label (when given) and the
+    strength strength (when given, an int or a whole float). KeyError when no side has it."""
+    found = False
+    types = []
+    for tile_type in self:
+        sides = {}
+        for side in _SIDES:
+            glue = getattr(tile_type, side)
+            if glue is not None and glue[0] == label:
+                found = True
+                sides[side] = (glue[0] if new_label is None else new_label, glue[1] if strength is None else strength)
+        types.append(tile_type.replace(**sides) if sides else tile_type)
+    if not found:
+        raise KeyError(f"no side has the glue {label!r}")
+    return _changed(self, types)
+
+
+def _bond_names(tileset):
+    """The stxg bonds of the tileset's glues, one per (label, strength) in order of first use:
+    named by the label, or label@strength for a label's further strengths, each of those joined
+    to the first by a glues entry [label, label@strength, smaller strength], as the stxg export
+    writes a label used with several strengths."""
+    bonds, names, first, glues = [], {}, {}, []
+    for tile_type in tileset:
+        for glue in tile_type.glues:
+            if glue[0] is None or glue in names:
+                continue
+            label, strength = glue
+            name = label if label not in first else f"{label}@{strength}"
+            names[glue] = name
+            bonds.append({"name": name, "strength": strength})
+            if label in first:
+                glues.append([label, name, min(first[label], strength)])
+            else:
+                first[label] = strength
+    return bonds, names, glues
+
+
+def _tileset_to_dict(self):
+    """The tileset in the stxg structure, as plain lists and dicts: "tiles" (each with name,
+    edges N, E, S, W as bond names or 0 for no glue, and color and label when it has them),
+    "bonds" (name and strength; a label used with a second strength gets a bond
+    "label@strength", joined to the label's first bond in "glues" as the stxg export joins
+    them), "seeds" (Vantrel's own key: the seed tiles as [name, x, y]) and "xgrowargs"
+    {"T": temperature} when the tileset has one.
+    from_dict(to_dict()) gives an equal tileset."""
+    bonds, names, glues = _bond_names(self)
+    tiles = []
+    for tile_type in self:
+        tile = {"name": tile_type.name, "edges": [0 if glue[0] is None else names[glue] for glue in tile_type.glues]}
+        if tile_type.color:
+            tile["color"] = tile_type.color
+        if tile_type.label:
+            tile["label"] = tile_type.label
+        tiles.append(tile)
+    result = {"tiles": tiles, "bonds": bonds, "seeds": [list(seed) for seed in self.seeds]}
+    if glues:
+        result["glues"] = glues
+    if self.temperature is not None:
+        result["xgrowargs"] = {"T": self.temperature}
+    return result
+
+
+def _color_of(text):
+    if isinstance(text, str) and len(text) == 7 and text[0] == "#":
+        try:
+            return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+        except ValueError:
+            pass
+    return text
+
+
+def _seeds_of_xgrowargs(args, count):
+    """The seed of stxg's xgrowargs "seed" ("ROW,COL,TILE", [ROW, COL, TILE] or a list of them),
+    as the stxg reader places it: x = COL, y = size - 1 - ROW (y = -ROW without a size)."""
+    seed = args.get("seed")
+    if seed is None:
+        return []
+    if isinstance(seed, str):
+        seed = [int(part) for part in seed.split(",")]
+    entries = seed if seed and isinstance(seed[0], (list, tuple, str)) else [seed]
+    seeds = []
+    for entry in entries:
+        if isinstance(entry, str):
+            entry = [int(part) for part in entry.split(",")]
+        row, col, tile = entry
+        if not 1 <= tile <= count:
+            raise ValueError(f"xgrowargs.seed: tile {tile} is not one of the {count} tiles (numbered from 1)")
+        size = args.get("size")
+        seeds.append((tile - 1, col, size - 1 - row if size is not None else -row))
+    return seeds
+
+
+def _tileset_from_dict(data):
+    """The Tileset of a dict in the stxg structure: to_dict()'s, or an stxg YAML file loaded as
+    it is. Edges are bond names, bond numbers (from 1, in the order of "bonds") or 0 / None for no
+    glue; a bond that "bonds" does not list has strength 1; tiles without a name are named tN;
+    "#rrggbb" colours become RGB(r,g,b). The seeds are "seeds" ([name, x, y]) or xgrowargs'
+    "seed"; the temperature xgrowargs' "T" (default 2). "glues" between different bonds cannot
+    be held: ValueError."""
+    if not isinstance(data, dict) or "tiles" not in data:
+        raise ValueError("from_dict() takes a dict with a \"tiles\" list")
+    bonds = list(data.get("bonds") or [])
+    by_name = {}
+    for i, bond in enumerate(bonds):
+        if not isinstance(bond, dict) or "name" not in bond:
+            raise ValueError(f"bonds[{i}]: a bond needs a name")
+        by_name[bond["name"]] = dict(bond, index=i)
+    # Bonds joined by a glues entry share the label of the first listed, as the stxg reader
+    # joins them; an entry of any strength but the smaller of the two cannot be held.
+    for i, entry in enumerate(data.get("glues") or []):
+        a, b, strength = entry
+        if a not in by_name or b not in by_name:
+            raise ValueError(f"glues[{i}]: joins a bond that bonds does not list")
+        first, second = sorted((by_name[a], by_name[b]), key=lambda bond: bond["index"])
+        if strength != min(first.get("strength", 1), second.get("strength", 1)):
+            raise ValueError(f"glues[{i}]: only the smaller strength of the two bonds can be held")
+        second["label"] = first.get("label", first["name"])
+    bonds = [by_name[bond["name"]] for bond in bonds]
+
+    def glue(edge, where):
+        if edge is None or (isinstance(edge, int) and not isinstance(edge, bool) and edge == 0):
+            return None
+        if isinstance(edge, int) and not isinstance(edge, bool):
+            if not 1 <= edge <= len(bonds):
+                raise ValueError(f"{where}: bond number {edge} is not one of the {len(bonds)} bonds")
+            bond = bonds[edge - 1]
+        elif isinstance(edge, str):
+            bond = by_name.get(edge, {"name": edge})
+        else:
+            raise ValueError(f"{where}: an edge is a bond name, a bond number or 0, not {edge!r}")
+        return (bond.get("label", bond["name"]), bond.get("strength", 1))
+
+    types = []
+    for i, tile in enumerate(data["tiles"]):
+        if not isinstance(tile, dict) or "edges" not in tile:
+            raise ValueError(f"tiles[{i}]: a tile needs its edges")
+        edges = tile["edges"]
+        if len(edges) != 4:
+            raise ValueError(f"tiles[{i}].edges: four edges N, E, S, W, not {len(edges)}")
+        sides = {side: glue(edge, f"tiles[{i}].edges[{k}]") for k, (side, edge) in enumerate(zip(_SIDES, edges))}
+        types.append(TileType(str(tile.get("name", f"t{i + 1}")), color=_color_of(tile.get("color")),
+                              label=tile.get("label", ""), **sides))
+    args = data.get("xgrowargs") or {}
+    if "seeds" in data:
+        seeds = [tuple(seed) for seed in data["seeds"]]
+    else:
+        seeds = [(types[tile].name, x, y) for tile, x, y in _seeds_of_xgrowargs(args, len(types))]
+    return Tileset(types, seeds=seeds, temperature=args.get("T", 2))
+
+
+def _tileset_to_dataframe(self):
+    """The tile types as a table, one row each in file order: name, label, color and for each
+    side its glue label (None for no glue) and strength (north, north_strength, ...): a pandas
+    DataFrame when pandas is installed, otherwise a list of dicts."""
+    columns = {"name": [], "label": [], "color": []}
+    for side in _SIDES:
+        columns[side] = []
+        columns[side + "_strength"] = []
+    for tile_type in self:
+        columns["name"].append(tile_type.name)
+        columns["label"].append(tile_type.label)
+        columns["color"].append(tile_type.color)
+        for side, (label, strength) in zip(_SIDES, tile_type.glues):
+            columns[side].append(label)
+            columns[side + "_strength"].append(strength)
+    return _table(columns)
+
+
+for _cls, _name, _function in ((TileType, "replace", _tile_type_replace), (Tileset, "without", _tileset_without),
+                               (Tileset, "replace", _tileset_replace), (Tileset, "change_glue", _tileset_change_glue),
+                               (Tileset, "to_dict", _tileset_to_dict), (Tileset, "to_dataframe", _tileset_to_dataframe)):
+    _function.__name__ = _name
+    _function.__qualname__ = _cls.__name__ + "." + _name
+    setattr(_cls, _name, _function)
+_tileset_from_dict.__name__ = "from_dict"
+_tileset_from_dict.__qualname__ = "Tileset.from_dict"
+Tileset.from_dict = staticmethod(_tileset_from_dict)
+del _cls, _name, _function

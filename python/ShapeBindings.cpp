@@ -12,6 +12,7 @@
 
 #include "commands/ShapeInput.h"
 #include "model/CellGrid.h"
+#include "model/Limits.h"
 #include "model/Preview.h"
 #include "pictures/Picture.h"
 #include "pictures/RenderCommand.h"
@@ -164,10 +165,10 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     const PyShape shape = ShapeArg(shapeArg);
     const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
     const std::string path = PathArg(pathArg);
-    if (n < 1 || n > kMaxRenderStage)
-        throw py::value_error("the stage must be 1 to " + std::to_string(kMaxRenderStage));
-    if (cellSize < 1 || cellSize > kMaxPictureSide)
-        throw py::value_error("the cell size must be 1 to " + std::to_string(kMaxPictureSide) + " pixels");
+    if (!WithinLimit(LimitId::RenderStage, n))
+        throw py::value_error(LimitMessage(LimitId::RenderStage, "stage", std::to_string(n)));
+    if (!WithinLimit(LimitId::CellSize, cellSize))
+        throw py::value_error(LimitMessage(LimitId::CellSize, "cell_size", std::to_string(cellSize)));
     PictureFormat format;
     if (!PictureFormatOf(path, format)) throw py::value_error("the picture's name must end in .png or .svg");
     PictureOptions options;

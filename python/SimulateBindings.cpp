@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "commands/RobustnessCommand.h"
+#include "assembly/AssemblyComparison.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
+#include "model/Limits.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/Picture.h"
 #include "pictures/Png.h"
@@ -24,6 +27,7 @@
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
+#include "python/StateChecks.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
@@ -37,12 +41,10 @@ namespace py = pybind11;
 
 namespace {
 
-// The most positions grid() lays out; positions() has no such limit.
-const long long kMaxGridCells = 1LL << 30;
-
-long long CountArg(py::handle value, const char* name, long long least) {
+long long CountArg(py::handle value, const char* name, long long least, long long most = LLONG_MAX) {
     if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
-        throw py::type_error(std::string(name) + " must be an integer");
+        throw py::type_error(std::string(name) + " must be an integer, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
     long long n = 0;
     try {
         n = value.cast<long long>();
@@ -50,6 +52,25 @@ long long CountArg(py::handle value, const char* name, long long least) {
         throw py::value_error(std::string(name) + " is out of range");
     }
     if (n < least) throw py::value_error(std::string(name) + " must be at least " + std::to_string(least));
+    if (n > most) throw py::value_error(std::string(name) + " must be at most " + std::to_string(most));
+    return n;
+}
+
+// The integer argument of the limit id (given or its default), refused as vantrel-cli refuses
+// the same option's value when out of the limit.
+long long LimitedArg(py::handle value, LimitId id) {
+    const char* name = LimitOf(id).parameter;
+    if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
+        throw py::type_error(std::string(name) + " must be an integer");
+    long long n = 0;
+    bool fits = true;
+    try {
+        n = value.cast<long long>();
+    } catch (const py::cast_error&) {
+        fits = false;
+    }
+    if (!fits || !WithinLimit(id, n))
+        throw py::value_error(LimitMessage(id, name, py::str(value).cast<std::string>()));
     return n;
 }
 
@@ -61,8 +82,9 @@ bool IsTdsPath(py::handle what) {
 
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
-                                       py::handle quadrantArg, py::handle seedPath, int temperature,
-                                       int compareOrders, py::handle progressArg, py::handle shapeArg) {
+                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
+                                       py::handle compareOrders, py::handle progressArg,
+                                       py::handle shapeArg) {
     ProgressCallback progress(progressArg);
     SimulateRequest request;
     if (order == "fifo")
@@ -74,16 +96,17 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     if (!randomSeed.is_none())
         request.options.randomSeed = static_cast<uint64_t>(CountArg(randomSeed, "random_seed", 0));
     if (!maxTiles.is_none()) {
-        request.options.maxTiles = CountArg(maxTiles, "max_tiles", 1);
+        request.options.maxTiles = LimitedArg(maxTiles, LimitId::MaxTiles);
         request.maxTilesGiven = true;
     }
-    if (!box.is_none()) request.boxRadius = CountArg(box, "box", 0);
-    if (!stages.is_none())
-        request.stages = static_cast<int>(std::min<long long>(CountArg(stages, "stages", 1), 1 << 20));
-    if (temperature < 1) throw py::value_error("temperature must be at least 1");
-    if (compareOrders < 0) throw py::value_error("compare_orders must be 0 or more");
-    request.options.temperature = temperature;
-    request.compareOrders = compareOrders;
+    if (!box.is_none()) request.boxRadius = LimitedArg(box, LimitId::Box);
+    if (!stages.is_none()) request.stages = static_cast<int>(LimitedArg(stages, LimitId::Stages));
+    // A Tileset made with a temperature grows at it unless another is given.
+    if (!temperature.is_none())
+        request.options.temperature = static_cast<int>(LimitedArg(temperature, LimitId::Temperature));
+    else if (py::isinstance<PyTileset>(what) && what.cast<const PyTileset&>().temperature > 0)
+        request.options.temperature = what.cast<const PyTileset&>().temperature;
+    request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
 
     // What to grow: a Tileset, a .tds file with its seed file, or a shape.
     SimulationInput input;
@@ -425,6 +448,41 @@ py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, dou
 
 }  // namespace
 
+// The two runs' assemblies compared tile for tile, laid on each other at their first seed tiles,
+// as vantrel-cli simulate --compare compares them. ValueError for a run unpickled without its
+// live assembly.
+py::dict Compare(const PySimulation& s, const PySimulation& other) {
+    if (!s.run || !other.run || s.run->seeds.empty() || other.run->seeds.empty())
+        throw py::value_error(
+            "compare needs the assemblies of two runs made in this process, not unpickled ones");
+    const SimulationRun& a = *s.run;
+    const SimulationRun& b = *other.run;
+    const long long dx = a.seeds[0].x - b.seeds[0].x, dy = a.seeds[0].y - b.seeds[0].y;
+    AssemblyComparison c;
+    {
+        py::gil_scoped_release unlocked;
+        c = CompareAssemblies(a.simulator, a.types, b.simulator, b.types, dx, dy);
+    }
+    py::dict result;
+    result["same"] = c.same;
+    result["tiles"] = c.tilesA;
+    result["other_tiles"] = c.tilesB;
+    result["differences"] = c.differences;
+    if (c.same) {
+        result["first_difference"] = py::none();
+    } else {
+        py::dict first;
+        first["x"] = c.x;
+        first["y"] = c.y;
+        first["tile"] =
+            c.tileA >= 0 ? py::object(py::str(a.types.names[static_cast<std::size_t>(c.tileA)])) : py::none();
+        first["other_tile"] =
+            c.tileB >= 0 ? py::object(py::str(b.types.names[static_cast<std::size_t>(c.tileB)])) : py::none();
+        result["first_difference"] = first;
+    }
+    return result;
+}
+
 void BindSimulate(py::module_& module) {
     module.def(
         "robustness", &Robustness, py::arg("tileset_or_shape"), py::arg("gmc") = py::none(),
@@ -506,6 +564,20 @@ to_png(path: str | os.PathLike, size: int = 0) -> None
 Writes picture(size) as a PNG file (through a temporary file renamed into
 place); OSError when it cannot be written.
 )doc")
+        .def("compare", &Compare, py::arg("other"), R"doc(compare(self, other)
+--
+
+compare(other: Simulation) -> dict
+
+This run's assembly and other's compared tile for tile, as vantrel-cli simulate
+--compare compares them: other's first seed tile laid on this run's, a position
+the same when both are empty, or hold tiles of the same name, or (names
+differing) tiles with the same four glues and strengths. A dict: same (bool),
+tiles and other_tiles (each run's tiles), differences (positions that differ)
+and first_difference (None, or x, y in this run's positions, tile and
+other_tile, the names there, None where empty), the first by rows from the
+lowest, each from the west. ValueError for an unpickled run.
+)doc")
         .def("__repr__", [](const PySimulation& s) {
             const long long placed =
                 py::module_::import("json").attr("loads")(s.json)["tiles_placed"].cast<long long>();
@@ -517,12 +589,12 @@ place); OSError when it cannot be written.
         "simulate", &Simulate, py::arg("tileset_or_shape"), py::arg("max_tiles") = py::none(),
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
         py::arg("stages") = py::none(), py::arg("quadrant") = py::none(), py::arg("seed") = py::none(),
-        py::arg("temperature") = 2, py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
+        py::arg("temperature") = py::none(), py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
         py::arg("shape") = py::none(),
-        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=2, compare_orders=0, progress=None, shape=None)
+        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=None, compare_orders=0, progress=None, shape=None)
 --
 
-simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int = 2, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None) -> Simulation
+simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int | None = None, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None) -> Simulation
 
 Grows a tileset in the abstract Tile Assembly Model with Vantrel's
 simulator, as `vantrel-cli simulate` does, and checks it.
@@ -537,7 +609,8 @@ within this distance of the seed; order: "fifo" or "random" (random_seed
 makes it reproducible); stages: the stage of a shape's fractal to grow and
 check, 1 for the drawing itself as Shape.stage counts (default: the largest
 that fits); compare_orders: grow that many
-random orders as well and compare them tile for tile. shape: a Shape or .pts
+random orders as well and compare them tile for tile. temperature: by
+default a Tileset's own (Tileset(..., temperature=)), else 2. shape: a Shape or .pts
 path whose fractal the assembly of a tileset is checked against, placed at
 the tileset's first seed tile as a generated tileset places it at its tile
 SEED (quadrant and stages then apply as for a shape).

@@ -26,6 +26,7 @@
 #include "python/Progress.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
+#include "python/StateChecks.h"
 #include "tiles/Tile.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
@@ -39,22 +40,6 @@ namespace vantrel::python {
 
 namespace py = pybind11;
 
-PyTileType TileTypeOf(const Tile& tile) {
-    PyTileType type;
-    type.name = WrittenName(tile);
-    type.label = tile.prefix + tile.label + tile.suffix;
-    type.color = tile.color.Text();
-    for (int s = 0; s < 4; ++s) {
-        const TileSide& side = tile.sides[s];
-        std::string label = WrittenSideLabel(tile, s);
-        if (label == "-99")
-            type.glues[s] = {std::nullopt, side.strength};
-        else
-            type.glues[s] = {std::move(label), side.strength};
-    }
-    return type;
-}
-
 namespace {
 
 py::tuple GluesTuple(const PyTileType& type) {
@@ -65,6 +50,13 @@ py::tuple GluesTuple(const PyTileType& type) {
         glues[s] = py::make_tuple(label, type.glues[s].second);
     }
     return glues;
+}
+
+// One side as TileType's constructor takes it: None for no glue, else (label, strength).
+py::object SideGlue(const PyTileType& type, int side) {
+    const auto& glue = type.glues[side];
+    if (!glue.first) return py::none();
+    return py::make_tuple(py::str(*glue.first), glue.second);
 }
 
 // Counts the generated tiles without keeping them, checking for Ctrl+C between batches.
@@ -289,16 +281,52 @@ void BindTileset(py::module_& module) {
     py::class_<PyTileType>(module, "TileType", R"doc(
 One tile type of a tileset, as its record in the .tds file shows it.
 
+TileType(name, north=None, east=None, south=None, west=None, color=None, label="")
+makes one: each side None (no glue) or a (label, strength) pair, the strength
+a whole number from 0 to 2**30 (an int, or a float such as 2.0); color a
+TILECOLOR text such as "RGB(255,0,0)" or an (r, g, b) tuple. Texts with a
+line end or a NUL byte, or with blanks at an end, raise ValueError.
+
 name, label: the TILENAME and LABEL texts; color: the TILECOLOR text such as
 "RGB(255,0,0)", or "" when the record has none; glues: the four sides north,
 east, south, west as (label, strength) pairs, label None for a side without
-glue ("-99" in the file).
+glue ("-99" in the file); north, east, south, west: each side as the
+constructor takes it. replace(**changes) gives a copy with some fields changed.
+
+    >>> t = vantrel.TileType("A", north=("g", 2), east=("h", 1), color=(255, 0, 0))
+    >>> t.north, t.south, t.color
+    (('g', 2), None, 'RGB(255,0,0)')
 )doc")
+        .def(
+            py::init([](py::handle name, py::handle north, py::handle east, py::handle south, py::handle west,
+                        py::handle color, py::handle label) {
+                return MakeTileType(name, north, east, south, west, color, label);
+            }),
+            py::arg("name"), py::arg("north") = py::none(), py::arg("east") = py::none(),
+            py::arg("south") = py::none(), py::arg("west") = py::none(), py::arg("color") = py::none(),
+            py::arg("label") = "",
+            "__init__(self, name, north=None, east=None, south=None, west=None, color=None, label='')\n--\n\n"
+            "TileType(name: str, north: tuple[str, int | float] | None = None, ..., color: str | tuple[int, int, int] | None = None, label: str = \"\") -> TileType\n\n"
+            "Makes a tile type: each side None (no glue) or (label, strength). Raises TypeError for an\n"
+            "argument of the wrong type and ValueError naming the field for a value a tileset file\n"
+            "cannot hold.")
         .def_readonly("name", &PyTileType::name)
         .def_readonly("label", &PyTileType::label)
         .def_readonly("color", &PyTileType::color)
         .def_property_readonly("glues", &GluesTuple,
                                "(north, east, south, west), each (label or None, strength).")
+        .def_property_readonly(
+            "north", [](const PyTileType& t) { return SideGlue(t, 0); },
+            "The north glue: (label, strength) or None.")
+        .def_property_readonly(
+            "east", [](const PyTileType& t) { return SideGlue(t, 1); },
+            "The east glue: (label, strength) or None.")
+        .def_property_readonly(
+            "south", [](const PyTileType& t) { return SideGlue(t, 2); },
+            "The south glue: (label, strength) or None.")
+        .def_property_readonly(
+            "west", [](const PyTileType& t) { return SideGlue(t, 3); },
+            "The west glue: (label, strength) or None.")
         .def("__eq__",
              [](const PyTileType& a, py::handle b) {
                  if (!py::isinstance<PyTileType>(b)) return false;
@@ -313,6 +341,19 @@ glue ("-99" in the file).
     py::class_<PyTileset>(module, "Tileset", R"doc(
 The tile types of a tileset in file order, with its seed tiles.
 
+Tileset(tiles, seeds=None, temperature=2) makes one from TileType objects
+with distinct names; seeds: (name, x, y) of each seed tile, named by its
+tile type; temperature: what simulate() grows it at unless told otherwise.
+The changes return new tilesets: without(name), replace(name, tile_type),
+change_glue(label, new_label=None, strength=None); to_dict() / from_dict()
+give and take the stxg structure, to_dataframe() a table of the tile types.
+
+    >>> seed = vantrel.TileType("S", east=("a", 2))
+    >>> arm = vantrel.TileType("A", west=("a", 2), east=("a", 2))
+    >>> t = vantrel.Tileset([seed, arm], seeds=[("S", 0, 0)])
+    >>> vantrel.simulate(t, box=3).report["tiles_placed"]
+    4
+
 len(tileset) is the number of tile types; tileset[i] and iteration give
 TileType objects, tileset[i:j] a list of them. seeds lists the seed file's tiles as (name, x, y);
 messages holds the lines the generation (or the reader) printed; quadrant is the quadrant
@@ -320,7 +361,24 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
 for a tileset read from files). Tilesets are equal when their tile types
 are written alike and their seeds agree; they hash, pickle and copy.
 )doc")
+        .def(
+            py::init([](py::handle tiles, py::handle seeds, py::handle temperature) {
+                return MakeTileset(tiles, seeds, temperature);
+            }),
+            py::arg("tiles"), py::arg("seeds") = py::none(), py::arg("temperature") = 2,
+            "__init__(self, tiles, seeds=None, temperature=2)\n--\n\n"
+            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int = 2) -> Tileset\n\n"
+            "Makes a tileset of the tile types (distinct names) with its seed tiles (name, x, y).\n"
+            "Raises TypeError for an argument of the wrong type and ValueError naming the field\n"
+            "for a value a tileset file cannot hold.")
         .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
+        .def_property_readonly(
+            "temperature",
+            [](const PyTileset& t) -> py::object {
+                return t.temperature <= 0 ? py::object(py::none()) : py::object(py::int_(t.temperature));
+            },
+            "The temperature simulate() grows it at by default: the one it was made with, None for a\n"
+            "tileset generated or read (simulate's default 2).")
         .def("__getitem__",
              [](const PyTileset& t, long long i) {
                  const long long n = static_cast<long long>(t.tiles.size());

@@ -11,6 +11,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 
 #include "commands/SimulateCommand.h"
 #include "python/Bindings.h"
+#include "python/StateChecks.h"
 
 using namespace vantrel::model;
 using namespace vantrel::tiles;
@@ -34,6 +37,14 @@ namespace {
 [[noreturn]] void BadState(const char* type, const std::string& what) {
     throw py::value_error(std::string("bad state of a vantrel.") + type + ": " + what);
 }
+
+// Raises the problem a check of StateChecks.h found, if any.
+void Refuse(const char* type, const std::string& problem) {
+    if (!problem.empty()) BadState(type, problem);
+}
+
+// An int of the state from least to most, refused (naming what) outside.
+long long IntIn(py::handle value, const char* type, const std::string& what, long long least, long long most);
 
 // The items of a tuple state of exactly n items.
 py::tuple StateTuple(py::handle state, std::size_t n, const char* type) {
@@ -54,6 +65,17 @@ long long IntOf(py::handle value, const char* type, const char* what) {
     const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
     if (overflow != 0) BadState(type, std::string(what) + " is out of range");
     return n;
+}
+
+long long IntInRange(long long n, const char* type, const std::string& what, long long least,
+                     long long most) {
+    Refuse(type, RangeProblem(what, n, least, most));
+    return n;
+}
+
+long long IntIn(py::handle value, const char* type, const std::string& what, long long least,
+                long long most) {
+    return IntInRange(IntOf(value, type, what.c_str()), type, what, least, most);
 }
 
 bool BoolOf(py::handle value, const char* type, const char* what) {
@@ -110,8 +132,9 @@ PyTileType TileTypeFromState(py::handle stateArg) {
     for (std::size_t s = 0; s < 4; ++s) {
         const py::tuple glue = StateTuple(glues[s], 2, type);
         if (!glue[0].is_none()) t.glues[s].first = BytesOf(glue[0], type, "a glue label");
-        t.glues[s].second = static_cast<int>(IntOf(glue[1], type, "a glue strength"));
+        t.glues[s].second = static_cast<int>(IntIn(glue[1], type, "a glue strength", 0, kMaxStrength));
     }
+    Refuse(type, TileTypeProblem("tile type", t));
     return t;
 }
 
@@ -140,12 +163,15 @@ py::tuple TilesetState(const PyTileset& t) {
     py::list seeds;
     for (const SeedTile& seed : t.seeds)
         seeds.append(py::make_tuple(py::bytes(seed.name), seed.x, seed.y, seed.type));
-    return py::make_tuple(tiles, seeds, BytesList(t.messages), t.quadrant, t.base, BytesList(t.files));
+    return py::make_tuple(tiles, seeds, BytesList(t.messages), t.quadrant, t.base, BytesList(t.files),
+                          t.temperature);
 }
 
 PyTileset TilesetFromState(py::handle stateArg) {
     const char* type = "Tileset";
-    const py::tuple state = StateTuple(stateArg, 6, type);
+    // Six items before tilesets had a temperature.
+    const bool withTemperature = py::isinstance<py::tuple>(stateArg) && py::len(stateArg) == 7;
+    const py::tuple state = StateTuple(stateArg, withTemperature ? 7 : 6, type);
     PyTileset t;
     for (py::handle item : ListOf(state[0], type, "the tiles")) {
         const py::tuple fields = StateTuple(item, 6, type);
@@ -159,7 +185,9 @@ PyTileset TilesetFromState(py::handle stateArg) {
         for (std::size_t s = 0; s < 4; ++s) {
             const py::tuple side = StateTuple(sides[s], 3, type);
             tile.sides[s].label = BytesOf(side[0], type, "a glue label");
-            tile.sides[s].strength = static_cast<int>(IntOf(side[1], type, "a glue strength"));
+            tile.sides[s].strength = static_cast<int>(
+                IntIn(side[1], type, "tiles[" + std::to_string(t.tiles.size()) + "] glue strength", 0,
+                      kMaxStrength));
             tile.sides[s].prefixed = BoolOf(side[2], type, "a glue's prefixed flag");
         }
         t.tiles.push_back(std::move(tile));
@@ -171,21 +199,18 @@ PyTileset TilesetFromState(py::handle stateArg) {
         seed.name = BytesOf(fields[0], type, "a seed's name");
         seed.x = IntOf(fields[1], type, "a seed's x");
         seed.y = IntOf(fields[2], type, "a seed's y");
-        const long long index = IntOf(fields[3], type, "a seed's tile type");
-        if (index < -1 || index >= count) BadState(type, "a seed's tile type is not a tile of the tileset");
-        seed.type = static_cast<int>(index);
+        seed.type = static_cast<int>(IntIn(fields[3], type, "a seed's tile type", 0, count - 1));
         t.seeds.push_back(std::move(seed));
     }
     t.messages = LinesOf(state[2], type, "the messages");
-    const long long quadrant = IntOf(state[3], type, "the quadrant");
-    const long long base = IntOf(state[4], type, "the base");
-    if (quadrant < -1 || quadrant > 3) BadState(type, "the quadrant must be -1 to 3");
-    if (base < 0 || base > INT32_MAX) BadState(type, "the base is out of range");
-    t.quadrant = static_cast<int>(quadrant);
-    t.base = static_cast<int>(base);
+    t.quadrant = static_cast<int>(IntIn(state[3], type, "quadrant", -1, 3));
+    t.base = static_cast<int>(IntIn(state[4], type, "base", 0, kMaxCoordinate));
     t.files = LinesOf(state[5], type, "the files");
     if (!t.files.empty() && t.files.size() != 2)
         BadState(type, "the files must be none or a tileset and a seed file");
+    if (withTemperature)
+        t.temperature = static_cast<int>(IntIn(state[6], type, "temperature", 0, kMaxTemperature));
+    Refuse(type, TilesetProblem(t));
     return t;
 }
 
@@ -224,11 +249,10 @@ PyValidation ValidationFromState(py::handle stateArg) {
     const char* type = "Validation";
     const py::tuple state = StateTuple(stateArg, 3, type);
     PyValidation v;
-    v.tileCount = IntOf(state[0], type, "the tile count");
-    const long long quadrant = IntOf(state[1], type, "the quadrant");
-    if (quadrant < 1 || quadrant > 4) BadState(type, "the quadrant must be 1 to 4");
-    v.quadrant = static_cast<int>(quadrant);
+    v.tileCount = IntOf(state[0], type, "tile_count");
+    v.quadrant = static_cast<int>(IntIn(state[1], type, "quadrant", 1, 4));
     v.messages = LinesOf(state[2], type, "the messages");
+    Refuse(type, ValidationProblem(v));
     return v;
 }
 
@@ -266,49 +290,87 @@ py::tuple SimulationState(const PySimulation& s) {
                           s.picklePositions ? AssemblyState(s) : py::object(py::none()));
 }
 
-template <typename T>
-std::vector<T> ArrayOf(py::handle value, const char* what) {
+// The values of a 1-D array of integers (any integer dtype, or a list of ints); an array of
+// floats, bools or objects is refused rather than cast, so that x + 0.5 is not truncated.
+std::vector<long long> ArrayOf(py::handle value, const char* what) {
     const char* type = "Simulation";
-    py::array_t<T, py::array::c_style | py::array::forcecast> array;
-    try {
-        array = py::array_t<T, py::array::c_style | py::array::forcecast>::ensure(value);
-    } catch (const py::error_already_set&) {
-        BadState(type, std::string(what) + " must be an array of integers");
+    if (!py::isinstance<py::array>(value))
+        BadState(type, std::string(what) + " must be a 1-D array of integers");
+    const py::array array = py::reinterpret_borrow<py::array>(value);
+    const char kind = array.dtype().kind();
+    if ((kind != 'i' && kind != 'u') || array.ndim() != 1)
+        BadState(type, std::string(what) + " must be a 1-D array of integers, not of dtype " +
+                           py::str(array.dtype()).cast<std::string>());
+    if (kind == 'u' && array.itemsize() == 8) {
+        const auto values = py::array_t<uint64_t, py::array::forcecast>::ensure(value);
+        std::vector<long long> result;
+        for (py::ssize_t i = 0; i < values.size(); ++i) {
+            if (values.data()[i] > static_cast<uint64_t>(kMaxCoordinate))
+                BadState(type, std::string(what) + " is out of range");
+            result.push_back(static_cast<long long>(values.data()[i]));
+        }
+        return result;
     }
-    if (!array || array.ndim() != 1) BadState(type, std::string(what) + " must be a 1-D array of integers");
-    return std::vector<T>(array.data(), array.data() + array.size());
+    const auto values = py::array_t<int64_t, py::array::c_style | py::array::forcecast>::ensure(value);
+    return std::vector<long long>(values.data(), values.data() + values.size());
 }
 
-std::shared_ptr<const SavedAssembly> AssemblyFromState(py::handle stateArg, std::size_t typeCount) {
+std::shared_ptr<const SavedAssembly> AssemblyFromState(py::handle stateArg, std::size_t typeCount,
+                                                       long long reportedTiles,
+                                                       const std::array<long long, 4>& box) {
     const char* type = "Simulation";
     const py::tuple state = StateTuple(stateArg, 5, type);
     auto saved = std::make_shared<SavedAssembly>();
-    const std::vector<int64_t> xs = ArrayOf<int64_t>(state[0], "the x positions");
-    const std::vector<int64_t> ys = ArrayOf<int64_t>(state[1], "the y positions");
-    saved->types = ArrayOf<int32_t>(state[2], "the tile types");
-    saved->xs.assign(xs.begin(), xs.end());
-    saved->ys.assign(ys.begin(), ys.end());
+    saved->xs = ArrayOf(state[0], "the x positions");
+    saved->ys = ArrayOf(state[1], "the y positions");
+    const std::vector<long long> types = ArrayOf(state[2], "the tile types");
+    for (std::size_t i = 0; i < types.size(); ++i)
+        saved->types.push_back(
+            static_cast<int>(IntInRange(types[i], type, "positions[" + std::to_string(i) + "] tile type", 0,
+                                        static_cast<long long>(typeCount) - 1)));
     for (std::string& color : LinesOf(state[3], type, "the tile colours"))
         saved->colors.push_back(TileColor::FromText(std::move(color)));
-    if (saved->colors.size() != typeCount) BadState(type, "there must be one colour for each tile name");
-    if (saved->xs.size() != saved->ys.size() || saved->xs.size() != saved->types.size())
-        BadState(type, "the positions and tile types must have one length");
     const long long count = static_cast<long long>(typeCount);
-    for (std::size_t i = 0; i < saved->xs.size(); ++i) {
-        if (saved->types[i] < 0 || saved->types[i] >= count) BadState(type, "a tile type is out of range");
-        // Rows from the lowest y, each from the west, every position once: the order the
-        // simulator visits its tiles, which the picture relies on.
-        if (i > 0 && (saved->ys[i] < saved->ys[i - 1] ||
-                      (saved->ys[i] == saved->ys[i - 1] && saved->xs[i] <= saved->xs[i - 1])))
-            BadState(type, "the positions must come by rows from the lowest, each from the west, once each");
-    }
     for (py::handle item : ListOf(state[4], type, "the seeds")) {
         const py::tuple seed = StateTuple(item, 3, type);
-        const long long t = IntOf(seed[2], type, "a seed's tile type");
-        if (t < 0 || t >= count) BadState(type, "a seed's tile type is out of range");
+        const long long t = IntIn(seed[2], type, "a seed's tile type", 0, count - 1);
         saved->seeds.push_back({IntOf(seed[0], type, "a seed's x"), IntOf(seed[1], type, "a seed's y"), t});
     }
+    Refuse(type, AssemblyProblem(*saved, typeCount, reportedTiles, box));
     return saved;
+}
+
+// The fields of a report that its data must agree with: tiles placed, its bounding box, the
+// number of tile types.
+struct ReportFacts {
+    long long tilesPlaced = 0, tileTypes = 0;
+    std::array<long long, 4> box = {0, 0, -1, -1};
+};
+
+ReportFacts FactsOf(const std::string& json) {
+    const char* type = "Simulation";
+    ReportFacts facts;
+    py::dict report;
+    try {
+        report = py::module_::import("json").attr("loads")(py::bytes(json));
+    } catch (const py::error_already_set&) {
+        BadState(type, "the report is not a simulation report in JSON");
+    }
+    if (!report.contains("tiles_placed") || !report.contains("tile_types"))
+        BadState(type, "the report is not a simulation report in JSON");
+    facts.tilesPlaced = IntIn(report["tiles_placed"], type, "report tiles_placed", 0, LLONG_MAX);
+    facts.tileTypes = IntIn(report["tile_types"], type, "report tile_types", 0, LLONG_MAX);
+    const py::object box =
+        report.contains("bounding_box") ? py::object(report["bounding_box"]) : py::object(py::none());
+    if (py::isinstance<py::dict>(box)) {
+        const char* const keys[] = {"min_x", "min_y", "max_x", "max_y"};
+        for (int k = 0; k < 4; ++k) {
+            if (!box.contains(keys[k])) BadState(type, std::string("report bounding_box: no ") + keys[k]);
+            facts.box[k] = IntIn(box[keys[k]], type, std::string("report bounding_box ") + keys[k],
+                                 -kMaxCoordinate, kMaxCoordinate);
+        }
+    }
+    return facts;
 }
 
 PySimulation SimulationFromState(py::handle stateArg) {
@@ -316,18 +378,17 @@ PySimulation SimulationFromState(py::handle stateArg) {
     const py::tuple state = StateTuple(stateArg, 5, type);
     PySimulation s;
     s.json = BytesOf(state[0], type, "the report");
-    try {
-        const py::dict report = py::module_::import("json").attr("loads")(py::bytes(s.json));
-        (void)report["tiles_placed"].cast<long long>();
-    } catch (const std::exception&) {
-        BadState(type, "the report is not a simulation report in JSON");
-    }
+    const ReportFacts facts = FactsOf(s.json);
     s.text = LinesOf(state[1], type, "the text");
-    s.exitStatus = static_cast<int>(IntOf(state[2], type, "the exit status"));
-    if (s.exitStatus < 0 || s.exitStatus > 2) BadState(type, "the exit status must be 0, 1 or 2");
+    s.exitStatus = static_cast<int>(IntIn(state[2], type, "exit_status", 0, 2));
     s.tileNames = LinesOf(state[3], type, "the tile names");
+    if (static_cast<long long>(s.tileNames.size()) != facts.tileTypes)
+        BadState(type, "tile_names: " + std::to_string(s.tileNames.size()) + " names where the report has " +
+                           std::to_string(facts.tileTypes) + " tile types");
+    for (std::size_t i = 0; i < s.tileNames.size(); ++i)
+        Refuse(type, LineProblem("tile_names[" + std::to_string(i) + "]", s.tileNames[i]));
     if (!state[4].is_none()) {
-        s.saved = AssemblyFromState(state[4], s.tileNames.size());
+        s.saved = AssemblyFromState(state[4], s.tileNames.size(), facts.tilesPlaced, facts.box);
         s.picklePositions = true;
     }
     return s;

@@ -12,6 +12,9 @@ __version__: str
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 Point = Tuple[int, int]
 Glue = Tuple[Optional[str], int]
+# A side as TileType() takes it: None for no glue, else (label, strength); a strength is a whole
+# number, given as an int or a float such as 2.0.
+Side = Optional[Tuple[str, Union[int, float]]]
 Progress = Callable[[int, int], object]
 # A table: a pandas DataFrame when pandas is installed, otherwise a list of one dict per row.
 Table = Any
@@ -52,6 +55,18 @@ ShapeArg = Union[Shape, PathLike]
 class TileType:
     """One tile type as its .tds record shows it."""
 
+    def __init__(self, name: str, north: Side = None, east: Side = None, south: Side = None, west: Side = None,
+                 color: Union[None, str, Tuple[int, int, int]] = None, label: str = "") -> None: ...
+    def replace(self, **changes: Any) -> TileType:
+        """A copy with the fields given changed (name, north, east, south, west, color, label)."""
+    @property
+    def north(self) -> Optional[Tuple[str, int]]: ...
+    @property
+    def east(self) -> Optional[Tuple[str, int]]: ...
+    @property
+    def south(self) -> Optional[Tuple[str, int]]: ...
+    @property
+    def west(self) -> Optional[Tuple[str, int]]: ...
     @property
     def name(self) -> str: ...
     @property
@@ -68,6 +83,25 @@ class TileType:
 class Tileset:
     """The tile types of a tileset in file order, with its seed tiles."""
 
+    def __init__(self, tiles: Iterable[TileType], seeds: Optional[Iterable[Tuple[str, int, int]]] = None,
+                 temperature: int = 2) -> None: ...
+    @staticmethod
+    def from_dict(data: Dict[str, Any]) -> Tileset:
+        """The Tileset of a dict in the stxg structure (to_dict()'s, or an stxg YAML file loaded)."""
+    def to_dict(self) -> Dict[str, Any]:
+        """The tileset in the stxg structure: tiles, bonds, glues, seeds, xgrowargs."""
+    def to_dataframe(self) -> Table:
+        """The tile types as a table: name, label, color, and each side's glue and strength."""
+    def without(self, which: Union[str, int]) -> Tileset:
+        """A new Tileset without the tile type named (or at index) which."""
+    def replace(self, which: Union[str, int], tile_type: TileType) -> Tileset:
+        """A new Tileset with the tile type named (or at index) which replaced."""
+    def change_glue(self, label: str, new_label: Optional[str] = None,
+                    strength: Union[None, int, float] = None) -> Tileset:
+        """A new Tileset with every side of the glue label relabelled and/or given the strength."""
+    @property
+    def temperature(self) -> Optional[int]:
+        """The temperature it was made with; None for a tileset generated or read."""
     @staticmethod
     def read(tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> Tileset:
         """Reads a .tds tileset file and its .tdp seed file."""
@@ -161,6 +195,8 @@ class Simulation:
         """The assembly's picture as an RGB array (height, width, 3), north up."""
     def to_png(self, path: PathLike, size: int = 0) -> None:
         """Writes picture(size) as a PNG file."""
+    def compare(self, other: Simulation) -> dict[str, Any]:
+        """This assembly and other's tile for tile: same, tiles, other_tiles, differences, first_difference."""
     def findings(self) -> Table:
         """The first findings of each kind the report keeps: kind, x, y, tile, other, side, value, text."""
     def show(self, ax: Any = None, size: int = 0, **imshow_options: Any) -> Any:
@@ -173,7 +209,7 @@ def robustness(tileset_or_shape: Union[Tileset, ShapeArg], gmc: Optional[float] 
 
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
-             quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: int = 2,
+             quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: Optional[int] = None,
              compare_orders: int = 0, progress: Optional[Progress] = None,
              shape: Optional[ShapeArg] = None) -> Simulation:
     """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does.

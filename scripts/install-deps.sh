@@ -8,6 +8,9 @@ PACKAGES="g++ make cmake libgtest-dev googletest libwxgtk3.2-dev libyaml-cpp-dev
 PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 # The Python module: Debian's interpreter, its headers, pybind11, NumPy and pytest.
 PACKAGES="$PACKAGES python3 python3-dev pybind11-dev python3-numpy python3-pytest"
+# pip install of the module from a clone or a wheel (pyproject.toml, setup.py), into a venv, and
+# its API reference (make docs).
+PACKAGES="$PACKAGES python3-setuptools python3-wheel python3-build python3-venv python3-pip python3-sphinx"
 # The module's tables, plots, progress bars and sweeps on a Dask cluster, and Jupyter to run the
 # example notebook (the tests execute it).
 PACKAGES="$PACKAGES python3-pandas python3-matplotlib python3-tqdm python3-distributed jupyter-nbconvert python3-ipykernel"
@@ -17,6 +20,8 @@ PACKAGES="$PACKAGES python3-pandas python3-matplotlib python3-tqdm python3-distr
 PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
 # The simulator's JSON report and PNG pictures.
 PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
+# make test's check of the C++ files' format against .clang-format.
+PACKAGES="$PACKAGES clang-format"
 case "${1:-}" in
     bench) PACKAGES="$PACKAGES libbenchmark-dev" ;;
     tidy) PACKAGES="$PACKAGES clang-tidy libbenchmark-dev" ;;

@@ -26,7 +26,7 @@ inline vantrel::model::PointSet SierpinskiL() {
 }
 
 // The L's tileset grown from its seed to count tiles (and no further than limit, when given),
-// kept alive for the simulator.
+// kept alive for the simulator; with recordOrder the simulator keeps the attachment numbers.
 struct GrownL {
     vantrel::tiles::Tileset tiles;
     std::vector<vantrel::assembly::SeedPlacement> seeds;
@@ -35,13 +35,14 @@ struct GrownL {
     vantrel::assembly::Simulator simulator;
     vantrel::pictures::AssemblySummaries summaries;
 
-    explicit GrownL(long long count, long long limit = 0) {
+    explicit GrownL(long long count, long long limit = 0, bool recordOrder = false) {
         vantrel::model::CollectingSink quiet;
         EXPECT_TRUE(vantrel::editor::TilesetOfDrawing(SierpinskiL(), 0, tiles, seeds, quiet));
         EXPECT_TRUE(vantrel::assembly::CompileTileTypes(tiles, types, quiet));
         palette = vantrel::pictures::MakePalette(types);
         vantrel::assembly::SimulationOptions options;
         options.maxTiles = limit > 0 ? limit : count;
+        options.recordOrder = recordOrder;
         EXPECT_TRUE(simulator.Start(types, seeds, options, quiet));
         simulator.Run(count);
     }

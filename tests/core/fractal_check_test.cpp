@@ -20,6 +20,7 @@ using namespace vantrel::model;
 using namespace vantrel::tiles;
 using namespace vantrel::generator;
 using namespace vantrel::assembly;
+using vantrel::model::FiberedZone;
 
 namespace {
 
@@ -131,55 +132,64 @@ TEST(FractalCheck, ExamplesAssembleTheirFractalInAllFourQuadrants) {
 }
 
 TEST(FractalCheck, OneGlueChangedIsFound) {
-    // The Sierpinski L in the first quadrant: stage-0 copies at (7, 7) hold a tile at (7, 7),
+    // The Sierpinski L in the first quadrant: stage-1 copies at (7, 7) hold a tile at (7, 7),
     // (8, 7) and (7, 8), none at (8, 8).
     const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
     const FractalShape shape = ShapeOf(drawing, 0);
     Tileset tiles = Generated(drawing, 0);
-    ASSERT_TRUE(GrowAndCheck(tiles, shape, 3).passed);
+    FractalCheckResult result = GrowAndCheck(tiles, shape, 3);
+    ASSERT_TRUE(result.passed);
+    EXPECT_EQ(result.missing + result.extra, 0);
+    // Every position of the 22 x 22 box was compared.
+    EXPECT_EQ(result.counts.positions, 22 * 22);
+    EXPECT_EQ(result.counts.stageOneTiles, 81);
+    EXPECT_EQ(result.counts.stageOneTiles + result.counts.fibreTiles, 195);
 
-    // The seed's east glue changed: nothing grows east of it, so the copy of (1, 0) in the
-    // stage-3 copy stays empty.
+    // The seed's east glue changed: nothing grows east of it. The lowest row of the box, two
+    // positions south of the seed, is the band under the copy of (1, 0), which starts 9
+    // positions east of the seed: the first difference lies outside the stage square.
     Tileset changed = tiles;
     for (Tile& tile : changed)
         if (tile.name == "SEED") tile.sides[1].label += "x";
-    FractalCheckResult result = GrowAndCheck(changed, shape, 3);
+    const Grown* grown = nullptr;
+    result = GrowAndCheck(changed, shape, 3, {}, &grown);
     EXPECT_FALSE(result.passed);
-    EXPECT_TRUE(result.cellEmpty);
-    EXPECT_EQ(result.copyStage, 3);
-    EXPECT_EQ(result.pointA, 1);
-    EXPECT_EQ(result.pointB, 0);
-    EXPECT_EQ(result.cell.minX, 7 + 11);  // (1, 0) * (d_2 + 2)
-    EXPECT_EQ(result.cell.maxX, 7 + 11 + 8);
-    EXPECT_EQ(result.cell.minY, 7);
-    EXPECT_EQ(result.tileX, 18);
-    EXPECT_EQ(result.tileY, 7);
+    EXPECT_TRUE(result.firstMissing);
+    EXPECT_EQ(result.x, 7 + 9);
+    EXPECT_EQ(result.y, 5);
+    EXPECT_EQ(result.place.zone, FiberedZone::OutsideSquare);
+    EXPECT_EQ(result.extra, 0);
+    EXPECT_EQ(result.missing, 195 - grown->simulator.TilesPlaced());
 
     // A tile where the generator has no point: a second seed tile, without glues, in the empty
-    // corner of the first stage-0 copy.
+    // corner of the first stage-1 copy.
     tiles.push_back(MakeTile("EXTRA", {"", "", "", ""}));
     result = GrowAndCheck(tiles, shape, 3, {{static_cast<int>(tiles.size()) - 1, 8, 8}});
     EXPECT_FALSE(result.passed);
-    EXPECT_FALSE(result.cellEmpty);
-    EXPECT_EQ(result.copyStage, 0);
-    EXPECT_EQ(result.pointA, 1);
-    EXPECT_EQ(result.pointB, 1);
-    EXPECT_EQ(result.tileX, 8);
-    EXPECT_EQ(result.tileY, 8);
+    EXPECT_FALSE(result.firstMissing);
+    EXPECT_EQ(result.place.zone, FiberedZone::StageOneCopy);
+    EXPECT_EQ(result.x, 8);
+    EXPECT_EQ(result.y, 8);
+    EXPECT_EQ(result.missing, 0);
+    EXPECT_EQ(result.extra, 1);
 }
 
-// Threads share each level's copies; the difference reported is the one a single thread finds
-// first, wherever the threads' shares begin.
+// Threads share the rows; the difference reported is the one a single thread finds first, and
+// the counts are the same, wherever the threads' shares begin.
 TEST(FractalCheck, FirstDifferenceIsTheSameOnAnyNumberOfThreads) {
     const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
     const FractalShape shape = ShapeOf(drawing, 0);
-    // Stray tiles without glues in the empty corners of stage-0 copies: (8, 8) in the copy of the
-    // stage-3 copy's first cell, (8, 19) in that of its last cell, (0, 1).
+    // Stray tiles without glues in empty positions: (8, 8) in a stage-1 copy, (8, 19) in
+    // another, (11, 11) in a fibre where no band reaches, (6, 6) south-west of the square.
     struct Case {
         std::vector<std::pair<long long, long long>> strays;
         long long x, y;
+        FiberedZone zone;
     };
-    const Case cases[] = {{{{8, 19}}, 8, 19}, {{{8, 19}, {8, 8}}, 8, 8}, {{{8, 8}, {8, 19}}, 8, 8}};
+    const Case cases[] = {{{{8, 19}}, 8, 19, FiberedZone::StageOneCopy},
+                          {{{8, 19}, {8, 8}}, 8, 8, FiberedZone::StageOneCopy},
+                          {{{11, 11}, {8, 19}}, 11, 11, FiberedZone::Fibre},
+                          {{{11, 11}, {6, 6}}, 6, 6, FiberedZone::OutsideSquare}};
     for (const Case& c : cases) {
         Tileset tiles = Generated(drawing, 0);
         tiles.push_back(MakeTile("EXTRA", {"", "", "", ""}));
@@ -193,10 +203,12 @@ TEST(FractalCheck, FirstDifferenceIsTheSameOnAnyNumberOfThreads) {
                          " threads");
             const FractalCheckResult result = CheckFractal(grown->simulator, shape, 3, 7, 7, threads);
             EXPECT_FALSE(result.passed);
-            EXPECT_FALSE(result.cellEmpty);
-            EXPECT_EQ(result.copyStage, 0);
-            EXPECT_EQ(result.tileX, c.x);
-            EXPECT_EQ(result.tileY, c.y);
+            EXPECT_FALSE(result.firstMissing);
+            EXPECT_EQ(result.x, c.x);
+            EXPECT_EQ(result.y, c.y);
+            EXPECT_EQ(result.place.zone, c.zone);
+            EXPECT_EQ(result.extra, static_cast<long long>(c.strays.size()));
+            EXPECT_EQ(result.missing, 0);
         }
     }
 }

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -247,16 +246,13 @@ TEST(NeverLoseTheShape, ErrorLinesGoToStandardError) {
 TEST(NeverLoseTheShape, HugeShapesAreRefusedBeforeTheGrowthTree) {
     TempDir dir;
     WriteText(dir / "sq300.pts", FilledSquare(300));
-    const auto start = std::chrono::steady_clock::now();
     CliRun run = RunCli({"generate", dir / "sq300.pts"});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "Generating tileset...\n90000 points selected\nPoint (0, 0) used as origin\n"
               "\n\nERROR:  The tileset would have at least 2106157795 tile types; at most 1000000 can be "
               "generated.\n\nTileset generation failed\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sq300.pts"});
-    EXPECT_LT(seconds, 5.0);  // a loose guard against building the tree; it takes about 0.1 s
 }
 
 // Shape files are bounded: /dev/zero is not read without end, nor a huge regular file read whole

@@ -379,6 +379,21 @@ TEST(SimulateCommand, ErrorsAndTheirExitStatus) {
          "vantrel-cli: invalid value 'lifo' for --order: expected fifo or random\n"},
         {{"a.pts", "--temperature", "0"}, 2, "", "vantrel-cli: invalid value '0' for --temperature"},
         {{"a.pts", "--max-tiles=-5"}, 2, "", "vantrel-cli: invalid value '-5' for --max-tiles"},
+        // Numbers beyond what the option holds name its whole range.
+        {{"a.pts", "--max-tiles", "18446744073709551615"},
+         2,
+         "",
+         "vantrel-cli: invalid value '18446744073709551615' for --max-tiles: expected a number of tiles from 1 to "
+         "9223372036854775807\n"},
+        {{"a.pts", "--temperature", "2147483648"},
+         2,
+         "",
+         "vantrel-cli: invalid value '2147483648' for --temperature: expected a temperature from 1 to "
+         "2147483647\n"},
+        {{"a.pts", "--compare-orders", "1001"},
+         2,
+         "",
+         "vantrel-cli: invalid value '1001' for --compare-orders: expected a number of orders from 0 to 1000\n"},
         {{"a.pts", "--random-seed", "-1"}, 2, "", "vantrel-cli: invalid value '-1' for --random-seed"},
         {{"a.pts", "--picture"}, 2, "", "vantrel-cli: missing value for --picture\n"},
         {{"a.pts", "--frobnicate"}, 2, "", "vantrel-cli: unknown option '--frobnicate'\n"},

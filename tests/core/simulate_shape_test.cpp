@@ -3,6 +3,7 @@
 // in any of the usual ways (a tile type lost, a glue renamed or weakened, glues exchanged between
 // tile types, a tile type turned) grows a wrong assembly and fails with the first differing cell.
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -193,5 +194,108 @@ TEST(SimulateShape, DefaultStageQuadrantAndRefusals) {
         const CliRun run = RunCli(refusal.args);
         EXPECT_EQ(run.status, refusal.status) << refusal.error;
         EXPECT_TRUE(EndsWith(run.err, refusal.error)) << run.err;
+    }
+}
+
+// Every zone of the stage box is compared: a tile missing or a tile too many in a stage-1 copy, in
+// a fibre, in the place of a left-out copy and outside the stage square each fails the check,
+// naming the zone of the first difference. Tiles go missing when a tile type is deleted; extra
+// tiles are stray seed tiles without glues in positions the fractal leaves empty.
+TEST(SimulateShape, EveryZoneOfTheBoxIsChecked) {
+    // The tileset as generate writes it, so that tile types are named as in its file.
+    PreparedTileset prepared;
+    PointSet points;
+    int quadrant = 0;
+    NullSink quiet;
+    ASSERT_TRUE(LoadShape(Example("sierpinski.pts"), points, quadrant, quiet));
+    ASSERT_TRUE(PrepareTileset(points, quadrant, prepared, quiet).result.Ok());
+    const std::string seedName = WrittenName(prepared.tiles[static_cast<std::size_t>(prepared.seedType)]);
+    const long long sx = prepared.seedX, sy = prepared.seedY;
+    struct Case {
+        const char* name;
+        const char* deleted;                                  // a tile type deleted, or ""
+        std::vector<std::pair<long long, long long>> strays;  // from the seed
+        const char* first;                                    // the first difference's line
+        const char* zone;                                     // its JSON zone
+    };
+    // Stage 5 of the L: side 43, the box from 3 west and south of the seed.
+    const Case cases[] = {
+        {"intact", "", {}, nullptr, nullptr},
+        {"missing in a stage-1 copy",
+         "{(1,0)V}-99|-99|m0L|-99",
+         {},
+         "in a stage-1 copy, is empty where the fractal has a tile",
+         "stage_one_copy"},
+        {"missing in a fibre",
+         "{(1,0)V}-99|c*|m1|-99",
+         {},
+         "in the fibre between two copies of stage 2, is empty where the fractal has a tile",
+         "fibre"},
+        {"missing outside the square",
+         "{(1,0)T}@>|@|!|{(1,0)H}M1#*",
+         {},
+         "outside the stage square, is empty where the fractal has a tile",
+         "outside_square"},
+        {"extra in a stage-1 copy",
+         "",
+         {{1, 1}},
+         "(8, 8), in a stage-1 copy, holds a tile where the fractal has none",
+         "stage_one_copy"},
+        {"extra in a fibre",
+         "",
+         {{4, 4}},
+         "(11, 11), in the fibre between two copies of stage 2, holds a tile where the fractal has none",
+         "fibre"},
+        {"extra in a left-out copy",
+         "",
+         {{30, 30}},
+         "(37, 37), in the place of a left-out copy of stage 4, holds a tile where the fractal has none",
+         "left_out_copy"},
+        {"extra outside the square",
+         "",
+         {{-1, -1}, {4, 4}},
+         "(6, 6), outside the stage square, holds a tile where the fractal has none",
+         "outside_square"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tileset tiles = prepared.tiles;
+        if (*c.deleted) {
+            const auto size = tiles.size();
+            tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                                       [&](const Tile& t) { return WrittenName(t) == c.deleted; }),
+                        tiles.end());
+            ASSERT_EQ(tiles.size() + 1, size);
+        }
+        Tile stray("STRAY");
+        stray.label = "STRAY";
+        tiles.push_back(stray);
+        ASSERT_TRUE(WriteTileset(tiles, dir / "t.tds"));
+        {
+            std::ofstream seeds(dir / "t.tdp");
+            seeds << seedName << " " << sx << " " << sy << "\n";
+            for (const auto& p : c.strays) seeds << "STRAY " << sx + p.first << " " << sy + p.second << "\n";
+        }
+        const CliRun run = RunCli({"simulate", dir / "t.tds", "--shape", Example("sierpinski.pts"),
+                                   "--stages", "5", "--json", dir / "r.json"});
+        std::ifstream json(dir / "r.json");
+        const nlohmann::json check = nlohmann::json::parse(json)["fractal_check"];
+        EXPECT_TRUE(Contains(run.out,
+                             "Checked 2,116 positions of the box: 243 tiles in stage-1 copies, 492 in "
+                             "fibres, 1,381 that must stay empty\n"))
+            << run.out;
+        EXPECT_EQ(check["positions"], 2116);
+        if (!c.first) {
+            EXPECT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_EQ(check["first_difference"], nullptr);
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_TRUE(Contains(run.out, c.first)) << run.out;
+        EXPECT_EQ(check["first_difference"]["zone"], c.zone);
+        EXPECT_EQ(check["first_difference"]["missing"], *c.deleted != 0);
+        EXPECT_EQ(check["missing"].get<long long>() > 0, *c.deleted != 0);
+        EXPECT_EQ(check["extra"], static_cast<long long>(c.strays.size()));
     }
 }

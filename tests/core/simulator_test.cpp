@@ -325,6 +325,51 @@ TEST(Simulator, BatchesAndResetGiveTheSameAssembly) {
     }
 }
 
+TEST(Simulator, RecordsTheOrderOfPlacementAndTheInputSides) {
+    SimulationOptions options;
+    options.recordOrder = true;
+    auto stepped = Grow(CounterTiles(), "SEED", options, false);
+    Simulator& sim = stepped->simulator;
+    const int dx[4] = {0, 1, 0, -1}, dy[4] = {1, 0, -1, 0};
+    for (int round = 0; round < 2; ++round) {
+        long long x = 0, y = 0;
+        ASSERT_TRUE(sim.LastPlaced(x, y));
+        EXPECT_EQ(sim.AttachmentNumberAt(x, y), 1);  // the seed
+        EXPECT_EQ(sim.InputSidesAt(x, y), 0);
+        while (sim.Run(1) == 1) {
+            ASSERT_TRUE(sim.LastPlaced(x, y));
+            EXPECT_EQ(sim.AttachmentNumberAt(x, y), sim.TilesPlaced());
+            // Each input side faces a tile placed before, showing the same glue.
+            const int inputs = sim.InputSidesAt(x, y);
+            EXPECT_NE(inputs, 0) << x << "," << y;
+            const TileGlues& glues = stepped->types.glues[sim.TileAt(x, y)];
+            for (int s = 0; s < 4; ++s) {
+                if (!(inputs & (1 << s))) continue;
+                const int across = sim.TileAt(x + dx[s], y + dy[s]);
+                ASSERT_GE(across, 0);
+                EXPECT_LT(sim.AttachmentNumberAt(x + dx[s], y + dy[s]), sim.TilesPlaced());
+                EXPECT_EQ(stepped->types.glues[across].glue[(s + 2) % 4], glues.glue[s]);
+            }
+        }
+        EXPECT_EQ(sim.TilesPlaced(), 32);
+        std::vector<long long> numbers;
+        sim.ForEachTile(
+            [&](long long tx, long long ty, int) { numbers.push_back(sim.AttachmentNumberAt(tx, ty)); });
+        std::sort(numbers.begin(), numbers.end());
+        for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<long long>(i) + 1);
+        EXPECT_EQ(sim.AttachmentNumberAt(-10, -10), 0);
+        EXPECT_GT(sim.OrderBytes(), 0u);
+        sim.Reset();
+    }
+    // Without the record there are no numbers, but the inputs and the last tile are known.
+    auto plain = Grow(CounterTiles(), "SEED");
+    long long x = 0, y = 0;
+    ASSERT_TRUE(plain->simulator.LastPlaced(x, y));
+    EXPECT_EQ(plain->simulator.AttachmentNumberAt(x, y), 0);
+    EXPECT_NE(plain->simulator.InputSidesAt(x, y), 0);
+    EXPECT_EQ(plain->simulator.OrderBytes(), 0u);
+}
+
 TEST(Simulator, ForEachTileGoesByRowsFromTheLowest) {
     auto run = Grow(CounterTiles(), "SEED");
     std::vector<std::pair<long long, long long>> seen;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -103,6 +104,18 @@ protected:
             wxTheApp->ProcessPendingEvents();
             wxMilliSleep(5);
         }
+    }
+
+    // Lets the toolkit run until condition() holds or timeout has passed; returns whether it
+    // holds. The timeout is generous: it bounds a hung test, never paces a passing one.
+    template <class Condition>
+    static bool WaitUntil(Condition condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() - start > timeout) return false;
+            Pump(1);
+        }
+        return true;
     }
 
     // Sends a menu or tool command to the frame.

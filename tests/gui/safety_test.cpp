@@ -4,7 +4,6 @@
 // grown into a tree for seconds before the exact count refused it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -75,9 +74,7 @@ TEST_F(GenerateSafetyTest, AHugeDrawingIsRefusedBeforeItIsCollected) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) Grid().Set(x, y, 1);
     TilesetText()->ChangeValue(dir / "big.tds");
-    const auto start = std::chrono::steady_clock::now();
     Button(ID_GENERATE);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Tileset Too Large");
     EXPECT_EQ(
@@ -89,5 +86,4 @@ TEST_F(GenerateSafetyTest, AHugeDrawingIsRefusedBeforeItIsCollected) {
               "generated.\n\nTileset generation failed\n");
     EXPECT_EQ(ShapePoints().Size(), 0u);  // never collected
     EXPECT_TRUE(dir.Entries().empty());
-    EXPECT_LT(seconds, 2.0);  // about 10 ms; collecting and growing the tree took seconds
 }

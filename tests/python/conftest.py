@@ -13,6 +13,10 @@ import pytest
 SOURCE_DIR = pathlib.Path(os.environ.get("VANTREL_SOURCE_DIR", pathlib.Path(__file__).resolve().parents[2]))
 
 
+def pytest_configure(config):
+    config.addinivalue_line("markers", "package: builds and installs the module as pip does (CTest's python_package)")
+
+
 @pytest.fixture(scope="session")
 def source_dir():
     return SOURCE_DIR
@@ -43,3 +47,34 @@ def child_env(**extra):
     so that it still finds the built module."""
     path = os.pathsep.join(os.path.abspath(p) for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p)
     return {**os.environ, "PYTHONPATH": path, **extra}
+
+
+def interrupting_progress(calls):
+    """A progress callback that records its calls and makes Ctrl+C (SIGINT) pending while the call
+    it watches is under way: after the first report a helper thread raises the signal, and the
+    second report waits until it has, so the call meets the signal at its next check (between two
+    batches of its own work, or in this callback) well before its end, whatever the machine's
+    speed."""
+    import signal
+    import threading
+
+    under_way = threading.Event()
+    raised = threading.Event()
+    main = threading.get_ident()
+
+    def interrupt():
+        under_way.wait()
+        signal.pthread_kill(main, signal.SIGINT)
+        raised.set()
+
+    helper = threading.Thread(target=interrupt, daemon=True)
+    helper.start()
+
+    def progress(done, total):
+        calls.append((done, total))
+        if len(calls) == 1:
+            under_way.set()
+        else:
+            raised.wait()
+
+    return progress

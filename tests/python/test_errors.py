@@ -2,18 +2,16 @@
 interpreter, and the core's messages keep going where they belong afterwards."""
 
 import os
-import signal
 import subprocess
 import sys
 import threading
-import time
 import warnings
 
 import numpy as np
 import pytest
 
 import vantrel
-from conftest import write_points
+from conftest import interrupting_progress, write_points
 
 L = [(0, 0), (0, 1), (1, 0)]
 
@@ -142,16 +140,11 @@ def test_invalid_fractals_raise_the_command_lines_message(tmp_path, cli, points,
 
 def test_ctrl_c_interrupts_a_long_generation():
     square = vantrel.Shape([(x, y) for x in range(20) for y in range(20)])  # 625,272 tile types
-    # A whole generation takes about a quarter of a second: the interrupt comes well before its end.
-    timer = threading.Timer(0.05, os.kill, (os.getpid(), signal.SIGINT))
-    start = time.monotonic()
-    timer.start()
-    try:
-        with pytest.raises(KeyboardInterrupt):
-            vantrel.generate(square)
-    finally:
-        timer.cancel()
-    assert time.monotonic() - start < 1.0
+    calls = []
+    with pytest.raises(KeyboardInterrupt):
+        vantrel.generate(square, progress=interrupting_progress(calls))
+    done, total = calls[-1]
+    assert done < total  # stopped before its end
     # The core's messages are captured again afterwards.
     assert vantrel.validate(vantrel.Shape(L)).messages[0] == "Generating tileset..."
 

@@ -39,7 +39,7 @@ def test_render_refusals_leave_no_file(tmp_path):
         (lambda: vantrel.render(EXAMPLES / "carpet.pts", 10, out), ValueError, "too large to render: it needs 19733"),
         (lambda: vantrel.render(L, 0, out), ValueError, "stage"),
         (lambda: vantrel.render(L, 2, tmp_path / "out.bmp"), ValueError, r"\.png or \.svg"),
-        (lambda: vantrel.render(L, 2, out, cell_size=0), ValueError, "cell size"),
+        (lambda: vantrel.render(L, 2, out, cell_size=0), ValueError, "for cell_size: expected a number of pixels from 1"),
         (lambda: vantrel.render(L, 2, tmp_path / "no" / "dir.png"), OSError, ""),
         (lambda: vantrel.render(L, "2", out), TypeError, ""),
     ]

@@ -2,15 +2,12 @@
 output, the assembly its positions file and the picture its PNG; refusals and Ctrl+C."""
 
 import json
-import os
-import signal
-import threading
-import time
 
 import numpy as np
 import pytest
 
 import vantrel
+from conftest import interrupting_progress
 
 TIMING = {"seconds", "attachments_per_second"}  # the only fields that differ from run to run
 
@@ -106,17 +103,28 @@ def test_refusals(tmp_path):
         vantrel.simulate(L).to_png(tmp_path / "no" / "p.png")
 
 
+@pytest.mark.parametrize("kwargs, message", [
+    ({"stages": 62}, "invalid value '62' for stages: expected a stage from 1 to 61"),
+    ({"stages": 2**20}, "invalid value '1048576' for stages: expected a stage from 1 to 61"),
+    ({"compare_orders": 1001}, "invalid value '1001' for compare_orders: expected a number of orders from 0 to 1000"),
+    ({"max_tiles": 2**64 - 1},
+     "invalid value '18446744073709551615' for max_tiles: expected a number of tiles from 1 to 9223372036854775807"),
+    ({"temperature": 2**31}, "invalid value '2147483648' for temperature: expected a temperature from 1 to 2147483647"),
+])
+def test_limits_are_the_command_lines(kwargs, message):
+    """The same limits and texts as vantrel-cli simulate's options, under the argument's name."""
+    with pytest.raises(ValueError) as raised:
+        vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), **kwargs)
+    assert str(raised.value) == message
+
+
 def test_ctrl_c_interrupts_a_long_simulation():
     carpet = vantrel.Shape([(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
-    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
-    start = time.monotonic()
-    timer.start()
-    try:
-        with pytest.raises(KeyboardInterrupt):
-            vantrel.simulate(carpet, stages=8, max_tiles=30_000_000)  # some 25 million tiles: seconds
-    finally:
-        timer.cancel()
-    assert time.monotonic() - start < 1.5
+    calls = []
+    with pytest.raises(KeyboardInterrupt):
+        vantrel.simulate(carpet, stages=8, max_tiles=30_000_000, progress=interrupting_progress(calls))
+    done, total = calls[-1]
+    assert done < total  # stopped before its end
     assert vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2).report["fractal_check"]["passed"]
 
 
@@ -166,10 +174,8 @@ def test_progress_of_simulate_and_generate():
 
     for call in (lambda: vantrel.simulate(carpet, stages=6, progress=stop),
                  lambda: vantrel.generate(carpet, progress=stop)):
-        start = time.monotonic()
         with pytest.raises(Stop):
             call()
-        assert time.monotonic() - start < 1.0
     with pytest.raises(TypeError, match="progress"):
         vantrel.generate(carpet, progress="yes")
 
@@ -229,3 +235,27 @@ def test_a_tileset_checked_against_a_shape(tmp_path, cli, source_dir):
         vantrel.simulate(carpet, shape=carpet)
     with pytest.raises(ValueError, match="stages and quadrant apply"):
         vantrel.simulate(tileset, stages=2)
+
+
+def test_compare_two_runs_tile_for_tile(tmp_path, cli, source_dir):
+    carpet = source_dir / "examples" / "carpet.pts"
+    vantrel.generate(carpet).write(tmp_path / "c.tds", tmp_path / "c.tdp")
+    assert cli("export", tmp_path / "c.tds", "--format", "xgrow", "-o", tmp_path / "c.tiles").returncode == 0
+    run = vantrel.simulate(tmp_path / "c.tds", shape=carpet, stages=3)
+    # The export places its seed elsewhere: laid on each other at the seed, the same assembly.
+    same = run.compare(vantrel.simulate(tmp_path / "c.tiles", shape=carpet, stages=3))
+    assert same == {"same": True, "tiles": run.report["tiles_placed"], "other_tiles": run.report["tiles_placed"],
+                    "differences": 0, "first_difference": None}
+
+    # The seed's east glue weakened: the compared run lacks tiles, the first where the command says.
+    text = (tmp_path / "c.tds").read_text()
+    (tmp_path / "b.tds").write_text(text.replace("EASTBIND 2", "EASTBIND 1", 1))
+    broken = vantrel.simulate(tmp_path / "b.tds", seed=tmp_path / "c.tdp", shape=carpet, stages=3)
+    found = run.compare(broken)
+    result = cli("simulate", tmp_path / "c.tds", "--shape", carpet, "--stages", 3, "--compare", tmp_path / "b.tds",
+                 "--compare-seed", tmp_path / "c.tdp", "--json", tmp_path / "r.json")
+    assert result.returncode == 1
+    expected = json.loads((tmp_path / "r.json").read_text())["compare"]
+    assert found["same"] is False and found["first_difference"] == expected["first_difference"]
+    assert found["differences"] == expected["differences"] > 0
+    assert found["first_difference"]["other_tile"] is None

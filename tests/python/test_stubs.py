@@ -7,7 +7,7 @@ import pathlib
 import vantrel
 
 STUBS = pathlib.Path(vantrel.__file__).with_name("vantrel.pyi")
-ALIASES = {"PathLike", "Point", "Glue", "ShapeArg", "Progress", "Table"}  # type aliases of the stubs only
+ALIASES = {"PathLike", "Point", "Glue", "Side", "ShapeArg", "Progress", "Table"}  # type aliases of the stubs only
 
 
 def public(names):

@@ -4,6 +4,7 @@ hash by value, and a Tileset slices and tells its base."""
 
 import concurrent.futures
 import copy
+import json
 import pickle
 
 import numpy as np
@@ -114,10 +115,10 @@ def damaged(value, change):
     (lambda t, r: vantrel.validate(vantrel.Shape(L)), lambda s: (s[0], 0, s[2]), "quadrant"),
     (lambda t, r: r, lambda s: (b"not json",) + s[1:], "report"),
     (lambda t, r: r, lambda s: s[:4] + ((np.array([0, 1]), np.array([0, 0]), np.array([0, 10 ** 6]), s[3], []),),
-     "tile type is out of range"),
+     r"positions\[1\] tile type: 1000000 is out of range"),
     (lambda t, r: r, lambda s: s[:4] + ((np.array([1, 0]), np.array([0, 0]), np.array([0, 0]), s[3], []),),
      "by rows"),
-    (lambda t, r: r, lambda s: s[:4] + ((np.array([0]), np.array([0, 0]), np.array([0]), s[3], []),), "one length"),
+    (lambda t, r: r, lambda s: s[:4] + ((np.array([0]), np.array([0, 0]), np.array([0]), s[3], []),), "different lengths"),
 ])
 def test_damaged_state_is_refused(tileset, run, make, change, message):
     run.pickle_positions = True
@@ -129,6 +130,87 @@ def test_damaged_state_is_refused(tileset, run, make, change, message):
     other = function(*args)
     with pytest.raises((ValueError, TypeError), match=message):
         other.__setstate__(state)
+
+
+def with_side(state, tile=1, side=0, label=None, strength=None):
+    """A Tileset state whose tile's side has another label or strength."""
+    tiles = list(state[0])
+    fields = list(tiles[tile])
+    sides = list(fields[5])
+    old = sides[side]
+    sides[side] = (old[0] if label is None else label, old[1] if strength is None else strength, old[2])
+    fields[5] = tuple(sides)
+    tiles[tile] = tuple(fields)
+    return (tiles,) + state[1:]
+
+
+def with_name(state, tile, name):
+    tiles = list(state[0])
+    tiles[tile] = tiles[tile][:4] + (name,) + tiles[tile][5:]
+    return (tiles,) + state[1:]
+
+
+def with_report(state, **fields):
+    report = json.loads(state[0])
+    report.update(fields)
+    return (json.dumps(report).encode(),) + state[1:]
+
+
+def assembly(state, xs, ys, types=None, report=None):
+    """A Simulation state with the saved assembly at xs, ys (tile type 0 unless types) and its
+    report's count and box made to agree (or given as report)."""
+    xs, ys = np.asarray(xs), np.asarray(ys)
+    types = np.zeros(len(xs), np.int32) if types is None else np.asarray(types)
+    box = {"min_x": int(xs.min()), "min_y": int(ys.min()), "max_x": int(xs.max()), "max_y": int(ys.max())}
+    state = with_report(state, **(report or {"tiles_placed": len(xs), "bounding_box": box}))
+    return state[:4] + ((xs, ys, types, state[3][:0] + [b""] * len(state[3]), []),)
+
+
+@pytest.mark.parametrize("which,change,message", [
+    ("tileset", lambda s: with_side(s, strength=2 ** 32 + 2), r"glue strength: 4294967298 is out of range \(0 to 1073741824\)"),
+    ("tileset", lambda s: with_side(s, strength=2 ** 31), "2147483648 is out of range"),
+    ("tileset", lambda s: with_side(s, strength=2 ** 40), "1099511627776 is out of range"),
+    ("tileset", lambda s: with_side(s, strength=-1), "-1 is out of range"),
+    ("tileset", lambda s: with_side(s, strength=2.0), "glue strength must be an int"),
+    ("tileset", lambda s: with_side(s, label=b"x\nCREATE\nTILENAME EVIL"), r"tiles\[1\].north label: holds a line end"),
+    ("tileset", lambda s: with_name(s, 2, b"A\0B"), r"tiles\[2\].name: holds a NUL byte"),
+    ("tileset", lambda s: with_name(s, 0, b"EVIL"), r"seeds\[0\]: the name 'SEED' is not the name of its tile type"),
+    ("tileset", lambda s: (s[0], [(b"SEED", 2 ** 40, 7, 0)]) + s[2:], r"seeds\[0\] x: 1099511627776 is out of range"),
+    ("tileset", lambda s: s[:6] + (-2,), "temperature: -2 is out of range"),
+    ("type", lambda s: s[:3] + (((b"g", 2 ** 32), (None, 0), (None, 0), (None, 0)),), "4294967296 is out of range"),
+    ("type", lambda s: (b"A\nB",) + s[1:], "name: holds a line end"),
+    ("validation", lambda s: (-1,) + s[1:], "tile_count: -1 is out of range"),
+    ("validation", lambda s: (10 ** 12,) + s[1:], "tile_count: 1000000000000 is out of range"),
+    ("validation", lambda s: (True,) + s[1:], "must be an int"),
+    ("run", lambda s: assembly(s, np.array([6.5, 7.5]), [6, 6]), "array of integers, not of dtype float64"),
+    ("run", lambda s: assembly(s, [6, 7], [6, 6], report={"tiles_placed": 9999}), "2 positions where the report has 9999"),
+    ("run", lambda s: with_report(s, tiles_placed=-5), "tiles_placed: -5 is out of range"),
+    ("run", lambda s: assembly(s, [6, 2 ** 31], [6, 6]), "x: 2147483648 is out of range"),
+    ("run", lambda s: s[:3] + (s[3][:-1],) + s[4:], "names where the report has"),
+    ("run", lambda s: s[:2] + (7,) + s[3:], "exit_status: 7 is out of range"),
+])
+def test_hostile_state_is_refused_naming_the_field(tileset, run, which, change, message):
+    value = {"tileset": tileset, "type": tileset[1], "validation": vantrel.validate(vantrel.Shape(L)), "run": run}[which]
+    run.pickle_positions = True
+    try:
+        function, args, state = damaged(value, change)
+    finally:
+        run.pickle_positions = False
+    with pytest.raises(ValueError, match=message):
+        function(*args).__setstate__(state)
+
+
+def test_a_far_spread_assembly_is_refused_by_grid_not_allocated(run):
+    run.pickle_positions = True
+    try:
+        function, args, state = damaged(run, lambda s: assembly(s, [0, 10 ** 9], [0, 0]))
+    finally:
+        run.pickle_positions = False
+    far = function(*args)
+    far.__setstate__(state)  # a legal assembly in the simulator's reach
+    assert [a.tolist() for a in far.positions()[:2]] == [[0, 10 ** 9], [0, 0]]
+    with pytest.raises(ValueError, match="too many for one array; use positions()"):
+        far.grid()
 
 
 def test_functions_and_objects_cross_a_process_pool(tileset):

@@ -1,0 +1,480 @@
+// The assembly window's run: loading a tileset, starting a run with the stop bounds, Play,
+// Pause, Step, Reset, the speed, the frames the timer drives and the end of a run (the checks, the
+// report, the fractal check).
+
+#include <algorithm>
+#include <new>
+
+#include "commands/SimulateCommand.h"
+#include "commands/SimulationReport.h"
+#include "gui/VantrelAssemblyCanvas.h"
+#include "gui/VantrelAssemblyFrame.h"
+#include "gui/VantrelFrame.h"
+#include "model/Limits.h"
+
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+using namespace vantrel::pictures;
+using namespace vantrel::commands;
+using namespace vantrel::editor;
+
+namespace {
+
+// Reads a whole number of at least min from a field: blanks and thousands commas are ignored.
+bool ParseCount(const wxString& text, long long min, long long& value) {
+    wxString digits = text;
+    digits.Replace(",", "");
+    digits.Replace(" ", "");
+    long long n = 0;
+    if (digits.empty() || !digits.ToLongLong(&n) || n < min) return false;
+    value = n;
+    return true;
+}
+
+// The threads that share the checks once growth has finished and the fractal check: the cores
+// there are, as vantrel-cli simulate takes by default (the findings are the same for any number).
+int CheckThreads() { return vantrel::model::DefaultThreads(); }
+
+}  // namespace
+
+void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
+    event.Skip();
+    // After the focus has moved: a box about a bad value must not open inside the focus change.
+    CallAfter([this] {
+        if (ApplyStopBounds()) ApplySettings();
+    });
+}
+
+bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
+                                const AssemblySource& newSource) {
+    TileTypes compiled;
+    if (!CompileTileTypes(tiles, compiled, messages)) return false;
+    timer.Stop();
+    StopWorker();
+    playing = false;
+    types = std::move(compiled);
+    palette = MakePalette(types);
+    seeds = newSeeds;
+    source = newSource;
+    loaded = true;
+    SetTitle(source.name + " - Assembly - Vantrel");
+    FillStageChoice();
+    if (!StartRun()) {
+        loaded = false;
+        UpdateControls();
+        return false;
+    }
+    return true;
+}
+
+bool VantrelAssemblyFrame::StartRun() {
+    SimulationOptions options;
+    options.order = order;
+    options.temperature = temperature;
+    options.randomSeed = randomSeed;
+    options.maxTiles = maxTiles;
+    // The inspector tells each tile's attachment number, and stepping back needs none.
+    options.recordOrder = true;
+    options.threads = CheckThreads();
+    options.bounded = boxRadius >= 0 && !seeds.empty();
+    if (options.bounded) {
+        options.box.minX = seeds[0].x - boxRadius;
+        options.box.maxX = seeds[0].x + boxRadius;
+        options.box.minY = seeds[0].y - boxRadius;
+        options.box.maxY = seeds[0].y + boxRadius;
+    }
+    // A drawing grows inside the box of the stage chosen, or else of the largest stage of its
+    // fractal that fits the bounds, as vantrel-cli simulate grows a shape, and is checked against
+    // that stage when the run stops. A stage chosen raises the tile bound to hold its box.
+    stage = 0;
+    if (growStage && source.shape.base > 0 && !seeds.empty()) {
+        int chosen = 0;
+        SimulationOptions staged = options;
+        if (ChooseStageBounds(source.shape, growTo > 0 ? growTo : -1, false, seeds[0].x, seeds[0].y, staged,
+                              chosen)) {
+            options = staged;
+            stage = chosen;
+            if (growTo > 0 && options.maxTiles != maxTiles) {
+                maxTiles = options.maxTiles;
+                tilesText->ChangeValue(wxString::FromUTF8(GroupThousands(maxTiles)));
+            }
+        }
+    }
+    options.keepProblems = kReportedProblems;
+    timer.Stop();
+    StopWorker();
+    playing = false;
+    stopped = false;
+    broken = false;
+    problems.clear();
+    problemList->Clear();
+    notes.clear();
+    noteList->Clear();
+    canvas->ClearMark();
+    pinned = false;
+    inspecting = false;
+    countedAt = -1;
+    growthSeconds = 0;
+    seenSeconds = 0;
+    seenAttachments = 0;
+    summaries.Clear();
+    MarkReportAsPrevious();
+    bool started = false;
+    try {
+        started = simulator.Start(types, seeds, options, messages);
+    } catch (const std::bad_alloc&) {
+        messages.Error("Out of memory while placing the seed.\n");
+    }
+    if (!started) return false;
+    canvas->View().originX = simulator.OriginX();
+    canvas->View().originY = simulator.OriginY();
+    followGrowth = true;
+    FitAssembly();
+    ShowRunningVerdict();
+    UpdateInspector();
+    UpdateStatus();
+    UpdateControls();
+    return true;
+}
+
+void VantrelAssemblyFrame::Play() {
+    // A stop bound or setting typed but not applied yet applies now (and restarts the run when it
+    // changed).
+    if (!ApplyStopBounds() || !ApplySettings()) return;
+    if (!loaded || stopped || broken || playing) return;
+    playing = true;
+    playStart = std::chrono::steady_clock::now();
+    attachmentsAtPlay = simulator.Attachments();
+    ShowRunningVerdict();
+    UpdateControls();
+    if (speed == 0) {
+        StartWorker();
+        timer.StartOnce(kFrameMillis);
+    } else {
+        timer.StartOnce(1);
+    }
+}
+
+void VantrelAssemblyFrame::Pause() {
+    if (!playing) return;
+    playing = false;
+    growUntil = -1;
+    timer.Stop();
+    StopWorker();
+    NoteSeenRate();
+    if (workerBroken) Broken();
+    FillProblemList();
+    ShowRunningVerdict();
+    UpdateInspector();
+    UpdateStatus();
+    UpdateControls();
+}
+
+void VantrelAssemblyFrame::NoteSeenRate() {
+    seenSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+    seenAttachments += simulator.Attachments() - attachmentsAtPlay;
+    playStart = std::chrono::steady_clock::now();
+    attachmentsAtPlay = simulator.Attachments();
+}
+
+void VantrelAssemblyFrame::Step() {
+    if (!loaded || stopped || broken || playing) return;
+    AdvanceFrame();
+    FillProblemList();
+    if (!stopped) ShowRunningVerdict();
+    UpdateInspector();
+    UpdateControls();
+}
+
+void VantrelAssemblyFrame::StepBack() {
+    if (!loaded || broken || playing || simulator.Attachments() <= 0) return;
+    const long long target = simulator.Attachments() - 1;
+    StopWorker();
+    stopped = false;
+    problems.clear();
+    problemList->Clear();
+    notes.clear();
+    noteList->Clear();
+    summaries.Clear();
+    countedAt = -1;
+    MarkReportAsPrevious();
+    // The same seeds and options grow the same assembly again, attachment for attachment: a
+    // small run at once, a large one on the worker, the window answering and the growth shown
+    // (Pause stops it where it is).
+    simulator.Reset();
+    growthSeconds = 0;
+    if (target > inlineRegrowth) {
+        growUntil = target;
+        playing = true;
+        playStart = std::chrono::steady_clock::now();
+        attachmentsAtPlay = simulator.Attachments();
+        ShowRunningVerdict();
+        UpdateControls();
+        StartWorker();
+        timer.StartOnce(kFrameMillis);
+        return;
+    }
+    try {
+        wxBusyCursor busy;
+        const auto begin = std::chrono::steady_clock::now();
+        for (long long made = 0; made < target;) {
+            const long long got = simulator.Run(std::min<long long>(1 << 20, target - made));
+            if (got == 0) break;
+            made += got;
+        }
+        growthSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    } catch (const std::bad_alloc&) {
+        Broken();
+    }
+    if (followGrowth) FitView(canvas->View(), simulator.BoundingBox());
+    canvas->ViewChanged();
+    FillProblemList();
+    ShowRunningVerdict();
+    UpdateInspector();
+    UpdateStatus();
+    UpdateControls();
+}
+
+void VantrelAssemblyFrame::ResetRun() {
+    if (!loaded) return;
+    StartRun();
+}
+
+void VantrelAssemblyFrame::ApplySpeed() {
+    const int index = speedChoice->GetSelection();
+    if (index < 0 || index >= 8 || kSpeeds[index] == speed) return;
+    // A change between full speed and a number of attachments a frame changes what drives the
+    // growth: the worker, or the timer's frames.
+    const bool wasPlaying = playing;
+    if (wasPlaying) Pause();
+    speed = kSpeeds[index];
+    if (wasPlaying && !stopped && !broken) Play();
+}
+
+bool VantrelAssemblyFrame::ApplyStopBounds() {
+    long long tiles = 0, radius = -1;
+    if (!ParseCount(tilesText->GetValue(), 1, tiles)) {
+        dialogs.messageBox("The tile bound must be a whole number of tiles, 1 or more.", "Invalid stop bound",
+                           wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (!boxText->GetValue().Trim().Trim(false).empty() && !ParseCount(boxText->GetValue(), 0, radius)) {
+        dialogs.messageBox(
+            "The box radius must be a whole number of positions, 0 or more, or empty for no box.",
+            "Invalid stop bound", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    // Positions stay within reach of the simulator's origin (2^30); a larger radius is no box.
+    if (radius >= (1LL << 29)) radius = -1;
+    const wxString shown = wxString::FromUTF8(GroupThousands(tiles));
+    if (tilesText->GetValue() != shown) tilesText->ChangeValue(shown);
+    if (tiles == maxTiles && radius == boxRadius) return true;
+    maxTiles = tiles;
+    boxRadius = radius;
+    if (loaded) StartRun();
+    return true;
+}
+
+bool VantrelAssemblyFrame::ApplySettings() {
+    long long newTemperature = 0, newCompare = 0;
+    unsigned long long newSeed = 0;
+    // The limits of vantrel-cli's --temperature and --compare-orders.
+    auto within = [](const wxString& text, LimitId id, long long& value) {
+        return ParseCount(text, LimitOf(id).least, value) && WithinLimit(id, value);
+    };
+    auto refuse = [this](const std::string& what, LimitId id) {
+        dialogs.messageBox(
+            wxString::FromUTF8(what + " must be a whole number from " + GroupThousands(LimitOf(id).least) +
+                               " to " + GroupThousands(LimitOf(id).most) + "."),
+            "Invalid setting", wxOK | wxICON_ERROR, this);
+        return false;
+    };
+    if (!within(temperatureText->GetValue(), LimitId::Temperature, newTemperature))
+        return refuse("The temperature", LimitId::Temperature);
+    wxString seedDigits = randomSeedText->GetValue();
+    seedDigits.Trim().Trim(false);
+    if (seedDigits.empty() || seedDigits.find_first_not_of("0123456789") != wxString::npos ||
+        !seedDigits.ToULongLong(&newSeed)) {
+        dialogs.messageBox("The random seed must be a whole number from 0 to 18446744073709551615.",
+                           "Invalid setting", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (!within(compareText->GetValue(), LimitId::CompareOrders, newCompare))
+        return refuse("The number of compared orders", LimitId::CompareOrders);
+    const GrowthOrder newOrder = orderChoice->GetSelection() == 1 ? GrowthOrder::Random : GrowthOrder::Fifo;
+    const int choice = growToChoice->GetSelection();
+    const int newGrowTo = choice > 0 ? choice : 0;
+    compareOrders = static_cast<int>(newCompare);  // applies when the run stops
+    if (newTemperature == temperature && newSeed == randomSeed && newOrder == order && newGrowTo == growTo)
+        return true;
+    temperature = static_cast<int>(newTemperature);
+    randomSeed = newSeed;
+    order = newOrder;
+    growTo = newGrowTo;
+    if (loaded) StartRun();
+    return true;
+}
+
+void VantrelAssemblyFrame::MarkReportAsPrevious() {
+    // The last run's report stays for comparison, marked as such, until this run stops.
+    if (!reportShown.empty())
+        reportText->ChangeValue(wxString::FromUTF8(
+            "The previous run's report (this run's comes when it stops):\n\n" + reportShown));
+}
+
+void VantrelAssemblyFrame::FillStageChoice() {
+    wxArrayString items;
+    items.Add("Largest in bounds");
+    // Stages whose box can be grown at all; the simulator refuses one that does not fit in memory.
+    if (source.shape.base > 0 && !seeds.empty())
+        for (int level = 0; level < 61; ++level) {
+            const SiteBox box = StageBox(source.shape, level, seeds[0].x, seeds[0].y);
+            if (box.IsEmpty() || box.Width() > (1LL << 20) || box.Height() > (1LL << 20)) break;
+            items.Add(wxString::Format("%d", level + 1));
+        }
+    growToChoice->Set(items);
+    growTo = std::min<int>(growTo, static_cast<int>(items.size()) - 1);
+    growToChoice->SetSelection(growTo);
+}
+
+void VantrelAssemblyFrame::OnTimer(wxTimerEvent&) {
+    if (!playing) return;
+    if (worker.joinable()) {
+        // Frames start kFrameMillis apart, the drawing of one included, so that the rate stays
+        // fixed however long a frame takes to draw (at least 1 ms apart, for the events between).
+        const auto begin = std::chrono::steady_clock::now();
+        DrawGrowth();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        if (playing) timer.StartOnce(std::max(1, kFrameMillis - static_cast<int>(took.count())));
+        return;
+    }
+    AdvanceFrame();
+    // The next frame once the events that came in meanwhile are handled.
+    if (playing) timer.StartOnce(1);
+}
+
+void VantrelAssemblyFrame::Broken() {
+    broken = true;
+    playing = false;
+    timer.Stop();
+    Say(messages, MessageKind::Error)
+        << "Out of memory after " << simulator.TilesPlaced()
+        << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
+}
+
+void VantrelAssemblyFrame::AdvanceFrame() {
+    if (!loaded || stopped || broken) return;
+    const auto begin = std::chrono::steady_clock::now();
+    // At full speed the growth of a frame takes kFrameMillis, or three times the last paint when
+    // that is longer (up to kMaxFrameMillis), so that painting never takes more than a quarter
+    // of the time however costly the view is.
+    const auto budget = std::chrono::duration<double, std::milli>(
+        std::max<double>(kFrameMillis, std::min<double>(kMaxFrameMillis, 3 * lastPaintMillis)));
+    const long long wanted = speed > 0 ? speed : -1;
+    long long made = 0;
+    try {
+        for (;;) {
+            const long long batch = wanted < 0 ? 65536 : std::min<long long>(65536, wanted - made);
+            const long long got = simulator.Run(batch);
+            made += got;
+            if (got < batch || (wanted >= 0 && made >= wanted)) break;
+            if (std::chrono::steady_clock::now() - begin >= budget) break;
+        }
+    } catch (const std::bad_alloc&) {
+        Broken();
+    }
+
+    growthSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (playing) NoteSeenRate();
+
+    if (followGrowth) {
+        AssemblyViewport& view = canvas->View();
+        FitView(view, simulator.BoundingBox());
+    }
+    const auto paintStart = std::chrono::steady_clock::now();
+    canvas->ViewChanged();
+    canvas->Update();
+    lastPaintMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
+    UpdateStatus();
+    if (pinned) UpdateInspector();
+    if (!broken && simulator.Finished()) StopRun();
+    if (broken) UpdateControls();
+}
+
+void VantrelAssemblyFrame::StopRun() {
+    playing = false;
+    stopped = true;
+    timer.Stop();
+    try {
+        wxBusyCursor busy;
+        simulator.FinishChecks();
+    } catch (const std::bad_alloc&) {
+        messages.Warning(
+            "Out of memory while checking the assembly: the report leaves out the checks made at the end.\n");
+    }
+    SimulationReport report;
+    report.input = std::string(source.name.utf8_str());
+    report.fromShape = source.quadrant >= 0;
+    report.quadrant = source.quadrant;
+    report.stage = stage > 0 ? stage : -1;
+    report.seedFile = source.seedFile;
+    report.tileTypes = types.Count();
+    report.glueLabels = types.GlueCount();
+    report.seconds = growthSeconds;
+    FillRunReport(simulator, report);
+    if (compareOrders > 0) {
+        try {
+            wxBusyCursor busy;
+            CompareOrders(simulator, seeds, compareOrders, report, messages, [](Simulator& compared, int) {
+                while (!compared.Finished()) compared.Run(1 << 20);
+            });
+        } catch (const std::bad_alloc&) {
+            messages.Warning("Out of memory while growing the compared orders.\n");
+        }
+    }
+    if (stage > 0) {
+        try {
+            wxBusyCursor busy;
+            report.fractal = CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
+                                          simulator.Options().threads);
+            report.fractalChecked = true;
+            report.fractalMessage = FractalMessage(report.fractal);
+        } catch (const std::bad_alloc&) {
+            messages.Warning("Out of memory while checking the assembly against the fractal.\n");
+        }
+    }
+    const std::string text = ReportText(report);
+    reportShown = text;
+    reportText->ChangeValue(wxString::FromUTF8(text));
+    messages.Message("\n" + text);
+    ShowVerdict(VerdictOfReport(report));
+    FillProblemList();
+    UpdateInspector();
+    UpdateStatus();
+    UpdateControls();
+}
+
+void VantrelAssemblyFrame::UpdateStatus() {
+    std::string text;
+    if (loaded) {
+        const std::unique_lock<std::mutex> hold = HoldGrowth();
+        // Once the run has stopped, the simulator's own rate, as the report gives it: attachments
+        // over the time spent growing. Before, the rate seen: attachments over the time played.
+        double rate = growthSeconds > 0 ? simulator.Attachments() / growthSeconds : 0;
+        if (!stopped) {
+            double seconds = seenSeconds;
+            long long made = seenAttachments;
+            if (playing) {
+                seconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+                made += simulator.Attachments() - attachmentsAtPlay;
+            }
+            rate = seconds > 0 ? made / seconds : 0;
+        }
+        text = AssemblyStatus(simulator, rate);
+    }
+    SetStatusText(wxString::FromUTF8(text), 0);
+}

@@ -1,0 +1,147 @@
+// Tile types and tilesets made in Python: TileType(name, north=("g", 2), ...) and
+// Tileset(tiles, seeds=[(name, x, y)], temperature=2), each argument checked as the readers
+// check a file (StateChecks.h), so that a tileset made here writes to every format and reads
+// back the same.
+
+#include <pybind11/pybind11.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "python/Bindings.h"
+#include "python/PythonArgs.h"
+#include "python/StateChecks.h"
+
+using namespace vantrel::tiles;
+
+namespace vantrel::python {
+
+namespace py = pybind11;
+
+namespace {
+
+void Refuse(const std::string& problem) {
+    if (!problem.empty()) throw py::value_error(problem);
+}
+
+// A text argument: str (or bytes, kept as they are).
+std::string TextArg(py::handle value, const std::string& field) {
+    if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr())) return value.cast<std::string>();
+    throw py::type_error(field + " must be a str, not " +
+                         py::type::of(value).attr("__name__").cast<std::string>());
+}
+
+long long WholeArg(py::handle value, const std::string& field) {
+    if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
+        throw py::type_error(field + " must be an int, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
+    int overflow = 0;
+    const long long n = PyLong_AsLongLongAndOverflow(
+        py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr())).ptr(), &overflow);
+    if (overflow != 0)
+        throw py::value_error(field + ": " + py::str(value).cast<std::string>() + " is out of range");
+    return n;
+}
+
+}  // namespace
+
+long long StrengthArg(py::handle value, const std::string& field) {
+    long long strength = 0;
+    if (PyFloat_Check(value.ptr())) {
+        // A strength may be given as a float; the tilesets hold whole strengths.
+        const double d = value.cast<double>();
+        if (!std::isfinite(d) || d != std::floor(d))
+            throw py::value_error(field + ": " + py::repr(value).cast<std::string>() +
+                                  " is not a whole number; strengths are whole numbers from 0 to " +
+                                  std::to_string(kMaxStrength));
+        if (std::fabs(d) > static_cast<double>(kMaxStrength))
+            throw py::value_error(field + ": " + py::repr(value).cast<std::string>() +
+                                  " is out of range (0 to " + std::to_string(kMaxStrength) + ")");
+        strength = static_cast<long long>(d);
+    } else {
+        strength = WholeArg(value, field);
+    }
+    Refuse(RangeProblem(field, strength, 0, kMaxStrength));
+    return strength;
+}
+
+// One side's glue: None (no glue) or a (label, strength) pair.
+std::pair<std::optional<std::string>, int> GlueArg(py::handle value, const std::string& field) {
+    if (value.is_none()) return {std::nullopt, 0};
+    if (!(py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value)) || py::len(value) != 2)
+        throw py::type_error(field + " must be None or a (label, strength) pair");
+    const py::sequence pair = py::reinterpret_borrow<py::sequence>(value);
+    std::string label = TextArg(pair[0], field + " label");
+    const long long strength = StrengthArg(pair[1], field + " strength");
+    return {std::move(label), static_cast<int>(strength)};
+}
+
+PyTileType MakeTileType(py::handle name, py::handle north, py::handle east, py::handle south, py::handle west,
+                        py::handle color, py::handle label) {
+    PyTileType type;
+    type.name = TextArg(name, "name");
+    const py::handle sides[] = {north, east, south, west};
+    const char* const sideNames[] = {"north", "east", "south", "west"};
+    for (int s = 0; s < 4; ++s) type.glues[s] = GlueArg(sides[s], sideNames[s]);
+    if (!color.is_none()) {
+        if (py::isinstance<py::tuple>(color) && py::len(color) == 3) {
+            std::string text = "RGB(";
+            for (int i = 0; i < 3; ++i) {
+                const long long c = WholeArg(color[py::int_(i)], "color");
+                Refuse(RangeProblem("color", c, 0, 255));
+                text += std::to_string(c) + (i < 2 ? "," : ")");
+            }
+            type.color = text;
+        } else {
+            type.color = TextArg(color, "color");
+        }
+    }
+    type.label = TextArg(label, "label");
+    Refuse(TileTypeProblem("TileType", type));
+    return type;
+}
+
+PyTileset MakeTileset(py::handle tiles, py::handle seeds, py::handle temperature) {
+    PyTileset tileset;
+    if (py::isinstance<py::str>(tiles) || !py::hasattr(tiles, "__iter__"))
+        throw py::type_error("tiles must be an iterable of TileType");
+    std::size_t i = 0;
+    for (py::handle item : tiles) {
+        if (!py::isinstance<PyTileType>(item))
+            throw py::type_error("tiles[" + std::to_string(i) + "] must be a TileType, not " +
+                                 py::type::of(item).attr("__name__").cast<std::string>());
+        tileset.tiles.push_back(TileOf(item.cast<const PyTileType&>()));
+        ++i;
+    }
+    Refuse(DuplicateNameProblem(tileset.tiles));
+    if (!seeds.is_none()) {
+        std::unordered_map<std::string, int> byName;
+        for (std::size_t t = 0; t < tileset.tiles.size(); ++t)
+            byName.emplace(tileset.tiles[t].name, static_cast<int>(t));
+        std::size_t k = 0;
+        for (py::handle item : seeds) {
+            const std::string field = "seeds[" + std::to_string(k++) + "]";
+            if (!py::isinstance<py::tuple>(item) || py::len(item) != 3)
+                throw py::type_error(field + " must be a (name, x, y) tuple");
+            SeedTile seed;
+            seed.name = TextArg(item[py::int_(0)], field + " name");
+            seed.x = WholeArg(item[py::int_(1)], field + " x");
+            seed.y = WholeArg(item[py::int_(2)], field + " y");
+            const auto found = byName.find(seed.name);
+            if (found == byName.end())
+                throw py::value_error(field + ": no tile type is named '" + seed.name + "'");
+            seed.type = found->second;
+            tileset.seeds.push_back(std::move(seed));
+        }
+    }
+    const long long t = WholeArg(temperature, "temperature");
+    Refuse(RangeProblem("temperature", t, 1, kMaxTemperature));
+    tileset.temperature = static_cast<int>(t);
+    Refuse(TilesetProblem(tileset));
+    return tileset;
+}
+
+}  // namespace vantrel::python
