@@ -299,60 +299,110 @@ ScaledAssemblyCheck CheckScaledAssembly(const Simulator& original, const Proofre
     const int k = plan.k;
     check.originalTiles = original.TilesPlaced();
     check.scaledTiles = scaled.TilesPlaced();
+    // Of the blocks that differ, the one whose original tile was placed first (with the original's
+    // attachment order recorded; else the first found): the cause, where later blocks only
+    // follow from it. A tile where the original has none comes after every block.
+    const unsigned long long kNone = ~0ULL;
+    unsigned long long firstOrder = kNone;
     bool differs = false;
-    // Every tile of the transformed assembly against the tile its block should hold there.
-    scaled.ForEachTile([&](long long x, long long y, int type) {
-        if (differs) return;
-        const long long bx = FloorDiv(x, k), by = FloorDiv(y, k);
-        const int i = static_cast<int>(x - bx * k), j = static_cast<int>(y - by * k);
-        const int block = plan.BlockFor(original.TileAt(bx, by), original.InputSidesAt(bx, by));
-        const int expected =
-            block < 0 ? -1 : plan.blocks[static_cast<std::size_t>(block)].firstTile + j * k + i;
-        const int found = resultTileOf[static_cast<std::size_t>(type)];
-        if (expected >= 0 && expected == found) return;
+    auto note = [&](long long bx, long long by, long long x, long long y, int expected, int found) {
+        const long long number = original.AttachmentNumberAt(bx, by);
+        const unsigned long long order = number > 0 ? static_cast<unsigned long long>(number) : kNone - 1;
+        if (differs && order >= firstOrder) return;
         differs = true;
+        firstOrder = order;
         check.blockX = bx;
         check.blockY = by;
         check.x = x;
         check.y = y;
         check.expected = expected;
-        check.found = type;
+        check.found = found;
+    };
+    auto expectedAt = [&](long long bx, long long by, int i, int j) {
+        const int block = plan.BlockFor(original.TileAt(bx, by), original.InputSidesAt(bx, by));
+        return block < 0 ? -1 : plan.blocks[static_cast<std::size_t>(block)].firstTile + j * k + i;
+    };
+    // Every tile of the transformed assembly against the tile its block should hold there.
+    long long matching = 0;
+    scaled.ForEachTile([&](long long x, long long y, int type) {
+        const long long bx = FloorDiv(x, k), by = FloorDiv(y, k);
+        const int i = static_cast<int>(x - bx * k), j = static_cast<int>(y - by * k);
+        const int expected = expectedAt(bx, by, i, j);
+        if (expected >= 0 && expected == resultTileOf[static_cast<std::size_t>(type)]) {
+            ++matching;
+            return;
+        }
+        note(bx, by, x, y, expected, type);
     });
-    if (differs) return check;
-    if (check.scaledTiles == check.originalTiles * k * k) {
+    if (!differs && check.scaledTiles == check.originalTiles * k * k) {
         check.passed = true;
         return check;
     }
-    // Every tile found is right, so some are missing: the first block with a hole.
-    original.ForEachTile([&](long long bx, long long by, int type) {
-        if (differs) return;
-        const int block = plan.BlockFor(type, original.InputSidesAt(bx, by));
-        for (int j = 0; j < k && !differs; ++j)
-            for (int i = 0; i < k && !differs; ++i) {
-                if (scaled.TileAt(bx * k + i, by * k + j) >= 0) continue;
-                differs = true;
-                check.blockX = bx;
-                check.blockY = by;
-                check.x = bx * k + i;
-                check.y = by * k + j;
-                check.expected =
-                    block < 0 ? -1 : plan.blocks[static_cast<std::size_t>(block)].firstTile + j * k + i;
-                check.found = -1;
-            }
-    });
+    // Some are missing: the blocks with a hole.
+    if (matching < check.originalTiles * k * k)
+        original.ForEachTile([&](long long bx, long long by, int) {
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i)
+                    if (scaled.TileAt(bx * k + i, by * k + j) < 0)
+                        note(bx, by, bx * k + i, by * k + j, expectedAt(bx, by, i, j), -1);
+        });
     return check;
+}
+
+SiteBox ScaledBox(const SiteBox& box, int k) {
+    SiteBox scaled;
+    scaled.minX = SaturatingTimes(box.minX, k);
+    scaled.minY = SaturatingTimes(box.minY, k);
+    scaled.maxX = SaturatingPlus(SaturatingTimes(box.maxX, k), k - 1);
+    scaled.maxY = SaturatingPlus(SaturatingTimes(box.maxY, k), k - 1);
+    return scaled;
 }
 
 SimulationOptions ScaledOptions(const SimulationOptions& options, int k) {
     SimulationOptions scaled = options;
     scaled.maxTiles = SaturatingTimes(options.maxTiles, static_cast<long long>(k) * k);
-    if (options.bounded) {
-        scaled.box.minX = SaturatingTimes(options.box.minX, k);
-        scaled.box.minY = SaturatingTimes(options.box.minY, k);
-        scaled.box.maxX = SaturatingPlus(SaturatingTimes(options.box.maxX, k), k - 1);
-        scaled.box.maxY = SaturatingPlus(SaturatingTimes(options.box.maxY, k), k - 1);
-    }
+    if (options.bounded) scaled.box = ScaledBox(options.box, k);
     return scaled;
+}
+
+FractalCheckResult CheckScaledFractal(const Simulator& simulator, const FractalShape& shape, int stage,
+                                      long long seedX, long long seedY, int k) {
+    FractalCheckResult result;
+    result.stage = stage;
+    result.levels = stage + 1;
+    const SiteBox box = StageBox(shape, stage, seedX, seedY);
+    if (box.IsEmpty()) return result;
+    const model::FiberedCounts counts = model::FiberedCountsOf(shape, stage + 1);
+    const long long area = static_cast<long long>(k) * k;
+    result.counts = {counts.positions * area, counts.stageOneTiles * area, counts.fibreTiles * area,
+                     counts.emptyPositions * area};
+    FractalRows rows(shape, stage, seedX, seedY);
+    bool found = false;
+    for (long long y = box.minY; y <= box.maxY; ++y) {
+        const std::vector<model::FiberedRun>& runs = rows.Row(y);
+        for (int j = 0; j < k; ++j) {
+            const long long row = y * k + j;
+            std::size_t next = 0;
+            for (long long x = box.minX; x <= box.maxX; ++x) {
+                while (next < runs.size() && runs[next].end <= x) ++next;
+                const bool fractal = next < runs.size() && runs[next].begin <= x;
+                for (int i = 0; i < k; ++i) {
+                    const long long column = x * k + i;
+                    const bool tile = simulator.TileAt(column, row) >= 0;
+                    if (tile == fractal) continue;
+                    ++(fractal ? result.missing : result.extra);
+                    if (found) continue;
+                    found = true;
+                    result.firstMissing = fractal;
+                    result.x = column;
+                    result.y = row;
+                    result.place = rows.PlaceOf(x, y);
+                }
+            }
+        }
+    }
+    result.passed = !found;
+    return result;
 }
 
 }  // namespace vantrel::assembly

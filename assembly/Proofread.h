@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "model/Messages.h"
 #include "tiles/Tile.h"
@@ -96,12 +97,25 @@ struct ScaledAssemblyCheck {
 
 // Checks in one pass over scaled (a finished run of the transformed tileset) that it holds
 // exactly the blocks of original's tiles: every position of the block of an original tile holds
-// the tile of that block, and nothing lies elsewhere. resultTileOf maps each of scaled's tile
-// types to its index in plan.tiles (-1 for a type the plan does not have). When the tiles found
-// all match but some are missing, the first original tile in row order whose block is incomplete
-// is the difference.
+// the tile of that block, and nothing lies elsewhere (the count of matching tiles tells whether
+// any is missing; only then are the original's blocks visited again to find where). resultTileOf
+// maps each of scaled's tile types to its index in plan.tiles (-1 for a type the plan does not
+// have). The difference named is that of the block whose original tile was placed first, when
+// original recorded its order (SimulationOptions::recordOrder), so that it is the cause rather
+// than a block that only could not grow after it; else the first found.
 ScaledAssemblyCheck CheckScaledAssembly(const Simulator& original, const ProofreadResult& plan,
                                         const Simulator& scaled, const std::vector<int>& resultTileOf);
+
+// The fractal check of a transformed tileset's assembly against the fibered fractal scaled by k:
+// every position (x, y) of the stage-stage box of shape grown from a seed at (seedX, seedY) is the
+// k x k block at (k x + i, k y + j) of simulator's assembly, which must be full where the fractal
+// has a tile and empty where it has none. The counts are the fractal's times k * k, the first
+// difference is a position of the transformed assembly (its place that of its block).
+FractalCheckResult CheckScaledFractal(const Simulator& simulator, const FractalShape& shape, int stage,
+                                      long long seedX, long long seedY, int k);
+
+// The box of positions that the blocks of box's positions cover.
+SiteBox ScaledBox(const SiteBox& box, int k);
 
 // The options of a run of the transformed tileset that matches a run of the original with options:
 // the box scaled by k (each position's whole block), the tile limit times k * k.

@@ -75,6 +75,8 @@ const char* const kSimulateUsage =
     "                       --max-tiles then bound the original's growth, and this run grows\n"
     "                       within the blocks of the original's box\n"
     "  --block K            the side of the blocks, 2 to 16\n"
+    "  --scale K            with --shape: check against the fractal scaled by K, each position a\n"
+    "                       K x K block, its seed at K times the fractal's (a proofread tileset's)\n"
     "  --help               show this help\n"
     "\n"
     "Positions stuck at a strength-T glue (a glue as strong as the temperature faces an empty\n"
@@ -216,6 +218,13 @@ const SimulateOption kSimulateOptions[] = {
          request.block = static_cast<int>(n);
          return error;
      }},
+    {"--scale",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Block, option, value, n);
+         request.scale = static_cast<int>(n);
+         return error;
+     }},
 };
 
 }  // namespace
@@ -251,6 +260,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (!haveInput) return UsageError("missing shape or tileset file");
     if (request.scaledFrom.empty() != (request.block == 0))
         return UsageError("--scaled-from and --block go together");
+    if (request.scale > 0 && request.shapePath.empty()) return UsageError("--scale applies with --shape");
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
     // A .tds tileset reads its companion seed file by default.

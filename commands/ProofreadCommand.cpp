@@ -78,6 +78,7 @@ CommandResult ProofreadInMemory(const Tileset& tiles, const std::vector<SeedPlac
     options.maxTiles = growth.maxTiles;
     options.threads = growth.threads;
     options.keepProblems = 1;
+    options.recordOrder = true;  // so that the scaled check names the first block that differs
     if (growth.boxRadius >= 0) {
         const long long r = growth.boxRadius;
         options.bounded = true;

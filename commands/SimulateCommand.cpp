@@ -83,6 +83,8 @@ CommandResult GenerateShapeInput(const SimulateRequest& request, SimulationRepor
     return LoadShapeInput(points, request.quadrant >= 0 ? request.quadrant : drawnIn, report, input, out);
 }
 
+long long FloorDivided(long long a, long long k) { return a / k - (a % k != 0 && a < 0 ? 1 : 0); }
+
 SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     SiteBox box;
     box.minX = std::max(a.minX, b.minX);
@@ -113,7 +115,30 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
         options.box.minY = lower(first.y, r);
         options.box.maxY = upper(first.y, r);
     }
-    if (input.ChecksFractal()) {
+    if (input.ChecksFractal() && request.scale > 1) {
+        // The fractal's own bounds, found for its seed, then scaled.
+        const int k = request.scale;
+        if (first.x % k != 0 || first.y % k != 0)
+            return Fail(out, "The first seed tile at (" + std::to_string(first.x) + ", " +
+                                 std::to_string(first.y) + ") is not at " + std::to_string(k) +
+                                 " times a position, as a seed scaled by --scale is.");
+        SimulationOptions fractal = options;
+        fractal.maxTiles = std::max(1LL, options.maxTiles / (static_cast<long long>(k) * k));
+        if (fractal.bounded)
+            fractal.box = {FloorDivided(fractal.box.minX, k), FloorDivided(fractal.box.minY, k),
+                           FloorDivided(fractal.box.maxX, k), FloorDivided(fractal.box.maxY, k)};
+        int stage = 0;
+        if (!ChooseStageBounds(input.shape, request.stages, request.maxTilesGiven, first.x / k, first.y / k,
+                               fractal, stage))
+            return Fail(out, "Stage " + std::to_string(stage) +
+                                 " is too large to grow: its copies would be more than " +
+                                 std::to_string(kMaxStageSide) + " positions wide.");
+        options.bounded = true;
+        options.box = ScaledBox(fractal.box, k);
+        const long long area = options.box.Width() * options.box.Height();
+        if (!request.maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
+        report.stage = stage;
+    } else if (input.ChecksFractal()) {
         int stage = 0;
         if (!ChooseStageBounds(input.shape, request.stages, request.maxTilesGiven, first.x, first.y, options,
                                stage))
@@ -376,8 +401,12 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     if (input.ChecksFractal()) {
         report.fractalChecked = true;
-        report.fractal = CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
-                                      input.seeds[0].y, options.threads);
+        report.fractal = request.scale > 1
+                             ? CheckScaledFractal(simulator, input.shape, report.stage - 1,
+                                                  input.seeds[0].x / request.scale,
+                                                  input.seeds[0].y / request.scale, request.scale)
+                             : CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
+                                            input.seeds[0].y, options.threads);
         report.fractalMessage = FractalMessage(report.fractal);
     }
 

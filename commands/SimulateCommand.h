@@ -46,6 +46,10 @@ struct SimulateRequest {
     // block (commands/ProofreadCommand.h). "" for none.
     std::string scaledFrom;
     int block = 0;
+    // With a shape to check against (shapePath): the tileset's assembly is checked against the
+    // fibered fractal scaled by scale, each position a scale x scale block, its seed at scale
+    // times the fractal's seed (a proofread tileset's). 0 for none.
+    int scale = 0;
     // Called with one progress line (no line end) at most once a second, once a run has lasted a
     // second; may be empty.
     std::function<void(const std::string&)> progress;

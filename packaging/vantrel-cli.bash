@@ -69,7 +69,7 @@ _vantrel_cli() {
             return
             ;;
         --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size | \
-            --threads | --stage | --cell-size | --block | --gse | --gmc | --epsilon | --error-rate)
+            --threads | --stage | --cell-size | --block | --scale | --gse | --gmc | --epsilon | --error-rate)
             return
             ;;
         -o | --output)
@@ -108,7 +108,7 @@ _vantrel_cli() {
                 local options="--format --output -o --seed --quadrant --size --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
                     --random-seed --max-tiles --box --compare-orders --compare --compare-seed --events --json
-                    --positions --picture --picture-size --threads --scaled-from --block --help"
+                    --positions --picture --picture-size --threads --scaled-from --block --scale --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 local IFS=$'\n'

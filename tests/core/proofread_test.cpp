@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,8 +137,11 @@ TEST(Proofread, ABlockWithOneInternalGlueChangedFailsTheCheckNamingTheBlock) {
         EXPECT_EQ(result.kind, CommandResult::Kind::Invalid);
         EXPECT_EQ(result.message.rfind("Scaled assembly check failed: the block of the tile '", 0), 0u)
             << result.message;
-        // The first differing block is named with its place and the tile expected there.
-        EXPECT_NE(result.message.find("expected"), std::string::npos);
+        // The block named is the first one placed that holds the changed tile, with its place.
+        EXPECT_NE(result.message.find("'" + outcome.result.tiles[static_cast<std::size_t>(changed)].name +
+                                      "' expected, no tile found"),
+                  std::string::npos)
+            << result.message;
         EXPECT_NE(result.message.find(") differs at ("), std::string::npos);
     }
 }
@@ -219,6 +223,36 @@ TEST(Proofread, CommandLineWritesTheTilesetAndScaledSeedThatSimulateChecksAgains
     EXPECT_NE(proved.out.find("Scaled assembly check passed: "), std::string::npos) << proved.out;
     EXPECT_NE(ReadWholeFile(dir / "r.json").find("\"scaled_check\": {\n    \"passed\": true"),
               std::string::npos);
+
+    // Checked against the fractal scaled by 2 directly; and with the seed block's east tile
+    // unable to bind to its corner, which leaves its place empty.
+    const CliRun fractal = RunCli({"simulate", dir / "l2.tds", "--shape", kExamples + "/sierpinski.pts",
+                                   "--scale", "2", "--stages", "4"});
+    EXPECT_EQ(fractal.status, 0) << fractal.out << fractal.err;
+    EXPECT_NE(fractal.out.find("Assembly matches stage 4 of the fractal"), std::string::npos) << fractal.out;
+    std::string text = ReadWholeFile(dir / "l2.tds");
+    const std::string corner = "WESTLABEL %1S:h0,0";
+    const std::size_t at = text.find(corner);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, corner.size(), "WESTLABEL %1S:hX");
+    std::ofstream(dir / "b2.tds") << text;
+    std::ofstream(dir / "b2.tdp") << ReadWholeFile(dir / "l2.tdp");
+    const CliRun brokenFractal = RunCli({"simulate", dir / "b2.tds", "--shape", kExamples + "/sierpinski.pts",
+                                         "--scale", "2", "--stages", "4"});
+    EXPECT_EQ(brokenFractal.status, 1);
+    EXPECT_NE(brokenFractal.out.find("Assembly differs from stage 4 of the fractal: the position "),
+              std::string::npos)
+        << brokenFractal.out;
+    const CliRun brokenBlock =
+        RunCli({"simulate", dir / "b2.tds", "--scaled-from", dir / "l.tds", "--block", "2", "--box", "40"});
+    EXPECT_EQ(brokenBlock.status, 1);
+    EXPECT_NE(brokenBlock.out.find(
+                  "Scaled assembly check failed: the block of the tile 'SEED' at (7, 7) differs at "
+                  "(15, 14): 'SEED[S 1,0]' expected, no tile found"),
+              std::string::npos)
+        << brokenBlock.out;
+    std::filesystem::remove(dir / "b2.tds");
+    std::filesystem::remove(dir / "b2.tdp");
 
     // The wrong block side, and a run of the original that the tile limit cut off.
     const CliRun wrong =
