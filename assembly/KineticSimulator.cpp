@@ -1,0 +1,777 @@
+// The kinetic simulator. A grid cell holds the tile type plus one in its low 20 bits (0: empty)
+// and the position's rate class in the 12 bits above: 0 for none (nothing can happen there),
+// kSeedClass for a seed tile, else an index into classes. memberIndex holds, beside every cell
+// of a chunk, the position's index in its class's list, so that a position leaves its list in
+// O(1) (the last member takes its place).
+//
+// After every change at a position, that position and its four neighbours are put into the
+// class their state asks for (RefreshAround): a position's class depends on its own tile and on
+// the tiles beside it, nothing else.
+
+#include "assembly/KineticSimulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "model/Side.h"
+
+using namespace vantrel::model;
+
+namespace vantrel::assembly {
+
+namespace {
+
+const int32_t kReach = 1 << 30;         // growth stays within this of the first seed tile
+const long long kSeedSpan = 1LL << 29;  // seed tiles lie within this of the first one
+const uint32_t kMaxChunks = 1u << 20;   // a list entry is (chunk << 12) | offset
+
+const int kDx[4] = {0, 1, 0, -1};
+const int kDy[4] = {1, 0, -1, 0};
+
+bool PositiveFinite(double v) { return std::isfinite(v) && v > 0; }
+
+uint64_t SiteHash(uint64_t k0, uint64_t k1) {
+    uint64_t h = k0 * 0x9E3779B97F4A7C15ULL ^ (k1 + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+KineticSimulator::KineticSimulator() { Clear(); }
+
+void KineticSimulator::Clear() {
+    grid.Clear(true);
+    memberIndex.clear();
+    memberBlocks.clear();
+    classes.assign(kFirstClass, RateClass());
+    classTotal.assign(kFirstClass, 0.0);
+    groupTotal.assign(1, 0.0);
+    groupDirty.assign(1, 0);
+    total = 0;
+    detachByBond.assign(64, 0);
+    detachBig.clear();
+    attachByWeight.clear();
+    singleFaceClass.clear();
+    siteCache.assign(kSiteCacheSlots, SiteSlot());
+    time = 0;
+    attachments = detachments = refused = fissionTiles = tiles = 0;
+    stop = KineticStop::Running;
+}
+
+bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& concentrations,
+                             const std::vector<SeedPlacement>& seeds, const KineticOptions& options,
+                             MessageSink& out) {
+    if (!PositiveFinite(options.gmc) || !PositiveFinite(options.gse)) {
+        out.Error("Gmc and Gse must be positive numbers.\n");
+        return false;
+    }
+    if (!PositiveFinite(options.forwardRate)) {
+        out.Error("The forward rate constant must be a positive number.\n");
+        return false;
+    }
+    if (options.maxTime < 0 || !std::isfinite(options.maxTime)) {
+        out.Error("The time limit must be a positive number of seconds.\n");
+        return false;
+    }
+    if (types.Count() > kMaxKineticTileTypes) {
+        Say(out, MessageKind::Error) << "The tileset has " << types.Count()
+                                     << " tile types; the kinetic simulator takes at most "
+                                     << kMaxKineticTileTypes << ".\n";
+        return false;
+    }
+    if (!concentrations.empty() && concentrations.size() != static_cast<std::size_t>(types.Count())) {
+        out.Error("The concentrations do not match the tile types.\n");
+        return false;
+    }
+    for (std::size_t t = 0; t < concentrations.size(); ++t)
+        if (!PositiveFinite(concentrations[t])) {
+            Say(out, MessageKind::Error) << "The tile type " << types.names[t]
+                                         << " has a concentration that is not a positive number.\n";
+            return false;
+        }
+    if (seeds.empty()) {
+        out.Error("The tileset has no seed tile.\n");
+        return false;
+    }
+    if (options.maxTiles < static_cast<long long>(seeds.size())) {
+        Say(out, MessageKind::Error) << "The seed has " << seeds.size()
+                                     << " tiles, more than the tile limit of " << options.maxTiles << ".\n";
+        return false;
+    }
+    {
+        std::unordered_set<uint64_t> taken;
+        for (const SeedPlacement& s : seeds) {
+            if (s.type < 0 || s.type >= types.Count()) {
+                out.Error("A seed tile has no tile type of the tileset.\n");
+                return false;
+            }
+            if (s.x > kCoordinateLimit || s.x < -kCoordinateLimit || s.y > kCoordinateLimit ||
+                s.y < -kCoordinateLimit || s.x - seeds[0].x > kSeedSpan || seeds[0].x - s.x > kSeedSpan ||
+                s.y - seeds[0].y > kSeedSpan || seeds[0].y - s.y > kSeedSpan) {
+                Say(out, MessageKind::Error) << "The seed tile at (" << s.x << ", " << s.y
+                                             << ") lies too far from the first seed tile or from 0.\n";
+                return false;
+            }
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(s.x - seeds[0].x)) << 32) |
+                                 static_cast<uint32_t>(s.y - seeds[0].y);
+            if (!taken.insert(key).second) {
+                Say(out, MessageKind::Error) << "Two seed tiles lie at (" << s.x << ", " << s.y << ").\n";
+                return false;
+            }
+        }
+    }
+
+    Clear();
+    this->types = &types;
+    this->options = options;
+    this->seeds = seeds;
+    weights.assign(static_cast<std::size_t>(types.Count()), 1.0);
+    if (!concentrations.empty()) weights = concentrations;
+    uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
+    random.seed(options.randomSeed);
+    originX = seeds[0].x;
+    originY = seeds[0].y;
+
+    // Reach and bounds relative to the origin, both within the coordinate limit.
+    auto rel = [](long long v, long long origin, long long lo, long long hi) {
+        return static_cast<int32_t>(std::max(lo, std::min(hi, v - origin)));
+    };
+    const long long lowX = std::max<long long>(-kReach, -kCoordinateLimit - originX);
+    const long long highX = std::min<long long>(kReach, kCoordinateLimit - originX);
+    const long long lowY = std::max<long long>(-kReach, -kCoordinateLimit - originY);
+    const long long highY = std::min<long long>(kReach, kCoordinateLimit - originY);
+    boundMinX = static_cast<int32_t>(lowX);
+    boundMaxX = static_cast<int32_t>(highX);
+    boundMinY = static_cast<int32_t>(lowY);
+    boundMaxY = static_cast<int32_t>(highY);
+    if (options.bounded) {
+        const SiteBox& b = options.box;
+        // A box entirely beyond reach takes nothing: min above max.
+        boundMinX = b.minX - originX > highX ? boundMaxX + 1 : rel(b.minX, originX, lowX, highX);
+        boundMaxX = b.maxX - originX < lowX ? boundMinX - 1 : rel(b.maxX, originX, lowX, highX);
+        boundMinY = b.minY - originY > highY ? boundMaxY + 1 : rel(b.minY, originY, lowY, highY);
+        boundMaxY = b.maxY - originY < lowY ? boundMinY - 1 : rel(b.maxY, originY, lowY, highY);
+        if (b.IsEmpty()) boundMaxX = boundMinX - 1;
+    }
+
+    attachFace.assign((static_cast<std::size_t>(types.Count()) + 1) * 4, 0);
+    for (int t = 0; t < types.Count(); ++t)
+        for (int s = 0; s < 4; ++s) {
+            const uint32_t face = types.faces[static_cast<std::size_t>(t) * 4 + OppositeSide(s)];
+            attachFace[(static_cast<std::size_t>(t) + 1) * 4 + s] = types.faceStrength[face] > 0 ? face : 0;
+        }
+
+    std::vector<Place> placed;
+    for (const SeedPlacement& s : seeds) {
+        const Place p =
+            PlaceOf(static_cast<int32_t>(s.x - originX), static_cast<int32_t>(s.y - originY), true);
+        uint32_t& cell = CellRef(p);
+        const uint32_t old = cell >> kClassShift;
+        if (old >= kFirstClass) SetClass(p, kNoClass);
+        CellRef(p) = static_cast<uint32_t>(s.type + 1) | (kSeedClass << kClassShift);
+        grid.Touch(p.chunk);
+        ++tiles;
+        placed.push_back(p);
+    }
+    for (const Place& p : placed)
+        for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
+    FlushTree();
+    return true;
+}
+
+void KineticSimulator::MakeChunkArrays() {
+    if (grid.ChunkCount() > kMaxChunks)
+        throw std::length_error("the assembly spreads over more than 2^20 chunks of the grid");
+    while (memberIndex.size() < grid.ChunkCount()) {
+        memberBlocks.emplace_back(static_cast<std::size_t>(ChunkGrid::kChunkCells), 0u);
+        memberIndex.push_back(memberBlocks.back().data());
+    }
+}
+
+KineticSimulator::Place KineticSimulator::PlaceOf(int32_t rx, int32_t ry, bool make) {
+    const int32_t cx = rx >> ChunkGrid::kChunkBits, cy = ry >> ChunkGrid::kChunkBits;
+    Place p{make ? grid.IndexOrMake(cx, cy) : grid.Find(cx, cy), ChunkGrid::Offset(rx, ry)};
+    if (make) MakeChunkArrays();
+    return p;
+}
+
+KineticSimulator::Place KineticSimulator::TowardOtherChunk(Place p, int side, bool make) {
+    const int32_t x = p.at & 63, y = p.at >> 6;
+    const int32_t at = ChunkGrid::Offset(x + kDx[side], y + kDy[side]);
+    const uint32_t next = grid.Neighbour(p.chunk, side);
+    if (next != ChunkGrid::kNoChunk || !make) return {next, at};
+    return PlaceOf(RelX(p) + kDx[side], RelY(p) + kDy[side], true);
+}
+
+bool KineticSimulator::Takes(int32_t rx, int32_t ry) const {
+    return rx >= boundMinX && rx <= boundMaxX && ry >= boundMinY && ry <= boundMaxY;
+}
+
+long long KineticSimulator::Bond(int a, int side, int b) const {
+    if (b < 0) return 0;
+    const TileGlues& ga = types->glues[static_cast<std::size_t>(a)];
+    const TileGlues& gb = types->glues[static_cast<std::size_t>(b)];
+    const int other = side ^ 2;
+    if (ga.glue[side] != gb.glue[other] || ga.glue[side] == kNoGlue) return 0;
+    return std::min(ga.strength[side], gb.strength[other]);
+}
+
+long long KineticSimulator::BondSum(Place p, int type) {
+    long long b = 0;
+    for (int s = 0; s < 4; ++s) {
+        const Place q = Toward(p, s, false);
+        b += Bond(type, s, static_cast<int>(CellAt(q) & kTypeMask) - 1);
+    }
+    return b;
+}
+
+void KineticSimulator::UpdateTree(uint32_t c) {
+    if (classes[c].dirty) return;
+    classes[c].dirty = true;
+    dirty.push_back(c);
+}
+
+void KineticSimulator::FlushTree() {
+    if (dirty.empty()) return;
+    for (uint32_t k : dirty) {
+        RateClass& c = classes[k];
+        c.dirty = false;
+        classTotal[k] = c.rate * static_cast<double>(c.members.size());
+        groupDirty[k / kGroup] = 1;
+    }
+    dirty.clear();
+    double sum = 0;
+    for (std::size_t g = 0; g < groupTotal.size(); ++g) {
+        if (groupDirty[g]) {
+            groupDirty[g] = 0;
+            const std::size_t end = std::min(classTotal.size(), (g + 1) * kGroup);
+            double t = 0;
+            for (std::size_t k = g * kGroup; k < end; ++k) t += classTotal[k];
+            groupTotal[g] = t;
+        }
+        sum += groupTotal[g];
+    }
+    total = sum;
+}
+
+uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
+    if (classes.size() > kMaxClasses)
+        throw std::length_error("the tileset has more than 4,093 different event rates");
+    RateClass c;
+    c.attach = attach;
+    c.weight = attach ? value : 0;
+    c.bond = attach ? 0 : static_cast<long long>(value);
+    c.rate = attach ? options.forwardRate * std::exp(-options.gmc) * value
+                    : options.forwardRate * std::exp(-value * options.gse);
+    classes.push_back(std::move(c));
+    const uint32_t id = static_cast<uint32_t>(classes.size() - 1);
+    classTotal.push_back(0.0);
+    if (groupTotal.size() * kGroup < classTotal.size()) {
+        groupTotal.push_back(0.0);
+        groupDirty.push_back(0);
+    }
+    return id;
+}
+
+uint32_t KineticSimulator::DetachClass(long long bond) {
+    if (bond >= 0 && bond < static_cast<long long>(detachByBond.size())) {
+        uint32_t& c = detachByBond[static_cast<std::size_t>(bond)];
+        if (c == 0) c = ClassOfRate(false, static_cast<double>(bond));
+        return c;
+    }
+    auto found = detachBig.find(bond);
+    if (found != detachBig.end()) return found->second;
+    const uint32_t c = ClassOfRate(false, static_cast<double>(bond));
+    detachBig.emplace(bond, c);
+    return c;
+}
+
+double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& picked) const {
+    double sum = 0;
+    picked = -1;
+    if (uniformWeights && pick >= 0 &&
+        (face[0] != 0) + (face[1] != 0) + (face[2] != 0) + (face[3] != 0) == 1) {
+        // One side binds and every type weighs 1: the pick is an index into its list.
+        const int s = face[0] ? 0 : face[1] ? 1 : face[2] ? 2 : 3;
+        const int32_t g = types->faceGlue[face[s]];
+        const int32_t* begin = types->CandidatesBegin(s, g);
+        const std::ptrdiff_t n = types->CandidatesEnd(s, g) - begin;
+        const std::ptrdiff_t i = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(pick), n - 1);
+        picked = begin[i];
+        return static_cast<double>(n);
+    }
+    for (int s = 0; s < 4; ++s) {
+        if (face[s] == 0) continue;
+        const int32_t g = types->faceGlue[face[s]];
+        for (const int32_t* t = types->CandidatesBegin(s, g); t != types->CandidatesEnd(s, g); ++t) {
+            // Counted once: at the first side through which it binds.
+            const TileGlues& glues = types->glues[static_cast<std::size_t>(*t)];
+            bool earlier = false;
+            for (int r = 0; r < s && !earlier; ++r)
+                earlier = face[r] != 0 && glues.glue[r] == types->faceGlue[face[r]] && glues.strength[r] > 0;
+            if (earlier) continue;
+            sum += weights[static_cast<std::size_t>(*t)];
+            if (picked < 0 && pick < sum) picked = *t;
+        }
+    }
+    return sum;
+}
+
+uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
+    int sides = 0, only = 0;
+    for (int s = 0; s < 4; ++s)
+        if (face[s] != 0) {
+            ++sides;
+            only = s;
+        }
+    if (sides == 0) return kNoClass;
+    uint32_t* slot = nullptr;
+    SiteSlot* cached = nullptr;
+    uint64_t k0 = 0, k1 = 0;
+    if (sides == 1) {
+        const std::size_t i = static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only);
+        if (i >= singleFaceClass.size())
+            singleFaceClass.resize(types->faceGlue.size() * 4, uint32_t(kUnknownClass));
+        slot = &singleFaceClass[i];
+        if (*slot != kUnknownClass) return *slot;
+    } else {
+        k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
+        k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
+        cached = &siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
+        if (cached->k0 == k0 && cached->k1 == k1) return cached->rateClass;
+    }
+    int picked = 0;
+    const double sum = SiteWeight(face, -1, picked);
+    uint32_t c = kNoClass;
+    if (sum > 0) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &sum, sizeof bits);
+        auto known = attachByWeight.find(bits);
+        if (known != attachByWeight.end()) {
+            c = known->second;
+        } else {
+            c = ClassOfRate(true, sum);
+            attachByWeight.emplace(bits, c);
+        }
+    }
+    if (slot) *slot = c;
+    if (cached) *cached = {k0, k1, c};
+    return c;
+}
+
+uint32_t KineticSimulator::WantedClass(Place p) {
+    const uint32_t cell = CellAt(p);
+    if ((cell >> kClassShift) == kSeedClass) return kSeedClass;
+    const int type = static_cast<int>(cell & kTypeMask) - 1;
+    if (type >= 0) return DetachClass(BondSum(p, type));
+    if (!Takes(RelX(p), RelY(p))) return kNoClass;
+    uint32_t face[4];
+    for (int s = 0; s < 4; ++s) {
+        const Place q = Toward(p, s, false);
+        face[s] = attachFace[(CellAt(q) & kTypeMask) * 4 + s];
+    }
+    return SiteClass(face);
+}
+
+void KineticSimulator::SetClass(Place p, uint32_t c) {
+    uint32_t& cell = CellRef(p);
+    const uint32_t old = cell >> kClassShift;
+    if (old == c) return;
+    if (old >= kFirstClass) {
+        std::vector<uint32_t>& list = classes[old].members;
+        const uint32_t index = memberIndex[p.chunk][p.at];
+        const uint32_t last = list.back();
+        list[index] = last;
+        memberIndex[last >> 12][last & 4095] = index;
+        list.pop_back();
+        UpdateTree(old);
+    }
+    if (c >= kFirstClass) {
+        std::vector<uint32_t>& list = classes[c].members;
+        memberIndex[p.chunk][p.at] = static_cast<uint32_t>(list.size());
+        list.push_back(p.chunk << 12 | static_cast<uint32_t>(p.at));
+        UpdateTree(c);
+    }
+    cell = (cell & kTypeMask) | c << kClassShift;
+}
+
+void KineticSimulator::RefreshAround(Place p) {
+    Refresh(p);
+    for (int s = 0; s < 4; ++s) {
+        const Place q = Toward(p, s, true);
+        Refresh(q);
+    }
+}
+
+void KineticSimulator::Changed(Place p, int type, bool placed) {
+    // A neighbouring tile's bond sum moves by its bond with the tile: its class follows from its
+    // old one. Empty neighbours look at their four sides again.
+    long long b = 0;
+    for (int s = 0; s < 4; ++s) {
+        const Place q = Toward(p, s, placed);
+        uint32_t& cell = CellRef(q);
+        const int tq = static_cast<int>(cell & kTypeMask) - 1;
+        if (tq < 0) {
+            Refresh(q);
+            continue;
+        }
+        const long long bond = Bond(type, s, tq);
+        b += bond;
+        const uint32_t c = cell >> kClassShift;
+        if (bond == 0 || c == kSeedClass) continue;
+        SetClass(q, DetachClass(classes[c].bond + (placed ? bond : -bond)));
+    }
+    if (placed)
+        SetClass(p, DetachClass(b));
+    else
+        Refresh(p);
+    FlushTree();
+}
+
+void KineticSimulator::PlaceTile(Place p, int type) {
+    uint32_t& cell = CellRef(p);
+    cell = (cell & ~kTypeMask) | static_cast<uint32_t>(type + 1);
+    grid.Touch(p.chunk);
+    ++tiles;
+    Changed(p, type, true);
+}
+
+bool KineticSimulator::AddTile(int type, long long x, long long y) {
+    if (!types || type < 0 || type >= types->Count()) return false;
+    const long long rx = x - originX, ry = y - originY;
+    if (rx < boundMinX || rx > boundMaxX || ry < boundMinY || ry > boundMaxY) return false;
+    const Place p = PlaceOf(static_cast<int32_t>(rx), static_cast<int32_t>(ry), true);
+    if ((CellAt(p) & kTypeMask) != 0 || BondSum(p, type) <= 0) return false;
+    PlaceTile(p, type);
+    return true;
+}
+
+double KineticSimulator::Uniform() {
+    return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+double KineticSimulator::TotalRate() const { return total; }
+
+bool KineticSimulator::PickNaive(double u, Place& p, uint32_t& c, double& residual) const {
+    double sum = 0;
+    for (uint32_t k = kFirstClass; k < classes.size(); ++k) {
+        const RateClass& rc = classes[k];
+        for (uint32_t m : rc.members) {
+            sum += rc.rate;
+            if (u < sum) {
+                p = {m >> 12, static_cast<int32_t>(m & 4095)};
+                c = k;
+                residual = rc.rate - (sum - u);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+KineticEvent KineticSimulator::Step() {
+    if (stop != KineticStop::Running) return KineticEvent::None;
+    if (tiles >= options.maxTiles) {
+        stop = KineticStop::MaxTiles;
+        return KineticEvent::None;
+    }
+    if (Events() >= options.maxEvents) {
+        stop = KineticStop::MaxEvents;
+        return KineticEvent::None;
+    }
+    if (!(total > 0)) {
+        stop = KineticStop::NoEvent;
+        return KineticEvent::None;
+    }
+    const double dt = -std::log(1.0 - Uniform()) / total;
+    if (options.maxTime > 0 && time + dt > options.maxTime) {
+        time = options.maxTime;
+        stop = KineticStop::MaxTime;
+        return KineticEvent::None;
+    }
+    time += dt;
+
+    double u = Uniform() * total;
+    Place p{0, 0};
+    uint32_t c = 0;
+    double residual = 0;
+    bool picked = false;
+    if (naiveChoice) picked = PickNaive(u, p, c, residual);
+    if (!picked) {
+        std::size_t g = 0;
+        while (g + 1 < groupTotal.size() && u >= groupTotal[g]) u -= groupTotal[g++];
+        std::size_t k = g * kGroup;
+        const std::size_t end = std::min(classTotal.size(), k + kGroup);
+        while (k + 1 < end && u >= classTotal[k]) u -= classTotal[k++];
+        c = static_cast<uint32_t>(k);
+        // Rounding may land past the last member or in an empty class: take the last member of
+        // the last class that has one.
+        if (c >= classes.size() || classes[c].members.empty()) {
+            for (c = static_cast<uint32_t>(classes.size()) - 1;
+                 c >= kFirstClass && classes[c].members.empty(); --c) {
+            }
+            u = classes[c].rate * static_cast<double>(classes[c].members.size()) * (1 - 1e-12);
+        }
+        const RateClass& rc = classes[c];
+        std::size_t m = static_cast<std::size_t>(u / rc.rate);
+        if (m >= rc.members.size()) m = rc.members.size() - 1;
+        residual = std::min(std::max(u - static_cast<double>(m) * rc.rate, 0.0), rc.rate);
+        const uint32_t entry = rc.members[m];
+        p = {entry >> 12, static_cast<int32_t>(entry & 4095)};
+    }
+
+    if (classes[c].attach) {
+        uint32_t face[4];
+        for (int s = 0; s < 4; ++s) face[s] = attachFace[(CellAt(Toward(p, s, false)) & kTypeMask) * 4 + s];
+        int type = -1;
+        const double weight = SiteWeight(face, residual / classes[c].rate * classes[c].weight, type);
+        if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
+        PlaceTile(p, type);
+        ++attachments;
+        return KineticEvent::Attach;
+    }
+    if (!Detachable(p)) {
+        ++refused;
+        return KineticEvent::Refused;
+    }
+    RemovePiece({p});
+    ++detachments;
+    return KineticEvent::Detach;
+}
+
+long long KineticSimulator::Run(long long events) {
+    long long made = 0;
+    while (made < events && Step() != KineticEvent::None) ++made;
+    return made;
+}
+
+void KineticSimulator::RunToEnd(const std::function<void()>& between, long long batch) {
+    while (!Finished()) {
+        Run(batch);
+        if (between) between();
+    }
+}
+
+void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
+    if (piece.size() == 1) {
+        uint32_t& cell = CellRef(piece[0]);
+        const int type = static_cast<int>(cell & kTypeMask) - 1;
+        cell &= ~kTypeMask;
+        grid.Touch(piece[0].chunk);
+        --tiles;
+        Changed(piece[0], type, false);
+        return;
+    }
+    for (const Place& p : piece) {
+        uint32_t& cell = CellRef(p);
+        cell &= ~kTypeMask;
+        grid.Touch(p.chunk);
+    }
+    tiles -= static_cast<long long>(piece.size());
+    for (const Place& p : piece) RefreshAround(p);
+    FlushTree();
+}
+
+bool KineticSimulator::Detachable(Place p) {
+    const int type = static_cast<int>(CellAt(p) & kTypeMask) - 1;
+    int bondedSides = 0, bonded = 0;
+    for (int s = 0; s < 4; ++s)
+        if (Bond(type, s, static_cast<int>(CellAt(Toward(p, s, false)) & kTypeMask) - 1) > 0) {
+            bondedSides |= 1 << s;
+            ++bonded;
+        }
+    if (bonded <= 1) return true;
+
+    // The ring of eight positions around p, from the north clockwise: consecutive ones abut, and
+    // the bonded neighbours joined by bonds along the ring stay together without p.
+    static const int ringDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int ringDy[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+    const int32_t px = RelX(p), py = RelY(p);
+    int ring[8];
+    for (int i = 0; i < 8; ++i) {
+        const Place q = PlaceOf(px + ringDx[i], py + ringDy[i], false);
+        ring[i] = static_cast<int>(CellAt(q) & kTypeMask) - 1;
+    }
+    bool link[8];  // link[i]: ring[i] and ring[i + 1] bond
+    for (int i = 0; i < 8; ++i) {
+        const int j = (i + 1) & 7;
+        const int dx = ringDx[j] - ringDx[i], dy = ringDy[j] - ringDy[i];
+        const int side = dy == 1 ? kNorth : dx == 1 ? kEast : dy == -1 ? kSouth : kWest;
+        link[i] = ring[i] >= 0 && ring[j] >= 0 && Bond(ring[i], side, ring[j]) > 0;
+    }
+    int arc[8];
+    int start = -1;
+    for (int i = 0; i < 8; ++i)
+        if (!link[i]) {
+            start = (i + 1) & 7;
+            break;
+        }
+    if (start < 0) return true;  // bonds all round the ring
+    int label = 0;
+    for (int k = 0; k < 8; ++k) {
+        const int i = (start + k) & 7;
+        arc[i] = label;
+        if (!link[i]) ++label;
+    }
+    // One starting tile per arc holding bonded neighbours.
+    std::vector<Place> starts;
+    std::vector<int> startArcs;
+    for (int s = 0; s < 4; ++s) {
+        if (!(bondedSides & 1 << s)) continue;
+        const int a = arc[2 * s];
+        if (std::find(startArcs.begin(), startArcs.end(), a) == startArcs.end()) {
+            startArcs.push_back(a);
+            starts.push_back(Toward(p, s, false));
+        }
+    }
+    if (starts.size() == 1) return true;
+
+    // A search from each start in turn, one tile at a time each, through bonds, around p.
+    const std::size_t groups = starts.size();
+    std::unordered_map<uint64_t, int> seen;
+    auto key = [](Place q) { return static_cast<uint64_t>(q.chunk) << 12 | static_cast<uint32_t>(q.at); };
+    seen.emplace(key(p), -1);
+    std::vector<std::vector<Place>> queue(groups);
+    std::vector<std::size_t> head(groups, 0);
+    std::vector<int> parent(groups);
+    std::vector<char> anchored(groups, 0);
+    for (std::size_t g = 0; g < groups; ++g) {
+        parent[g] = static_cast<int>(g);
+        queue[g].push_back(starts[g]);
+        seen.emplace(key(starts[g]), static_cast<int>(g));
+        if ((CellAt(starts[g]) >> kClassShift) == kSeedClass) anchored[g] = 1;
+    }
+    auto root = [&parent](int g) {
+        while (parent[g] != g) g = parent[g] = parent[parent[g]];
+        return g;
+    };
+    // A group is done when its search is exhausted or (with fission) it reached a seed tile.
+    auto exhausted = [&](int r) {
+        for (std::size_t g = 0; g < groups; ++g)
+            if (root(static_cast<int>(g)) == r && head[g] < queue[g].size()) return false;
+        return true;
+    };
+    for (;;) {
+        int roots = 0;
+        bool allSettled = true;
+        for (std::size_t g = 0; g < groups; ++g) {
+            if (root(static_cast<int>(g)) != static_cast<int>(g)) continue;
+            ++roots;
+            const bool done = exhausted(static_cast<int>(g));
+            if (done && !options.fission) return false;  // a piece would be cut off
+            if (!done && !(options.fission && anchored[g])) allSettled = false;
+        }
+        if (roots == 1) return true;
+        if (allSettled) break;
+        for (std::size_t g = 0; g < groups; ++g) {
+            const int r = root(static_cast<int>(g));
+            if (head[g] >= queue[g].size() || (options.fission && anchored[r])) continue;
+            const Place q = queue[g][head[g]++];
+            const int tq = static_cast<int>(CellAt(q) & kTypeMask) - 1;
+            for (int s = 0; s < 4; ++s) {
+                const Place n = Toward(q, s, false);
+                const int tn = static_cast<int>(CellAt(n) & kTypeMask) - 1;
+                if (tn < 0 || Bond(tq, s, tn) <= 0) continue;
+                auto found = seen.emplace(key(n), static_cast<int>(g));
+                if (!found.second) {
+                    if (found.first->second < 0) continue;  // p itself
+                    const int a = root(found.first->second), b = root(static_cast<int>(g));
+                    if (a != b) {
+                        parent[a] = b;
+                        anchored[b] |= anchored[a];
+                    }
+                    continue;
+                }
+                queue[g].push_back(n);
+                if ((CellAt(n) >> kClassShift) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
+            }
+        }
+    }
+    // With fission: the pieces that hold no seed tile leave with p.
+    std::vector<Place> piece;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const int r = root(static_cast<int>(g));
+        if (anchored[r]) continue;
+        for (const Place& q : queue[g]) piece.push_back(q);
+    }
+    if (!piece.empty()) {
+        fissionTiles += static_cast<long long>(piece.size());
+        RemovePiece(piece);
+    }
+    return true;
+}
+
+int KineticSimulator::TileAt(long long x, long long y) const {
+    if (!types) return -1;
+    const long long rx = x - originX, ry = y - originY;
+    if (rx < -kReach - 1 || rx > kReach + 1 || ry < -kReach - 1 || ry > kReach + 1) return -1;
+    return TileOfCell(grid.Get(static_cast<int32_t>(rx), static_cast<int32_t>(ry)));
+}
+
+void KineticSimulator::ForEachTile(const std::function<void(long long, long long, int)>& visit) const {
+    // Chunks by rows of chunks, then each row of positions across the row of chunks.
+    const std::vector<uint32_t> order = grid.SortedChunks();
+    for (std::size_t begin = 0; begin < order.size();) {
+        std::size_t end = begin;
+        while (end < order.size() && grid.ChunkY(order[end]) == grid.ChunkY(order[begin])) ++end;
+        for (int32_t y = 0; y < ChunkGrid::kChunkSide; ++y)
+            for (std::size_t k = begin; k < end; ++k) {
+                const uint32_t chunk = order[k];
+                const uint32_t* cells = grid.CellsOf<uint32_t>(chunk) + y * ChunkGrid::kChunkSide;
+                for (int32_t x = 0; x < ChunkGrid::kChunkSide; ++x) {
+                    const int t = TileOfCell(cells[x]);
+                    if (t < 0) continue;
+                    visit(originX + grid.ChunkX(chunk) * ChunkGrid::kChunkSide + x,
+                          originY + grid.ChunkY(chunk) * ChunkGrid::kChunkSide + y, t);
+                }
+            }
+        begin = end;
+    }
+}
+
+SiteBox KineticSimulator::BoundingBox() const {
+    SiteBox box;
+    bool any = false;
+    ForEachTile([&](long long x, long long y, int) {
+        if (!any) {
+            box = {x, y, x, y};
+            any = true;
+        }
+        box.minX = std::min(box.minX, x);
+        box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxY = std::max(box.maxY, y);
+    });
+    return box;
+}
+
+long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int keep) const {
+    long long count = 0;
+    if (!types) return 0;
+    ForEachTile([&](long long x, long long y, int t) {
+        for (int side : {kNorth, kEast}) {
+            const int u = TileAt(x + kDx[side], y + kDy[side]);
+            if (u < 0) continue;
+            const uint32_t fa = types->faces[static_cast<std::size_t>(t) * 4 + side];
+            const uint32_t fb = types->faces[static_cast<std::size_t>(u) * 4 + OppositeSide(side)];
+            if (fa == 0 || fb == 0 || types->faceGlue[fa] == types->faceGlue[fb]) continue;
+            ++count;
+            if (first && static_cast<int>(first->size()) < keep) first->push_back({x, y, side, t, u});
+        }
+    });
+    return count;
+}
+
+std::size_t KineticSimulator::MemoryBytes() const {
+    std::size_t bytes = grid.MemoryBytes() + memberBlocks.size() * ChunkGrid::kChunkCells * sizeof(uint32_t) +
+                        memberIndex.capacity() * sizeof(uint32_t*) + classTotal.capacity() * sizeof(double) +
+                        singleFaceClass.capacity() * sizeof(uint32_t) +
+                        siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t);
+    for (const RateClass& c : classes) bytes += c.members.capacity() * sizeof(uint32_t) + sizeof(RateClass);
+    return bytes;
+}
+
+}  // namespace vantrel::assembly

@@ -1,0 +1,273 @@
+#ifndef VANTREL_ASSEMBLY_KINETICSIMULATOR_H
+#define VANTREL_ASSEMBLY_KINETICSIMULATOR_H
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "assembly/ChunkGrid.h"
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
+#include "model/Messages.h"
+
+namespace vantrel::assembly {
+
+// The kinetic Tile Assembly Model, simulated exactly (Gillespie's algorithm).
+//
+// Free energies are in units of kT. Tile type t is at concentration s_t * e^-Gmc (s_t its
+// relative concentration, 1 by default). At every empty position beside the assembly, every tile
+// type that would bind there through at least one side with a positive strength arrives at rate
+// kf * s_t * e^-Gmc; a tile other than a seed tile whose sides bind its neighbours with strengths
+// summing to b leaves at rate kf * e^-(b * Gse). Two abutting sides bind when they carry the same
+// glue, with the smaller of their strengths. Seed tiles never leave. Without fission a tile
+// whose removal would split the assembly does not leave; with it, the pieces that no longer hold
+// a seed tile leave with it. Pieces are held together by bonds of positive strength.
+//
+// Rates: every position that can change is in exactly one rate class, the tiles by their bond
+// sum b, the empty positions by the summed concentration of the tile types that can attach
+// there. A class holds its positions in a list; the totals (class rate times members) of the
+// classes, of groups of 16 classes and of all are kept, so that one event costs a walk over the
+// groups and within one, a pick in a list and the update of five positions: independent of the
+// size of the assembly (the classes are a few dozen: the distinct bond sums and concentrations).
+// A detachment that would split the assembly is chosen at its rate like any other and then
+// refused (nothing changes, the clock still advances): the same process as leaving it out,
+// without knowing ahead of time which tiles hold the assembly together. The test is local (the
+// eight positions around the tile) and only when that cannot tell, a search of the pieces that
+// stops when the smallest is done.
+//
+// Memory: a 64 x 64 chunk of the grid for every chunk holding a tile or a position beside one,
+// 8 bytes a position (its cell, and its place in its class's list), and 4 bytes a listed
+// position. Positions are those of the seed file, within 2^30 of the first seed tile.
+
+struct KineticOptions {
+    double gmc = 17.0;                // free energy of a tile type's concentration, kT
+    double gse = 8.5;                 // free energy of one unit of bond strength, kT
+    double forwardRate = 1e6;         // kf, per second per molar
+    uint64_t randomSeed = 0;          // the generator's seed: the same seed gives the same run
+    long long maxTiles = 1000000;     // stop once the assembly holds this many tiles (seeds included)
+    long long maxEvents = 100000000;  // stop after this many events (refused ones included)
+    double maxTime = 0;               // stop at this simulated time in seconds; 0 for no bound
+    bool fission = false;             // pieces cut off from the seed leave
+    bool bounded = false;             // when true, only positions inside box take tiles
+    SiteBox box;
+};
+
+// What one event was.
+enum class KineticEvent {
+    None,     // nothing happened: a bound was reached or no event is possible
+    Attach,   // a tile attached
+    Detach,   // a tile left (with fission, maybe with a piece)
+    Refused,  // a chosen detachment would have split the assembly and did not happen
+};
+
+// Why a run stopped.
+enum class KineticStop { Running, MaxTiles, MaxEvents, MaxTime, NoEvent };
+
+// A pair of abutting sides that both carry a glue, with glues that differ and do not bind.
+struct Mismatch {
+    long long x = 0, y = 0;  // the tile on the south or west side of the pair
+    int side = 1;            // 0: the pair faces north (the other tile at y + 1), 1: east (x + 1)
+    int tile = -1, other = -1;
+};
+
+class KineticSimulator {
+public:
+    KineticSimulator();
+    KineticSimulator(const KineticSimulator&) = delete;
+    KineticSimulator& operator=(const KineticSimulator&) = delete;
+
+    // Starts a run: places the seed tiles (distinct positions within 2^29 of the first one, valid
+    // types) and lists what can happen. concentrations holds s_t per tile type (empty: all 1;
+    // every value positive and finite). types must outlive the simulator's use. Returns false
+    // after one error line to out on a bad seed, concentration or option (Gmc, Gse or kf not
+    // positive and finite, a tile limit below the seed tiles, more than kMaxKineticTileTypes
+    // tile types).
+    bool Start(const TileTypes& types, const std::vector<double>& concentrations,
+               const std::vector<SeedPlacement>& seeds, const KineticOptions& options,
+               model::MessageSink& out);
+
+    // Places a tile of type at (x, y) before or between runs, as if it had attached: for a run
+    // that starts from a given assembly. The position must be empty and within reach, and the
+    // tile must bind a tile already there with a positive strength (so that the assembly stays
+    // one piece). False, with nothing changed, otherwise.
+    bool AddTile(int type, long long x, long long y);
+
+    // One event: picks it by its rate, makes it and advances the clock. None when a bound is
+    // reached (the clock then stands at maxTime when that was the bound) or nothing can happen.
+    KineticEvent Step();
+    // Makes at most events events; returns how many were made (refused ones included).
+    long long Run(long long events);
+    // Runs until a bound is reached or nothing can happen, calling between every batch events
+    // (may be empty; it may throw to stop the run).
+    void RunToEnd(const std::function<void()>& between = {}, long long batch = 1 << 20);
+    bool Finished() const { return stop != KineticStop::Running; }
+    KineticStop StopReason() const { return stop; }
+
+    // The simulated time in seconds, and the counts of events by kind.
+    double Time() const { return time; }
+    long long Events() const { return attachments + detachments + refused; }
+    long long Attachments() const { return attachments; }
+    long long Detachments() const { return detachments; }
+    long long Refused() const { return refused; }
+    // Tiles that left with a piece cut off by a detachment (fission), the detached tile not counted.
+    long long FissionTiles() const { return fissionTiles; }
+    // The tiles of the assembly now, seed tiles included.
+    long long Tiles() const { return tiles; }
+    long long SeedTiles() const { return static_cast<long long>(seeds.size()); }
+    // The sum of every possible event's rate, per second.
+    double TotalRate() const;
+
+    // The tile type at (x, y), or -1 when none.
+    int TileAt(long long x, long long y) const;
+    // Calls visit(x, y, type) for every tile, by rows from the lowest, each from the west.
+    void ForEachTile(const std::function<void(long long, long long, int)>& visit) const;
+    // The smallest box holding every tile now.
+    SiteBox BoundingBox() const;
+    // The mismatches of the assembly as it stands: the count, and the first keep of them by rows
+    // from the lowest, each from the west (the pair facing north before the one facing east).
+    long long CountMismatches(std::vector<Mismatch>* first = nullptr, int keep = 0) const;
+
+    // The grid, for the renderer: position (x, y) is the cell (x - OriginX(), y - OriginY());
+    // TileOfCell gives its tile type or -1.
+    const ChunkGrid& Grid() const { return grid; }
+    long long OriginX() const { return originX; }
+    long long OriginY() const { return originY; }
+    static const uint32_t kTypeMask = (1u << 20) - 1;
+    static int TileOfCell(uint32_t cell) { return static_cast<int>(cell & kTypeMask) - 1; }
+    const KineticOptions& Options() const { return options; }
+    const TileTypes& Types() const { return *types; }
+    const std::vector<SeedPlacement>& Seeds() const { return seeds; }
+    // Bytes of the grid, the class lists and the tables.
+    std::size_t MemoryBytes() const;
+
+    // The rate classes now, for checks and benchmarks: the rate of one member and the number of
+    // members of each.
+    std::size_t RateClasses() const { return classes.size() - kFirstClass; }
+
+    // Instead of through the totals, the next event is found by a walk over every listed position, summing
+    // rates until the draw is passed: the same choice in O(n) time, for comparison.
+    void SetNaiveChoice(bool naive) { naiveChoice = naive; }
+
+    static const long long kMaxKineticTileTypes = (1LL << 20) - 2;
+
+private:
+    // A position as its chunk's number and its offset in the chunk.
+    struct Place {
+        uint32_t chunk;
+        int32_t at;
+    };
+    struct RateClass {
+        double rate = 0;                // of one member, per second
+        bool attach = false;            // members are empty positions
+        double weight = 0;              // attach: the summed concentration of what can attach
+        long long bond = 0;             // detach: the bond sum of the members
+        bool dirty = false;             // its total is to be summed again
+        std::vector<uint32_t> members;  // (chunk << 12) | offset
+    };
+    // A remembered site class: the four faces a site's neighbours show, and its class.
+    struct SiteSlot {
+        uint64_t k0 = ~0ULL, k1 = ~0ULL;  // never four real faces
+        uint32_t rateClass = 0;
+    };
+
+    void Clear();
+    uint32_t ClassOfRate(bool attach, double weightOrBond);
+    uint32_t DetachClass(long long bond);
+    uint32_t SiteClass(const uint32_t face[4]);
+    // The summed concentration of the tile types that bind at a site with faces face; with pick
+    // in [0, that sum), the type where the running sum passes pick (in the order of the lists of
+    // the sides, N, E, S, W, each type counted at its first side).
+    double SiteWeight(const uint32_t face[4], double pick, int& picked) const;
+    // The class the position should be in, from its state and its neighbours'.
+    uint32_t WantedClass(Place p);
+    // Moves the position into class c (removing it from its old one).
+    void SetClass(Place p, uint32_t c);
+    void Refresh(Place p) { SetClass(p, WantedClass(p)); }
+    void RefreshAround(Place p);
+    // Notes that class c's total changed; FlushTree sums the totals again for every such class.
+    void UpdateTree(uint32_t c);
+    void FlushTree();
+    // The classes around p after its tile of type was placed or removed.
+    void Changed(Place p, int type, bool placed);
+    // The neighbour of p toward side; make: create its chunk when missing, else chunk is
+    // ChunkGrid::kNoChunk for a missing one.
+    Place Toward(Place p, int side, bool make) {
+        static const int32_t step[4] = {64, 1, -64, -1};
+        static const int32_t mask[4] = {0xFC0, 63, 0xFC0, 63};
+        static const int32_t edge[4] = {0xFC0, 63, 0, 0};
+        if ((p.at & mask[side]) != edge[side]) return {p.chunk, p.at + step[side]};
+        return TowardOtherChunk(p, side, make);
+    }
+    Place TowardOtherChunk(Place p, int side, bool make);
+    uint32_t CellAt(Place p) const {
+        return p.chunk == ChunkGrid::kNoChunk ? 0 : grid.CellsOf<uint32_t>(p.chunk)[p.at];
+    }
+    uint32_t& CellRef(Place p) { return grid.CellsOf<uint32_t>(p.chunk)[p.at]; }
+    int32_t RelX(Place p) const { return grid.ChunkX(p.chunk) * ChunkGrid::kChunkSide + (p.at & 63); }
+    int32_t RelY(Place p) const { return grid.ChunkY(p.chunk) * ChunkGrid::kChunkSide + (p.at >> 6); }
+    Place PlaceOf(int32_t rx, int32_t ry, bool make);
+    void MakeChunkArrays();
+    bool Takes(int32_t rx, int32_t ry) const;
+    // Bond between a tile of type a and its neighbour of type b across a's side.
+    long long Bond(int a, int side, int b) const;
+    long long BondSum(Place p, int type);
+    void PlaceTile(Place p, int type);
+    // True when removing the tile at p leaves its bonded neighbours in one piece; with fission,
+    // removes the pieces that hold no seed tile and says true.
+    bool Detachable(Place p);
+    void RemovePiece(const std::vector<Place>& piece);
+    double Uniform();  // in [0, 1), 53 bits
+    bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
+
+    static const uint32_t kNoClass = 0;
+    static const uint32_t kSeedClass = 1;
+    static const uint32_t kFirstClass = 2;
+    static const int kClassShift = 20;
+    static const uint32_t kMaxClasses = (1u << 12) - 1;
+
+    const TileTypes* types = nullptr;
+    KineticOptions options;
+    std::vector<SeedPlacement> seeds;
+    std::vector<double> weights;  // per tile type, s_t
+    bool uniformWeights = true;   // every s_t is 1
+    long long originX = 0, originY = 0;
+    int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;  // relative to the origin
+
+    ChunkGrid grid{true};
+    // Per chunk, each position's index in its class's list.
+    std::vector<uint32_t*> memberIndex;
+    std::vector<std::vector<uint32_t>> memberBlocks;  // blocks of memory for memberIndex
+    std::vector<RateClass> classes;
+    // The totals (rate times members) of each class, of each group of kGroup classes, and of all.
+    std::vector<double> classTotal, groupTotal;
+    std::vector<char> groupDirty;
+    double total = 0;
+    std::vector<uint32_t> dirty;  // classes whose members changed since the last FlushTree
+    static constexpr std::size_t kGroup = 16;
+    std::vector<uint32_t> detachByBond;                     // b -> class, for small b
+    std::unordered_map<long long, uint32_t> detachBig;      // for the others
+    std::unordered_map<uint64_t, uint32_t> attachByWeight;  // bits of the weight -> class
+
+    // Faces: attachFace[(type + 1) * 4 + s] is the face the tile turns toward a position on the
+    // position's side s (that tile's side opposite s), 0 for no tile or a zero strength.
+    std::vector<uint32_t> attachFace;
+    // The class of a site with one face, by face * 4 + side (kUnknownClass until needed), and a
+    // cache of a fixed size for the others: the kinds of site grow with the errors made, and a
+    // site found in neither costs a walk of its sides' lists of tile types.
+    std::vector<uint32_t> singleFaceClass;
+    std::vector<SiteSlot> siteCache;
+    static constexpr uint32_t kUnknownClass = 0xFFFFFFFFu;
+    static constexpr std::size_t kSiteCacheSlots = 1 << 14;
+
+    std::mt19937_64 random;
+    double time = 0;
+    long long attachments = 0, detachments = 0, refused = 0, fissionTiles = 0, tiles = 0;
+    KineticStop stop = KineticStop::Running;
+    bool naiveChoice = false;
+};
+
+}  // namespace vantrel::assembly
+
+#endif

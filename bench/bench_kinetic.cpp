@@ -1,0 +1,117 @@
+// The kinetic simulator on the carpet tileset (examples/carpet.pts, generated in memory) grown
+// from SEED at Gse = 10, Gmc = 19 (Gmc = 2 Gse - 1: attachments by two bonds slightly
+// favourable, by one strongly unfavourable), random seed 1:
+//
+// - BM_KineticCarpet/N: grown to N tiles (10^5 and 10^6). events_per_second by the wall clock
+//   (every event: attachments, detachments and refused detachments), bytes_per_tile the
+//   simulator's own count of its memory over the tiles, and rss_bytes_per_tile the rise of the
+//   resident set's high-water mark over the run divided by the tiles. Targets: at least 5
+//   million events a second, at most 32 bytes a tile.
+// - BM_KineticChoice/N: the same run to N tiles (2,000 and 20,000) with the event found through
+//   the tree of rate classes and found by a walk over every listed position (O(n) an event), one
+//   after the other; ratio is the tree's events per second over the walk's.
+//
+// The machine may be shared: the figures of one run vary, so take the best of a few.
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "assembly/KineticSimulator.h"
+#include "assembly/TileTypes.h"
+#include "commands/PreparedTileset.h"
+#include "model/PointSet.h"
+
+using namespace vantrel::model;
+using namespace vantrel::assembly;
+using namespace vantrel::commands;
+
+static NullSink benchQuiet;
+
+namespace {
+
+struct Carpet {
+    TileTypes types;
+    std::vector<SeedPlacement> seeds;
+};
+
+const Carpet& CarpetTypes() {
+    static Carpet carpet;
+    if (!carpet.seeds.empty()) return carpet;
+    PointSet drawing;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            if (x != 1 || y != 1) drawing.Add(Point(x, y, static_cast<int>(drawing.Size())));
+    PreparedTileset prepared;
+    PrepareTileset(drawing, 0, prepared, benchQuiet);
+    CompileTileTypes(prepared.tiles, carpet.types, benchQuiet);
+    carpet.seeds.push_back({prepared.seedType, prepared.seedX, prepared.seedY});
+    return carpet;
+}
+
+double StatusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::stod(line.substr(key.size() + 1)) * 1024.0;
+    return -1;
+}
+
+KineticOptions CarpetOptions(long long tiles) {
+    KineticOptions options;
+    options.gse = 10;
+    options.gmc = 19;
+    options.randomSeed = 1;
+    options.maxTiles = tiles;
+    options.maxEvents = 1LL << 50;
+    return options;
+}
+
+// Grows the carpet to tiles; gives the events per second of wall time.
+double Grow(KineticSimulator& simulator, long long tiles, bool naive) {
+    const Carpet& carpet = CarpetTypes();
+    simulator.Start(carpet.types, {}, carpet.seeds, CarpetOptions(tiles), benchQuiet);
+    simulator.SetNaiveChoice(naive);
+    const auto start = std::chrono::steady_clock::now();
+    simulator.RunToEnd();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(simulator.Events()) / seconds;
+}
+
+void BM_KineticCarpet(benchmark::State& state) {
+    const long long tiles = state.range(0);
+    CarpetTypes();
+    double perSecond = 0, bytes = 0, rss = 0, events = 0;
+    for (auto _ : state) {
+        const double before = StatusBytes("VmHWM");
+        KineticSimulator simulator;
+        perSecond = Grow(simulator, tiles, false);
+        bytes = static_cast<double>(simulator.MemoryBytes()) / static_cast<double>(simulator.Tiles());
+        rss = (StatusBytes("VmHWM") - before) / static_cast<double>(simulator.Tiles());
+        events = static_cast<double>(simulator.Events());
+    }
+    state.counters["events_per_second"] = perSecond;
+    state.counters["events"] = events;
+    state.counters["bytes_per_tile"] = bytes;
+    state.counters["rss_bytes_per_tile"] = rss;
+}
+BENCHMARK(BM_KineticCarpet)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_KineticChoice(benchmark::State& state) {
+    const long long tiles = state.range(0);
+    CarpetTypes();
+    double tree = 0, walk = 0;
+    for (auto _ : state) {
+        KineticSimulator a, b;
+        tree = Grow(a, tiles, false);
+        walk = Grow(b, tiles, true);
+    }
+    state.counters["tree_events_per_second"] = tree;
+    state.counters["walk_events_per_second"] = walk;
+    state.counters["ratio"] = tree / walk;
+}
+BENCHMARK(BM_KineticChoice)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
