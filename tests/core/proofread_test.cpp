@@ -48,12 +48,14 @@ Tile MakeTile(const std::string& name, const std::vector<std::pair<std::string, 
     return tile;
 }
 
-// The example's tileset turned into quadrant q, with its seed.
-void PrepareExample(const std::string& path, int q, Tileset& tiles, std::vector<SeedPlacement>& seeds) {
+// The example's tileset turned into quadrant q, with its seed (and the shape it assembles).
+void PrepareExample(const std::string& path, int q, Tileset& tiles, std::vector<SeedPlacement>& seeds,
+                    FractalShape* shape = nullptr) {
     PreparedTileset prepared;
     ASSERT_TRUE(PrepareTileset(ShapeFileInQuadrant(path, q), q, prepared, Quiet()).result.Ok());
     tiles = prepared.tiles;
     seeds = {{prepared.seedType, prepared.seedX, prepared.seedY}};
+    if (shape) *shape = prepared.shape;
 }
 
 // Proofreads and checks tiles; returns the check's result and keeps the lines.
@@ -84,10 +86,11 @@ TEST(Proofread, EveryExampleInEveryQuadrantAssemblesItsAssemblyScaledAndStaysLoc
                              ", k " + std::to_string(k));
                 Tileset tiles;
                 std::vector<SeedPlacement> seeds;
-                PrepareExample(entry.path().string(), q, tiles, seeds);
+                FractalShape shape;
+                PrepareExample(entry.path().string(), q, tiles, seeds, &shape);
                 ProofreadOutcome outcome;
                 CollectingSink out;
-                const CommandResult result = ProofreadAndCheck(tiles, seeds, k, 120, outcome, out);
+                const CommandResult result = ProofreadAndCheck(tiles, seeds, k, 200, outcome, out);
                 EXPECT_TRUE(result.Ok()) << out.Text();
                 EXPECT_NE(out.Text().find("Scaled assembly check passed"), std::string::npos) << out.Text();
                 EXPECT_NE(out.Text().find("Local determinism of the proofread tileset holds"),
@@ -103,6 +106,27 @@ TEST(Proofread, EveryExampleInEveryQuadrantAssemblesItsAssemblyScaledAndStaysLoc
                 ASSERT_EQ(outcome.result.seeds.size(), 1u);
                 EXPECT_EQ(outcome.result.seeds[0].x, seeds[0].x * k);
                 EXPECT_EQ(outcome.result.seeds[0].y, seeds[0].y * k);
+
+                // The result grown in the blocks of the largest stage inside the box is that
+                // stage of the fractal scaled by k.
+                const SiteBox box = outcome.original.Options().box;
+                const int stage =
+                    LargestStageWithin(shape, box.Width() * box.Height(), true, box, seeds[0].x, seeds[0].y);
+                ASSERT_GE(stage, 2);  // the fractal's stage 3 or later
+                TileTypes types;
+                ASSERT_TRUE(CompileTileTypes(outcome.result.tiles, types, Quiet()));
+                SimulationOptions options;
+                options.bounded = true;
+                options.box = ScaledBox(StageBox(shape, stage, seeds[0].x, seeds[0].y), k);
+                options.maxTiles = options.box.Width() * options.box.Height() + 1;
+                Simulator grown;
+                ASSERT_TRUE(grown.Start(types, outcome.result.seeds, options, Quiet()));
+                while (!grown.Finished()) grown.Run(1 << 16);
+                const FractalCheckResult fractal =
+                    CheckScaledFractal(grown, shape, stage, seeds[0].x, seeds[0].y, k);
+                EXPECT_TRUE(fractal.passed) << fractal.x << " " << fractal.y << " missing " << fractal.missing
+                                            << " extra " << fractal.extra;
+                EXPECT_EQ(fractal.missing + fractal.extra, 0);
             }
     }
     EXPECT_EQ(examples, 4);
