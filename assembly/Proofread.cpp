@@ -245,10 +245,10 @@ bool ProofreadTileset(const Tileset& tiles, const std::vector<SeedPlacement>& se
     for (const ProofreadBlock& block : result.blocks)
         for (int corner : corners)
             for (int side = 0; side < 4; ++side) {
-                const TileSide& glue =
-                    result.tiles[static_cast<std::size_t>(block.firstTile + corner)].sides[side];
+                const int tile = block.firstTile + corner;
+                const TileSide& glue = result.tiles[static_cast<std::size_t>(tile)].sides[side];
                 if (glue.HasGlue() && glue.label.find('#') != std::string::npos)
-                    cornerTiles[cornerKey(corner, side, glue.label)].push_back(block.firstTile + corner);
+                    cornerTiles[cornerKey(corner, side, glue.label)].push_back(tile);
             }
     for (const auto& [key, start] : starts) {
         const int block = result.blockOf[static_cast<std::size_t>(std::get<0>(key)) * kBlockKinds +

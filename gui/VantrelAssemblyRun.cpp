@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "commands/RobustnessCommand.h"
 #include "commands/SimulateCommand.h"
 #include "commands/SimulationReport.h"
 #include "gui/VantrelAssemblyCanvas.h"
@@ -446,7 +447,15 @@ void VantrelAssemblyFrame::StopRun() {
             messages.Warning("Out of memory while checking the assembly against the fractal.\n");
         }
     }
-    const std::string text = ReportText(report);
+    std::string text = ReportText(report);
+    // The kinetic model's errors predicted from this assembly, as vantrel-cli robustness gives them.
+    try {
+        wxBusyCursor busy;
+        text += "\nPredicted robustness in the kinetic model:\n" +
+                RobustnessText(PredictRobustness(simulator, RobustnessSettings()), types);
+    } catch (const std::bad_alloc&) {
+        messages.Warning("Out of memory while predicting the assembly's robustness.\n");
+    }
     reportShown = text;
     reportText->ChangeValue(wxString::FromUTF8(text));
     messages.Message("\n" + text);

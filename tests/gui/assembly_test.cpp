@@ -203,6 +203,11 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
         EXPECT_NE(report.Find("Growth: cut off by the tile limit"), wxNOT_FOUND) << report;
         EXPECT_NE(report.Find("Competitions: 0"), wxNOT_FOUND) << report;
         EXPECT_NE(report.Find("Local determinism: holds"), wxNOT_FOUND) << report;
+        // The robustness section, after the simulator's report.
+        EXPECT_GT(report.Find("Predicted robustness in the kinetic model:\nAbstract assembly: 10,000 tiles"),
+                  report.Find("Local determinism: holds"))
+            << report;
+        EXPECT_NE(report.Find("Cooperative positions (two inputs): "), wxNOT_FOUND) << report;
     }
     EXPECT_EQ(Problems()->GetCount(), 0u);
     ASSERT_GT(Notes()->GetCount(), 0u);
