@@ -32,9 +32,19 @@ CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string
     return CommandResult::Failure(kind, line);
 }
 
-void GrowToEnd(Simulator& simulator) {
-    while (!simulator.Finished()) simulator.Run(kBatch);
+// Grows simulator to its end; false when cancelled said so between two batches.
+bool GrowToEnd(Simulator& simulator, const std::function<bool()>& cancelled) {
+    while (!simulator.Finished()) {
+        simulator.Run(kBatch);
+        if (cancelled && cancelled()) return false;
+    }
     simulator.FinishChecks();
+    return true;
+}
+
+CommandResult Cancelled(MessageSink& out) {
+    out.Message("Proofreading cancelled\n");
+    return CommandResult::Failure(CommandResult::Kind::Cancelled, "Proofreading cancelled");
 }
 
 // The first finding that breaks local determinism (a competition, an input strength above the
@@ -79,7 +89,10 @@ CommandResult ProofreadInMemory(const Tileset& tiles, const std::vector<SeedPlac
     options.threads = growth.threads;
     options.keepProblems = 1;
     options.recordOrder = true;  // so that the scaled check names the first block that differs
-    if (growth.boxRadius >= 0) {
+    if (growth.bounded) {
+        options.bounded = true;
+        options.box = growth.box;
+    } else if (growth.boxRadius >= 0) {
         const long long r = growth.boxRadius;
         options.bounded = true;
         options.box.minX = seeds[0].x - r;
@@ -90,7 +103,7 @@ CommandResult ProofreadInMemory(const Tileset& tiles, const std::vector<SeedPlac
     Simulator& original = outcome.original;
     if (!original.Start(outcome.originalTypes, seeds, options, noting))
         return CommandResult::Failure(CommandResult::Kind::Failed, noting.LastError());
-    GrowToEnd(original);
+    if (!GrowToEnd(original, growth.cancelled)) return Cancelled(out);
     Say(out) << "The original assembly: " << GroupThousands(original.TilesPlaced()) << " tiles of "
              << GroupThousands(static_cast<long long>(tiles.size())) << " tile types, "
              << HowGrowthEnded(original) << "\n";
@@ -155,7 +168,7 @@ std::vector<int> MatchTilesByName(const TileTypes& types, const ProofreadResult&
 
 CommandResult CheckProofread(const ProofreadOutcome& outcome, const TileTypes& types,
                              const std::vector<SeedPlacement>& seeds, const std::vector<int>& resultTileOf,
-                             Simulator& scaled, MessageSink& out) {
+                             Simulator& scaled, MessageSink& out, const std::function<bool()>& cancelled) {
     const Simulator& original = outcome.original;
     if (original.ReachedTileLimit())
         return Fail(
@@ -169,7 +182,7 @@ CommandResult CheckProofread(const ProofreadOutcome& outcome, const TileTypes& t
     ErrorNotingSink noting(out);
     if (!scaled.Start(types, seeds, options, noting))
         return CommandResult::Failure(CommandResult::Kind::Failed, noting.LastError());
-    GrowToEnd(scaled);
+    if (!GrowToEnd(scaled, cancelled)) return Cancelled(out);
     const ScaledAssemblyCheck check = CheckScaledAssembly(original, outcome.result, scaled, resultTileOf);
     const std::string line = ScaledCheckLine(check, outcome, types);
     if (!check.passed) return Fail(out, CommandResult::Kind::Invalid, line);
@@ -179,6 +192,18 @@ CommandResult CheckProofread(const ProofreadOutcome& outcome, const TileTypes& t
                     "Local determinism of the proofread tileset fails: " + DescribeProblem(*failure, types));
     out.Message("Local determinism of the proofread tileset holds\n");
     return CommandResult::Success();
+}
+
+CommandResult CheckProofreadOutcome(const ProofreadOutcome& outcome, MessageSink& messages,
+                                    const std::function<bool()>& cancelled) {
+    ErrorNotingSink out(messages);
+    TileTypes types;
+    if (!CompileTileTypes(outcome.result.tiles, types, out))
+        return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+    std::vector<int> identity(outcome.result.tiles.size());
+    for (std::size_t t = 0; t < identity.size(); ++t) identity[t] = static_cast<int>(t);
+    Simulator scaled;
+    return CheckProofread(outcome, types, outcome.result.seeds, identity, scaled, out, cancelled);
 }
 
 std::vector<SeedTile> ProofreadSeedTiles(const ProofreadResult& result) {
@@ -192,6 +217,38 @@ std::vector<SeedTile> ProofreadSeedTiles(const ProofreadResult& result) {
         seeds.push_back(tile);
     }
     return seeds;
+}
+
+CommandResult WriteProofreadFiles(const ProofreadResult& result, const std::string& source,
+                                  const std::string& output, const std::string& seedOut, MessageSink& out) {
+    const TilesetFileKind kind = TilesetFileKindOfName(output);
+    const std::vector<SeedTile> seedTiles = ProofreadSeedTiles(result);
+    if (kind == TilesetFileKind::Xgrow || kind == TilesetFileKind::Stxg) {
+        ExportSettings settings;
+        settings.format = kind == TilesetFileKind::Xgrow ? SimulatorFormat::Xgrow : SimulatorFormat::Stxg;
+        settings.source = source + " proofread with " + std::to_string(result.k) + " x " +
+                          std::to_string(result.k) + " blocks";
+        return ExportTilesetFile(result.tiles, seedTiles, -1, 0, settings, output, out);
+    }
+    std::string seedText;
+    for (const SeedTile& s : seedTiles)
+        seedText += s.name + " " + IntToString(s.x) + " " + IntToString(s.y) + "\n";
+    // Both files go to temporary files and are put in place together.
+    TilesetFileWriter writer;
+    AtomicFile seedFile(seedOut);
+    if (!writer.Open(output))
+        return Fail(out, CommandResult::Kind::Failed, "Cannot create the tileset file '" + output + "'");
+    if (!seedFile.IsOpen())
+        return Fail(out, CommandResult::Kind::Failed, "Cannot create the seed file '" + seedOut + "'");
+    writer.Write(result.tiles);
+    seedFile.Stream() << seedText;
+    if (!writer.Close())
+        return Fail(out, CommandResult::Kind::Failed, "Failed to write the tileset file '" + output + "'");
+    if (!seedFile.Commit())
+        return Fail(out, CommandResult::Kind::Failed, "Failed to write the seed file '" + seedOut + "'");
+    Say(out) << "Wrote " << GroupThousands(static_cast<long long>(result.tiles.size())) << " tile types to '"
+             << output << "' with the seed file '" << seedOut << "'\n";
+    return CommandResult::Success();
 }
 
 CommandResult RunProofread(const ProofreadRequest& request, MessageSink& messages) {
@@ -222,46 +279,11 @@ CommandResult RunProofread(const ProofreadRequest& request, MessageSink& message
                                                      request.growth, outcome, out);
         if (!made.Ok()) return made;
         if (request.check) {
-            TileTypes types;
-            if (!CompileTileTypes(outcome.result.tiles, types, out))
-                return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
-            std::vector<int> identity(outcome.result.tiles.size());
-            for (std::size_t t = 0; t < identity.size(); ++t) identity[t] = static_cast<int>(t);
-            Simulator scaled;
-            const CommandResult checked =
-                CheckProofread(outcome, types, outcome.result.seeds, identity, scaled, out);
+            const CommandResult checked = CheckProofreadOutcome(outcome, out, request.growth.cancelled);
             if (!checked.Ok()) return checked;
         }
 
-        const std::vector<SeedTile> seedTiles = ProofreadSeedTiles(outcome.result);
-        if (kind != TilesetFileKind::Tds) {
-            ExportSettings settings;
-            settings.format = kind == TilesetFileKind::Xgrow ? SimulatorFormat::Xgrow : SimulatorFormat::Stxg;
-            settings.source = request.input + " proofread with " + std::to_string(request.k) + " x " +
-                              std::to_string(request.k) + " blocks";
-            return ExportTilesetFile(outcome.result.tiles, seedTiles, -1, 0, settings, request.output, out);
-        }
-        std::string seedText;
-        for (const SeedTile& s : seedTiles)
-            seedText += s.name + " " + IntToString(s.x) + " " + IntToString(s.y) + "\n";
-        // Both files go to temporary files and are put in place together.
-        TilesetFileWriter writer;
-        AtomicFile seedFile(seedOut);
-        if (!writer.Open(request.output))
-            return Fail(out, CommandResult::Kind::Failed,
-                        "Cannot create the tileset file '" + request.output + "'");
-        if (!seedFile.IsOpen())
-            return Fail(out, CommandResult::Kind::Failed, "Cannot create the seed file '" + seedOut + "'");
-        writer.Write(outcome.result.tiles);
-        seedFile.Stream() << seedText;
-        if (!writer.Close())
-            return Fail(out, CommandResult::Kind::Failed,
-                        "Failed to write the tileset file '" + request.output + "'");
-        if (!seedFile.Commit())
-            return Fail(out, CommandResult::Kind::Failed, "Failed to write the seed file '" + seedOut + "'");
-        Say(out) << "Wrote " << GroupThousands(static_cast<long long>(outcome.result.tiles.size()))
-                 << " tile types to '" << request.output << "' with the seed file '" << seedOut << "'\n";
-        return CommandResult::Success();
+        return WriteProofreadFiles(outcome.result, request.input, request.output, seedOut, out);
     } catch (const std::bad_alloc&) {
         return Fail(out, CommandResult::Kind::Failed, "Not enough memory to proofread the tileset");
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #ifndef VANTREL_COMMANDS_PROOFREADCOMMAND_H
 #define VANTREL_COMMANDS_PROOFREADCOMMAND_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,12 @@ namespace vantrel::commands {
 struct ProofreadGrowth {
     long long maxTiles = 1000000;
     long long boxRadius = -1;  // -1: no box
-    int threads = 1;           // for the checks after growth
+    bool bounded = false;      // true: box bounds the growth instead of boxRadius
+    assembly::SiteBox box;
+    int threads = 1;  // for the checks after growth
+    // Asked between batches of growth (the editor's Cancel): true stops the command, which then
+    // says "Proofreading cancelled" and returns Cancelled. May be empty.
+    std::function<bool()> cancelled;
 };
 
 // The original tileset grown and transformed, kept for a check or for writing.
@@ -55,7 +61,18 @@ model::CommandResult ProofreadInMemory(const tiles::Tileset& tiles,
 model::CommandResult CheckProofread(const ProofreadOutcome& outcome, const assembly::TileTypes& types,
                                     const std::vector<assembly::SeedPlacement>& seeds,
                                     const std::vector<int>& resultTileOf, assembly::Simulator& scaled,
-                                    model::MessageSink& out);
+                                    model::MessageSink& out, const std::function<bool()>& cancelled = {});
+
+// CheckProofread of outcome's own transformed tileset (its tiles compiled, each its own match).
+model::CommandResult CheckProofreadOutcome(const ProofreadOutcome& outcome, model::MessageSink& out,
+                                           const std::function<bool()>& cancelled = {});
+
+// Writes the transformed tileset of result to output: a .tds file with the seed file seedOut, or
+// an xgrow .tiles or stxg .yaml export (seedOut unused), each by way of a temporary file. Ends
+// with "Wrote ..." (or the export's line); Failed after the error line.
+model::CommandResult WriteProofreadFiles(const assembly::ProofreadResult& result, const std::string& source,
+                                         const std::string& output, const std::string& seedOut,
+                                         model::MessageSink& out);
 
 // The scaled-assembly check alone, of a transformed run already grown (simulate --scaled-from):
 // its line, "Scaled assembly check passed: ..." or "Scaled assembly check failed: ...".

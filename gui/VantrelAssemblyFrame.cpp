@@ -51,6 +51,8 @@ void VantrelAssemblyFrame::BuildMenus() {
     wxMenu* fileMenu = new wxMenu;
     fileMenu->Append(ID_ASSEMBLY_EXPORT, "&Export View as PNG...\tCtrl+E",
                      "Save the whole assembly at a scale, or the area in view, as a PNG picture");
+    fileMenu->Append(ID_ASSEMBLY_PROOFREAD, "&Proofread Tileset...",
+                     "Save the K x K proofreading transform of the tileset, checked against its assembly");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_CLOSE, "&Close\tCtrl+W", "Close the assembly window");
     wxMenu* viewMenu = new wxMenu;
@@ -255,6 +257,7 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_UNPIN: Unpin(); break;
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
+        case ID_ASSEMBLY_PROOFREAD: ProofreadTileset(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
         case ID_ASSEMBLY_NOTES: ShowProblem(event.GetSelection(), true); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
@@ -312,6 +315,7 @@ void VantrelAssemblyFrame::UpdateControls() {
     bar->Enable(ID_ASSEMBLY_STEP_BACK, canStepBack);
     bar->Enable(ID_ASSEMBLY_RESET, loaded);
     bar->Enable(ID_ASSEMBLY_EXPORT, loaded);
+    bar->Enable(ID_ASSEMBLY_PROOFREAD, loaded);
 }
 
 void VantrelAssemblyFrame::ShowPointerText(const wxString& text) { SetStatusText(text, 1); }

@@ -89,7 +89,8 @@ enum AssemblyId {
     ID_ASSEMBLY_RANDOM_SEED = 720,  // "Random seed:" field
     ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
     ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
-    ID_ASSEMBLY_UNPIN = 723         // View > Unpin Tile
+    ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
+    ID_ASSEMBLY_PROOFREAD = 724     // File > Proofread Tileset...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -134,6 +135,12 @@ public:
     void FitAssembly();
     // Asks for the export settings and a .png file and writes the picture.
     void ExportView();
+    // Asks for a block side K and a .tds file, and writes the K x K proofreading transform of the
+    // tileset shown there (with its .tdp seed file), after growing it within the window's stop
+    // bounds and checking that the result assembles its assembly scaled by K. Runs on a worker;
+    // a progress dialog with Cancel comes after half a second. The lines go to the message pane,
+    // a refusal or failure also to a box; nothing is written unless all passed.
+    void ProofreadTileset();
     // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
     // pixels a tile or more, and outlines its position until the next pick.
     void ShowProblem(int index, bool notes = false);
@@ -233,10 +240,11 @@ private:
     vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<vantrel::assembly::SeedPlacement> seeds;
     vantrel::assembly::Simulator simulator;
-    AssemblySource source;     // shown in the title and the report
-    int stage = 0;             // the stage grown and checked (1: the drawing); 0 for none
-    double growthSeconds = 0;  // time spent growing this run: the rate of the
-                               // status line and the report
+    AssemblySource source;          // shown in the title and the report
+    vantrel::tiles::Tileset tiles;  // the tileset shown, for Proofread Tileset
+    int stage = 0;                  // the stage grown and checked (1: the drawing); 0 for none
+    double growthSeconds = 0;       // time spent growing this run: the rate of the
+                                    // status line and the report
     vantrel::pictures::AssemblyExport exportSettings;  // the last choice of Export View, offered again
     bool loaded = false;                               // a tileset was loaded
     bool playing = false;                              // the timer drives the growth

@@ -58,6 +58,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     palette = MakePalette(types);
     seeds = newSeeds;
     source = newSource;
+    this->tiles = tiles;
     loaded = true;
     SetTitle(source.name + " - Assembly - Vantrel");
     FillStageChoice();

@@ -226,17 +226,7 @@ PyTileset Proofread(const PyTileset& tileset, int k, py::handle boxArg, long lon
         py::gil_scoped_release release;
         ProofreadOutcome outcome;
         result = ProofreadInMemory(tileset.tiles, seeds, 0, k, growth, outcome, messages);
-        if (result.Ok() && check) {
-            vantrel::assembly::TileTypes types;
-            if (!CompileTileTypes(outcome.result.tiles, types, messages)) {
-                result = CommandResult::Failure(CommandResult::Kind::Failed, "The result cannot be grown");
-            } else {
-                std::vector<int> identity(outcome.result.tiles.size());
-                for (std::size_t t = 0; t < identity.size(); ++t) identity[t] = static_cast<int>(t);
-                vantrel::assembly::Simulator scaled;
-                result = CheckProofread(outcome, types, outcome.result.seeds, identity, scaled, messages);
-            }
-        }
+        if (result.Ok() && check) result = CheckProofreadOutcome(outcome, messages);
         if (result.Ok()) {
             proofread.seeds = ProofreadSeedTiles(outcome.result);
             proofread.tiles = std::move(outcome.result.tiles);

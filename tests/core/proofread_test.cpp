@@ -65,12 +65,7 @@ CommandResult ProofreadAndCheck(const Tileset& tiles, const std::vector<SeedPlac
     growth.boxRadius = box;
     const CommandResult made = ProofreadInMemory(tiles, seeds, 0, k, growth, outcome, out);
     if (!made.Ok()) return made;
-    TileTypes types;
-    EXPECT_TRUE(CompileTileTypes(outcome.result.tiles, types, out));
-    std::vector<int> identity(outcome.result.tiles.size());
-    for (std::size_t t = 0; t < identity.size(); ++t) identity[t] = static_cast<int>(t);
-    Simulator scaled;
-    return CheckProofread(outcome, types, outcome.result.seeds, identity, scaled, out);
+    return CheckProofreadOutcome(outcome, out);
 }
 
 }  // namespace
