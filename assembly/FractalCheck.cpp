@@ -120,6 +120,8 @@ struct RowsOutcome {
     long long missing = 0, extra = 0;
     bool found = false, firstMissing = false;
     long long x = 0, y = 0;
+    bool keep = false;  // whether to keep the differences themselves
+    std::vector<FractalDifference> kept;
 };
 
 // Compares the cells [from, to] (positions relative to the grid's origin) of one row of a chunk
@@ -152,6 +154,10 @@ void CompareCells(const Simulator& simulator, const Cell* row, long long from, l
                 outcome.x = p + shift;
                 outcome.y = y;
             }
+            if (outcome.keep)
+                for (long long p = at; p <= pieceEnd && outcome.kept.size() < kMaxKeptDifferences; ++p)
+                    if ((simulator.TileOfCell(row[p & mask]) >= 0) != inRun)
+                        outcome.kept.push_back({p + shift, y, inRun});
         }
         at = pieceEnd + 1;
     }
@@ -160,8 +166,9 @@ void CompareCells(const Simulator& simulator, const Cell* row, long long from, l
 // Compares rows first..last-1 of box with the fractal's rows.
 template <class Cell>
 RowsOutcome CompareRows(const Simulator& simulator, FractalRows& fractal, const SiteBox& box, long long first,
-                        long long last) {
+                        long long last, bool keep) {
     RowsOutcome outcome;
+    outcome.keep = keep;
     GridReader reader(simulator);
     const ChunkGrid& grid = simulator.Grid();
     const long long shift = simulator.OriginX();
@@ -193,6 +200,9 @@ RowsOutcome CompareRows(const Simulator& simulator, FractalRows& fractal, const 
                                     e = std::min(runs[run].end - shift - 1, end);
                     if (b <= e) {
                         outcome.missing += e - b + 1;
+                        if (outcome.keep)
+                            for (long long p = b; p <= e && outcome.kept.size() < kMaxKeptDifferences; ++p)
+                                outcome.kept.push_back({p + shift, y, true});
                         if (!outcome.found) {
                             outcome.found = true;
                             outcome.firstMissing = true;
@@ -262,7 +272,8 @@ FiberedPlace FractalRows::PlaceOf(long long x, long long y) const {
 }
 
 FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& shape, int stage,
-                                long long seedX, long long seedY, int threads) {
+                                long long seedX, long long seedY, int threads,
+                                std::vector<FractalDifference>* differences) {
     FractalCheckResult result;
     result.stage = stage;
     result.levels = stage + 1;
@@ -281,8 +292,9 @@ FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& 
         for (int band = next++; band < bands; band = next++) {
             const long long first = height * band / bands, last = height * (band + 1) / bands;
             found[static_cast<std::size_t>(band)] =
-                simulator.Grid().Wide() ? CompareRows<uint32_t>(simulator, rows, box, first, last)
-                                        : CompareRows<uint16_t>(simulator, rows, box, first, last);
+                simulator.Grid().Wide()
+                    ? CompareRows<uint32_t>(simulator, rows, box, first, last, differences != nullptr)
+                    : CompareRows<uint16_t>(simulator, rows, box, first, last, differences != nullptr);
         }
     };
     std::vector<std::thread> workers;
@@ -290,10 +302,16 @@ FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& 
     work();
     for (std::thread& worker : workers) worker.join();
     const RowsOutcome* first = nullptr;
+    if (differences) differences->clear();
     for (const RowsOutcome& band : found) {
         result.missing += band.missing;
         result.extra += band.extra;
         if (!first && band.found) first = &band;
+        if (differences)
+            for (const FractalDifference& d : band.kept) {
+                if (differences->size() >= kMaxKeptDifferences) break;
+                differences->push_back(d);
+            }
     }
     result.passed = first == nullptr;
     if (first) {

@@ -86,14 +86,25 @@ struct FractalCheckResult {
     model::FiberedPlace place;  // its zone
 };
 
+// A position where the assembly differs from the fractal.
+struct FractalDifference {
+    long long x = 0, y = 0;
+    bool missing = false;  // true: empty where the fractal has a tile; false: a tile where it has none
+};
+
+// The most differences a check keeps for marking them, the first in row order.
+const std::size_t kMaxKeptDifferences = 1u << 20;
+
 // Compares every position of the stage-stage box of shape grown from a seed at (seedX, seedY)
 // with the assembly of simulator: a tile wherever the fibered fractal has one, in the stage-1
 // copies, in the fibres and in the bands outside the stage square, and nothing anywhere else in
 // the box. Counts every difference and keeps the first. The check reads the grid where it stands,
 // row by row, and keeps no copy of it; threads share the rows, with the same result for any
-// number of them.
+// number of them. When differences is given, it receives the first kMaxKeptDifferences of them,
+// rows from the lowest, each from the west.
 FractalCheckResult CheckFractal(const Simulator& simulator, const FractalShape& shape, int stage,
-                                long long seedX, long long seedY, int threads = 1);
+                                long long seedX, long long seedY, int threads = 1,
+                                std::vector<FractalDifference>* differences = nullptr);
 
 }  // namespace vantrel::assembly
 

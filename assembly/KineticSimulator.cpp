@@ -82,14 +82,18 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
                                      << kMaxKineticTileTypes << ".\n";
         return false;
     }
+    if (types.HasDoubles()) {
+        out.Error("The tileset has double tiles, which the kinetic simulator does not grow.\n");
+        return false;
+    }
     if (!concentrations.empty() && concentrations.size() != static_cast<std::size_t>(types.Count())) {
         out.Error("The concentrations do not match the tile types.\n");
         return false;
     }
     for (std::size_t t = 0; t < concentrations.size(); ++t)
-        if (!PositiveFinite(concentrations[t])) {
+        if (!(concentrations[t] >= 0) || !std::isfinite(concentrations[t])) {
             Say(out, MessageKind::Error) << "The tile type " << types.names[t]
-                                         << " has a concentration that is not a positive number.\n";
+                                         << " has a concentration that is not a number of at least 0.\n";
             return false;
         }
     if (seeds.empty()) {
@@ -131,6 +135,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     weights.assign(static_cast<std::size_t>(types.Count()), 1.0);
     if (!concentrations.empty()) weights = concentrations;
     uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
+    interactions = types.HasInteractions();
     random.seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
@@ -161,7 +166,9 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     for (int t = 0; t < types.Count(); ++t)
         for (int s = 0; s < 4; ++s) {
             const uint32_t face = types.faces[static_cast<std::size_t>(t) * 4 + OppositeSide(s)];
-            attachFace[(static_cast<std::size_t>(t) + 1) * 4 + s] = types.faceStrength[face] > 0 ? face : 0;
+            const int32_t g = types.faceGlue[face];
+            const bool binds = types.faceStrength[face] > 0 || types.PartnersBegin(g) != types.PartnersEnd(g);
+            attachFace[(static_cast<std::size_t>(t) + 1) * 4 + s] = binds ? face : 0;
         }
 
     std::vector<Place> placed;
@@ -215,8 +222,13 @@ long long KineticSimulator::Bond(int a, int side, int b) const {
     const TileGlues& ga = types->glues[static_cast<std::size_t>(a)];
     const TileGlues& gb = types->glues[static_cast<std::size_t>(b)];
     const int other = side ^ 2;
-    if (ga.glue[side] != gb.glue[other] || ga.glue[side] == kNoGlue) return 0;
-    return std::min(ga.strength[side], gb.strength[other]);
+    if (ga.glue[side] == gb.glue[other]) {
+        if (ga.glue[side] == kNoGlue) return 0;
+        return std::min(ga.strength[side], gb.strength[other]).Units();
+    }
+    return interactions
+               ? types->Bond(ga.glue[side], ga.strength[side], gb.glue[other], gb.strength[other]).Units()
+               : 0;
 }
 
 long long KineticSimulator::BondSum(Place p, int type) {
@@ -264,8 +276,10 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
     c.attach = attach;
     c.weight = attach ? value : 0;
     c.bond = attach ? 0 : static_cast<long long>(value);
-    c.rate = attach ? options.forwardRate * std::exp(-options.gmc) * value
-                    : options.forwardRate * std::exp(-value * options.gse);
+    c.rate = attach
+                 ? options.forwardRate * std::exp(-options.gmc) * value
+                 : options.forwardRate *
+                       std::exp(-value / static_cast<double>(tiles::Strength::kUnitsPerWhole) * options.gse);
     classes.push_back(std::move(c));
     const uint32_t id = static_cast<uint32_t>(classes.size() - 1);
     classTotal.push_back(0.0);
@@ -277,8 +291,10 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
 }
 
 uint32_t KineticSimulator::DetachClass(long long bond) {
-    if (bond >= 0 && bond < static_cast<long long>(detachByBond.size())) {
-        uint32_t& c = detachByBond[static_cast<std::size_t>(bond)];
+    const long long whole = bond / tiles::Strength::kUnitsPerWhole;
+    if (bond >= 0 && bond % tiles::Strength::kUnitsPerWhole == 0 &&
+        whole < static_cast<long long>(detachByBond.size())) {
+        uint32_t& c = detachByBond[static_cast<std::size_t>(whole)];
         if (c == 0) c = ClassOfRate(false, static_cast<double>(bond));
         return c;
     }
@@ -292,7 +308,7 @@ uint32_t KineticSimulator::DetachClass(long long bond) {
 double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& picked) const {
     double sum = 0;
     picked = -1;
-    if (uniformWeights && pick >= 0 &&
+    if (uniformWeights && !interactions && pick >= 0 &&
         (face[0] != 0) + (face[1] != 0) + (face[2] != 0) + (face[3] != 0) == 1) {
         // One side binds and every type weighs 1: the pick is an index into its list.
         const int s = face[0] ? 0 : face[1] ? 1 : face[2] ? 2 : 3;
@@ -303,19 +319,31 @@ double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& pi
         picked = begin[i];
         return static_cast<double>(n);
     }
-    for (int s = 0; s < 4; ++s) {
-        if (face[s] == 0) continue;
-        const int32_t g = types->faceGlue[face[s]];
+    // Whether type t binds the site through its side s with a positive strength.
+    auto binds = [&](int32_t t, int s) {
+        const TileGlues& glues = types->glues[static_cast<std::size_t>(t)];
+        const uint32_t f = face[s];
+        return f != 0 &&
+               types->Bond(glues.glue[s], glues.strength[s], types->faceGlue[f], types->faceStrength[f]) > 0;
+    };
+    auto visit = [&](int s, int32_t g) {
         for (const int32_t* t = types->CandidatesBegin(s, g); t != types->CandidatesEnd(s, g); ++t) {
-            // Counted once: at the first side through which it binds.
-            const TileGlues& glues = types->glues[static_cast<std::size_t>(*t)];
+            if (!binds(*t, s)) continue;
+            // Counted once: at the first side through which it binds, through its own glue.
             bool earlier = false;
-            for (int r = 0; r < s && !earlier; ++r)
-                earlier = face[r] != 0 && glues.glue[r] == types->faceGlue[face[r]] && glues.strength[r] > 0;
+            for (int r = 0; r < s && !earlier; ++r) earlier = binds(*t, r);
             if (earlier) continue;
             sum += weights[static_cast<std::size_t>(*t)];
             if (picked < 0 && pick < sum) picked = *t;
         }
+    };
+    for (int s = 0; s < 4; ++s) {
+        if (face[s] == 0) continue;
+        const int32_t g = types->faceGlue[face[s]];
+        visit(s, g);
+        // The types whose glue on side s is a partner of g: each partner's list.
+        for (const GluePartner* p = types->PartnersBegin(g); p != types->PartnersEnd(g); ++p)
+            visit(s, p->glue);
     }
     return sum;
 }
@@ -757,7 +785,7 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
             if (u < 0) continue;
             const uint32_t fa = types->faces[static_cast<std::size_t>(t) * 4 + side];
             const uint32_t fb = types->faces[static_cast<std::size_t>(u) * 4 + OppositeSide(side)];
-            if (fa == 0 || fb == 0 || types->faceGlue[fa] == types->faceGlue[fb]) continue;
+            if (!types->Mismatch(types->faceGlue[fa], types->faceGlue[fb])) continue;
             ++count;
             if (first && static_cast<int>(first->size()) < keep) first->push_back({x, y, side, t, u});
         }

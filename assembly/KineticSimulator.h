@@ -21,7 +21,8 @@ namespace vantrel::assembly {
 // type that would bind there through at least one side with a positive strength arrives at rate
 // kf * s_t * e^-Gmc; a tile other than a seed tile whose sides bind its neighbours with strengths
 // summing to b leaves at rate kf * e^-(b * Gse). Two abutting sides bind when they carry the same
-// glue, with the smaller of their strengths. Seed tiles never leave. Without fission a tile
+// glue, with the smaller of their strengths, or two glues the tileset's glue function names, with
+// its strength (exact strengths: 1.5 units bind with 1.5 Gse). Seed tiles never leave. Without fission a tile
 // whose removal would split the assembly does not leave; with it, the pieces that no longer hold
 // a seed tile leave with it. Pieces are held together by bonds of positive strength.
 //
@@ -80,7 +81,7 @@ public:
 
     // Starts a run: places the seed tiles (distinct positions within 2^29 of the first one, valid
     // types) and lists what can happen. concentrations holds s_t per tile type (empty: all 1;
-    // every value positive and finite). types must outlive the simulator's use. Returns false
+    // every value finite and at least 0, 0 for a type that never arrives). types must outlive the simulator's use. Returns false
     // after one error line to out on a bad seed, concentration or option (Gmc, Gse or kf not
     // positive and finite, a tile limit below the seed tiles, more than kMaxKineticTileTypes
     // tile types).
@@ -162,7 +163,7 @@ private:
         double rate = 0;                // of one member, per second
         bool attach = false;            // members are empty positions
         double weight = 0;              // attach: the summed concentration of what can attach
-        long long bond = 0;             // detach: the bond sum of the members
+        long long bond = 0;             // detach: the bond sum of the members, in units of Strength
         bool dirty = false;             // its total is to be summed again
         std::vector<uint32_t> members;  // (chunk << 12) | offset
     };
@@ -210,7 +211,8 @@ private:
     Place PlaceOf(int32_t rx, int32_t ry, bool make);
     void MakeChunkArrays();
     bool Takes(int32_t rx, int32_t ry) const;
-    // Bond between a tile of type a and its neighbour of type b across a's side.
+    // Bond between a tile of type a and its neighbour of type b across a's side, in units of
+    // tiles::Strength (millionths).
     long long Bond(int a, int side, int b) const;
     long long BondSum(Place p, int type);
     void PlaceTile(Place p, int type);
@@ -232,6 +234,7 @@ private:
     std::vector<SeedPlacement> seeds;
     std::vector<double> weights;  // per tile type, s_t
     bool uniformWeights = true;   // every s_t is 1
+    bool interactions = false;    // the tileset has a glue function beyond equal glues
     long long originX = 0, originY = 0;
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;  // relative to the origin
 

@@ -93,8 +93,8 @@ TileSide OuterGlue(const Tile& tile, int side, int index) {
     glue.prefixed = false;
     if (!tile.sides[side].HasGlue()) return glue;
     glue.label = WrittenSideLabel(tile, side) + "#" + std::to_string(index);
-    const int strength = tile.sides[side].strength;
-    glue.strength = index == 0 ? strength : std::min(strength, 1);
+    const Strength strength = tile.sides[side].strength;
+    glue.strength = index == 0 ? strength : std::min(strength, Strength(1));
     return glue;
 }
 
@@ -177,6 +177,19 @@ bool ProofreadTileset(const Tileset& tiles, const std::vector<SeedPlacement>& se
                                      << " sides: a proofreading block grows from one side or from two that "
                                         "meet at a corner.\n";
         return false;
+    }
+    // The blocks split whole strengths: 1 and 2 at the temperature 2.
+    for (int t = 0; t < types; ++t) {
+        if (!placed[static_cast<std::size_t>(t)]) continue;
+        for (int s = 0; s < 4; ++s) {
+            const TileSide& side = tiles[static_cast<std::size_t>(t)].sides[static_cast<std::size_t>(s)];
+            if (!side.HasGlue() || side.strength.IsWhole()) continue;
+            Say(out, MessageKind::Error)
+                << "The tile '" << WrittenName(tiles[static_cast<std::size_t>(t)]) << "' has the strength "
+                << side.strength << " on its " << kSideWords[s]
+                << " side: the proofreading blocks split whole strengths.\n";
+            return false;
+        }
     }
     for (const SeedPlacement& seed : seeds) {
         const long long limit = kCoordinateLimit / k;
@@ -263,14 +276,14 @@ bool ProofreadTileset(const Tileset& tiles, const std::vector<SeedPlacement>& se
         for (int other : found->second) {
             if (other == tile) continue;
             const Tile& rival = result.tiles[static_cast<std::size_t>(other)];
-            int strength = 0;
+            Strength strength = 0;
             bool same = true;
             for (int side = 0; side < 4; ++side) {
                 if (!(start.inputs & SideBit(side))) continue;
                 if (rival.sides[side].label != first.sides[side].label) same = false;
                 strength += std::min(rival.sides[side].strength, first.sides[side].strength);
             }
-            if (!same || strength < 2) continue;
+            if (!same || strength < Strength(2)) continue;
             Say(out, MessageKind::Error)
                 << "The blocks would compete: where the block of the tile '"
                 << WrittenName(tiles[static_cast<std::size_t>(std::get<0>(key))]) << "' at (" << start.x

@@ -61,7 +61,7 @@ std::vector<RankedCount> Ranked(const std::unordered_map<int, long long>& counts
 RobustnessAnalysis AnalyseRobustness(const Simulator& grown, int top) {
     RobustnessAnalysis analysis;
     const TileTypes& types = grown.Types();
-    const int tau = grown.Options().temperature;
+    const tiles::Strength tau = grown.Options().temperature;
     std::map<std::tuple<int, int32_t, int, int32_t>, Wrong> memo;
     std::unordered_map<int, long long> byType, byGlue;
     grown.ForEachTile([&](long long x, long long y, int type) {
@@ -115,12 +115,13 @@ RobustnessAnalysis AnalyseRobustness(const Simulator& grown, int top) {
     for (int a = 0; a < count; ++a)
         for (int s = 0; s < 4; ++s) {
             const TileGlues& ga = types.glues[static_cast<std::size_t>(a)];
-            if (ga.glue[s] == kNoGlue || ga.strength[s] < tau) continue;
+            if (ga.glue[s] == kNoGlue) continue;
             const int opposite = (s + 2) & 3;
             for (const int32_t* b = types.CandidatesBegin(opposite, ga.glue[s]);
                  b != types.CandidatesEnd(opposite, ga.glue[s]); ++b) {
-                const int strength =
-                    std::min(ga.strength[s], types.glues[static_cast<std::size_t>(*b)].strength[opposite]);
+                const TileGlues& gb = types.glues[static_cast<std::size_t>(*b)];
+                const tiles::Strength strength =
+                    types.Bond(ga.glue[s], ga.strength[s], gb.glue[opposite], gb.strength[opposite]);
                 if (strength < tau) continue;
                 next[s][static_cast<std::size_t>(a)].push_back(*b);
                 if (s != 0 && s != 1) continue;  // each pair once: b north or east of a

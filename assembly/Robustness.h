@@ -27,7 +27,8 @@ struct RankedCount {
 // Two tile types that bind each other with at least the temperature on their own: b on side
 // `side` of a, through glue (a glue number) of that strength.
 struct StrongPair {
-    int a = 0, b = 0, side = 0, glue = 0, strength = 0;
+    int a = 0, b = 0, side = 0, glue = 0;
+    tiles::Strength strength;
 };
 
 struct RobustnessAnalysis {

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 using namespace vantrel::model;
+using vantrel::tiles::Strength;
 
 namespace vantrel::assembly {
 
@@ -160,8 +161,8 @@ bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
                       const SimulationOptions& runOptions, MessageSink& out) {
-    if (runOptions.temperature < 1) {
-        out.Error("The temperature must be at least 1.\n");
+    if (runOptions.temperature <= 0) {
+        out.Error("The temperature must be above 0.\n");
         return false;
     }
     if (runOptions.maxTiles < 1) {
@@ -218,11 +219,16 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     if (tileTypes.faceGlue.size() < 0xFFFF)
         for (std::size_t i = 0; i < cellFaces.size(); ++i)
             narrowFaces[i] = static_cast<uint16_t>(cellFaces[(i & ~std::size_t(3)) + ((i + 2) & 3)]);
+    // The sides a tile can bind a neighbour through: a glue of positive strength or with
+    // partners, not the inner side of a double tile.
     outputs.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
     for (int t = 0; t < tileTypes.Count(); ++t)
-        for (int s = 0; s < 4; ++s)
-            if (tileTypes.glues[t].glue[s] != kNoGlue && tileTypes.glues[t].strength[s] > 0)
+        for (int s = 0; s < 4; ++s) {
+            const int32_t g = tileTypes.glues[t].glue[s];
+            if (g == kNoGlue || (tileTypes.HasDoubles() && tileTypes.innerSide[t] == s)) continue;
+            if (tileTypes.glues[t].strength[s] > 0 || tileTypes.PartnersBegin(g) != tileTypes.PartnersEnd(g))
                 outputs[t] |= 1 << s;
+        }
     seeds = seedTiles;
     options = runOptions;
     // The sides whose glue alone binds some tile type across them with the temperature: the
@@ -232,7 +238,8 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     for (int t = 0; t < tileTypes.Count(); ++t)
         for (int side = 0; side < 4; ++side) {
             const uint32_t face = tileTypes.faces[static_cast<std::size_t>(t) * 4 + side];
-            const int32_t glue = tileTypes.faceGlue[face], strength = tileTypes.faceStrength[face];
+            const int32_t glue = tileTypes.faceGlue[face];
+            const Strength strength = tileTypes.faceStrength[face];
             if (glue == kNoGlue || strength < options.temperature) continue;
             int8_t& known = faceBinds[face * 4 + side];
             if (known < 0) {
@@ -241,7 +248,8 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
                 for (const int32_t *c = tileTypes.CandidatesBegin(across, glue),
                                    *end = tileTypes.CandidatesEnd(across, glue);
                      c != end && !known; ++c)
-                    if (std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature)
+                    if (!tileTypes.IsHalf(*c) &&
+                        std::min(tileTypes.glues[*c].strength[across], strength) >= options.temperature)
                         known = 1;
             }
             if (known) bindsAlone[t] |= static_cast<uint8_t>(1 << side);
@@ -293,7 +301,7 @@ void Simulator::Clear() {
     memo.entries.assign(wideFaces ? 0 : std::size_t(1) << kMemoBits, MemoEntry{kNoMemo, none});
     memo.wide.assign(wideFaces ? std::size_t(1) << kMemoBits : 0, WideMemoEntry{kNoMemo, kNoMemo, none});
     frontier.assign(1024, 0);
-    head = count = 0;
+    head = count = stale = 0;
     chunkInBounds.clear();
     std::vector<uint64_t>().swap(marks);
     random.seed(options.randomSeed);
@@ -376,8 +384,12 @@ void Simulator::QueueIfAttachable(uint32_t index, int32_t x, int32_t y) {
     Site site;
     GatherSite<Cell>(index, x, y, site);
     if (Attachable(site, memo).count == 0) {
-        Mark(index, ChunkGrid::Offset(x, y));
-        return;
+        std::vector<Choice> doubles;
+        if (types->HasDoubles()) DoublesAt(x, y, site, doubles);
+        if (doubles.empty()) {
+            Mark(index, ChunkGrid::Offset(x, y));
+            return;
+        }
     }
     if (InBounds(x, y)) {
         cell = CellLayout<Cell>::kQueued;
@@ -431,37 +443,39 @@ void Simulator::GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) con
     }
 }
 
-inline int Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
-    int total = 0;
+inline Strength Simulator::BondStrength(const TileGlues& tile, const Site& site) const {
+    Strength total;
     for (int s = 0; s < 4; ++s) {
         const uint32_t face = site.face[s];
-        if (face != 0 && tile.glue[s] == glueOfFace[face])
-            total += std::min(tile.strength[s], strengthOfFace[face]);
+        if (face != 0)
+            total += types->Bond(tile.glue[s], tile.strength[s], glueOfFace[face], strengthOfFace[face]);
     }
     return total;
 }
 
 Simulator::Found Simulator::FindAttachable(const Site& site) const {
-    Found found = {-1, 0, -1, 0, 0};
+    Found found = {-1, 0, -1, 0, Strength()};
     const TileGlues* glues = types->glues.data();
-    int32_t glue[4], strength[4];
+    int32_t glue[4];
+    Strength strength[4];
     for (int s = 0; s < 4; ++s) {
         glue[s] = glueOfFace[site.face[s]];
         strength[s] = strengthOfFace[site.face[s]];
     }
-    for (int s = 0; s < 4; ++s) {
-        if (glue[s] == kNoGlue || strength[s] <= 0) continue;
-        for (const int32_t *t = types->CandidatesBegin(s, glue[s]), *end = types->CandidatesEnd(s, glue[s]);
+    // The types that bind across side s are in the lists of the glue it faces and of that
+    // glue's partners.
+    auto weigh = [&](int s, int32_t listGlue) {
+        for (const int32_t *t = types->CandidatesBegin(s, listGlue), *end = types->CandidatesEnd(s, listGlue);
              t != end; ++t) {
             const TileGlues& tile = glues[*t];
-            // A type that also binds through an earlier side was weighed with that side's list.
+            if (types->IsHalf(*t)) continue;  // a half attaches only with its double tile
+            if (types->Bond(tile.glue[s], tile.strength[s], glue[s], strength[s]) <= 0) continue;
+            // A type that also binds through an earlier side was weighed with that side's lists.
             bool seen = false;
-            for (int e = 0; e < s; ++e)
-                if (glue[e] != kNoGlue && strength[e] > 0 && tile.glue[e] == glue[e] && tile.strength[e] > 0)
-                    seen = true;
+            for (int e = 0; e < s && !seen; ++e)
+                seen = types->Bond(tile.glue[e], tile.strength[e], glue[e], strength[e]) > 0;
             if (seen) continue;
-            const int total = BondStrength(tile, site);
-            if (total < options.temperature) continue;
+            if (BondStrength(tile, site) < options.temperature) continue;
             ++found.count;
             if (found.first < 0 || *t < found.first) {
                 if (found.first >= 0) found.other = found.first;
@@ -470,19 +484,27 @@ Simulator::Found Simulator::FindAttachable(const Site& site) const {
                 found.other = *t;
             }
         }
+    };
+    for (int s = 0; s < 4; ++s) {
+        if (glue[s] == kNoGlue) continue;
+        if (strength[s] > 0) weigh(s, glue[s]);
+        for (const GluePartner *p = types->PartnersBegin(glue[s]), *end = types->PartnersEnd(glue[s]);
+             p != end; ++p)
+            weigh(s, p->glue);
     }
     if (found.first >= 0) InputsOf(found.first, site, found.inputs, found.inputStrength);
     return found;
 }
 
-void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const {
+void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, Strength& strength) const {
     const TileGlues& tile = types->glues[type];
     inputs = 0;
     strength = 0;
     for (int s = 0; s < 4; ++s) {
-        const int32_t glue = glueOfFace[site.face[s]];
-        if (glue == kNoGlue || tile.glue[s] != glue) continue;
-        const int bond = std::min(tile.strength[s], strengthOfFace[site.face[s]]);
+        const uint32_t face = site.face[s];
+        if (face == 0) continue;
+        const Strength bond =
+            types->Bond(tile.glue[s], tile.strength[s], glueOfFace[face], strengthOfFace[face]);
         if (bond > 0) {
             inputs |= 1 << s;
             strength += bond;
@@ -491,19 +513,211 @@ void Simulator::InputsOf(int type, const Site& site, int32_t& inputs, int32_t& s
 }
 
 int Simulator::NthAttachable(const Site& site, int n) const {
-    // Every type that binds here appears in the list of one of the sides it binds through: the
-    // lists are merged, duplicates dropped, and the nth smallest taken.
     std::vector<int32_t> all;
+    AttachableTypes(site, all);
+    return all[static_cast<std::size_t>(n)];
+}
+
+void Simulator::AttachableTypes(const Site& site, std::vector<int32_t>& all) const {
+    // Every type that binds here appears in the list of one of the sides it binds through: the
+    // lists are merged and duplicates dropped.
+    all.clear();
+    auto gather = [&](int s, int32_t listGlue) {
+        for (const int32_t *t = types->CandidatesBegin(s, listGlue), *end = types->CandidatesEnd(s, listGlue);
+             t != end; ++t)
+            if (!types->IsHalf(*t) && BondStrength(types->glues[*t], site) >= options.temperature)
+                all.push_back(*t);
+    };
     for (int s = 0; s < 4; ++s) {
         const int32_t glue = glueOfFace[site.face[s]];
-        if (glue == kNoGlue || strengthOfFace[site.face[s]] <= 0) continue;
-        for (const int32_t *t = types->CandidatesBegin(s, glue), *end = types->CandidatesEnd(s, glue);
-             t != end; ++t)
-            if (BondStrength(types->glues[*t], site) >= options.temperature) all.push_back(*t);
+        if (glue == kNoGlue) continue;
+        if (strengthOfFace[site.face[s]] > 0) gather(s, glue);
+        for (const GluePartner *p = types->PartnersBegin(glue), *end = types->PartnersEnd(glue); p != end;
+             ++p)
+            gather(s, p->glue);
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all[static_cast<std::size_t>(n)];
+}
+
+template <class Visit>
+void Simulator::ForListed(int s, int32_t g, Visit&& visit) const {
+    if (g == kNoGlue) return;
+    for (const int32_t *t = types->CandidatesBegin(s, g), *end = types->CandidatesEnd(s, g); t != end; ++t)
+        visit(*t);
+    for (const GluePartner *p = types->PartnersBegin(g), *end = types->PartnersEnd(g); p != end; ++p)
+        for (const int32_t *t = types->CandidatesBegin(s, p->glue), *end2 = types->CandidatesEnd(s, p->glue);
+             t != end2; ++t)
+            visit(*t);
+}
+
+void Simulator::SiteAt(int32_t x, int32_t y, Site& site) const {
+    for (int s = 0; s < 4; ++s) {
+        site.cell[s] = grid.Get(x + kDx[s], y + kDy[s]);
+        site.face[s] = cellFaces[(site.cell[s] & typeMask) * 4 + Opposite(s)];
+    }
+}
+
+void Simulator::DoublesAt(int32_t x, int32_t y, const Site& site, std::vector<Choice>& into) const {
+    if (options.maxTiles - placed < 2 || !InBounds(x, y)) return;
+    std::vector<int32_t> halves;  // the half types that could lie at (x, y)
+    for (int k = 0; k < 4; ++k) {
+        const int32_t qx = x + kDx[k], qy = y + kDy[k];
+        if ((site.cell[k] & typeMask) != 0 || !InBounds(qx, qy)) continue;
+        Site across;
+        SiteAt(qx, qy, across);
+        // Halves at (x, y) with their inner side k, found through the faces of either position.
+        halves.clear();
+        for (int s = 0; s < 4; ++s) {
+            if (s != k)
+                ForListed(s, glueOfFace[site.face[s]], [&](int32_t t) {
+                    if (types->IsHalf(t) && types->innerSide[t] == k) halves.push_back(t);
+                });
+            if (s != Opposite(k))
+                ForListed(s, glueOfFace[across.face[s]], [&](int32_t u) {
+                    if (types->IsHalf(u) && types->innerSide[u] == Opposite(k))
+                        halves.push_back(types->otherHalf[u]);
+                });
+        }
+        std::sort(halves.begin(), halves.end());
+        halves.erase(std::unique(halves.begin(), halves.end()), halves.end());
+        for (int32_t t : halves) {
+            const Strength bond =
+                BondStrength(types->glues[t], site) + BondStrength(types->glues[types->otherHalf[t]], across);
+            if (bond >= options.temperature) into.push_back({t, k});
+        }
+    }
+}
+
+template <class Cell>
+void Simulator::LookAroundAll(int32_t x, int32_t y, uint32_t index) {
+    for (int s = 0; s < 4; ++s) {
+        const int32_t nx = x + kDx[s], ny = y + kDy[s];
+        uint32_t where = grid.Find(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+        if (where == ChunkGrid::kNoChunk) {
+            where = grid.IndexOrMake(nx >> ChunkGrid::kChunkBits, ny >> ChunkGrid::kChunkBits);
+            NoteChunks();
+        }
+        (void)index;
+        QueueIfAttachable<Cell>(where, nx, ny);
+    }
+}
+
+template <class Cell>
+void Simulator::PlaceDouble(int32_t x, int32_t y, uint32_t index, int type, int side, const Site& site) {
+    const int32_t qx = x + kDx[side], qy = y + kDy[side];
+    uint32_t qIndex = grid.Find(qx >> ChunkGrid::kChunkBits, qy >> ChunkGrid::kChunkBits);
+    if (qIndex == ChunkGrid::kNoChunk) {
+        qIndex = grid.IndexOrMake(qx >> ChunkGrid::kChunkBits, qy >> ChunkGrid::kChunkBits);
+        NoteChunks();
+    }
+    Site across;
+    SiteAt(qx, qy, across);  // read before the first half is placed: the inner sides face nothing
+    const int other = types->otherHalf[type];
+    int32_t inputs = 0, inputsAcross = 0;
+    Strength bond, bondAcross;
+    InputsOf(type, site, inputs, bond);
+    InputsOf(other, across, inputsAcross, bondAcross);
+    Cell& cell = grid.CellsOf<Cell>(index)[ChunkGrid::Offset(x, y)];
+    Cell& cellAcross = grid.CellsOf<Cell>(qIndex)[ChunkGrid::Offset(qx, qy)];
+    if (cellAcross == CellLayout<Cell>::kQueued) ++stale;
+    cell = CellLayout<Cell>::TileCell(type, inputs);
+    cellAcross = CellLayout<Cell>::TileCell(other, inputsAcross);
+    Unmark(qIndex, ChunkGrid::Offset(qx, qy));
+    placed += 2;
+    Extend(x, y);
+    Extend(qx, qy);
+    // The unit's bond is weighed as one: only the mismatches of each half are looked for.
+    if (options.checks) {
+        CheckPlaced(x, y, index, type, inputs, true, 0, site, true);
+        CheckPlaced(qx, qy, qIndex, other, inputsAcross, true, 0, across, true);
+    }
+    grid.Touch(index);
+    grid.Touch(qIndex);
+    LookAroundAll<Cell>(x, y, index);
+    LookAroundAll<Cell>(qx, qy, qIndex);
+}
+
+template <class Cell>
+long long Simulator::RunWithDoubles(long long attachments) {
+    long long made = 0;
+    const bool fifo = options.order == GrowthOrder::Fifo;
+    const long long limit = std::min(attachments, options.maxTiles - placed);
+    std::vector<int32_t> singles;
+    std::vector<Choice> choices;
+    while (made < limit && !diverged && count > 0 && placed < options.maxTiles) {
+        uint64_t entry;
+        if (fifo) {
+            entry = frontier[head];
+            head = (head + 1) & (frontier.size() - 1);
+        } else {
+            const std::size_t pick = static_cast<std::size_t>(Draw() % count);
+            entry = frontier[pick];
+            frontier[pick] = frontier[count - 1];
+        }
+        --count;
+        const uint32_t index = static_cast<uint32_t>(entry >> kOffsetBits);
+        const int32_t at = static_cast<int32_t>(entry & ((1 << kOffsetBits) - 1));
+        Cell* chunk = grid.CellsOf<Cell>(index);
+        if ((chunk[at] & CellLayout<Cell>::kTypeMask) != 0) {  // filled by a double tile's other half
+            --stale;
+            continue;
+        }
+        const int32_t x = grid.ChunkX(index) * ChunkGrid::kChunkSide + (at & (ChunkGrid::kChunkSide - 1));
+        const int32_t y = grid.ChunkY(index) * ChunkGrid::kChunkSide + (at >> ChunkGrid::kChunkBits);
+        Site site;
+        GatherSite<Cell>(index, x, y, site);
+        AttachableTypes(site, singles);
+        choices.clear();
+        for (int32_t t : singles) choices.push_back({t, -1});
+        DoublesAt(x, y, site, choices);
+        if (choices.empty()) {
+            // A double tile that could attach here when the position was queued has lost its room.
+            chunk[at] = ChunkGrid::kEmpty;
+            Mark(index, at);
+            continue;
+        }
+        std::sort(choices.begin(), choices.end());
+        const std::size_t pick =
+            fifo || choices.size() == 1 ? 0 : static_cast<std::size_t>(Draw() % choices.size());
+        const Choice chosen = choices[pick];
+        if (choices.size() > 1) {
+            Problem p;
+            p.kind = ProblemKind::Competition;
+            p.x = originX + x;
+            p.y = originY + y;
+            p.tile = chosen.type;
+            p.other = choices[pick == 0 ? 1 : 0].type;
+            p.value = static_cast<long long>(choices.size());
+            Report(p);
+        }
+        if (reference) {
+            const int theirs = reference->TileAt(originX + x, originY + y);
+            if (theirs != chosen.type && (theirs >= 0 || !reference->ReachedTileLimit())) {
+                Problem p;
+                p.kind = ProblemKind::OrderDifference;
+                p.x = originX + x;
+                p.y = originY + y;
+                p.tile = theirs;
+                p.other = chosen.type;
+                p.value = orderNumber;
+                Report(p);
+                diverged = true;
+            }
+        }
+        if (chosen.side < 0) {
+            Found found = {chosen.type, 1, -1, 0, Strength()};
+            InputsOf(chosen.type, site, found.inputs, found.inputStrength);
+            Place(x, y, index, chunk[at], BriefOf(found, site), site);
+            grid.Touch(index);
+            LookAroundAll<Cell>(x, y, index);
+            ++made;
+        } else {
+            PlaceDouble<Cell>(x, y, index, chosen.type, chosen.side, site);
+            made += 2;
+        }
+    }
+    return made;
 }
 
 Simulator::Brief Simulator::BriefOf(const Found& found, const Site& site) const {
@@ -619,9 +833,10 @@ void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int 
         p.y = originY + y;
         p.tile = type;
         p.side = inputs;
-        int32_t sides = 0, strength = 0;
+        int32_t sides = 0;
+        Strength strength;
         InputsOf(type, site, sides, strength);
-        p.value = strength;
+        p.strength = strength;
         Report(p);
     }
     // Every pair of abutting tiles is looked at once, when the second of them is placed. Two
@@ -631,8 +846,9 @@ void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int 
     for (int s = 0; s < 4; ++s) {
         if (site.face[s] == own[s] || site.face[s] == 0) continue;
         const int32_t g = tile.glue[s], facing = glueOfFace[site.face[s]];
-        const int32_t facingStrength = strengthOfFace[site.face[s]];
+        const Strength facingStrength = strengthOfFace[site.face[s]];
         if (g == facing && (g == kNoGlue || tile.strength[s] == facingStrength)) continue;
+        if (g != facing && g != kNoGlue && facing != kNoGlue && types->HasPartner(g, facing)) continue;
         Problem p;
         p.x = originX + x;
         p.y = originY + y;
@@ -641,11 +857,11 @@ void Simulator::CheckPlaced(int32_t x, int32_t y, uint32_t index, int type, int 
         p.side = s;
         if (g == kNoGlue || facing == kNoGlue) {
             p.kind = ProblemKind::GlueFacingNoGlue;
-            p.value = g == kNoGlue ? facingStrength : tile.strength[s];
-            ++log.glueFacingNoGlueByStrength[static_cast<int>(p.value)];
+            p.strength = g == kNoGlue ? facingStrength : tile.strength[s];
+            ++log.glueFacingNoGlueByStrength[p.strength];
         } else {
             p.kind = g != facing ? ProblemKind::DifferentGlues : ProblemKind::UnequalStrengths;
-            p.value = tile.strength[s];
+            p.strength = tile.strength[s];
         }
         Report(p);
     }
@@ -750,6 +966,8 @@ template <class Cell>
 
 long long Simulator::Run(long long attachments) {
     if (!types) return 0;
+    if (types->HasDoubles())
+        return grid.Wide() ? RunWithDoubles<uint32_t>(attachments) : RunWithDoubles<uint16_t>(attachments);
     return grid.Wide() ? RunCells<uint32_t>(attachments) : RunCells<uint16_t>(attachments);
 }
 
@@ -861,9 +1079,11 @@ long long Simulator::RunCells(long long attachments) {
     return made;
 }
 
-bool Simulator::Finished() const { return !types || diverged || count == 0 || placed >= options.maxTiles; }
+bool Simulator::Finished() const {
+    return !types || diverged || count == stale || placed >= options.maxTiles;
+}
 
-long long Simulator::FrontierSize() const { return static_cast<long long>(count); }
+long long Simulator::FrontierSize() const { return static_cast<long long>(count - stale); }
 
 void Simulator::Report(const Problem& problem) { Record(log, problem, true); }
 
@@ -977,6 +1197,7 @@ void Simulator::CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table,
     Site site;
     GatherSite<Cell>(index, x, y, site);
     const int type = Layout::TypeOf(cell);
+    if (types->IsHalf(type)) return;  // a double tile's bond is its unit's, not a half's
     for (int s = 0; s < 4; ++s) {
         // An output side: a later tile bound to this one through it (its input sides are those
         // through which it bound with a positive strength). Left out.
@@ -992,7 +1213,7 @@ void Simulator::CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table,
     p.y = originY + y;
     p.tile = type;
     p.other = rival;
-    p.value = BondStrength(types->glues[rival], site);
+    p.strength = BondStrength(types->glues[rival], site);
     Record(into, p, tell);
 }
 
@@ -1028,12 +1249,12 @@ void Simulator::CheckEmpty(uint32_t index, int32_t i, ProblemLog& into, bool tel
     p.y = originY + y;
     p.other = Layout::TypeOf(site.cell[strongest]);
     p.side = strongest;
-    p.value = strengthOfFace[site.face[strongest]];
-    if (p.value >= options.temperature) {
+    p.strength = strengthOfFace[site.face[strongest]];
+    if (p.strength >= options.temperature) {
         p.kind = ProblemKind::StuckAtTauGlue;
     } else {
         p.kind = ProblemKind::StuckSite;
-        ++into.stuckByStrength[static_cast<int>(p.value)];
+        ++into.stuckByStrength[p.strength];
     }
     Record(into, p, tell);
 }

@@ -15,8 +15,19 @@ namespace vantrel::assembly {
 
 // The abstract Tile Assembly Model at temperature tau: a tile type attaches at an empty position
 // when the bonds it would make there sum to at least tau; two abutting sides bind when they carry
-// the same glue, with the smaller of their two strengths. The seed tiles are placed first, and
-// nothing detaches.
+// the same glue, with the smaller of their two strengths, or two glues of an interaction of the
+// tileset (TileTypes::Bond), with its strength. Strengths and tau are exact (tiles::Strength), so
+// a sum is compared with tau exactly. A double tile (two half types of TileTypes) attaches as one
+// unit into two empty positions inside the bounds when the bonds of its six outer sides sum to at
+// least tau; neither half attaches alone. The seed tiles are placed first, and nothing detaches.
+//
+// With double tiles a position is attachable when a tile type alone or a double tile covering it
+// can attach there; the ways to fill it are ordered by the tile type that would lie at the
+// position (then by the side its other half lies on), FIFO order placing the first and random
+// order drawing one as below. A queued position a double tile has since filled is dropped when
+// taken, and one whose double tile has lost its room goes back to empty. The checks made as tiles
+// are placed look for the mismatches of each half; the input-strength and local determinism tests
+// leave double tiles out (their bond is the unit's).
 //
 // The simulator keeps its frontier, the positions where some tile type can attach, in a queue.
 // A position joins it once, when a new neighbour first makes an attachment possible (attaching
@@ -56,7 +67,7 @@ struct SiteBox {
 const long long kCoordinateLimit = 1000000000000000000LL;  // 10^18
 
 struct SimulationOptions {
-    int temperature = 2;  // tau, at least 1
+    tiles::Strength temperature = 2;  // tau, above 0 (a real number: 1.5 is a temperature)
     GrowthOrder order = GrowthOrder::Fifo;
     uint64_t randomSeed = 0;
     long long maxTiles = 1000000;  // tiles placed in all, the seed tiles included
@@ -113,18 +124,21 @@ struct Problem {
     // glue. InputStrength: the input
     // sides, bit (1 << side) for each.
     int side = -1;
-    // Competition: how many types could attach. InputStrength, RivalBinds: the strength of the
-    // binding. Mismatches and stuck sites: the strength of the glue (for different glues and
-    // unequal strengths, that of tile's side). OrderDifference: the number of the order (1...).
+    // Competition: how many types could attach. OrderDifference: the number of the order (1...).
+    // 0 for the other kinds.
     long long value = 0;
+    // InputStrength, RivalBinds: the strength of the binding. Mismatches and stuck sites: the
+    // strength of the glue (for different glues and unequal strengths, that of tile's side).
+    // 0 for the other kinds.
+    tiles::Strength strength;
 };
 
 // Counts of the findings and the first few of each kind.
 struct ProblemLog {
     long long counts[kProblemKinds] = {};
-    std::map<int, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
-    std::map<int, long long> stuckByStrength;             // StuckSite split by the strongest glue faced
-    std::vector<Problem> first[kProblemKinds];            // at most keepProblems of each kind
+    std::map<tiles::Strength, long long> glueFacingNoGlueByStrength;  // GlueFacingNoGlue split by strength
+    std::map<tiles::Strength, long long> stuckByStrength;  // StuckSite split by the strongest glue faced
+    std::vector<Problem> first[kProblemKinds];             // at most keepProblems of each kind
 
     long long Count(ProblemKind kind) const { return counts[static_cast<int>(kind)]; }
     const std::vector<Problem>& First(ProblemKind kind) const { return first[static_cast<int>(kind)]; }
@@ -167,7 +181,9 @@ public:
     void SetReference(const Simulator* reference, int orderNumber);
 
     // Makes at most attachments attachments; returns how many it made. Stops early when nothing
-    // can attach, the tile limit is reached or the comparison found a difference.
+    // can attach, the tile limit is reached or the comparison found a difference. A double tile
+    // counts as two attachments and may take a batch one over attachments (never over the tile
+    // limit).
     long long Run(long long attachments);
     // True when Run can make no further attachment.
     bool Finished() const;
@@ -241,11 +257,11 @@ private:
     };
     // The tile types that can attach at a site.
     struct Found {
-        int32_t first;          // the first in file order; -1 when none can
-        int32_t count;          // how many can
-        int32_t other;          // the first in file order after first; -1 when none
-        int32_t inputs;         // the sides through which first binds with a positive strength
-        int32_t inputStrength;  // the strength with which it binds through them
+        int32_t first;                  // the first in file order; -1 when none can
+        int32_t count;                  // how many can
+        int32_t other;                  // the first in file order after first; -1 when none
+        int32_t inputs;                 // the sides through which first binds with a positive strength
+        tiles::Strength inputStrength;  // the strength with which it binds through them
     };
     // What the hot loop needs of a Found, in 8 bytes.
     struct Brief {
@@ -295,11 +311,44 @@ private:
     int CheckSidesOf(int type, int inputs, const Site& site) const;
     Found FindAttachable(const Site& site) const;
     // The sides through which type binds at site with a positive strength, and the sum.
-    void InputsOf(int type, const Site& site, int32_t& inputs, int32_t& strength) const;
+    void InputsOf(int type, const Site& site, int32_t& inputs, tiles::Strength& strength) const;
     // The nth (from 0) in file order of the tile types that can attach at site.
     int NthAttachable(const Site& site, int n) const;
+    // Every tile type that can attach alone at site, in file order.
+    void AttachableTypes(const Site& site, std::vector<int32_t>& all) const;
+
+    // Double tiles. A way to fill an empty position: a tile type alone (side -1), or the half
+    // type of a double tile with its other half across side.
+    struct Choice {
+        int32_t type;
+        int32_t side;
+        bool operator<(const Choice& other) const {
+            return type != other.type ? type < other.type : side < other.side;
+        }
+    };
+    // The site at (x, y) read through the grid's lookup, wherever it lies.
+    void SiteAt(int32_t x, int32_t y, Site& site) const;
+    // Appends the double tiles that can attach covering (x, y), whose site is site: both positions
+    // empty and inside the bounds, the bonds of the six outer sides at least the temperature, and
+    // room for two more tiles under the limit.
+    void DoublesAt(int32_t x, int32_t y, const Site& site, std::vector<Choice>& into) const;
+    // Calls visit(type) for every tile type listed under side s for a face of glue g (the glue's
+    // own list and those of its partners).
+    template <class Visit>
+    void ForListed(int s, int32_t g, Visit&& visit) const;
+    // The growth loop of a tileset with double tiles: the same frontier and cells, with every
+    // position's singles and doubles weighed together (a slower loop; the one of RunCells is
+    // kept for tilesets without them).
+    template <class Cell>
+    long long RunWithDoubles(long long attachments);
+    // Places a double tile: type at (x, y) in chunk index, its other half across side.
+    template <class Cell>
+    void PlaceDouble(int32_t x, int32_t y, uint32_t index, int type, int side, const Site& site);
+    // The empty neighbours of a tile placed at (x, y) join the frontier where something can attach.
+    template <class Cell>
+    void LookAroundAll(int32_t x, int32_t y, uint32_t index);
     void Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief& found);
-    int BondStrength(const TileGlues& tile, const Site& site) const;
+    tiles::Strength BondStrength(const TileGlues& tile, const Site& site) const;
     template <class Cell>
     void Place(int32_t x, int32_t y, uint32_t index, Cell& cell, const Brief& found, const Site& site);
     // The bounding box grown to take (x, y).
@@ -375,12 +424,12 @@ private:
     // When the faces are narrow, narrowFaces[(type bits) * 4 + s]: the face a cell turns toward
     // the position across its side opposite s, the face that position shows on side s.
     std::vector<uint16_t> narrowFaces;
-    std::vector<int32_t> glueOfFace;      // types->faceGlue, and kNoGlue for noGlueFace
-    std::vector<int32_t> strengthOfFace;  // types->faceStrength, and 0 for noGlueFace
-    std::vector<uint8_t> outputs;         // per tile type, the sides with a glue of positive strength
-    std::vector<uint8_t> bindsAlone;      // per tile type, the sides whose glue alone lets a tile attach
-    std::vector<uint8_t> looks;           // per tile type, outputs | bindsAlone << 4
-    std::vector<uint8_t> chunkInBounds;   // per chunk, 1 when all its positions lie inside the bounds
+    std::vector<int32_t> glueOfFace;              // types->faceGlue, and kNoGlue for noGlueFace
+    std::vector<tiles::Strength> strengthOfFace;  // types->faceStrength, and 0 for noGlueFace
+    std::vector<uint8_t> outputs;                 // per tile type, the sides with a glue of positive strength
+    std::vector<uint8_t> bindsAlone;     // per tile type, the sides whose glue alone lets a tile attach
+    std::vector<uint8_t> looks;          // per tile type, outputs | bindsAlone << 4
+    std::vector<uint8_t> chunkInBounds;  // per chunk, 1 when all its positions lie inside the bounds
     // A bit per cell, kMarkWords words a chunk, when checks are on: the cells the checks made once
     // growth has finished look at. Tiles with a side that is neither an input nor an output and
     // faces a glue, marked as tiles are placed (the local determinism test passes at every other
@@ -392,6 +441,9 @@ private:
     // position: its chunk's number and its offset in the chunk.
     std::vector<uint64_t> frontier;
     std::size_t head = 0, count = 0;
+    // Frontier entries whose position a double tile's other half has filled since they were
+    // queued: they are dropped when taken, and not counted as attachable.
+    std::size_t stale = 0;
     std::mt19937_64 random;
     uint64_t nextDraw = 0;  // the next output of random, drawn one ahead
     // The next output of the random generator.

@@ -7,7 +7,7 @@
 //   simulator's own count of its memory over the tiles, and rss_bytes_per_tile the rise of the
 //   resident set's high-water mark over the run divided by the tiles. Targets: at least 5
 //   million events a second, at most 32 bytes a tile.
-// - BM_KineticChoice/N: the same run to N tiles (2,000 and 20,000) with the event found through
+// - BM_KineticChoice/N: the same run to N tiles (500 and 2,000) with the event found through
 //   the tree of rate classes and found by a walk over every listed position (O(n) an event), one
 //   after the other; ratio is the tree's events per second over the walk's.
 //
@@ -112,6 +112,6 @@ void BM_KineticChoice(benchmark::State& state) {
     state.counters["walk_events_per_second"] = walk;
     state.counters["ratio"] = tree / walk;
 }
-BENCHMARK(BM_KineticChoice)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_KineticChoice)->Arg(500)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -27,8 +27,8 @@ using namespace vantrel::commands;
 
 namespace {
 
-const long long kOriginalTiles = 20000; // the size of every assembly, in original tiles
-const double kEpsilon = 0.5;            // Gmc = 2 Gse - kEpsilon
+const long long kOriginalTiles = 20000;  // the size of every assembly, in original tiles
+const double kEpsilon = 0.5;             // Gmc = 2 Gse - kEpsilon
 const long long kMaxEvents = 400000000;
 const int kRuns = 3;  // random seeds 1, 2, 3
 
@@ -51,7 +51,8 @@ struct Input {
 bool Generate(const std::string& example, Input& input) {
     PointSet points;
     NullSink quiet;
-    if (!points.ReadFile(std::string(VANTREL_SOURCE_DIR) + "/examples/" + example + ".pts", quiet)) return false;
+    if (!points.ReadFile(std::string(VANTREL_SOURCE_DIR) + "/examples/" + example + ".pts", quiet))
+        return false;
     PreparedTileset prepared;
     if (!PrepareTileset(points, 0, prepared, quiet).result.Ok()) return false;
     input.tiles = prepared.tiles;
@@ -64,7 +65,8 @@ bool Proofread(const Input& original, int k, Input& input) {
     growth.boxRadius = 300;
     ProofreadOutcome outcome;
     NullSink quiet;
-    if (!ProofreadInMemory(original.tiles, original.seeds, 0, k, growth, outcome, quiet).Ok()) return false;
+    if (!ProofreadInMemory(original.tiles, {}, original.seeds, 0, k, growth, outcome, quiet).Ok())
+        return false;
     input.name = original.name;
     input.k = k;
     input.tiles = outcome.result.tiles;
@@ -88,7 +90,8 @@ Measured Measure(const Input& input, double gse) {
         if (!simulator.Start(types, {}, input.seeds, options, quiet)) return m;
         const auto start = std::chrono::steady_clock::now();
         simulator.RunToEnd();
-        m.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
+        m.wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
         if (simulator.StopReason() != KineticStop::MaxTiles) ++m.cutOff;
         const double tiles = static_cast<double>(simulator.Tiles());
         const double mismatches = static_cast<double>(simulator.CountMismatches());
@@ -131,9 +134,10 @@ int main() {
         }
     }
     const double gses[] = {6, 7, 8, 9, 10};
-    std::printf("Mismatches per original tile, %lld original tiles, Gmc = 2 Gse - %.1f, mean of %d runs "
-                "(random seeds 1 to %d); simulated growth time in seconds\n",
-                kOriginalTiles, kEpsilon, kRuns, kRuns);
+    std::printf(
+        "Mismatches per original tile, %lld original tiles, Gmc = 2 Gse - %.1f, mean of %d runs "
+        "(random seeds 1 to %d); simulated growth time in seconds\n",
+        kOriginalTiles, kEpsilon, kRuns, kRuns);
     std::printf("%-11s %4s %6s %14s %12s %12s %8s\n", "tileset", "k", "Gse", "mismatch/tile", "growth s",
                 "events", "wall s");
     for (int e = 0; e < 2; ++e)
@@ -151,8 +155,9 @@ int main() {
                 std::fflush(stdout);
             }
         }
-    std::printf("\nPredicted errors per tile (robustness: m e^(Gse - Gmc) summed over the cooperative "
-                "positions) against simulated mismatches per tile, same runs\n");
+    std::printf(
+        "\nPredicted errors per tile (robustness: m e^(Gse - Gmc) summed over the cooperative "
+        "positions) against simulated mismatches per tile, same runs\n");
     std::printf("%-11s %6s %14s %14s %8s\n", "tileset", "Gse", "predicted", "simulated", "ratio");
     for (const Input& input : originals)
         for (double gse : gses) {

@@ -10,6 +10,11 @@
 //   cpu_ counters give the same per second of the process's processor time, the steadier figure
 //   on a shared machine.
 //   Targets: 25 million attachments per second, at most 8 bytes a tile.
+// - BM_ExactAgainstWhole/N: N = 10^7 tiles grown by the current simulator (exact strengths,
+//   glue interactions, double tiles) and by the simulator of whole-number strengths it replaced
+//   (bench/previous/WholeSimulator.h), one after the other in the same run, on the same
+//   whole-number tileset: attachments per second by the wall clock and of processor time, and
+//   their ratios (exact over whole). Target: a ratio of about 1.
 // - BM_ChecksOnThreads/T: the checks after growth (and the fractal check) of 10^7 tiles on T
 //   threads, by the wall clock.
 // - BM_FractalCheckShare/S/T: the carpet's stage S grown in its stage box as simulate --stages S
@@ -40,6 +45,7 @@
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "bench/previous/OldSimulator.h"
+#include "bench/previous/WholeSimulator.h"
 #include "commands/PreparedTileset.h"
 #include "model/PointSet.h"
 
@@ -56,7 +62,8 @@ namespace {
 
 struct Carpet {
     TileTypes types;
-    FractalShape shape;  // for the fractal check
+    whole::TileTypes wholeTypes;  // the same tileset for the simulators kept in bench/previous
+    FractalShape shape;           // for the fractal check
     int seed = -1;
 };
 
@@ -71,6 +78,7 @@ const Carpet& CarpetTypes() {
     PreparedTileset prepared;
     PrepareTileset(drawing, 0, prepared, benchQuiet);
     CompileTileTypes(prepared.tiles, carpet.types, benchQuiet);
+    whole::CompileTileTypes(prepared.tiles, carpet.wholeTypes, benchQuiet);
     carpet.shape = prepared.shape;
     carpet.seed = prepared.seedType;
     return carpet;
@@ -125,8 +133,11 @@ Outcome GrowCarpet(long long tiles, int order) {
         if constexpr (std::is_same<Sim, Simulator>::value) {
             NullSink quiet;
             simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options, quiet);
+        } else if constexpr (std::is_same<Sim, whole::Simulator>::value) {
+            NullSink quiet;
+            simulator.Start(carpet.wholeTypes, {{carpet.seed, 7, 7}}, options, quiet);
         } else {
-            simulator.Start(carpet.types, {{carpet.seed, 7, 7}}, options);
+            simulator.Start(carpet.wholeTypes, {{carpet.seed, 7, 7}}, options);
         }
         simulator.Run(tiles);
         simulator.FinishChecks();
@@ -145,6 +156,11 @@ Outcome GrowCurrent(long long tiles, GrowthOrder order = GrowthOrder::Fifo) {
 Outcome GrowPrevious(long long tiles) {
     return GrowCarpet<previous::Simulator, previous::SimulationOptions>(
         tiles, static_cast<int>(previous::GrowthOrder::Fifo));
+}
+
+Outcome GrowWhole(long long tiles) {
+    return GrowCarpet<whole::Simulator, whole::SimulationOptions>(tiles,
+                                                                  static_cast<int>(whole::GrowthOrder::Fifo));
 }
 
 double PerSecond(const Outcome& o) {
@@ -171,6 +187,23 @@ void BM_CarpetAgainstPrevious(benchmark::State& state) {
     state.counters["ratio"] = PerSecond(old) > 0 ? PerSecond(current) / PerSecond(old) : 0;
     state.counters["cpu_attachments_per_second"] = PerCpuSecond(current);
     state.counters["previous_cpu_attachments_per_second"] = PerCpuSecond(old);
+}
+
+void BM_ExactAgainstWhole(benchmark::State& state) {
+    const long long tiles = state.range(0);
+    CarpetTypes();
+    Outcome exact, whole;
+    for (auto _ : state) {
+        whole = GrowWhole(tiles);
+        exact = GrowCurrent(tiles);
+    }
+    state.counters["tiles"] = static_cast<double>(exact.tiles);
+    state.counters["attachments_per_second"] = PerSecond(exact);
+    state.counters["whole_attachments_per_second"] = PerSecond(whole);
+    state.counters["ratio"] = PerSecond(whole) > 0 ? PerSecond(exact) / PerSecond(whole) : 0;
+    state.counters["cpu_attachments_per_second"] = PerCpuSecond(exact);
+    state.counters["whole_cpu_attachments_per_second"] = PerCpuSecond(whole);
+    state.counters["cpu_ratio"] = PerCpuSecond(whole) > 0 ? PerCpuSecond(exact) / PerCpuSecond(whole) : 0;
 }
 
 void BM_ChecksOnThreads(benchmark::State& state) {
@@ -251,6 +284,7 @@ BENCHMARK(BM_CarpetAgainstPrevious)
     ->Arg(100000000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactAgainstWhole)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksOnThreads)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractalCheckShare)->Args({9, 0})->Args({9, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomAgainstFifo)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,10 +3,12 @@
 #include "cli/SimulateOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
 #include "cli/OptionReader.h"
+#include "commands/KineticCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
@@ -23,6 +25,8 @@ const char* const kSimulateUsage =
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] [OPTIONS]\n"
     "       vantrel-cli simulate TILESET.tds [--seed SEED.tdp] --shape SHAPE.pts [--quadrant N]\n"
     "                            [--stages S] [OPTIONS]\n"
+    "       vantrel-cli simulate SHAPE.pts|TILESET.tds --model ktam --gmc G --gse G [--max-events E]\n"
+    "                            [--max-time S] [--fission] [OPTIONS]\n"
     "\n"
     "Grows a tileset in the built-in simulator of the abstract Tile Assembly Model and reports\n"
     "what it found: competitions, the local determinism test, mismatched glues, stuck sites and,\n"
@@ -69,6 +73,13 @@ const char* const kSimulateUsage =
     "                       scales that fits\n"
     "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
     "                       (default: the processor's cores); the findings are the same for any N\n"
+    "  --model atam|ktam    the abstract model (atam, the default) or the kinetic model (ktam)\n"
+    "  --gmc G              (ktam) the free energy of a tile's concentration, in kT, above 0\n"
+    "  --gse G              (ktam) the free energy of one unit of bond strength, in kT, above 0\n"
+    "  --max-events E       (ktam) stop after E events (default 100000000)\n"
+    "  --max-time S         (ktam) stop at S seconds of simulated time\n"
+    "  --fission            (ktam) let a detachment split the assembly: the pieces without a\n"
+    "                       seed tile leave with it (by default such a detachment is refused)\n"
     "  --scaled-from FILE   with --block K: check that the assembly is that of the tileset FILE\n"
     "                       (with its own seed file) scaled by K, block for block, as its\n"
     "                       proofreading transform (vantrel-cli proofread) builds it; --box and\n"
@@ -85,7 +96,8 @@ const char* const kSimulateUsage =
     "A progress line goes to standard error once a second when a run lasts longer than that.\n"
     "Exit status: 0 when the run found no competition, no local determinism failure, no\n"
     "difference between orders or with --compare's tileset and (from a shape or with --shape)\n"
-    "the assembly matches the fractal; 1 when it found one, or the shape is not a legal fractal\n"
+    "the assembly matches the fractal (ktam: no mismatch and no position holding another tile\n"
+    "than the aTAM assembly); 1 when it found one, or the shape is not a legal fractal\n"
     "definition; 2 for a usage error or a file that could not be read or written.\n";
 
 namespace {
@@ -93,6 +105,17 @@ namespace {
 int UsageError(const std::string& message) {
     std::cerr << "vantrel-cli: " << message << "\n\n" << kSimulateUsage;
     return 2;
+}
+
+// A free energy or a time: a positive finite decimal number.
+bool ParsePositive(const std::string& value, double& number) {
+    if (value.empty() || value.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(value.c_str(), &end);
+    if (*end || errno != 0 || !(v > 0) || !std::isfinite(v)) return false;
+    number = v;
+    return true;
 }
 
 // Reads one option's value into the request; gives the usage error ("" when the value is good).
@@ -147,8 +170,41 @@ const SimulateOption kSimulateOptions[] = {
          request.temperatureGiven = true;
          return error;
      }},
+    {"--model",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         if (value != "atam" && value != "ktam") return Invalid(option, value, "atam or ktam");
+         request.kineticModel = value == "ktam";
+         return "";
+     }},
+    {"--gmc",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         request.gmcGiven = true;
+         return ParsePositive(value, request.kinetic.gmc)
+                    ? ""
+                    : Invalid(option, value, "a free energy above 0 (in kT)");
+     }},
+    {"--gse",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         request.gseGiven = true;
+         return ParsePositive(value, request.kinetic.gse)
+                    ? ""
+                    : Invalid(option, value, "a free energy above 0 (in kT)");
+     }},
+    {"--max-events",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         request.kineticLimitGiven = true;
+         return ReadLimited(LimitId::MaxEvents, option, value, request.kinetic.maxEvents);
+     }},
+    {"--max-time",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         request.kineticLimitGiven = true;
+         return ParsePositive(value, request.kinetic.maxTime)
+                    ? ""
+                    : Invalid(option, value, "a number of seconds above 0");
+     }},
     {"--order",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
+         request.orderGiven = true;
          if (value != "fifo" && value != "random") return Invalid(option, value, "fifo or random");
          request.options.order = value == "fifo" ? GrowthOrder::Fifo : GrowthOrder::Random;
          return "";
@@ -179,6 +235,7 @@ const SimulateOption kSimulateOptions[] = {
          long long n = 0;
          std::string error = ReadLimited(LimitId::CompareOrders, option, value, n);
          request.compareOrders = static_cast<int>(n);
+         request.orderGiven = true;
          return error;
      }},
     {"--compare", [](const std::string& option, const std::string& value,
@@ -229,9 +286,18 @@ const SimulateOption kSimulateOptions[] = {
 
 }  // namespace
 
-int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
+int RunSimulateCommand(const std::vector<std::string>& given, MessageSink& out) {
     SimulateRequest request;
     bool haveInput = false;
+    // --fission is the command's one option without a value.
+    std::vector<std::string> args;
+    bool fission = false;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (i >= 1 && given[i] == "--fission")
+            fission = true;
+        else
+            args.push_back(given[i]);
+    }
     static const std::vector<std::string> known = [] {
         std::vector<std::string> names;
         for (const SimulateOption& option : kSimulateOptions) names.emplace_back(option.name);
@@ -258,6 +324,16 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
         }
     }
     if (!haveInput) return UsageError("missing shape or tileset file");
+    if (request.kineticModel) {
+        if (!request.gmcGiven || !request.gseGiven) return UsageError("--model ktam needs --gmc and --gse");
+        if (request.orderGiven || !request.comparePath.empty())
+            return UsageError("--order, --compare-orders and --compare apply to the aTAM model");
+        request.kinetic.fission = fission;
+        request.kinetic.randomSeed = request.options.randomSeed;
+        request.kinetic.maxTiles = request.options.maxTiles;
+    } else if (fission || request.gmcGiven || request.gseGiven || request.kineticLimitGiven) {
+        return UsageError("--gmc, --gse, --max-events, --max-time and --fission apply to --model ktam");
+    }
     if (request.scaledFrom.empty() != (request.block == 0))
         return UsageError("--scaled-from and --block go together");
     if (request.scale > 0 && request.shapePath.empty()) return UsageError("--scale applies with --shape");
@@ -284,6 +360,12 @@ int RunSimulateCommand(const std::vector<std::string>& args, MessageSink& out) {
     }
     request.progress = [](const std::string& line) { std::cerr << line << "\n"; };
 
+    if (request.kineticModel) {
+        KineticReport report;
+        RunKineticSimulation(request, report, out);
+        std::cout.flush();
+        return report.exitStatus;
+    }
     SimulationReport report;
     RunSimulation(request, report, out);
     std::cout.flush();

@@ -28,7 +28,8 @@ CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string
 
 CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
                           const ExportSettings& settings, const std::string& path, MessageSink& out,
-                          const GenerationProgress* progress = nullptr, const StopCheck& stop = {}) {
+                          const GenerationProgress* progress = nullptr, const StopCheck& stop = {},
+                          const TilesetRules& rules = TilesetRules(), Strength temperature = 2) {
     const char* format = SimulatorFormatName(settings.format);
     if (seeds.size() != 1)
         return Fail(out, CommandResult::Kind::Invalid,
@@ -46,7 +47,9 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     long long size = settings.fieldSize;
     if (size == 0) size = base >= 2 ? FieldSizeForBase(base) : kDefaultFieldSize;
     plan.field = PlaceSeed(size, growth, base);
-    plan.glues = NumberGlues(tiles);
+    plan.rules = &rules;
+    plan.temperature = temperature;
+    plan.glues = NumberGlues(tiles, rules);
     PrintExportWarnings(plan, out);
     // Asked between blocks of the file and once more before it is put in place: the editor's
     // Cancel (progress) or the caller's stop.
@@ -80,6 +83,21 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
                      : "")
              << "\n";
     return CommandResult::Success();
+}
+
+// Why a tileset with rules beyond its tiles' sides cannot be written as a .tds file.
+std::string TdsRefusal(const TilesetRules& rules) {
+    std::string what;
+    if (!rules.interactions.empty())
+        what = std::to_string(rules.interactions.size()) +
+               (rules.interactions.size() == 1 ? " glue interaction" : " glue interactions") +
+               " between different glues";
+    if (!rules.doubles.empty())
+        what += (what.empty() ? "" : " and ") + std::to_string(rules.doubles.size()) +
+                (rules.doubles.size() == 1 ? " double tile" : " double tiles");
+    return "The tileset has " + what +
+           ", which a .tds file cannot hold (its glues bind only their own label, and each tile type covers one "
+           "position); nothing was written: export it as xgrow or stxg instead";
 }
 
 // Runs an export step, turning a failure to get memory into a message line.
@@ -125,7 +143,9 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
         LoadedTileset loaded;
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
-        return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out);
+        // A file's own temperature (xgrow's T) is written back; 2 when it gives none.
+        return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out, nullptr, {}, loaded.rules,
+                           loaded.temperature > 0 ? loaded.temperature : Strength(2));
     });
 }
 
@@ -142,6 +162,7 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
         LoadedTileset loaded;
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        if (!loaded.rules.Empty()) return Fail(out, CommandResult::Kind::Invalid, TdsRefusal(loaded.rules));
         std::string seedText;
         for (const SeedTile& seed : loaded.seeds) {
             // The seed file names tiles, and a name picks the first tile type that has it.

@@ -71,14 +71,18 @@ std::string TileName(const Tileset& tiles, int tile) {
 
 }  // namespace
 
-CommandResult ProofreadInMemory(const Tileset& tiles, const std::vector<SeedPlacement>& seeds,
-                                int temperature, int k, const ProofreadGrowth& growth,
-                                ProofreadOutcome& outcome, MessageSink& out) {
+CommandResult ProofreadInMemory(const Tileset& tiles, const TilesetRules& rules,
+                                const std::vector<SeedPlacement>& seeds, Strength temperature, int k,
+                                const ProofreadGrowth& growth, ProofreadOutcome& outcome, MessageSink& out) {
     if (k < 2) return Fail(out, CommandResult::Kind::Failed, "The block side must be 2 or more.");
-    if (temperature != 0 && temperature != 2)
+    if (temperature != Strength(0) && temperature != Strength(2))
         return Fail(out, CommandResult::Kind::Invalid,
                     "The proofreading transform is made for temperature 2; this tileset's is " +
-                        std::to_string(temperature) + ".");
+                        temperature.ToString() + ".");
+    if (!rules.Empty())
+        return Fail(out, CommandResult::Kind::Invalid,
+                    "The proofreading transform takes tilesets whose glues bind only themselves, without "
+                    "glue interactions or double tiles.");
     if (seeds.empty()) return Fail(out, CommandResult::Kind::Failed, "The tileset has no seed tile.");
     ErrorNotingSink noting(out);
     if (!CompileTileTypes(tiles, outcome.originalTypes, noting))
@@ -275,8 +279,8 @@ CommandResult RunProofread(const ProofreadRequest& request, MessageSink& message
         std::vector<SeedPlacement> seeds;
         for (const SeedTile& s : loaded.seeds) seeds.push_back({s.type, s.x, s.y});
         ProofreadOutcome outcome;
-        const CommandResult made = ProofreadInMemory(loaded.tiles, seeds, loaded.temperature, request.k,
-                                                     request.growth, outcome, out);
+        const CommandResult made = ProofreadInMemory(loaded.tiles, loaded.rules, seeds, loaded.temperature,
+                                                     request.k, request.growth, outcome, out);
         if (!made.Ok()) return made;
         if (request.check) {
             const CommandResult checked = CheckProofreadOutcome(outcome, out, request.growth.cancelled);

@@ -40,17 +40,18 @@ struct ProofreadOutcome {
     assembly::ProofreadResult result;
 };
 
-// Grows tiles (temperature 2, from seeds) under growth, refuses a tileset that is not locally
+// Grows tiles (temperature 2, from seeds) under growth; refuses a temperature other than 2 (0 is
+// none given), glue interactions and double tiles (rules not empty), refuses a tileset that is not locally
 // deterministic with "The tileset is not locally deterministic, so it cannot be proofread: " and
 // the first failing position's finding, and makes the transform with k x k blocks. Writes "The
 // original assembly: N tiles" (with how growth ended) and "Proofread with K x K blocks: N tile
 // types with M glues, from T tile types (...)", and a line for the tile types that have no block.
 // Ok, or Invalid after its error line (not locally deterministic, a temperature other than 2, a
 // transform refused), or Failed for a run that could not start.
-model::CommandResult ProofreadInMemory(const tiles::Tileset& tiles,
-                                       const std::vector<assembly::SeedPlacement>& seeds, int temperature,
-                                       int k, const ProofreadGrowth& growth, ProofreadOutcome& outcome,
-                                       model::MessageSink& out);
+model::CommandResult ProofreadInMemory(const tiles::Tileset& tiles, const tiles::TilesetRules& rules,
+                                       const std::vector<assembly::SeedPlacement>& seeds,
+                                       tiles::Strength temperature, int k, const ProofreadGrowth& growth,
+                                       ProofreadOutcome& outcome, model::MessageSink& out);
 
 // Grows the transformed tileset of outcome (its own tiles, compiled into types) in the original's
 // run scaled by k, and checks it: the scaled-assembly check ("Scaled assembly check passed: ..."

@@ -20,6 +20,7 @@
 #include "commands/TilesetInput.h"
 #include "model/AtomicFile.h"
 #include "model/PointSet.h"
+#include "pictures/AssemblyTexts.h"
 #include "pictures/Png.h"
 #include "tiles/TilesetReader.h"
 
@@ -60,6 +61,8 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     report.seedFile = loaded.seedFile;
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
+    input.concentrations = std::move(loaded.concentrations);
+    input.rules = std::move(loaded.rules);
     for (const SeedTile& s : loaded.seeds) input.seeds.push_back({s.type, s.x, s.y});
     if (request.shapePath.empty()) return CommandResult::Success();
     PointSet points;
@@ -94,9 +97,12 @@ SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     return box;
 }
 
+}  // namespace
+
 // Sets the bounds, the tile limit and (from a shape) the stage.
-CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput& input,
-                           SimulationOptions& options, SimulationReport& report, ErrorNotingSink& out) {
+CommandResult ChooseRunBounds(const SimulateRequest& request, const SimulationInput& input,
+                              SimulationOptions& options, SimulationReport& report, MessageSink& messages) {
+    ErrorNotingSink out(messages);
     const SeedPlacement& first = input.seeds[0];
     if (request.boxRadius >= 0) {
         const long long r = std::min(request.boxRadius, kMaxBoxRadius);
@@ -150,6 +156,8 @@ CommandResult ChooseBounds(const SimulateRequest& request, const SimulationInput
     return CommandResult::Success();
 }
 
+namespace {
+
 // box moved by (dx, dy), each bound kept within the range of long long.
 SiteBox Shifted(const SiteBox& box, long long dx, long long dy) {
     auto add = [](long long v, long long d) {
@@ -192,11 +200,8 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
 
 CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationReport& report,
                                  ErrorNotingSink& out) {
-    report.input = request.input;
     SimulationInput input;
-    const CommandResult loaded = IsTilesetFileName(request.input)
-                                     ? LoadTileset(request, report, input, out)
-                                     : GenerateShapeInput(request, report, input, out);
+    const CommandResult loaded = LoadSimulationInput(request, report, input, out);
     if (!loaded.Ok()) return loaded;
 
     SimulationRun run;
@@ -204,6 +209,14 @@ CommandResult RunSimulationSteps(const SimulateRequest& request, SimulationRepor
 }
 
 }  // namespace
+
+CommandResult LoadSimulationInput(const SimulateRequest& request, SimulationReport& report,
+                                  SimulationInput& input, MessageSink& messages) {
+    ErrorNotingSink out(messages);
+    report.input = request.input;
+    return IsTilesetFileName(request.input) ? LoadTileset(request, report, input, out)
+                                            : GenerateShapeInput(request, report, input, out);
+}
 
 CommandResult LoadShapeInput(const PointSet& points, int quadrant, SimulationReport& report,
                              SimulationInput& input, MessageSink& out) {
@@ -292,7 +305,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     TileTypes& types = run.types;
     run.seeds = input.seeds;
     if (input.seeds.empty()) return Fail(out, "The tileset has no seed tile.");
-    if (!CompileTileTypes(input.tiles, types, out)) return FailedAsSaid(out);
+    if (!CompileTileTypes(input.tiles, input.rules, types, out)) return FailedAsSaid(out);
     input.tiles.clear();
     input.tiles.shrink_to_fit();
     report.tileTypes = types.Count();
@@ -331,8 +344,9 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         growth.boxRadius = request.boxRadius;
         growth.threads = options.threads;
         proofread.reset(new ProofreadOutcome);
-        const CommandResult made = ProofreadInMemory(original.tiles, originalSeeds, original.temperature,
-                                                     request.block, growth, *proofread, out);
+        const CommandResult made =
+            ProofreadInMemory(original.tiles, original.rules, originalSeeds, original.temperature,
+                              request.block, growth, *proofread, out);
         if (!made.Ok()) return made;
         const Simulator& grown = proofread->original;
         if (grown.ReachedTileLimit())
@@ -344,7 +358,7 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         options.box = scaled.box;
         options.maxTiles = scaled.maxTiles;
     } else {
-        const CommandResult bounded = ChooseBounds(request, input, options, report, out);
+        const CommandResult bounded = ChooseRunBounds(request, input, options, report, out);
         if (!bounded.Ok()) return bounded;
     }
 
@@ -399,14 +413,16 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
         if (report.comparison.tileB >= 0) report.compareOtherTile = otherTypes.names[report.comparison.tileB];
     }
 
+    std::vector<FractalDifference> differences;  // marked on the picture
     if (input.ChecksFractal()) {
         report.fractalChecked = true;
-        report.fractal = request.scale > 1
-                             ? CheckScaledFractal(simulator, input.shape, report.stage - 1,
-                                                  input.seeds[0].x / request.scale,
-                                                  input.seeds[0].y / request.scale, request.scale)
-                             : CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x,
-                                            input.seeds[0].y, options.threads);
+        report.fractal =
+            request.scale > 1
+                ? CheckScaledFractal(simulator, input.shape, report.stage - 1,
+                                     input.seeds[0].x / request.scale, input.seeds[0].y / request.scale,
+                                     request.scale)
+                : CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x, input.seeds[0].y,
+                               options.threads, request.picturePath.empty() ? nullptr : &differences);
         report.fractalMessage = FractalMessage(report.fractal);
     }
 
@@ -428,7 +444,23 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     // The picture before the report, so that a note about its scale is part of the report.
     SimulationPicture picture;
-    if (!request.picturePath.empty()) picture = MakeSimulationPicture(simulator, request.pictureSize, report);
+    if (!request.picturePath.empty()) {
+        picture = MakeSimulationPicture(simulator, request.pictureSize, report,
+                                        differences.empty() ? SiteBox()
+                                                            : StageBox(input.shape, report.stage - 1,
+                                                                       input.seeds[0].x, input.seeds[0].y));
+        if (!differences.empty()) {
+            const long long all = report.fractal.missing + report.fractal.extra;
+            report.notes.push_back(
+                "The picture marks " +
+                (static_cast<long long>(differences.size()) < all
+                     ? "the first " + GroupThousands(static_cast<long long>(differences.size())) +
+                           " of the " + GroupThousands(all)
+                     : "the " + GroupThousands(all)) +
+                (all == 1 ? " position that differs" : " positions that differ") +
+                " from the fractal: green where a tile is missing, purple where a tile is extra.");
+        }
+    }
 
     out.Message(ReportText(report));
 
@@ -442,7 +474,8 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
             request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
     if (!request.picturePath.empty())
-        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out);
+        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out,
+                                          differences.empty() ? nullptr : &differences);
     if (!request.jsonPath.empty()) {
         report.exitStatus = written ? report.exitStatus : 2;
         written &= WriteTextFile(

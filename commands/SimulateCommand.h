@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assembly/FractalCheck.h"
+#include "assembly/KineticSimulator.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "commands/SimulationReport.h"
@@ -53,6 +54,12 @@ struct SimulateRequest {
     // Called with one progress line (no line end) at most once a second, once a run has lasted a
     // second; may be empty.
     std::function<void(const std::string&)> progress;
+    // The kinetic model instead of the aTAM (simulate --model ktam), with its free energies,
+    // seed and bounds in tiles, events and time; its box is set as options' is.
+    bool kineticModel = false;
+    assembly::KineticOptions kinetic;
+    // Which options were given, for the refusal of those of the other model.
+    bool gmcGiven = false, gseGiven = false, kineticLimitGiven = false, orderGiven = false;
     // Called after every batch of attachments, for a caller that stops a long run by throwing:
     // the exception ends the run and passes on to the caller of SimulateInput. May be empty.
     std::function<void()> betweenBatches;
@@ -64,7 +71,9 @@ struct SimulationInput {
     tiles::Tileset tiles;
     std::vector<assembly::SeedPlacement> seeds;
     assembly::FractalShape shape;  // base 0: no fractal check
-    int temperature = 0;           // a tileset file's own temperature; 0 when it gives none
+    tiles::Strength temperature;   // a tileset file's own temperature; 0 when it gives none
+    tiles::TilesetRules rules;     // the tileset's glue interactions and double tiles
+    std::vector<double> concentrations;  // relative, per tile type; empty: all 1
 
     // Whether the assembly is checked against a fractal.
     bool ChecksFractal() const { return shape.base > 0; }
@@ -104,6 +113,20 @@ model::CommandResult LoadShapeInput(const model::PointSet& points, int quadrant,
 model::CommandResult LoadCheckShape(const model::PointSet& points, int quadrant, const std::string& shapeName,
                                     SimulationReport& report, SimulationInput& input,
                                     model::MessageSink& out);
+
+// The loading steps of RunSimulation: a tileset file (IsTilesetFileName) with its seed and, with
+// request.shapePath, the shape it is checked against; or a shape whose tileset is generated in
+// memory. Sets report.input, seedFile, fromShape, shapeFile and quadrant. Results as for
+// RunSimulation (its error line written to out).
+model::CommandResult LoadSimulationInput(const SimulateRequest& request, SimulationReport& report,
+                                         SimulationInput& input, model::MessageSink& out);
+
+// The bounds of a run of input: options.box from request.boxRadius and, when the input checks a
+// fractal, the stage box (ChooseStageBounds, with report.stage). Failed after its line when the
+// stage is too large to grow.
+model::CommandResult ChooseRunBounds(const SimulateRequest& request, const SimulationInput& input,
+                                     assembly::SimulationOptions& options, SimulationReport& report,
+                                     model::MessageSink& out);
 
 // Everything a stage box depends on: from the stage asked for (1 for the drawing; below 1 for
 // the largest whose box holds at most options.maxTiles positions and, when bounded, lies inside

@@ -2,6 +2,7 @@
 
 #include "commands/SimulationFiles.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/AtomicFile.h"
@@ -50,9 +51,20 @@ bool WriteTextFile(const std::string& path, const std::string& what,
     return false;
 }
 
-SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide, SimulationReport& report) {
+SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide, SimulationReport& report,
+                                        const SiteBox& alsoShown) {
     SimulationPicture picture;
-    const SiteBox box = simulator.BoundingBox();
+    SiteBox box = simulator.BoundingBox();
+    if (!alsoShown.IsEmpty()) {
+        if (box.IsEmpty()) {
+            box = alsoShown;
+        } else {
+            box.minX = std::min(box.minX, alsoShown.minX);
+            box.minY = std::min(box.minY, alsoShown.minY);
+            box.maxX = std::max(box.maxX, alsoShown.maxX);
+            box.maxY = std::max(box.maxY, alsoShown.maxY);
+        }
+    }
     picture.made = WholePictureView(box, simulator.OriginX(), simulator.OriginY(),
                                     maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, picture.view);
     if (picture.made && picture.view.zoom < 0) {
@@ -67,10 +79,11 @@ SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide,
 }
 
 bool WriteSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
-                            const SimulationPicture& picture, const std::string& path, MessageSink& out) {
+                            const SimulationPicture& picture, const std::string& path, MessageSink& out,
+                            const std::vector<FractalDifference>* marks) {
     if (!picture.made) return false;
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
-    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, path, out);
+    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, path, out, {}, marks);
 }
 
 }  // namespace vantrel::commands

@@ -38,15 +38,19 @@ struct SimulationPicture {
 
 // The picture of simulator's assembly at most maxSide pixels a side (0: kMaxAssemblyPictureSide),
 // one pixel a position when that fits; when it is scaled down, adds a note saying so to report.
+// With a box to show as well (the stage box of a failed fractal check, whose missing tiles may
+// lie beyond the tiles), the picture spans both.
 SimulationPicture MakeSimulationPicture(const assembly::Simulator& simulator, int maxSide,
-                                        SimulationReport& report);
+                                        SimulationReport& report,
+                                        const assembly::SiteBox& alsoShown = assembly::SiteBox());
 
-// Writes picture as a PNG file at path, band by band. False after an error line to out when it
-// cannot be written (or nothing was placed).
+// Writes picture as a PNG file at path, band by band, with marks (when given) drawn over it.
+// False after an error line to out when it cannot be written (or nothing was placed).
 bool WriteSimulationPicture(const assembly::Simulator& simulator,
                             const std::vector<assembly::SeedPlacement>& seeds,
                             const SimulationPicture& picture, const std::string& path,
-                            model::MessageSink& out);
+                            model::MessageSink& out,
+                            const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 }  // namespace vantrel::commands
 

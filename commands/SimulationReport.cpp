@@ -12,6 +12,7 @@
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
+using vantrel::tiles::Strength;
 using vantrel::pictures::GroupThousands;
 
 namespace vantrel::commands {
@@ -36,7 +37,7 @@ std::string TileName(const TileTypes& types, int type) {
 std::string SideGlue(const TileTypes& types, int type, int side) {
     const TileGlues& g = types.glues[type];
     if (g.glue[side] == kNoGlue) return "no glue";
-    return Quoted(types.glueLabels[g.glue[side]]) + " (" + std::to_string(g.strength[side]) + ")";
+    return Quoted(types.glueLabels[g.glue[side]]) + " (" + g.strength[side].ToString() + ")";
 }
 
 std::string SideList(int mask) {
@@ -51,10 +52,22 @@ nlohmann::ordered_json BoxJson(const SiteBox& box) {
     return {{"min_x", box.minX}, {"min_y", box.minY}, {"max_x", box.maxX}, {"max_y", box.maxY}};
 }
 
-nlohmann::ordered_json StrengthCounts(const std::map<int, long long>& counts) {
+nlohmann::ordered_json StrengthCounts(const std::map<Strength, long long>& counts) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& entry : counts) object[std::to_string(entry.first)] = entry.second;
+    for (const auto& entry : counts) object[entry.first.ToString()] = entry.second;
     return object;
+}
+
+// A strength as a JSON number: an integer when whole, else the nearest double (its decimal text
+// is the strength's own, "1.96").
+nlohmann::ordered_json StrengthJson(Strength strength) {
+    if (strength.IsWhole()) return strength.WholeValue();
+    return static_cast<double>(strength.Units()) / static_cast<double>(Strength::kUnitsPerWhole);
+}
+
+// The kinds whose finding is a strength (Problem::strength) rather than a count.
+bool HasStrength(ProblemKind kind) {
+    return kind != ProblemKind::Competition && kind != ProblemKind::OrderDifference;
 }
 
 nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
@@ -69,7 +82,7 @@ nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
         {"side", p.kind == ProblemKind::InputStrength ? nlohmann::ordered_json(SideList(p.side))
                  : p.side >= 0                        ? nlohmann::ordered_json(SideName(p.side))
                                                       : nlohmann::ordered_json(nullptr)},
-        {"value", p.value},
+        {"value", HasStrength(p.kind) ? StrengthJson(p.strength) : nlohmann::ordered_json(p.value)},
         {"text", reported.text}};
 }
 
@@ -178,12 +191,12 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
             break;
         case ProblemKind::InputStrength:
             text << "local determinism at " << at << ": " << TileName(types, p.tile) << " bound with "
-                 << p.value << " through its input sides " << SideList(p.side)
+                 << p.strength << " through its input sides " << SideList(p.side)
                  << ", not exactly the temperature";
             break;
         case ProblemKind::RivalBinds:
             text << "local determinism at " << at << ": " << TileName(types, p.other)
-                 << " could bind there with " << p.value << " through the sides that are not outputs of "
+                 << " could bind there with " << p.strength << " through the sides that are not outputs of "
                  << TileName(types, p.tile);
             break;
         case ProblemKind::GlueFacingNoGlue:
@@ -198,7 +211,7 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
             break;
         }
         case ProblemKind::StuckAtTauGlue:
-            text << "stuck at " << at << ": a glue of strength " << p.value
+            text << "stuck at " << at << ": a glue of strength " << p.strength
                  << " faces an empty position where no tile type can attach; " << TileName(types, p.other)
                  << " at " << Position(ox, oy) << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
                  << " toward it";
@@ -273,7 +286,7 @@ std::string ReportText(const SimulationReport& r) {
         text << "fails (" << r.inputStrengthFailures << " tiles bound with more than the temperature, "
              << r.rivalFailures << " positions where another tile type could bind)\n";
     text << "Mismatches between abutting tiles:\n";
-    std::map<int, long long> facing = r.glueFacingNoGlue;
+    std::map<Strength, long long> facing = r.glueFacingNoGlue;
     facing.emplace(1, 0);
     facing.emplace(2, 0);
     for (const auto& entry : facing)
@@ -345,7 +358,7 @@ std::string ReportJson(const SimulationReport& r) {
     document["stage"] = r.HasShape() ? nlohmann::ordered_json(r.stage) : nlohmann::ordered_json(nullptr);
     document["tile_types"] = r.tileTypes;
     document["glue_labels"] = r.glueLabels;
-    document["temperature"] = r.temperature;
+    document["temperature"] = StrengthJson(r.temperature);
     document["order"] = r.order;
     document["random_seed"] = r.randomSeed;
     document["max_tiles"] = r.maxTiles;

@@ -37,7 +37,7 @@ struct SimulationReport {
                                       // grown without the fractal check)
     long long tileTypes = 0;          // "tile_types"
     long long glueLabels = 0;         // "glue_labels"
-    int temperature = 2;              // "temperature"
+    tiles::Strength temperature = 2;  // "temperature"
     std::string order;                // "order": "fifo" or "random"
     uint64_t randomSeed = 0;          // "random_seed"
     long long maxTiles = 0;           // "max_tiles"
@@ -65,12 +65,12 @@ struct SimulationReport {
     long long rivalFailures = 0;
     // "mismatches": {"glue_facing_no_glue": {"<strength>": n, ...}, "different_glues",
     // "unequal_strengths"}
-    std::map<int, long long> glueFacingNoGlue;
+    std::map<tiles::Strength, long long> glueFacingNoGlue;
     long long differentGlues = 0;
     long long unequalStrengths = 0;
     // "stuck_sites": {"total", "by_strength": {"<strength>": n, ...}}
     long long stuckSites = 0;
-    std::map<int, long long> stuckByStrength;
+    std::map<tiles::Strength, long long> stuckByStrength;
     // "compare_orders": {"orders", "unique", "difference"}; unique is null when not compared
     int comparedOrders = 0;
     bool uniqueAssembly = true;

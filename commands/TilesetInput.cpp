@@ -27,6 +27,8 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
         read.tiles = std::move(foreign.tiles);
         read.seeds = std::move(foreign.seeds);
         read.temperature = foreign.temperature;
+        read.concentrations = std::move(foreign.concentrations);
+        read.rules = std::move(foreign.rules);
     } else if (!ReadTilesetFile(path, read.tiles, out, stop)) {
         return false;
     }

@@ -17,9 +17,13 @@ namespace vantrel::commands {
 struct LoadedTileset {
     tiles::Tileset tiles;
     std::vector<tiles::SeedTile> seeds;
-    int temperature = 0;  // the file's own temperature (xgrow's T); 0 when it gives none
+    tiles::Strength temperature;  // the file's own temperature (xgrow's T); 0 when it gives none
+    tiles::TilesetRules rules;    // its glue interactions and double tiles; none for a .tds file
     tiles::TilesetFileKind kind = tiles::TilesetFileKind::None;
     std::string seedFile;  // the seed file read; "" when the seed came from the tileset file
+    // The relative concentration of each tile type from an xgrow or stxg file; empty (all 1)
+    // for a .tds file.
+    std::vector<double> concentrations;
 };
 
 // The seed file a tileset file reads when none is given: a .tds file its companion .tdp; the

@@ -4,7 +4,7 @@ using namespace vantrel::assembly;
 
 namespace vantrel::editor {
 
-FindingClass ClassOfFinding(const Problem& finding, int temperature) {
+FindingClass ClassOfFinding(const Problem& finding, tiles::Strength temperature) {
     switch (finding.kind) {
         case ProblemKind::StuckAtTauGlue:
         case ProblemKind::Competition:
@@ -12,7 +12,7 @@ FindingClass ClassOfFinding(const Problem& finding, int temperature) {
         case ProblemKind::RivalBinds:
         case ProblemKind::OrderDifference: return FindingClass::Problem;
         case ProblemKind::StuckSite:
-            return finding.value >= temperature ? FindingClass::Problem : FindingClass::Note;
+            return finding.strength >= temperature ? FindingClass::Problem : FindingClass::Note;
         case ProblemKind::GlueFacingNoGlue:
         case ProblemKind::DifferentGlues:
         case ProblemKind::UnequalStrengths: return FindingClass::Note;

@@ -14,7 +14,7 @@ namespace vantrel::editor {
 enum class FindingClass { Problem, Note };
 
 // The class of finding in a run at temperature (tau, 1 or more).
-FindingClass ClassOfFinding(const assembly::Problem& finding, int temperature);
+FindingClass ClassOfFinding(const assembly::Problem& finding, tiles::Strength temperature);
 
 }  // namespace vantrel::editor
 

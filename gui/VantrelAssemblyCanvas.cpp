@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/VantrelAssemblyFrame.h"
+#include "pictures/FractalMarks.h"
 
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
@@ -84,6 +85,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         if (owner.IsLoaded()) {
             RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
                                0, size.y, pixels.data());
+            MarkFractalDifferences(owner.FractalDifferences(), view, 0, size.y, pixels.data());
             lastTile =
                 owner.GetSimulator().Attachments() > 0 && owner.GetSimulator().LastPlaced(lastX, lastY);
         } else {

@@ -6,6 +6,8 @@
 #include "editor/FindingClass.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
+#include "pictures/AssemblyColours.h"
+#include "pictures/FractalMarks.h"
 
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
@@ -15,15 +17,21 @@ using namespace vantrel::editor;
 void VantrelAssemblyFrame::ShowProblem(int index, bool fromNotes) {
     const std::vector<Problem>& entries = fromNotes ? notes : problems;
     wxListBox* list = fromNotes ? noteList : problemList;
-    if (index < 0 || index >= static_cast<int>(entries.size())) return;
+    // A failed fractal check is the first problem listed, before the simulator's findings.
+    const int first = !fromNotes && !fractalProblem.empty() ? 1 : 0;
+    if (index < 0 || index >= static_cast<int>(entries.size()) + first) return;
     // One pick at a time: the other list's selection goes.
     (fromNotes ? problemList : noteList)->SetSelection(wxNOT_FOUND);
-    const Problem& picked = entries[static_cast<std::size_t>(index)];
+    long long x = fractalX, y = fractalY;
+    if (index >= first) {
+        x = entries[static_cast<std::size_t>(index - first)].x;
+        y = entries[static_cast<std::size_t>(index - first)].y;
+    }
     AssemblyViewport& view = canvas->View();
     view.zoom = std::max(view.zoom, kTileLinesZoom);
-    CentreOn(view, picked.x, picked.y);
+    CentreOn(view, x, y);
     followGrowth = false;
-    canvas->MarkPosition(picked.x, picked.y);
+    canvas->MarkPosition(x, y);
     canvas->ViewChanged();
     const wxString text = list->GetString(static_cast<unsigned int>(index));
     list->SetToolTip(text);
@@ -34,8 +42,9 @@ void VantrelAssemblyFrame::FillProblemList() {
     problems.clear();
     notes.clear();
     wxArrayString problemTexts, noteTexts;
+    if (!fractalProblem.empty()) problemTexts.Add(wxString::FromUTF8(fractalProblem));
     const ProblemLog& log = simulator.Problems();
-    const int temperature = simulator.Options().temperature;
+    const vantrel::tiles::Strength temperature = simulator.Options().temperature;
     for (int kind = 0; kind < kProblemKinds; ++kind)
         for (const Problem& p : log.first[kind]) {
             const bool isNote = ClassOfFinding(p, temperature) == FindingClass::Note;
@@ -44,8 +53,37 @@ void VantrelAssemblyFrame::FillProblemList() {
         }
     problemList->Set(problemTexts);
     noteList->Set(noteTexts);
+    differenceLegend->Show(!fractalDifferences.empty());
+    differenceLegend->GetParent()->Layout();
     problemList->UnsetToolTip();
     noteList->UnsetToolTip();
+}
+
+void VantrelAssemblyFrame::ClearFractalDifferences() {
+    fractalDifferences.clear();
+    fractalProblem.clear();
+    if (differenceLegend && differenceLegend->IsShown()) {
+        differenceLegend->Hide();
+        differenceLegend->GetParent()->Layout();
+    }
+}
+
+wxWindow* VantrelAssemblyFrame::MakeDifferenceLegend(wxWindow* parent) {
+    // A square of each mark's colour before its text, as the view draws the marks.
+    wxPanel* legend = new wxPanel(parent);
+    wxBoxSizer* rows = new wxBoxSizer(wxVERTICAL);
+    for (const LegendEntry& entry : FractalDifferenceLegend()) {
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        wxPanel* swatch = new wxPanel(legend, wxID_ANY, wxDefaultPosition, wxSize(12, 12));
+        swatch->SetBackgroundColour(wxColour(entry.colour.r, entry.colour.g, entry.colour.b));
+        row->Add(swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        row->Add(new wxStaticText(legend, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
+                 wxALIGN_CENTER_VERTICAL);
+        rows->Add(row, 0, wxBOTTOM, 2);
+    }
+    legend->SetSizer(rows);
+    legend->Hide();
+    return legend;
 }
 
 void VantrelAssemblyFrame::ShowVerdict(const RunVerdict& shown) {

@@ -218,6 +218,8 @@ wxWindow* VantrelAssemblyFrame::BuildSidePane(wxWindow* parent) {
     problemList = new wxListBox(sidePanel, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 60), 0,
                                 nullptr, wxLB_SINGLE | wxLB_HSCROLL);
     lists->Add(problemList, 1, wxEXPAND | wxBOTTOM, 4);
+    differenceLegend = MakeDifferenceLegend(sidePanel);
+    lists->Add(differenceLegend, 0, wxEXPAND | wxBOTTOM, 4);
     lists->Add(new wxStaticText(sidePanel, wxID_ANY, "Notes (what the construction has by design):"), 0,
                wxBOTTOM, 2);
     noteList = new wxListBox(sidePanel, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,

@@ -155,6 +155,10 @@ public:
     const vantrel::assembly::Simulator& GetSimulator() const { return simulator; }
     const std::vector<vantrel::pictures::Rgb>& Palette() const { return palette; }
     const std::vector<vantrel::assembly::SeedPlacement>& Seeds() const { return seeds; }
+    // Where the finished run differs from the fractal (the first of them), marked in the view.
+    const std::vector<vantrel::assembly::FractalDifference>& FractalDifferences() const {
+        return fractalDifferences;
+    }
     // The colour summaries of this run's chunks, for the view below zoom 0.
     vantrel::pictures::AssemblySummaries& Summaries() { return summaries; }
     // The tile inspector: shows position (x, y) of the assembly while nothing is pinned (the
@@ -206,6 +210,10 @@ private:
     // The run is over: pause, run the checks, print the report, list the problems.
     void StopRun();
     void FillProblemList();
+    // Forgets the differences of the last fractal check and hides their legend.
+    void ClearFractalDifferences();
+    // The legend of the difference marks, hidden until a check fails.
+    wxWindow* MakeDifferenceLegend(wxWindow* parent);
     void UpdateStatus();
     // The inspector's text for the position shown, again (the tiles placed change as it grows).
     void UpdateInspector();
@@ -264,7 +272,12 @@ private:
     // also play the random order (seed 0) to compare the two.
     vantrel::assembly::GrowthOrder order = vantrel::assembly::GrowthOrder::Fifo;
     std::vector<vantrel::assembly::Problem> problems;  // the entries of problemList
-    std::vector<vantrel::assembly::Problem> notes;     // the entries of noteList
+    // A failed fractal check: its differences, and its first as the first entry of problemList.
+    std::vector<vantrel::assembly::FractalDifference> fractalDifferences;
+    std::string fractalProblem;  // the entry's text; "" when the check passed or was not made
+    long long fractalX = 0, fractalY = 0;
+    wxWindow* differenceLegend = nullptr;           // the marks' legend, shown with the marks
+    std::vector<vantrel::assembly::Problem> notes;  // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame
     // The rate the status line shows while the run goes on: attachments made over the wall-clock

@@ -78,7 +78,7 @@ void VantrelAssemblyFrame::ProofreadTileset() {
         std::thread worker([&] {
             try {
                 ProofreadOutcome outcome;
-                result = ProofreadInMemory(tileset, seedTiles, tau, k2, growth, outcome, lines);
+                result = ProofreadInMemory(tileset, {}, seedTiles, tau, k2, growth, outcome, lines);
                 if (result.Ok()) result = CheckProofreadOutcome(outcome, lines, growth.cancelled);
                 if (result.Ok() && !cancel)
                     result = WriteProofreadFiles(outcome.result, name, output, seedOut, lines);

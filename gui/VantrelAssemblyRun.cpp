@@ -110,6 +110,7 @@ bool VantrelAssemblyFrame::StartRun() {
     stopped = false;
     broken = false;
     problems.clear();
+    ClearFractalDifferences();
     problemList->Clear();
     notes.clear();
     noteList->Clear();
@@ -195,6 +196,7 @@ void VantrelAssemblyFrame::StepBack() {
     StopWorker();
     stopped = false;
     problems.clear();
+    ClearFractalDifferences();
     problemList->Clear();
     notes.clear();
     noteList->Clear();
@@ -441,9 +443,14 @@ void VantrelAssemblyFrame::StopRun() {
         try {
             wxBusyCursor busy;
             report.fractal = CheckFractal(simulator, source.shape, stage - 1, seeds[0].x, seeds[0].y,
-                                          simulator.Options().threads);
+                                          simulator.Options().threads, &fractalDifferences);
             report.fractalChecked = true;
             report.fractalMessage = FractalMessage(report.fractal);
+            if (!report.fractal.passed) {
+                fractalProblem = report.fractalMessage;
+                fractalX = report.fractal.x;
+                fractalY = report.fractal.y;
+            }
         } catch (const std::bad_alloc&) {
             messages.Warning("Out of memory while checking the assembly against the fractal.\n");
         }

@@ -22,6 +22,7 @@ enum class LimitId {
     Strength,         // a glue's strength in a tileset, as the tileset readers hold it
     Coordinate,       // |x| and |y| of a seed or a placed tile: the simulator's reach
     TileTemperature,  // the temperature a tileset holds, as the tileset readers read it
+    MaxEvents,        // the event limit of a kinetic simulation, refused detachments included
     Block,            // the side of a proofreading block
 };
 
@@ -47,6 +48,7 @@ inline constexpr Limit kLimits[] = {
     {LimitId::Strength, "", "strength", 0, 1LL << 30, "a strength"},
     {LimitId::Coordinate, "", "x", -(1LL << 30), 1LL << 30, "a coordinate"},
     {LimitId::TileTemperature, "", "temperature", 1, 1LL << 30, "a temperature"},
+    {LimitId::MaxEvents, "--max-events", "max_events", 1, 9223372036854775807LL, "a number of events"},
     {LimitId::Block, "--block", "k", 2, 16, "a block side"},
 };
 

@@ -60,6 +60,10 @@ _vantrel_cli() {
             COMPREPLY=($(compgen -W "256 512 1024 2048 4096" -- "$cur"))
             return
             ;;
+        --model)
+            COMPREPLY=($(compgen -W "atam ktam" -- "$cur"))
+            return
+            ;;
         --order)
             COMPREPLY=($(compgen -W "fifo random" -- "$cur"))
             return
@@ -108,7 +112,8 @@ _vantrel_cli() {
                 local options="--format --output -o --seed --quadrant --size --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
                     --random-seed --max-tiles --box --compare-orders --compare --compare-seed --events --json
-                    --positions --picture --picture-size --threads --scaled-from --block --scale --help"
+                    --positions --picture --picture-size --threads --model --gmc --gse --max-events --max-time
+                    --fission --scaled-from --block --scale --help"
                 COMPREPLY=($(compgen -W "$options" -- "$cur"))
             else
                 local IFS=$'\n'

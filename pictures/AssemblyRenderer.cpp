@@ -1,4 +1,5 @@
 #include "pictures/AssemblyRenderer.h"
+#include "pictures/FractalMarks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -378,11 +379,17 @@ bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& pa
 
 bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                                const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                               const std::string& path, MessageSink& out, const StopCheck& stop) {
+                               const std::string& path, MessageSink& out, const StopCheck& stop,
+                               const std::vector<FractalDifference>* marks) {
     if (!FitsInAPicture(view, path, out)) return false;
     WholeAssemblyRows rows(cells, palette, seeds, view);
     return WritePngRows(
-        path, view.width, view.height, [&rows](int row, uint8_t* rgb) { rows.Row(row, rgb); }, out, stop);
+        path, view.width, view.height,
+        [&](int row, uint8_t* rgb) {
+            rows.Row(row, rgb);
+            if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);
+        },
+        out, stop);
 }
 
 }  // namespace vantrel::pictures

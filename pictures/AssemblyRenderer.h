@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembly/ChunkGrid.h"
+#include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "model/Messages.h"
@@ -174,11 +175,13 @@ bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vecto
 
 // The same for a view of the whole assembly, streamed to the file band by band
 // (WholeAssemblyRows) without summaries kept beyond a band: the window's Export View of the
-// whole assembly and simulate --picture.
+// whole assembly and simulate --picture. When marks is given, its differences from the fractal
+// are drawn over the tiles (MarkFractalDifferences of pictures/FractalMarks.h).
 bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                                const std::vector<assembly::SeedPlacement>& seeds,
                                const AssemblyViewport& view, const std::string& path, model::MessageSink& out,
-                               const model::StopCheck& stop = {});
+                               const model::StopCheck& stop = {},
+                               const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 }  // namespace vantrel::pictures
 

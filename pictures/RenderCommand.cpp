@@ -11,10 +11,11 @@ namespace {
 
 // Writes the error line, after the line that introduces it for a drawing without its origin,
 // and gives the failure of that kind with the line.
-CommandResult StageFailed(CommandResult::Kind kind, const std::string& line, MessageSink& out) {
+CommandResult StageFailed(CommandResult::Kind kind, const std::string& line, MessageSink& out,
+                          const char* code = "") {
     if (kind == CommandResult::Kind::Invalid) out.Message("This is not a valid self-similar fractal:\n");
     out.Error(line + "\n");
-    return CommandResult::Failure(kind, line);
+    return CommandResult::Failure(kind, line, code);
 }
 
 // The refusal of a stage that needs more columns or rows than the grid holds.
@@ -52,8 +53,8 @@ CommandResult GrowShapeStage(const PointSet& points, int quadrant, int stage, Ce
                                "Stopped before stage " + std::to_string(stage) + " was grown.", out);
         const ForwardResult forward = AdvanceStage(grid, generator, quadrant, state);
         if (forward.status == ForwardResult::NoOrigin)
-            return StageFailed(CommandResult::Kind::Invalid, "The origin point (0, 0) must be selected.",
-                               out);
+            return StageFailed(CommandResult::Kind::Invalid, "The origin point (0, 0) must be selected.", out,
+                               "no_origin");
         if (forward.status == ForwardResult::TooLarge) return StageTooLarge(stage, forward.neededSide, out);
     }
     return CommandResult::Success();

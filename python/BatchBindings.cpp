@@ -34,6 +34,7 @@ const int kMaxSweepCells = 62;
 struct Checked {
     long long tileCount = -1;
     std::string failure;  // empty for a legal definition
+    std::string code;     // the failure's code ("not_connected", ...); empty for a legal definition
 };
 
 // validate's check and count of points in quadrant (0..3), without building the tiles.
@@ -43,8 +44,10 @@ Checked Check(const PointSet& points, int quadrant) {
     Checked checked;
     if (report.result.Ok())
         checked.tileCount = report.tileCount;
-    else
+    else {
         checked.failure = report.result.message;
+        checked.code = report.result.code;
+    }
     return checked;
 }
 
@@ -55,7 +58,7 @@ struct Columns {
 };
 
 py::dict ToDict(const Columns& columns, py::list extra = py::list(), const char* extraName = nullptr) {
-    py::list quadrants, legal, counts, failures;
+    py::list quadrants, legal, counts, failures, codes;
     // One string object per distinct failure line: a pickled table then holds each line once.
     std::map<std::string, py::object> lines;
     for (std::size_t i = 0; i < columns.results.size(); ++i) {
@@ -65,11 +68,15 @@ py::dict ToDict(const Columns& columns, py::list extra = py::list(), const char*
         counts.append(c.failure.empty() ? py::object(py::int_(c.tileCount)) : py::object(py::none()));
         if (c.failure.empty()) {
             failures.append(py::none());
+            codes.append(py::none());
             continue;
         }
         auto found = lines.find(c.failure);
         if (found == lines.end()) found = lines.emplace(c.failure, LinesToList({c.failure})[0]).first;
         failures.append(found->second);
+        auto code = lines.find("\n" + c.code);  // codes kept beside the lines, told apart by the line end
+        if (code == lines.end()) code = lines.emplace("\n" + c.code, py::str(c.code)).first;
+        codes.append(code->second);
     }
     py::dict table;
     if (extraName) table[extraName] = extra;
@@ -77,6 +84,7 @@ py::dict ToDict(const Columns& columns, py::list extra = py::list(), const char*
     table["legal"] = legal;
     table["tile_count"] = counts;
     table["failure"] = failures;
+    table["failure_code"] = codes;
     return table;
 }
 
@@ -101,11 +109,20 @@ py::dict ValidateMany(py::handle shapesArg, py::handle quadrantsArg, py::handle 
         throw py::type_error("shapes must be an iterable of shapes, not one path");
     std::vector<PointSet> shapes;
     for (py::handle item : py::iter(shapesArg)) {
-        if (py::isinstance<PyShape>(item) || PyUnicode_Check(item.ptr()) || PyBytes_Check(item.ptr()) ||
-            py::hasattr(item, "__fspath__"))
+        // A bad item is named by its place in shapes, the exception's type kept.
+        try {
             shapes.push_back(ShapeArg(item).points);
-        else
-            shapes.push_back(ShapeFromPoints(item).points);
+        } catch (py::error_already_set& error) {
+            if (!error.matches(PyExc_TypeError) && !error.matches(PyExc_ValueError)) throw;
+            const std::string text = "shapes[" + std::to_string(shapes.size()) +
+                                     "]: " + py::str(error.value()).cast<std::string>();
+            if (error.matches(PyExc_TypeError)) throw py::type_error(text);
+            throw py::value_error(text);
+        } catch (const py::type_error& error) {
+            throw py::type_error("shapes[" + std::to_string(shapes.size()) + "]: " + error.what());
+        } catch (const py::value_error& error) {
+            throw py::value_error("shapes[" + std::to_string(shapes.size()) + "]: " + error.what());
+        }
     }
     Columns columns;
     const bool perShape = !quadrantsArg.is_none() && !PyIndex_Check(quadrantsArg.ptr());

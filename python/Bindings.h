@@ -36,6 +36,13 @@ PyTileType MakeTileType(pybind11::handle name, pybind11::handle north, pybind11:
                         pybind11::handle label);
 PyTileset MakeTileset(pybind11::handle tiles, pybind11::handle seeds, pybind11::handle temperature);
 
+// A strength for Python: an int when whole (every generated tileset's), else a float.
+pybind11::object StrengthObject(tiles::Strength strength);
+// A strength in a pickled state: an int when whole, else its exact decimal text; and back,
+// with a ValueError naming what for anything else.
+pybind11::object StrengthState(tiles::Strength strength);
+tiles::Strength StrengthOfState(pybind11::handle value, const char* type, const char* what);
+
 // Each adds its classes and functions to the module.
 void BindShape(pybind11::module_& module);
 void BindTileset(pybind11::module_& module);

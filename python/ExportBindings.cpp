@@ -88,11 +88,12 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     }
     interrupt.RaiseIfStopped();
     const std::vector<std::string> lines = SplitLines(messages.Text());
-    if (result.kind == CommandResult::Kind::Invalid && fromShape) RaiseInvalidFractal(result.message, lines);
+    if (result.kind == CommandResult::Kind::Invalid && fromShape)
+        RaiseInvalidFractal(result.message, lines, result.code);
     if (!result.Ok()) {
         const std::string reason = result.message.empty() ? "the export failed" : result.message;
         if (result.kind == CommandResult::Kind::Failed) RaiseOSError(0, reason, path);
-        throw py::value_error(reason);
+        RaiseCommandValueError(reason, result.code);
     }
     if (largeCount > 0) IssueLargeTilesetWarning(largeCount);
     return LinesToList(lines);

@@ -6,6 +6,7 @@
 # start with an underscore.
 
 import functools as _functools
+import re as _re
 
 import numpy as _numpy  # imported once here, so that no call imports it later from a thread
 
@@ -62,8 +63,9 @@ def validate_many(shapes, quadrants=None, progress=None):
     and once at the end; an exception it raises stops the batch.
 
     Returns one row per shape, in order, with the columns quadrant, legal, tile_count (None when
-    not legal) and failure (the failure's message line, as InvalidFractal would give it; None
-    when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
+    not legal), failure (the failure's message line, as InvalidFractal would give it; None
+    when legal) and failure_code (its short code, InvalidFractal's code: "not_connected",
+    "no_origin", ...; None when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
     counts are those of validate() and count_tile_types().
     """
     return _table(_validate_many(shapes, quadrants, progress))
@@ -79,7 +81,17 @@ def _drawing(side, mask, quadrant):
 def drawing(side, mask, quadrant=1):
     """The Shape of the sweep's drawing mask in the side x side square, turned into quadrant:
     bit i of mask is cell (i % side, i // side) of quadrant 1, and quadrants 2, 3 and 4 negate
-    y, both and x."""
+    y, both and x. side is 1 to 7 and mask 1 to 2 ** (side * side) - 1 (the sweep's masks);
+    anything else raises ValueError (TypeError for a non-integer)."""
+    for name, value in (("side", side), ("mask", mask), ("quadrant", quadrant)):
+        if not isinstance(value, int) or isinstance(value, bool):
+            raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    if not 1 <= side <= 7:
+        raise ValueError(f"side must be 1 to 7, not {side}")
+    if not 1 <= mask < 1 << (side * side):
+        raise ValueError(f"mask must be 1 to 2 ** {side * side} - 1 for side {side}, not {mask}")
+    if quadrant not in (1, 2, 3, 4):
+        raise ValueError(f"quadrant must be 1, 2, 3 or 4, not {quadrant}")
     return Shape(_drawing(side, mask, quadrant))
 
 
@@ -111,7 +123,7 @@ def _progress_bar(progress, total):
         return lambda n: None, lambda: None
     if progress is True:
         try:
-            from tqdm import tqdm
+            from tqdm.auto import tqdm  # a widget in a notebook, text in a terminal
         except ImportError as error:
             raise ImportError("progress=True draws a tqdm bar: install tqdm (Debian's python3-tqdm)") from error
         bar = tqdm(total=total, unit="drawing", unit_scale=True)
@@ -145,8 +157,8 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     checked against the fractal (stage 1 is the drawing itself): columns matches and tiles_placed.
     progress: True for a tqdm bar, or a callable progress(done, total) called as tasks finish.
 
-    Returns the columns mask, quadrant, legal, tile_count, failure and cells (the drawing's
-    number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
+    Returns the columns mask, quadrant, legal, tile_count, failure, failure_code and cells (the
+    drawing's number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
     is installed, otherwise a list of dicts. side is 1 to 5; the table of side 5 has 134 million
     rows, which takes tens of GB while it is built: sweep fewer quadrants at a time there.
     """
@@ -177,7 +189,7 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
             update(len(part["mask"]))
     finally:
         close()
-    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure"]
+    order = ["mask", "quadrant", "cells", "legal", "tile_count", "failure", "failure_code"]
     if stage is not None:
         order += ["matches", "tiles_placed"]
     return _table({name: columns.get(name, []) for name in order})
@@ -483,4 +495,142 @@ for _cls, _name, _function in ((TileType, "replace", _tile_type_replace), (Tiles
 _tileset_from_dict.__name__ = "from_dict"
 _tileset_from_dict.__qualname__ = "Tileset.from_dict"
 Tileset.from_dict = staticmethod(_tileset_from_dict)
+del _cls, _name, _function
+
+
+# ---- Simulation equality
+
+_TIMING_FIELDS = frozenset({"seconds", "attachments_per_second"})
+
+
+def _untimed(value):
+    """The report (or a part of it) without the fields that time the run."""
+    if isinstance(value, dict):
+        return {key: _untimed(item) for key, item in value.items() if key not in _TIMING_FIELDS}
+    if isinstance(value, list):
+        return [_untimed(item) for item in value]
+    return value
+
+
+def _assembly_or_none(simulation):
+    try:
+        return simulation.positions()
+    except ValueError:  # unpickled without its assembly
+        return None
+
+
+def _simulation_eq(self, other):
+    """Two runs are equal when their reports agree but for the fields that time them (seconds,
+    attachments_per_second), with the same exit status and tile names, and, when both hold
+    their assembly, the same tiles at the same positions."""
+    if not isinstance(other, Simulation):
+        return NotImplemented
+    if self is other:
+        return True
+    if (self.exit_status, self.tile_names, _untimed(self.report)) != \
+            (other.exit_status, other.tile_names, _untimed(other.report)):
+        return False
+    mine, theirs = _assembly_or_none(self), _assembly_or_none(other)
+    if mine is None or theirs is None:
+        return True
+    return all(_numpy.array_equal(a, b) for a, b in zip(mine, theirs))
+
+
+def _simulation_hash(self):
+    import json
+    return hash((self.exit_status, json.dumps(_untimed(self.report), sort_keys=True)))
+
+
+Simulation.__eq__ = _simulation_eq
+Simulation.__hash__ = _simulation_hash
+_simulation_eq.__name__, _simulation_eq.__qualname__ = "__eq__", "Simulation.__eq__"
+_simulation_hash.__name__, _simulation_hash.__qualname__ = "__hash__", "Simulation.__hash__"
+
+
+# ---- How objects show themselves in Jupyter
+
+def _picture_bytes(write):
+    """The bytes of the PNG file write(path) makes, through a temporary file."""
+    import os
+    import tempfile
+    handle, path = tempfile.mkstemp(suffix=".png", prefix="vantrel-")
+    os.close(handle)
+    try:
+        write(path)
+        with open(path, "rb") as picture:
+            return picture.read()
+    finally:
+        os.remove(path)
+
+
+def _shape_repr_png(self):
+    """The drawing as a PNG picture, each cell a square of 256 // side pixels (at most 32; Jupyter
+    shows it); None for a shape that has no picture (no points)."""
+    if not len(self):
+        return None
+    xs = [x for x, _ in self.points]
+    ys = [y for _, y in self.points]
+    side = max(max(xs) - min(xs), max(ys) - min(ys)) + 1
+    cell = max(1, min(32, 256 // side))
+    try:
+        return _picture_bytes(lambda path: render(self, 1, path, cell_size=cell))
+    except (ValueError, OSError):
+        return None
+
+
+def _html(text):
+    import html
+    return html.escape(str(text), quote=True)
+
+
+def _tileset_repr_html(self, rows=20):
+    """The tile types as an HTML table (the first rows of them), with the seeds below."""
+    head = "".join(f"<th>{name}</th>" for name in ("#", "name", "color", "north", "east", "south", "west"))
+    body = []
+    for index, tile_type in enumerate(self[:rows]):
+        swatch = _html(tile_type.color)
+        rgb = _re.fullmatch(r"RGB\((\d+),(\d+),(\d+)\)", tile_type.color)
+        if rgb:
+            swatch = f'<span style="background: rgb({",".join(rgb.groups())})">&nbsp;&nbsp;&nbsp;</span> ' + swatch
+        glues = "".join("<td></td>" if label is None else f"<td><code>{_html(label)}</code> ({strength})</td>"
+                        for label, strength in tile_type.glues)
+        body.append(f"<tr><td>{index}</td><td><code>{_html(tile_type.name)}</code></td><td>{swatch}</td>{glues}</tr>")
+    more = f"<p>... and {len(self) - rows} more tile types</p>" if len(self) > rows else ""
+    seeds = ", ".join(f"<code>{_html(name)}</code> at ({x}, {y})" for name, x, y in self.seeds) or "none"
+    return (f"<p><b>{_html(repr(self))}</b></p><table><thead><tr>{head}</tr></thead><tbody>{''.join(body)}"
+            f"</tbody></table>{more}<p>Seeds: {seeds}</p>")
+
+
+def _simulation_repr_html(self, size=256):
+    """The run's summary, its verdict and the assembly's picture (size pixels) in HTML."""
+    import base64
+    report = self.report
+    problems = [f"{report['competitions']} competitions" if report.get("competitions") else None,
+                None if report["local_determinism"]["holds"] else "local determinism fails"]
+    check = report.get("fractal_check") or {}
+    if check.get("message"):
+        problems.append(None if check.get("passed") else check["message"])
+    problems = [p for p in problems if p]
+    verdict = ("no problem found" if self.exit_status == 0 and not problems
+               else "problems found: " + "; ".join(problems) if problems else f"exit status {self.exit_status}")
+    lines = [f"{report['tiles_placed']:,} tiles placed of {report['tile_types']:,} tile types"
+             f" at temperature {report['temperature']}", "terminal" if report["terminal"]
+             else f"not terminal (cut off by {report.get('cut_off_by')})"]
+    if check.get("message"):
+        lines.append(check["message"])
+    picture = ""
+    try:
+        data = _picture_bytes(lambda path: self.to_png(path, size))
+        picture = f'<img src="data:image/png;base64,{base64.b64encode(data).decode()}" alt="the assembly">'
+    except (ValueError, OSError):  # nothing placed, or the assembly did not travel with a pickle
+        pass
+    items = "".join(f"<li>{_html(line)}</li>" for line in lines)
+    return f"<p><b>{_html(repr(self))}</b>: {_html(verdict)}</p><ul>{items}</ul>{picture}"
+
+
+for _cls, _name, _function in ((Shape, "_repr_png_", _shape_repr_png), (Tileset, "_repr_html_", _tileset_repr_html),
+                               (Simulation, "_repr_html_", _simulation_repr_html)):
+    _function.__name__ = _name
+    _function.__qualname__ = _cls.__name__ + "." + _name
+    setattr(_cls, _name, _function)
 del _cls, _name, _function

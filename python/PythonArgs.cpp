@@ -66,10 +66,19 @@ py::list LinesToList(const std::vector<std::string>& lines) {
     return list;
 }
 
-void RaiseInvalidFractal(const std::string& message, const std::vector<std::string>& lines) {
+void RaiseInvalidFractal(const std::string& message, const std::vector<std::string>& lines,
+                         const std::string& code) {
     py::object error = py::reinterpret_borrow<py::object>(invalidFractal)(message);
     error.attr("messages") = LinesToList(lines);
+    error.attr("code") = code.empty() ? py::object(py::str("invalid")) : py::object(py::str(code));
     PyErr_SetObject(invalidFractal, error.ptr());
+    throw py::error_already_set();
+}
+
+void RaiseCommandValueError(const std::string& message, const std::string& code) {
+    py::object error = py::reinterpret_borrow<py::object>(PyExc_ValueError)(message);
+    error.attr("code") = code.empty() ? py::object(py::str("failed")) : py::object(py::str(code));
+    PyErr_SetObject(PyExc_ValueError, error.ptr());
     throw py::error_already_set();
 }
 

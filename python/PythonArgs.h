@@ -25,8 +25,14 @@ int QuadrantArg(pybind11::handle quadrant, int fallback);
 // The module's exception and warning classes, made once when the module is imported.
 void DefineErrors(pybind11::module_& module);
 
-// Raises vantrel.InvalidFractal(message) with the attribute messages = lines.
-[[noreturn]] void RaiseInvalidFractal(const std::string& message, const std::vector<std::string>& lines);
+// Raises vantrel.InvalidFractal(message) with the attributes messages = lines and code (the
+// failure's short code, "not_connected", ...; "invalid" when empty).
+[[noreturn]] void RaiseInvalidFractal(const std::string& message, const std::vector<std::string>& lines,
+                                      const std::string& code);
+
+// Raises ValueError(message) with the attribute code, for a command's failure that is not about
+// the fractal definition.
+[[noreturn]] void RaiseCommandValueError(const std::string& message, const std::string& code);
 
 // Issues a vantrel.LargeTilesetWarning with the command line's warning text for count tile types.
 // Throws error_already_set when the warning filters turn it into an error.

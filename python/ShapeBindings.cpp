@@ -134,7 +134,8 @@ py::array_t<bool> Stage(const PyShape& shape, long long n, py::handle quadrantAr
     }
     if (result.status == ForwardResult::NoOrigin)
         RaiseInvalidFractal(
-            "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.", {});
+            "This is not a valid self-similar fractal:\nThe origin point (0, 0) must be selected.", {},
+            "no_origin");
     if (result.status == ForwardResult::TooLarge)
         throw py::value_error("The next stage of this fractal is too large to show:\nit needs " +
                               std::to_string(result.neededSide) +
@@ -190,8 +191,9 @@ void Render(py::handle shapeArg, long long n, py::handle pathArg, py::handle qua
     if (!grown.Ok()) {
         std::string failure = why.Text();
         if (!failure.empty() && failure.back() == '\n') failure.pop_back();
-        if (grown.kind == CommandResult::Kind::Invalid) RaiseInvalidFractal(failure, SplitLines(failure));
-        throw py::value_error(failure);
+        if (grown.kind == CommandResult::Kind::Invalid)
+            RaiseInvalidFractal(failure, SplitLines(failure), grown.code);
+        RaiseCommandValueError(failure, grown.code);
     }
 
     GridBounds cells;
@@ -266,7 +268,9 @@ PyShape ShapeArg(py::handle shape) {
     if (py::isinstance<PyShape>(shape)) return shape.cast<const PyShape&>();
     if (PyUnicode_Check(shape.ptr()) || PyBytes_Check(shape.ptr()) || py::hasattr(shape, "__fspath__"))
         return ReadShape(shape);
-    throw py::type_error("expected a vantrel.Shape or the path of a .pts shape file, not " +
+    // Any other iterable is taken as its (x, y) pairs, as Shape(points) takes them.
+    if (py::hasattr(shape, "__iter__")) return ShapeFromPoints(shape);
+    throw py::type_error("expected a vantrel.Shape, (x, y) pairs or the path of a .pts shape file, not " +
                          py::repr(py::type::handle_of(shape)).cast<std::string>());
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/RobustnessCommand.h"
 #include "assembly/AssemblyComparison.h"
+#include "commands/RobustnessCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "model/Limits.h"
@@ -74,11 +75,12 @@ long long LimitedArg(py::handle value, LimitId id) {
     return n;
 }
 
-bool IsTdsPath(py::handle what) {
-    if (!(PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__")))
-        return false;
-    return IsTilesetFileName(PathArg(what));
+// A str, bytes or os.PathLike argument: a file's path.
+bool IsPathArg(py::handle what) {
+    return PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__");
 }
+
+bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
 
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
@@ -125,7 +127,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             const PyShape shape = ShapeArg(shapeArg);
             checkPoints = shape.points;
             checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
-            checkName = py::isinstance<PyShape>(shapeArg) ? ShapeRepr(shape) : PathArg(shapeArg);
+            checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
         }
         PyTileset read;
         const PyTileset* tileset = nullptr;
@@ -149,8 +151,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         points = shape.points;
         quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
         fromShape = true;
-        // A shape held in memory is named by its repr in the report.
-        report.input = py::isinstance<PyShape>(what) ? ShapeRepr(shape) : PathArg(what);
+        // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
+        report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
     }
 
     auto result = std::make_unique<PySimulation>();
@@ -176,8 +178,8 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
         if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
-            RaiseInvalidFractal(reason, lines);
-        throw py::value_error(reason);
+            RaiseInvalidFractal(reason, lines, outcome.code);
+        RaiseCommandValueError(reason, outcome.code);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
     result->json = ReportJson(report);
@@ -364,15 +366,16 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     std::vector<uint8_t> rgb;
     if (!MakePicture(s, size, width, height, rgb)) throw py::value_error("nothing was placed");
     bool written = false;
+    int err = 0;
     CollectingSink messages;
     {
         py::gil_scoped_release release;
+        errno = 0;
         written = WritePng(path, width, height, rgb, messages);
+        err = errno;
     }
-    if (!written)
-        RaiseOSError(
-            0, messages.Errors().empty() ? "Cannot write picture '" + path + "'." : messages.Errors().back(),
-            path);
+    // The exception names the path itself: OSError's text is "[Errno N] Cannot write picture: 'path'".
+    if (!written) RaiseOSError(err, "Cannot write picture", path);
 }
 
 }  // namespace
@@ -431,7 +434,7 @@ py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, dou
             py::gil_scoped_release release;
             loaded = LoadShapeInput(shape.points, quadrant, ignored, input, kept);
         }
-        if (!loaded.Ok()) RaiseInvalidFractal(loaded.message, SplitLines(kept.Text()));
+        if (!loaded.Ok()) RaiseInvalidFractal(loaded.message, SplitLines(kept.Text()), loaded.code);
     }
     CollectingSink messages;
     std::string json;

@@ -89,7 +89,9 @@ std::string TileTypeProblem(const std::string& field, const PyTileType& type) {
             if (IsNoGlueLabel(*glue.first)) return side + ": \"-99\" is no glue; give None";
             problem = TextProblem(side + " label", *glue.first);
         }
-        if (problem.empty()) problem = RangeProblem(side + " strength", glue.second, 0, kMaxStrength);
+        if (problem.empty() && (glue.second < 0 || glue.second > Strength::Whole(kMaxStrength)))
+            problem = side + " strength: " + glue.second.ToString() + " is out of range (0 to " +
+                      std::to_string(kMaxStrength) + ")";
     }
     return problem;
 }

@@ -40,6 +40,11 @@ namespace vantrel::python {
 
 namespace py = pybind11;
 
+py::object StrengthObject(Strength strength) {
+    if (strength.IsWhole()) return py::int_(strength.WholeValue());
+    return py::float_(static_cast<double>(strength.Units()) / static_cast<double>(Strength::kUnitsPerWhole));
+}
+
 namespace {
 
 py::tuple GluesTuple(const PyTileType& type) {
@@ -47,7 +52,7 @@ py::tuple GluesTuple(const PyTileType& type) {
     for (int s = 0; s < 4; ++s) {
         py::object label =
             type.glues[s].first ? py::object(py::str(*type.glues[s].first)) : py::object(py::none());
-        glues[s] = py::make_tuple(label, type.glues[s].second);
+        glues[s] = py::make_tuple(label, StrengthObject(type.glues[s].second));
     }
     return glues;
 }
@@ -56,7 +61,7 @@ py::tuple GluesTuple(const PyTileType& type) {
 py::object SideGlue(const PyTileType& type, int side) {
     const auto& glue = type.glues[side];
     if (!glue.first) return py::none();
-    return py::make_tuple(py::str(*glue.first), glue.second);
+    return py::make_tuple(py::str(*glue.first), StrengthObject(glue.second));
 }
 
 // Counts the generated tiles without keeping them, checking for Ctrl+C between batches.
@@ -84,7 +89,8 @@ struct StepsOutcome {
 // Raises InvalidFractal with the failure's own line when the steps failed, and issues the
 // large-tileset warning.
 void Conclude(const StepsOutcome& outcome) {
-    if (!outcome.report.result.Ok()) RaiseInvalidFractal(outcome.report.result.message, outcome.lines);
+    if (!outcome.report.result.Ok())
+        RaiseInvalidFractal(outcome.report.result.message, outcome.lines, outcome.report.result.code);
     if (outcome.largeCount > 0) IssueLargeTilesetWarning(outcome.largeCount);
 }
 
@@ -115,7 +121,8 @@ long long CountTileTypes(py::handle shapeArg, py::handle quadrantArg) {
         py::gil_scoped_release release;
         report = CountTileTypesSteps(shape.points, quadrant, nullptr, messages);
     }
-    if (!report.result.Ok()) RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()));
+    if (!report.result.Ok())
+        RaiseInvalidFractal(report.result.message, SplitLines(messages.Text()), report.result.code);
     return report.tileCount;
 }
 
@@ -160,6 +167,9 @@ PyTileset Generate(py::handle shapeArg, py::handle quadrantArg, py::handle progr
 // Refuses a file that cannot be opened for reading with OSError before the reader sees it, so
 // that a missing file and a file with bad content raise different exceptions.
 void CheckReadable(const std::string& path, const char* what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        RaiseOSError(EISDIR, std::string("Failed to read ") + what, path);
     errno = 0;
     std::ifstream probe(path);
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
@@ -225,7 +235,8 @@ PyTileset Proofread(const PyTileset& tileset, int k, py::handle boxArg, long lon
     {
         py::gil_scoped_release release;
         ProofreadOutcome outcome;
-        result = ProofreadInMemory(tileset.tiles, seeds, 0, k, growth, outcome, messages);
+        result =
+            ProofreadInMemory(tileset.tiles, {}, seeds, tileset.temperature, k, growth, outcome, messages);
         if (result.Ok() && check) result = CheckProofreadOutcome(outcome, messages);
         if (result.Ok()) {
             proofread.seeds = ProofreadSeedTiles(outcome.result);

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -78,6 +79,26 @@ long long IntIn(py::handle value, const char* type, const std::string& what, lon
     return IntInRange(IntOf(value, type, what.c_str()), type, what, least, most);
 }
 
+}  // namespace
+
+py::object StrengthState(Strength strength) {
+    if (strength.IsWhole()) return py::int_(strength.WholeValue());
+    return py::str(strength.ToString());
+}
+
+Strength StrengthOfState(py::handle value, const char* type, const char* what) {
+    if (py::isinstance<py::str>(value)) {
+        Strength strength;
+        const std::string why =
+            ParseStrength(value.cast<std::string>(), 0, Strength::Whole(kMaxStrength), strength);
+        if (!why.empty()) BadState(type, std::string(what) + " " + why);
+        return strength;
+    }
+    return static_cast<int>(IntIn(value, type, what, 0, kMaxStrength));
+}
+
+namespace {
+
 bool BoolOf(py::handle value, const char* type, const char* what) {
     if (!PyBool_Check(value.ptr())) BadState(type, std::string(what) + " must be a bool");
     return value.ptr() == Py_True;
@@ -117,7 +138,7 @@ py::tuple TileTypeState(const PyTileType& t) {
     py::list glues;
     for (const auto& glue : t.glues)
         glues.append(py::make_tuple(glue.first ? py::object(py::bytes(*glue.first)) : py::object(py::none()),
-                                    glue.second));
+                                    StrengthState(glue.second)));
     return py::make_tuple(py::bytes(t.name), py::bytes(t.label), py::bytes(t.color), py::tuple(glues));
 }
 
@@ -132,7 +153,7 @@ PyTileType TileTypeFromState(py::handle stateArg) {
     for (std::size_t s = 0; s < 4; ++s) {
         const py::tuple glue = StateTuple(glues[s], 2, type);
         if (!glue[0].is_none()) t.glues[s].first = BytesOf(glue[0], type, "a glue label");
-        t.glues[s].second = static_cast<int>(IntIn(glue[1], type, "a glue strength", 0, kMaxStrength));
+        t.glues[s].second = StrengthOfState(glue[1], type, "a glue strength");
     }
     Refuse(type, TileTypeProblem("tile type", t));
     return t;
@@ -144,7 +165,7 @@ std::size_t TileTypeHash(const PyTileType& t) {
     Mix(seed, std::hash<std::string>()(t.color));
     for (const auto& glue : t.glues) {
         Mix(seed, glue.first ? std::hash<std::string>()(*glue.first) : 0x51);
-        Mix(seed, std::hash<int>()(glue.second));
+        Mix(seed, std::hash<int64_t>()(glue.second.Units()));
     }
     return seed;
 }
@@ -156,7 +177,7 @@ py::tuple TilesetState(const PyTileset& t) {
     for (const Tile& tile : t.tiles) {
         py::list sides;
         for (const TileSide& side : tile.sides)
-            sides.append(py::make_tuple(py::bytes(side.label), side.strength, side.prefixed));
+            sides.append(py::make_tuple(py::bytes(side.label), StrengthState(side.strength), side.prefixed));
         tiles.append(py::make_tuple(py::bytes(tile.label), py::bytes(tile.prefix), py::bytes(tile.suffix),
                                     py::bytes(tile.color.Text()), py::bytes(tile.name), py::tuple(sides)));
     }
@@ -185,9 +206,8 @@ PyTileset TilesetFromState(py::handle stateArg) {
         for (std::size_t s = 0; s < 4; ++s) {
             const py::tuple side = StateTuple(sides[s], 3, type);
             tile.sides[s].label = BytesOf(side[0], type, "a glue label");
-            tile.sides[s].strength = static_cast<int>(
-                IntIn(side[1], type, "tiles[" + std::to_string(t.tiles.size()) + "] glue strength", 0,
-                      kMaxStrength));
+            tile.sides[s].strength = StrengthOfState(
+                side[1], type, ("tiles[" + std::to_string(t.tiles.size()) + "] glue strength").c_str());
             tile.sides[s].prefixed = BoolOf(side[2], type, "a glue's prefixed flag");
         }
         t.tiles.push_back(std::move(tile));

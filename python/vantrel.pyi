@@ -23,6 +23,8 @@ class InvalidFractal(ValueError):
     """The shape is not a legal fractal definition (or has no points or no origin)."""
 
     messages: List[str]
+    code: str
+    """The failure's short code: "not_connected", "not_square", "no_origin", "too_many_tile_types", ..."""
 
 class LargeTilesetWarning(UserWarning):
     """The generated tileset has more than 7000 tile types."""
@@ -152,7 +154,7 @@ def render(shape: ShapeArg, stage: int, path: PathLike, quadrant: Optional[int] 
 def validate_many(shapes: Iterable[Union[ShapeArg, Iterable[Sequence[SupportsIndex]]]],
                   quadrants: Union[None, int, Sequence[Optional[int]]] = None,
                   progress: Optional[Progress] = None) -> Table:
-    """Checks many shapes in one call: columns quadrant, legal, tile_count, failure."""
+    """Checks many shapes in one call: columns quadrant, legal, tile_count, failure, failure_code."""
 
 def drawing(side: int, mask: int, quadrant: int = 1) -> Shape:
     """The Shape of a sweep's drawing: bit i of mask is cell (i % side, i // side)."""
@@ -201,6 +203,9 @@ class Simulation:
         """The first findings of each kind the report keeps: kind, x, y, tile, other, side, value, text."""
     def show(self, ax: Any = None, size: int = 0, **imshow_options: Any) -> Any:
         """Draws the assembly's picture with matplotlib; gives the Axes."""
+    def __eq__(self, other: object) -> bool:
+        """The same report but for its timing fields, and the same assembly when both hold one."""
+    def __hash__(self) -> int: ...
 
 def robustness(tileset_or_shape: Union[Tileset, ShapeArg], gmc: Optional[float] = None, gse: Optional[float] = None,
                epsilon: float = 0.1, error_rate: float = 0.001, box: Optional[int] = None, max_tiles: int = 1000000,

@@ -156,11 +156,11 @@ inline void ExpectSameTiles(const ReadBack& back, const Tileset& tiles, Simulato
                 continue;
             }
             ASSERT_NE(glue, "0") << t << " " << s;
-            const auto key = std::make_pair(side.label, side.strength);
+            const auto key = std::make_pair(side.label, static_cast<int>(side.strength.WholeValue()));
             EXPECT_EQ(glueOf.emplace(key, glue).first->second, glue) << side.label;
             EXPECT_EQ(labelOf.emplace(glue, key).first->second, key) << glue;
             ASSERT_EQ(back.strengths.count(glue), 1u) << glue;
-            EXPECT_EQ(back.strengths.at(glue), side.strength) << glue;
+            EXPECT_EQ(back.strengths.at(glue), side.strength.WholeValue()) << glue;
         }
         EXPECT_EQ(back.colors[t], Hex(tiles[t].color)) << t;
         if (format == SimulatorFormat::Xgrow) {

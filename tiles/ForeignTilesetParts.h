@@ -32,6 +32,10 @@ bool ParseWhole(std::string_view text, long long min, long long max, long long& 
 // fraction is zero ("2.0"). Gives "" when it is one, else why not.
 std::string ParseWholeAmount(std::string_view text, long long min, long long max, long long& value);
 
+// A relative concentration: a finite decimal number of at least 0 ("1", "0.5", "2e-3"; 0 for a
+// tile type that never arrives, such as a seed tile) making up all of text. Gives "" when it is one, else why not.
+std::string ParseConcentration(std::string_view text, double& value);
+
 // True when text holds a control character (a line break, a carriage return, a tab, ...): tile
 // names and glue labels with one could not be written back into any of the formats line by line.
 bool HasControlCharacter(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "tiles/SimulatorExport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_map>
 #include <utility>
@@ -45,7 +46,7 @@ GlueTable NumberGlues(const Tileset& tiles) {
                 table.edges[t][side] = 0;
                 continue;
             }
-            const int strength = tiles[t].sides[side].strength;
+            const Strength strength = tiles[t].sides[side].strength;
             std::vector<int>& ofLabel = numbers[label];
             int number = 0;
             for (int n : ofLabel)
@@ -67,11 +68,28 @@ GlueTable NumberGlues(const Tileset& tiles) {
         for (std::size_t i = 0; i < ofLabel.size(); ++i) {
             for (std::size_t j = i + 1; j < ofLabel.size(); ++j) {
                 const int a = ofLabel[i], b = ofLabel[j];
-                const int strength = std::min(table.glues[a - 1].strength, table.glues[b - 1].strength);
+                const Strength strength = std::min(table.glues[a - 1].strength, table.glues[b - 1].strength);
                 if (strength != 0) table.crossBindings.push_back({a, b, strength});
             }
         }
     }
+    return table;
+}
+
+GlueTable NumberGlues(const Tileset& tiles, const TilesetRules& rules) {
+    GlueTable table = NumberGlues(tiles);
+    std::unordered_map<std::string, std::vector<int>> numbers;
+    for (std::size_t n = 1; n <= table.glues.size(); ++n)
+        numbers[table.glues[n - 1].label].push_back(static_cast<int>(n));
+    for (const GlueInteraction& interaction : rules.interactions) {
+        auto first = numbers.find(interaction.first), second = numbers.find(interaction.second);
+        if (first == numbers.end() || second == numbers.end() || interaction.strength <= 0) continue;
+        for (int a : first->second)
+            for (int b : second->second)
+                table.crossBindings.push_back({std::min(a, b), std::max(a, b), interaction.strength});
+    }
+    for (const DoubleTile& d : rules.doubles)
+        table.edges[d.second][InnerSideOfSecond(d.shape)] = table.edges[d.first][InnerSideOfFirst(d.shape)];
     return table;
 }
 

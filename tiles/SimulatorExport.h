@@ -27,13 +27,15 @@ const char* SimulatorFormatExtension(SimulatorFormat format);
 // A glue of the export: a label as the tileset file shows it and one of its strengths.
 struct ExportGlue {
     std::string label;
-    int strength = 0;
+    Strength strength;
 };
 
-// Two different glue numbers that bind each other: the numbers of one label with two strengths.
+// Two different glue numbers that bind each other: the numbers of one label with two strengths
+// (with the smaller of them), or the numbers of two labels of a glue interaction (with its
+// strength).
 struct CrossBinding {
     int a = 0, b = 0;  // glue numbers, a < b
-    int strength = 0;  // the smaller of their strengths
+    Strength strength;
 };
 
 // The glues of a tileset numbered for the export: one number per distinct pair of label and
@@ -49,6 +51,11 @@ struct GlueTable {
 // even of strength 0, so that the export keeps every glue of the file. Labels are taken as the
 // tileset file writes them (the tile's prefix and suffix included).
 GlueTable NumberGlues(const Tileset& tiles);
+// The same with a tileset's rules: every pair of numbers of the two labels of an interaction
+// binds with its strength (a cross binding each, after those of the labels' own numbers), and
+// the second half of each double tile shows on its inner side the number its first half shows
+// there (the two formats join the halves through equal glues; the inner bond binds nothing).
+GlueTable NumberGlues(const Tileset& tiles, const TilesetRules& rules);
 
 // A tile's TILECOLOR as a colour the simulators accept: "RGB(r,g,b)" (blanks allowed, each part
 // 0 to 255) becomes "#rrggbb", "#rrggbb" is kept in lower case, a colour name of letters,
@@ -109,6 +116,8 @@ SimulatorField PlaceSeed(long long size, int growth, int base);
 // What an export writes: the tileset, its numbered glues, the seed tile and the field.
 struct SimulatorExport {
     const Tileset* tiles = nullptr;
+    const TilesetRules* rules = nullptr;  // the double tiles written; null for none
+    Strength temperature = 2;             // the T written
     GlueTable glues;
     int seedType = -1;  // index into tiles
     SimulatorField field;
@@ -126,17 +135,22 @@ void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, s
 // each glue number with its label and strength), "tile edges matches {{N E S W}*}",
 // "num tile types=", "num binding types=", "tile edges={" with one line "{N E S W}(#rrggbb) % NAME"
 // per tile in order (the colour only when the tile has one, NAME as the tileset file writes it),
-// "}", "binding strengths={...}" on one line, a "g(a,b)=s" line per cross binding, and the
-// parameter lines "size=", "seed=ROW,COLUMN,TILE" (TILE counted from 1), "T=2", "Gse=8" and
-// "Gmc=17".
+// "}", "binding strengths={...}" on one line, a "g(a,b)=s" line per cross binding, a
+// "doubletile=A,B" (east-west) or "vdoubletile=A,B" (north-south) line per double tile (A its
+// first half, counted from 1), and the parameter lines "size=", "seed=ROW,COLUMN,TILE" (TILE
+// counted from 1), "T=" with the temperature (2 for every generated tileset), "Gse=8" and
+// "Gmc=17". Strengths are written as Strength::ToString writes them ("1.96").
 void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out);
 
 // The stxg YAML: comment lines like xgrow's; "bonds" named g1, g2, ... after the glue numbers,
 // each with its strength and its label as a comment; "tiles" in order, each with a name of
 // SafeName made unique with "_2", "_3", ... (the name in the tileset file as a comment), "edges"
-// [N, E, S, W] of bond names (0 for no glue) and "color" when it has one; "glues" with
-// [ga, gb, strength] per cross binding, when there is any; "xgrowargs" with size, seed
-// "ROW,COLUMN,TILE", T 2, Gse 8 and Gmc 17.
+// [N, E, S, W] of bond names (0 for no glue) and "color" when it has one; a double tile is one
+// entry, named after its first half (both names in its comment), with "shape" H (east-west) or
+// V (north-south) and its six outer edges clockwise from the north (the north-west one for H);
+// "glues" with [ga, gb, strength] per cross binding, when there is any; "xgrowargs" with size,
+// seed "ROW,COLUMN,TILE" (TILE the 1-based entry of the seed tile), T (the temperature), Gse 8
+// and Gmc 17. A whole strength is a YAML integer, any other its decimal ("1.96").
 void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out);
 
 }  // namespace vantrel::tiles

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -14,9 +15,22 @@
 
 namespace vantrel::tiles {
 
+using model::kEast;
+using model::kNorth;
+using model::kSouth;
+using model::kWest;
+
 namespace {
 
 std::string BondName(int number) { return "g" + std::to_string(number); }
+
+// A strength as a YAML number: whole ones as integers, others as their exact decimal.
+void EmitStrength(YAML::Emitter& yaml, Strength strength) {
+    if (strength.IsWhole())
+        yaml << strength.WholeValue();
+    else
+        yaml << strength.ToString();
+}
 
 // The safe names of the tiles, made unique with "_2", "_3", ... where two would be equal.
 std::vector<std::string> SafeTileNames(const Tileset& tiles) {
@@ -42,7 +56,9 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
 
     YAML::Emitter yaml(out);
     yaml << YAML::Comment("stxg tileset written by Vantrel from " + plan.source) << YAML::Newline;
-    yaml << YAML::Comment("Irreversible aTAM at temperature 2: threshold mode with T=2, Gse=8 and Gmc=17.")
+    const std::string t = plan.temperature.ToString();
+    yaml << YAML::Comment("Irreversible aTAM at temperature " + t + ": threshold mode with T=" + t +
+                          ", Gse=8 and Gmc=17.")
          << YAML::Newline;
     if (field.stages >= 0)
         yaml << YAML::Comment("The field holds stage " + std::to_string(field.stages) +
@@ -57,20 +73,49 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
     for (std::size_t n = 0; n < glues.glues.size(); ++n) {
         yaml << YAML::BeginMap;
         yaml << YAML::Key << "name" << YAML::Value << BondName(static_cast<int>(n + 1));
-        yaml << YAML::Key << "strength" << YAML::Value << glues.glues[n].strength
-             << YAML::Comment(glues.glues[n].label);
+        yaml << YAML::Key << "strength" << YAML::Value;
+        EmitStrength(yaml, glues.glues[n].strength);
+        yaml << YAML::Comment(glues.glues[n].label);
         yaml << YAML::EndMap;
     }
     yaml << YAML::EndSeq;
 
     const std::vector<std::string> names = SafeTileNames(tiles);
+    // A double tile is one entry, at its first half's place; its second half has none.
+    std::vector<const DoubleTile*> doubleOf(tiles.size(), nullptr);
+    if (plan.rules)
+        for (const DoubleTile& d : plan.rules->doubles) doubleOf[d.first] = doubleOf[d.second] = &d;
+    long long seedEntry = 0;
     yaml << YAML::Key << "tiles" << YAML::Value << YAML::BeginSeq;
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
+    for (std::size_t t = 0, entry = 0; t < tiles.size(); ++t) {
+        const DoubleTile* unit = doubleOf[t];
+        if (unit && static_cast<std::size_t>(unit->second) == t) continue;
+        ++entry;
+        // A seed that is half of a double tile is its unit's entry.
+        if (static_cast<int>(t) == plan.seedType || (unit && unit->second == plan.seedType))
+            seedEntry = static_cast<long long>(entry);
         yaml << YAML::BeginMap;
-        yaml << YAML::Key << "name" << YAML::Value << names[t] << YAML::Comment(WrittenName(tiles[t]));
+        yaml << YAML::Key << "name" << YAML::Value << names[t]
+             << YAML::Comment(unit
+                                  ? WrittenName(tiles[unit->first]) + " + " + WrittenName(tiles[unit->second])
+                                  : WrittenName(tiles[t]));
+        if (unit)
+            yaml << YAML::Key << "shape" << YAML::Value << (unit->shape == DoubleShape::EastWest ? "H" : "V");
         yaml << YAML::Key << "edges" << YAML::Value << YAML::Flow << YAML::BeginSeq;
-        for (int side = 0; side < 4; ++side) {
-            const int number = glues.edges[t][side];
+        // The glue numbers of the entry's edges: four sides, or the six outer sides of a double
+        // tile clockwise from the north (the north-west one when it lies east-west).
+        std::vector<int> edges;
+        if (!unit) {
+            edges.assign(glues.edges[t].begin(), glues.edges[t].end());
+        } else {
+            const std::array<int, 4>& a = glues.edges[unit->first];
+            const std::array<int, 4>& b = glues.edges[unit->second];
+            if (unit->shape == DoubleShape::EastWest)
+                edges = {a[kNorth], b[kNorth], b[kEast], b[kSouth], a[kSouth], a[kWest]};
+            else
+                edges = {a[kNorth], a[kEast], b[kEast], b[kSouth], b[kWest], a[kWest]};
+        }
+        for (int number : edges) {
             if (number == 0)
                 yaml << 0;
             else
@@ -86,9 +131,11 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
 
     if (!glues.crossBindings.empty()) {
         yaml << YAML::Key << "glues" << YAML::Value << YAML::BeginSeq;
-        for (const CrossBinding& cross : glues.crossBindings)
-            yaml << YAML::Flow << YAML::BeginSeq << BondName(cross.a) << BondName(cross.b) << cross.strength
-                 << YAML::EndSeq;
+        for (const CrossBinding& cross : glues.crossBindings) {
+            yaml << YAML::Flow << YAML::BeginSeq << BondName(cross.a) << BondName(cross.b);
+            EmitStrength(yaml, cross.strength);
+            yaml << YAML::EndSeq;
+        }
         yaml << YAML::EndSeq;
     }
 
@@ -96,8 +143,9 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
     yaml << YAML::Key << "size" << YAML::Value << field.size;
     yaml << YAML::Key << "seed" << YAML::Value << YAML::DoubleQuoted
          << std::to_string(field.seedRow) + "," + std::to_string(field.seedColumn) + "," +
-                std::to_string(plan.seedType + 1);
-    yaml << YAML::Key << "T" << YAML::Value << 2;
+                std::to_string(seedEntry);
+    yaml << YAML::Key << "T" << YAML::Value;
+    EmitStrength(yaml, plan.temperature);
     yaml << YAML::Key << "Gse" << YAML::Value << 8;
     yaml << YAML::Key << "Gmc" << YAML::Value << 17;
     yaml << YAML::EndMap;

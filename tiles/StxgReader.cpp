@@ -76,7 +76,8 @@ public:
         for (SeedTile& seed : seeds) seed.name = tiles[seed.type].name;
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
-        result.temperature = static_cast<int>(temperature);
+        result.temperature = static_cast<int>(temperature);  // at most kMaxTemperature
+        result.concentrations = std::move(concentrations);
     }
 
 private:
@@ -145,9 +146,17 @@ private:
             const YAML::Node colorNode = tile["color"];
             if (colorNode.IsDefined() && !colorNode.IsNull())
                 color = TileColorOf(ScalarOf(colorNode, which + " color"));
+            double concentration = 1.0;
+            const YAML::Node stoic = tile["stoic"];
+            if (stoic.IsDefined() && !stoic.IsNull()) {
+                const std::string text = ScalarOf(stoic, which + " stoic");
+                const std::string why = ParseConcentration(text, concentration);
+                if (!why.empty()) Fail(stoic, which + ": the stoic " + Quote(text) + " is " + why);
+            }
             edges.push_back(edge);
             names.push_back(std::move(name));
             colors.push_back(std::move(color));
+            concentrations.push_back(concentration);
         }
     }
 
@@ -264,6 +273,7 @@ private:
     std::vector<std::array<int, 4>> edges;
     std::vector<std::string> names;
     std::vector<TileColor> colors;
+    std::vector<double> concentrations;
     std::vector<SeedTile> seeds;
     std::set<std::pair<long long, long long>> places;
     long long temperature = 0;

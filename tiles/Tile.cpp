@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #ifdef __linux__
@@ -53,6 +55,42 @@ void AdviseHugePages(void* start, std::size_t bytes) {
 void ReserveTiles(Tileset& tileset, std::size_t count) {
     tileset.reserve(count);
     AdviseHugePages(tileset.data(), tileset.capacity() * sizeof(Tile));
+}
+
+}  // namespace vantrel::tiles
+
+namespace vantrel::tiles {
+
+int InnerSideOfFirst(DoubleShape shape) { return shape == DoubleShape::EastWest ? kEast : kSouth; }
+int InnerSideOfSecond(DoubleShape shape) { return shape == DoubleShape::EastWest ? kWest : kNorth; }
+
+std::string CheckTilesetRules(const Tileset& tiles, const TilesetRules& rules) {
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i < rules.interactions.size(); ++i) {
+        const GlueInteraction& g = rules.interactions[i];
+        const std::string which =
+            "glue interaction " + std::to_string(i + 1) + " (" + g.first + ", " + g.second + ")";
+        if (g.first == g.second)
+            return which + " names one glue twice; a glue binds itself through its own strength.";
+        if (g.strength < 0) return which + " has a negative strength.";
+        auto key = g.first < g.second ? std::make_pair(g.first, g.second) : std::make_pair(g.second, g.first);
+        if (!pairs.insert(key).second) return which + " gives the pair a second strength.";
+    }
+    std::vector<int> doubleOf(tiles.size(), 0);
+    for (std::size_t i = 0; i < rules.doubles.size(); ++i) {
+        const DoubleTile& d = rules.doubles[i];
+        const std::string which = "double tile " + std::to_string(i + 1);
+        if (d.first == d.second) return which + ": its two halves are the same tile type.";
+        for (int half : {d.first, d.second}) {
+            if (half < 0 || static_cast<std::size_t>(half) >= tiles.size())
+                return which + ": tile " + std::to_string(half + 1) + " is not in the tileset.";
+            if (doubleOf[half] != 0)
+                return which + ": tile " + std::to_string(half + 1) + " is already half of double tile " +
+                       std::to_string(doubleOf[half]) + ".";
+            doubleOf[half] = static_cast<int>(i + 1);
+        }
+    }
+    return "";
 }
 
 }  // namespace vantrel::tiles

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Side.h"
+#include "tiles/Strength.h"
 #include "tiles/TileColor.h"
 
 namespace vantrel::tiles {
@@ -24,8 +25,8 @@ inline bool IsNoGlueLabel(std::string_view label) {
 // One side of a tile type: a glue label and its bind strength.
 struct TileSide {
     std::string label = kNoGlueLabel;
-    int strength = 0;      // bind strength: 0, 1 or 2 in the generated tilesets
-    bool prefixed = true;  // the tile's prefix is written in front of the label in the file
+    Strength strength = 0;  // bind strength: 0, 1 or 2 in the generated tilesets
+    bool prefixed = true;   // the tile's prefix is written in front of the label in the file
 
     bool HasGlue() const { return !IsNoGlueLabel(label); }
 };
@@ -59,6 +60,50 @@ typedef std::vector<Tile> Tileset;
 // Makes room for count tiles in the list. A list of many tiles asks the system for huge pages,
 // so that building it touches a few hundred pages instead of tens of thousands.
 void ReserveTiles(Tileset& tileset, std::size_t count);
+
+// What a tileset may say beyond its tile types' four sides, as the other simulators' files can:
+// the rest of its glue function and its double tiles. A .tds tileset (and every generated one)
+// has neither: its glue function is "a label binds itself with the smaller of the two sides'
+// strengths, and nothing else".
+
+// An interaction of two different glues: abutting sides showing glue labels first and second (in
+// either order, as the tileset file shows them: WrittenSideLabel) bind with strength. Sides
+// with the same label bind as they always do (the smaller strength); two different labels with
+// no interaction do not bind (a mismatch).
+struct GlueInteraction {
+    std::string first, second;
+    Strength strength;
+};
+
+// The way a double tile lies: its first half west of its second, or north of it.
+enum class DoubleShape { EastWest, NorthSouth };
+
+// A tile type covering two positions, made of two tile types of the tileset (indices into it):
+// first lies west of (EastWest) or north of (NorthSouth) second. The two inner sides (first's
+// east and second's west, or first's south and second's north) join the halves and bind nothing
+// else. The unit attaches as one, into two empty positions, when the bonds of its six outer
+// sides sum to at least the temperature; neither half attaches alone.
+struct DoubleTile {
+    int first = 0, second = 0;
+    DoubleShape shape = DoubleShape::EastWest;
+};
+
+struct TilesetRules {
+    std::vector<GlueInteraction> interactions;
+    std::vector<DoubleTile> doubles;
+
+    bool Empty() const { return interactions.empty() && doubles.empty(); }
+};
+
+// Why rules cannot be held with tiles, or "" when they can: an interaction of a label with
+// itself or with a strength below 0, two interactions of one pair, a double tile whose halves
+// are not two distinct tile types of tiles, a tile type in two double tiles. The sentence
+// names the first fault ("double tile 2: tile 7 is already half of double tile 1").
+std::string CheckTilesetRules(const Tileset& tiles, const TilesetRules& rules);
+
+// The inner side of each half: first's side toward second (east or south), and second's.
+int InnerSideOfFirst(DoubleShape shape);
+int InnerSideOfSecond(DoubleShape shape);
 
 }  // namespace vantrel::tiles
 

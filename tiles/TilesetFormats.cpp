@@ -149,6 +149,20 @@ bool ParseWhole(std::string_view text, long long min, long long max, long long& 
     return true;
 }
 
+std::string ParseConcentration(std::string_view text, double& value) {
+    text = Trim(text);
+    if (text.empty()) return "no value";
+    const std::string copy(text);
+    if (copy.find_first_not_of("0123456789.eE+-") != std::string::npos) return "not a number";
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) return "not a number";
+    if (!(v >= 0) || !std::isfinite(v)) return "negative";
+    value = v;
+    return "";
+}
+
 std::string ParseWholeAmount(std::string_view text, long long min, long long max, long long& value) {
     if (text.empty()) return "no value";
     if (ParseWhole(text, min, max, value)) return "";

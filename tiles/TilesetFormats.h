@@ -37,7 +37,11 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path);
 struct ForeignTileset {
     Tileset tiles;
     std::vector<SeedTile> seeds;  // the file's seed tile; empty when it names none
-    int temperature = 0;          // the file's T; 0 when it gives none
+    Strength temperature;         // the file's T; 0 when it gives none
+    TilesetRules rules;           // the glue interactions and double tiles the file gives
+    // The relative concentration of each tile type (xgrow's "[c]", stxg's "stoic"), 1 where the
+    // file gives none.
+    std::vector<double> concentrations;
 };
 
 // Reads an xgrow .tiles file. Each tile type becomes a Tile in file order:
@@ -52,8 +56,9 @@ struct ForeignTileset {
 //          is an error.
 // "seed=ROW,COL,TILE" places tile number TILE at x = COL, y = SIZE - 1 - ROW with the field's
 // "size=SIZE" (xgrow's rows grow southward from the field's north edge, Vantrel's y northward;
-// y = -ROW when the file gives no size); "T=" is the temperature. Other parameters (Gse, Gmc, ...) and
-// the "[c]" concentration are for xgrow's kinetic model and are skipped. On an error writes one
+// y = -ROW when the file gives no size); "T=" is the temperature; the "[c]" decoration is the
+// tile's relative concentration (a number of at least 0). Other parameters (Gse, Gmc, ...) are for
+// xgrow's kinetic model and are skipped. On an error writes one
 // line "<name>:<line>: <what is wrong>" to out and returns false, result untouched.
 bool ReadXgrowText(const std::string& text, const std::string& name, ForeignTileset& result,
                    model::MessageSink& out);
@@ -64,7 +69,7 @@ bool ReadXgrowFile(const std::string& path, ForeignTileset& result, model::Messa
 // for xgrow); "bonds" with each bond's "name" and "strength" (1 when not given, and for a bond
 // that is not listed); "glues" [a, b, strength] as xgrow's g lines; "xgrowargs" with "seed"
 // ("ROW,COL,TILE", [ROW, COL, TILE] or [[ROW, COL, TILE]], placed as xgrow's with "size"), and
-// "T" (or "threshold"). "stoic" and other keys are skipped. Errors as for xgrow, with the line of
+// "T" (or "threshold"); a tile's "stoic" is its relative concentration. Other keys are skipped. Errors as for xgrow, with the line of
 // the YAML node at fault.
 bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
                   model::MessageSink& out);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -203,9 +204,17 @@ public:
             case Key::EastBind:
             case Key::SouthBind:
             case Key::WestBind: {
-                const std::string why =
-                    ParseWhole(value, tile.sides[k - static_cast<int>(Key::NorthBind)].strength);
-                if (!why.empty()) return Error(number, std::string(kKeyNames[k]) + ": " + why);
+                // A whole number in the range of int, or a decimal held exactly ("1.5").
+                Strength& strength = tile.sides[k - static_cast<int>(Key::NorthBind)].strength;
+                int whole = 0;
+                const std::string why = ParseWhole(value, whole);
+                if (why.empty()) {
+                    strength = whole;
+                } else if (!ParseStrength(value, Strength::Whole(std::numeric_limits<int>::min()),
+                                          Strength::Whole(std::numeric_limits<int>::max()), strength)
+                                .empty()) {
+                    return Error(number, std::string(kKeyNames[k]) + ": " + why);
+                }
                 break;
             }
             default:  // a side's label; an empty one is no glue

@@ -68,6 +68,13 @@ inline char* PutInt(char* at, int n) {
     return Put(at, std::to_string(n));
 }
 
+// A strength as Strength::ToString writes it, whole ones by the quick way.
+inline char* PutStrength(char* at, Strength strength) {
+    if (strength.IsWhole() && strength >= 0 && strength <= 9)
+        return PutInt(at, static_cast<int>(strength.WholeValue()));
+    return Put(at, strength.ToString());
+}
+
 // A side's label as the file shows it: no glue is always kNoGlueLabel; otherwise the prefix when the
 // side is prefixed, the label, then the suffix.
 inline char* PutSideLabel(char* at, const Tile& tile, const TileSide& side) {
@@ -84,7 +91,7 @@ std::size_t RecordBound(const Tile& tile) {
     std::size_t labels = 0;
     for (const TileSide& side : tile.sides) labels += side.label.size();
     const std::size_t name = tile.name.empty() ? labels + 3 : tile.name.size();
-    return 160 + 6 * around + 4 * 12 + name + labels + tile.label.size() + tile.color.TextBound();
+    return 160 + 6 * around + 4 * 24 + name + labels + tile.label.size() + tile.color.TextBound();
 }
 
 // The name BuildDefaultName gives a tile with an empty name: its bare side labels joined by "|".
@@ -113,13 +120,13 @@ char* PutRecord(char* at, const Tile& tile) {
     at = Put(at, tile.label);
     at = Put(at, tile.suffix);
     at = Put(at, "\nNORTHBIND ");
-    at = PutInt(at, tile.sides[0].strength);
+    at = PutStrength(at, tile.sides[0].strength);
     at = Put(at, "\nEASTBIND ");
-    at = PutInt(at, tile.sides[1].strength);
+    at = PutStrength(at, tile.sides[1].strength);
     at = Put(at, "\nSOUTHBIND ");
-    at = PutInt(at, tile.sides[2].strength);
+    at = PutStrength(at, tile.sides[2].strength);
     at = Put(at, "\nWESTBIND ");
-    at = PutInt(at, tile.sides[3].strength);
+    at = PutStrength(at, tile.sides[3].strength);
     at = Put(at, "\nNORTHLABEL ");
     at = PutSideLabel(at, tile, tile.sides[0]);
     at = Put(at, "\nEASTLABEL ");

@@ -16,7 +16,8 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out) {
     const SimulatorField& field = plan.field;
 
     out << "% xgrow tileset written by Vantrel from " << plan.source << "\n";
-    out << "% Irreversible aTAM at temperature 2: threshold mode with T=2, Gse=8 and Gmc=17.\n";
+    out << "% Irreversible aTAM at temperature " << plan.temperature
+        << ": threshold mode with T=" << plan.temperature << ", Gse=8 and Gmc=17.\n";
     if (field.stages >= 0) out << "% The field holds stage " << field.stages << " of the fractal whole.\n";
     out << "% Glue numbers: each is one label of the tileset file with one strength.\n";
     for (std::size_t n = 0; n < glues.glues.size(); ++n)
@@ -46,9 +47,13 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out) {
     for (const CrossBinding& cross : glues.crossBindings)
         out << "g(" << cross.a << "," << cross.b << ")=" << cross.strength << "\n";
 
+    if (plan.rules)
+        for (const DoubleTile& d : plan.rules->doubles)
+            out << (d.shape == DoubleShape::EastWest ? "doubletile=" : "vdoubletile=") << d.first + 1 << ","
+                << d.second + 1 << "\n";
     out << "size=" << field.size << "\n";
     out << "seed=" << field.seedRow << "," << field.seedColumn << "," << plan.seedType + 1 << "\n";
-    out << "T=2\nGse=8\nGmc=17\n";
+    out << "T=" << plan.temperature << "\nGse=8\nGmc=17\n";
 }
 
 }  // namespace vantrel::tiles

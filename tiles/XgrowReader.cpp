@@ -87,6 +87,7 @@ public:
         result.tiles = std::move(tiles);
         result.seeds = std::move(seeds);
         result.temperature = static_cast<int>(temperature);
+        result.concentrations = std::move(concentrations);
         return true;
     }
 
@@ -261,6 +262,7 @@ private:
 
         TileColor color;
         std::string tileName;
+        double concentration = 1.0;
         bool seen[3] = {false, false, false};
         while (!code.empty() && code.front() != '%' && code.front() != ' ' && code.front() != '\t') {
             const char* const opens = "[(<";
@@ -277,6 +279,11 @@ private:
                              which + ": a second \"" + std::string(1, opens[kind]) + "\" decoration");
             seen[kind] = true;
             const std::string_view inside = Trim(code.substr(1, end - 1));
+            if (kind == 0) {
+                const std::string why = ParseConcentration(inside, concentration);
+                if (!why.empty())
+                    return Error(lineNumber, which + ": the concentration " + Quote(inside) + " is " + why);
+            }
             if (kind == 1) color = TileColorOf(inside);
             if (kind == 2) tileName = std::string(inside);
             code.remove_prefix(end + 1);
@@ -291,6 +298,7 @@ private:
         edges.push_back(glue);
         names.push_back(std::move(tileName));
         colors.push_back(std::move(color));
+        concentrations.push_back(concentration);
         return true;
     }
 
@@ -388,6 +396,7 @@ private:
     std::vector<std::array<int, 4>> edges;
     std::vector<std::string> names;
     std::vector<TileColor> colors;
+    std::vector<double> concentrations;
     bool tilesRead = false, strengthsRead = false;
     long long seedRow = 0, seedColumn = 0, seedTile = 0, seedLine = 0;
     long long temperature = 0, temperatureLine = 0;

@@ -14,11 +14,17 @@
 #include <vector>
 
 #include "assembly/TileTypes.h"
+#include "bench/previous/WholeSimulator.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
 
 namespace previous {
+
+// It read the whole-number tile types of its time.
+using whole::kNoGlue;
+using whole::TileGlues;
+using whole::TileTypes;
 
 // The simulator's plane: 32-bit cells in square chunks of 64 x 64, made when first written and
 // found through an open-addressing hash of their chunk coordinates (with the last chunk looked

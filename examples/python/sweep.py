@@ -19,7 +19,6 @@ import argparse
 import collections
 import concurrent.futures
 import contextlib
-import os
 import time
 
 import vantrel
@@ -96,7 +95,7 @@ def bench(side, workers):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--side", type=int, default=3, help="side of the square (default 3)")
-    parser.add_argument("--workers", type=int, default=os.cpu_count(), help="worker processes or threads")
+    parser.add_argument("--workers", type=int, default=2, help="worker processes or threads (default 2)")
     parser.add_argument("--executor", choices=["serial", "processes", "threads", "dask"], default="serial")
     parser.add_argument("--progress", action="store_true", help="a tqdm progress bar")
     parser.add_argument("--bench", action="store_true", help="time every executor and print the figures")

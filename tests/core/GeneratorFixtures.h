@@ -90,7 +90,7 @@ inline std::string Written(const Tile& tile, int side) {
 inline std::string Glues(const Tile& tile) {
     std::string text = tile.label;
     for (int side = 0; side < 4; ++side)
-        text += " | " + Written(tile, side) + " (" + std::to_string(tile.sides[side].strength) + ")";
+        text += " | " + Written(tile, side) + " (" + tile.sides[side].strength.ToString() + ")";
     return text;
 }
 

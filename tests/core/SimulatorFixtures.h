@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "TestUtil.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
@@ -16,7 +18,8 @@
 using namespace vantrel::tiles;
 using namespace vantrel::assembly;
 
-// A tile named name with glues N, E, S, W, each "label:strength" or "" for none.
+// A tile named name with glues N, E, S, W, each "label:strength" or "" for none; the strength
+// may be a decimal ("a:0.7").
 inline Tile MakeTile(const std::string& name, const std::array<std::string, 4>& glues,
                      const std::string& color = "") {
     Tile tile(name);
@@ -27,7 +30,9 @@ inline Tile MakeTile(const std::string& name, const std::array<std::string, 4>& 
         if (glues[s].empty()) continue;
         const std::string::size_type colon = glues[s].rfind(':');
         tile.sides[s].label = glues[s].substr(0, colon);
-        tile.sides[s].strength = std::stoi(glues[s].substr(colon + 1));
+        const std::string why = ParseStrength(glues[s].substr(colon + 1), 0,
+                                              Strength::Whole(Strength::kMaxWhole), tile.sides[s].strength);
+        if (!why.empty()) ADD_FAILURE() << glues[s] << " " << why;
     }
     return tile;
 }
@@ -52,9 +57,10 @@ struct Grown {
 // Starts tiles from the tile named seedName at (0, 0) with options; grows it to the end and
 // finishes the checks unless grow is false.
 inline std::unique_ptr<Grown> Grow(const Tileset& tiles, const std::string& seedName,
-                                   SimulationOptions options = SimulationOptions(), bool grow = true) {
+                                   SimulationOptions options = SimulationOptions(), bool grow = true,
+                                   const TilesetRules& rules = TilesetRules()) {
     std::unique_ptr<Grown> run(new Grown);
-    CompileTileTypes(tiles, run->types, Quiet());
+    EXPECT_TRUE(CompileTileTypes(tiles, rules, run->types, Quiet()));
     run->simulator.Start(run->types, {{run->Type(seedName), 0, 0}}, options, Quiet());
     if (grow) {
         run->simulator.Run(1LL << 40);

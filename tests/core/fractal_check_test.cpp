@@ -247,8 +247,8 @@ TEST(FractalCheck, ChecksAfterGrowthAreTheSameOnAnyNumberOfThreads) {
             ASSERT_EQ(logs[i].first[kind].size(), logs[0].first[kind].size());
             for (std::size_t p = 0; p < logs[0].first[kind].size(); ++p) {
                 const Problem &a = logs[0].first[kind][p], &b = logs[i].first[kind][p];
-                EXPECT_EQ(std::make_tuple(a.x, a.y, a.tile, a.other, a.side, a.value),
-                          std::make_tuple(b.x, b.y, b.tile, b.other, b.side, b.value));
+                EXPECT_EQ(std::make_tuple(a.x, a.y, a.tile, a.other, a.side, a.value, a.strength),
+                          std::make_tuple(b.x, b.y, b.tile, b.other, b.side, b.value, b.strength));
             }
         }
 }

@@ -360,6 +360,7 @@ TEST(KineticSimulator, RefusesBadStarts) {
         {"Gmc 0", 0, 1, {}, {{0, 0, 0}}, 10},
         {"Gse not a number", 1, std::nan(""), {}, {{0, 0, 0}}, 10},
         {"negative concentration", 1, 1, {1, -1}, {{0, 0, 0}}, 10},
+        {"concentration not a number", 1, 1, {1, std::nan("")}, {{0, 0, 0}}, 10},
         {"too few concentrations", 1, 1, {1}, {{0, 0, 0}}, 10},
         {"no seed", 1, 1, {}, {}, 10},
         {"two seeds at one place", 1, 1, {}, {{0, 0, 0}, {1, 0, 0}}, 10},

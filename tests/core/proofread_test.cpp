@@ -63,7 +63,7 @@ CommandResult ProofreadAndCheck(const Tileset& tiles, const std::vector<SeedPlac
                                 long long box, ProofreadOutcome& outcome, CollectingSink& out) {
     ProofreadGrowth growth;
     growth.boxRadius = box;
-    const CommandResult made = ProofreadInMemory(tiles, seeds, 0, k, growth, outcome, out);
+    const CommandResult made = ProofreadInMemory(tiles, {}, seeds, 0, k, growth, outcome, out);
     if (!made.Ok()) return made;
     return CheckProofreadOutcome(outcome, out);
 }
@@ -207,7 +207,7 @@ TEST(Proofread, RefusesWhatNoBlockCanBuildSoundly) {
         ProofreadOutcome outcome;
         CollectingSink out;
         const CommandResult result =
-            ProofreadInMemory(c.tiles, c.seeds, 0, 2, ProofreadGrowth(), outcome, out);
+            ProofreadInMemory(c.tiles, {}, c.seeds, 0, 2, ProofreadGrowth(), outcome, out);
         EXPECT_EQ(result.kind, CommandResult::Kind::Invalid);
         EXPECT_EQ(result.message.rfind(c.message, 0), 0u) << result.message;
     }
@@ -215,11 +215,11 @@ TEST(Proofread, RefusesWhatNoBlockCanBuildSoundly) {
     ProofreadOutcome outcome;
     CollectingSink out;
     const CommandResult result =
-        ProofreadInMemory(rivals, {{0, 0, 0}}, 0, 2, ProofreadGrowth(), outcome, out);
+        ProofreadInMemory(rivals, {}, {{0, 0, 0}}, 0, 2, ProofreadGrowth(), outcome, out);
     EXPECT_NE(result.message.find("(0, 1)"), std::string::npos) << result.message;
 
     // Another temperature than 2.
-    EXPECT_EQ(ProofreadInMemory(rivals, {{0, 0, 0}}, 1, 2, ProofreadGrowth(), outcome, out).kind,
+    EXPECT_EQ(ProofreadInMemory(rivals, {}, {{0, 0, 0}}, 1, 2, ProofreadGrowth(), outcome, out).kind,
               CommandResult::Kind::Invalid);
 }
 

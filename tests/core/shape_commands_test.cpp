@@ -168,11 +168,12 @@ TEST(FindingClass, FindingsAreProblemsOrNotes) {
         Problem finding;
         finding.kind = c.kind;
         finding.value = c.value;
+        finding.strength = static_cast<int>(c.value);
         EXPECT_EQ(ClassOfFinding(finding, 2), c.expected);
     }
     Problem stuck;
     stuck.kind = ProblemKind::StuckSite;
-    stuck.value = 2;
+    stuck.strength = 2;
     EXPECT_EQ(ClassOfFinding(stuck, 3), FindingClass::Note);
 }
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "PngFile.h"
 #include "TestUtil.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ShapeInput.h"
@@ -298,4 +299,56 @@ TEST(SimulateShape, EveryZoneOfTheBoxIsChecked) {
         EXPECT_EQ(check["missing"].get<long long>() > 0, *c.deleted != 0);
         EXPECT_EQ(check["extra"], static_cast<long long>(c.strays.size()));
     }
+}
+
+// simulate --picture of a tileset that fails the check marks the positions that differ over the
+// whole stage box: green where a tile is missing, purple where one is extra; the rest as drawn.
+TEST(SimulateShape, ThePictureMarksTheDifferences) {
+    PreparedTileset prepared;
+    PointSet points;
+    int quadrant = 0;
+    NullSink quiet;
+    ASSERT_TRUE(LoadShape(Example("sierpinski.pts"), points, quadrant, quiet));
+    ASSERT_TRUE(PrepareTileset(points, quadrant, prepared, quiet).result.Ok());
+    Tileset tiles = prepared.tiles;
+    // A tile type of the fibres deleted, and a stray tile in an empty fibre position (11, 11).
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                               [](const Tile& t) { return WrittenName(t) == "{(1,0)V}-99|c*|m1|-99"; }),
+                tiles.end());
+    Tile stray("STRAY");
+    stray.label = "STRAY";
+    tiles.push_back(stray);
+    TempDir dir;
+    ASSERT_TRUE(WriteTileset(tiles, dir / "t.tds"));
+    const std::string seed =
+        WrittenName(prepared.tiles[static_cast<std::size_t>(prepared.seedType)]) + " 7 7\n";
+    // The first tile missing, from a run without the stray.
+    std::ofstream(dir / "t.tdp") << seed;
+    ASSERT_EQ(RunCli({"simulate", dir / "t.tds", "--shape", Example("sierpinski.pts"), "--stages", "5",
+                      "--json", dir / "r.json"})
+                  .status,
+              1);
+    std::ifstream json(dir / "r.json");
+    const nlohmann::json first = nlohmann::json::parse(json)["fractal_check"]["first_difference"];
+    ASSERT_EQ(first["missing"], true);
+    std::ofstream(dir / "t.tdp") << seed << "STRAY 11 11\n";
+    const CliRun run = RunCli({"simulate", dir / "t.tds", "--shape", Example("sierpinski.pts"), "--stages",
+                               "5", "--picture", dir / "t.png"});
+    ASSERT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out,
+                         "The picture marks the 14 positions that differ from the fractal: green where a "
+                         "tile is missing, purple where a tile is extra.\n"))
+        << run.out;
+    // The stage box, 46 x 46 positions from (4, 4), one pixel each, north up.
+    const PngPicture picture = ReadPngFile(dir / "t.png");
+    ASSERT_EQ(picture.width, 46);
+    ASSERT_EQ(picture.height, 46);
+    auto pixel = [&](long long x, long long y) {
+        return picture.At(static_cast<int>(x - 4), static_cast<int>(49 - y));
+    };
+    EXPECT_EQ(pixel(11, 11), "140,0,210");
+    EXPECT_EQ(pixel(first["x"].get<long long>(), first["y"].get<long long>()), "0,170,0") << first;
+    // The seed and an empty position of a stage-1 copy are drawn as ever.
+    EXPECT_EQ(pixel(7, 7), "255,0,0");
+    EXPECT_EQ(pixel(8, 8), "255,255,255");
 }

@@ -127,14 +127,15 @@ TEST(SimulatorExport, NumbersAGluePerLabelAndStrengthAsTheFileWritesThem) {
                                                             {"a", 1},    {"a", 3}, {"{P}a", 1}};
     for (std::size_t n = 0; n < glues.size(); ++n) {
         EXPECT_EQ(table.glues[n].label, glues[n].first);
-        EXPECT_EQ(table.glues[n].strength, glues[n].second);
+        EXPECT_EQ(table.glues[n].strength, Strength(glues[n].second));
     }
     EXPECT_EQ(table.edges[0], (std::array<int, 4>{1, 2, 3, 0}));
     EXPECT_EQ(table.edges[1], (std::array<int, 4>{4, 0, 2, 5}));
     EXPECT_EQ(table.edges[2], (std::array<int, 4>{0, 6, 0, 0}));
     EXPECT_EQ(table.labelsOfManyStrengths, (std::vector<std::string>{"{P}a", "a"}));
     std::vector<std::array<int, 3>> cross;
-    for (const CrossBinding& c : table.crossBindings) cross.push_back({c.a, c.b, c.strength});
+    for (const CrossBinding& c : table.crossBindings)
+        cross.push_back({c.a, c.b, static_cast<int>(c.strength.WholeValue())});
     EXPECT_EQ(cross, (std::vector<std::array<int, 3>>{{1, 6, 1}, {2, 4, 1}, {2, 5, 2}, {4, 5, 1}}));
 
     SimulatorExport plan;
@@ -411,4 +412,82 @@ TEST(SimulatorExport, CommandOutcomes) {
     }
     EXPECT_EQ(ReadWholeFile(tds), ReadWholeFile(kGolden + "square2_q1.tds"));
     EXPECT_EQ(ReadWholeFile(dir / "l.pts"), "(0,0) (1,0) (0,1)");
+}
+
+namespace {
+
+// A double tile (T over B, their inner glues j and k), a glue interaction (b with c, 0.5),
+// fractional strengths and a temperature of 2.5.
+Tileset RulesTiles() {
+    auto tile = [](const std::string& name, std::array<std::pair<std::string, std::string>, 4> glues) {
+        Tile made(name);
+        for (int s = 0; s < 4; ++s) {
+            if (glues[s].first.empty()) continue;
+            made.sides[s].label = glues[s].first;
+            made.sides[s].prefixed = false;
+            EXPECT_EQ(ParseStrength(glues[s].second, 0, 10, made.sides[s].strength), "");
+        }
+        return made;
+    };
+    return {
+        tile("SEED", {{{"n", "2.5"}, {"a", "1.5"}, {}, {}}}),
+        tile("C", {{{}, {"b", "1"}, {"n", "2.5"}, {}}}),
+        tile("T", {{{}, {}, {"j", "1"}, {"c", "0.75"}}}),
+        tile("B", {{{"k", "1"}, {"y", "2.5"}, {}, {"a", "1.5"}}}),
+        tile("X", {{{}, {}, {}, {"y", "2.5"}}}),
+    };
+}
+
+const TilesetRules kRules = {{{"b", "c", Strength::FromUnits(500000)}}, {{2, 3, DoubleShape::NorthSouth}}};
+
+std::string RulesExport(SimulatorFormat format, int seedType = 0) {
+    const Tileset tiles = RulesTiles();
+    SimulatorExport plan;
+    plan.tiles = &tiles;
+    plan.rules = &kRules;
+    plan.temperature = Strength::FromUnits(2500000);
+    plan.glues = NumberGlues(tiles, kRules);
+    plan.seedType = seedType;
+    plan.field = PlaceSeed(64, 0, 0);
+    plan.source = "test";
+    std::ostringstream out;
+    WriteSimulatorExport(plan, format, out);
+    return out.str();
+}
+
+}  // namespace
+
+TEST(SimulatorExport, InteractionsDoubleTilesAndFractionalStrengthsAreWrittenOut) {
+    // B's inner side shows T's number 4 (j), not its own k; the interaction is a g line.
+    EXPECT_EQ(RulesExport(SimulatorFormat::Xgrow),
+              "% xgrow tileset written by Vantrel from test\n"
+              "% Irreversible aTAM at temperature 2.5: threshold mode with T=2.5, Gse=8 and Gmc=17.\n"
+              "% Glue numbers: each is one label of the tileset file with one strength.\n"
+              "%   1 = n (strength 2.5)\n%   2 = a (strength 1.5)\n%   3 = b (strength 1)\n"
+              "%   4 = j (strength 1)\n%   5 = c (strength 0.75)\n%   6 = k (strength 1)\n"
+              "%   7 = y (strength 2.5)\n"
+              "tile edges matches {{N E S W}*}\nnum tile types=5\nnum binding types=7\ntile edges={\n"
+              "{1 2 0 0} % SEED\n{0 3 1 0} % C\n{0 0 4 5} % T\n{4 7 0 2} % B\n{0 0 0 7} % X\n}\n"
+              "binding strengths={2.5 1.5 1 1 0.75 1 2.5}\ng(3,5)=0.5\nvdoubletile=3,4\n"
+              "size=64\nseed=55,8,1\nT=2.5\nGse=8\nGmc=17\n");
+    // The double tile is one entry of six edges clockwise from the north.
+    EXPECT_EQ(RulesExport(SimulatorFormat::Stxg),
+              "# stxg tileset written by Vantrel from test\n"
+              "# Irreversible aTAM at temperature 2.5: threshold mode with T=2.5, Gse=8 and Gmc=17.\n"
+              "# Bond gN is glue number N; its label in the tileset file follows its strength.\n"
+              "# Each tile's name in the tileset file follows its safe name.\n"
+              "bonds:\n  - name: g1\n    strength: 2.5  # n\n  - name: g2\n    strength: 1.5  # a\n"
+              "  - name: g3\n    strength: 1  # b\n  - name: g4\n    strength: 1  # j\n"
+              "  - name: g5\n    strength: 0.75  # c\n  - name: g6\n    strength: 1  # k\n"
+              "  - name: g7\n    strength: 2.5  # y\n"
+              "tiles:\n  - name: SEED  # SEED\n    edges: [g1, g2, 0, 0]\n  - name: C  # C\n"
+              "    edges: [0, g3, g1, 0]\n  - name: T  # T + B\n    shape: V\n"
+              "    edges: [0, 0, g7, 0, g2, g5]\n  - name: X  # X\n    edges: [0, 0, 0, g7]\n"
+              "glues:\n  - [g3, g5, 0.5]\n"
+              "xgrowargs:\n  size: 64\n  seed: \"55,8,1\"\n  T: 2.5\n  Gse: 8\n  Gmc: 17\n");
+    // A seed after the double tile: its fifth tile is the fourth entry of the stxg list, and a
+    // seed that is a half is its unit's entry.
+    EXPECT_NE(RulesExport(SimulatorFormat::Xgrow, 4).find("\nseed=55,8,5\n"), std::string::npos);
+    EXPECT_NE(RulesExport(SimulatorFormat::Stxg, 4).find("seed: \"55,8,4\""), std::string::npos);
+    EXPECT_NE(RulesExport(SimulatorFormat::Stxg, 3).find("seed: \"55,8,3\""), std::string::npos);
 }

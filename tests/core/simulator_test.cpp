@@ -56,7 +56,7 @@ TEST(Simulator, ThreeBitCounterCountsToSevenAndStops) {
     EXPECT_EQ(log.Count(ProblemKind::UnequalStrengths), 0);
     // The carry out of the top bit faces nothing, and so does the top row's value: stuck by design.
     EXPECT_EQ(log.Count(ProblemKind::StuckSite), 10);
-    EXPECT_EQ(log.stuckByStrength, (std::map<int, long long>{{1, 10}}));
+    EXPECT_EQ(log.stuckByStrength, (std::map<Strength, long long>{{1, 10}}));
 }
 
 TEST(Simulator, TemperatureOneMakesTheCounterCompete) {
@@ -127,7 +127,7 @@ TEST(Simulator, RaceHiddenByFifoFailsLocalDeterminism) {
     EXPECT_EQ(mismatch.side, 0);
     EXPECT_EQ(mismatch.tile, run->Type("B4"));
     EXPECT_EQ(mismatch.other, run->Type("YA"));
-    EXPECT_EQ(mismatch.value, 2);
+    EXPECT_EQ(mismatch.strength, Strength(2));
     // ...and the local determinism test sees that XB could bind there instead.
     EXPECT_EQ(log.Count(ProblemKind::InputStrength), 0);
     ASSERT_EQ(log.Count(ProblemKind::RivalBinds), 1);
@@ -136,7 +136,7 @@ TEST(Simulator, RaceHiddenByFifoFailsLocalDeterminism) {
     EXPECT_EQ(rival.y, 1);
     EXPECT_EQ(rival.tile, run->Type("YA"));
     EXPECT_EQ(rival.other, run->Type("XB"));
-    EXPECT_EQ(rival.value, 2);
+    EXPECT_EQ(rival.strength, Strength(2));
 }
 
 TEST(Simulator, RandomOrderIsReproducibleAndCanWinTheRace) {
@@ -197,7 +197,7 @@ TEST(Simulator, MismatchesCountedByKind) {
     EXPECT_EQ(log.Count(ProblemKind::DifferentGlues), 1);
     EXPECT_EQ(log.Count(ProblemKind::UnequalStrengths), 1);
     EXPECT_EQ(log.Count(ProblemKind::GlueFacingNoGlue), 2);
-    EXPECT_EQ(log.glueFacingNoGlueByStrength, (std::map<int, long long>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(log.glueFacingNoGlueByStrength, (std::map<Strength, long long>{{1, 1}, {2, 1}}));
     struct Expected {
         ProblemKind kind;
         std::string lower, upper;  // the tiles below and above the side
@@ -228,7 +228,7 @@ TEST(Simulator, TileBoundAboveTheTemperatureFailsLocalDeterminism) {
     EXPECT_EQ(p.x, 1);
     EXPECT_EQ(p.y, 1);
     EXPECT_EQ(p.tile, run->Type("C"));
-    EXPECT_EQ(p.value, 3);
+    EXPECT_EQ(p.strength, Strength(3));
     EXPECT_EQ(p.side, (1 << 2) | (1 << 3));  // inputs south and west
 }
 
@@ -242,18 +242,18 @@ TEST(Simulator, StuckFrontIsReportedWithTheGluesItShows) {
     EXPECT_EQ(run->simulator.TilesPlaced(), 2);
     EXPECT_TRUE(run->simulator.IsTerminal());
     const ProblemLog& log = run->simulator.Problems();
-    EXPECT_EQ(log.stuckByStrength, (std::map<int, long long>{{1, 1}}));
+    EXPECT_EQ(log.stuckByStrength, (std::map<Strength, long long>{{1, 1}}));
     ASSERT_EQ(log.Count(ProblemKind::StuckSite), 1);
     ASSERT_EQ(log.Count(ProblemKind::StuckAtTauGlue), 1);
     const Problem& weak = log.First(ProblemKind::StuckSite)[0];
     EXPECT_EQ(std::make_pair(weak.x, weak.y), std::make_pair(2LL, 0LL));
     EXPECT_EQ(weak.side, 3);
-    EXPECT_EQ(weak.value, 1);
+    EXPECT_EQ(weak.strength, Strength(1));
     EXPECT_EQ(weak.other, run->Type("A"));
     const Problem& strong = log.First(ProblemKind::StuckAtTauGlue)[0];
     EXPECT_EQ(std::make_pair(strong.x, strong.y), std::make_pair(1LL, 1LL));
     EXPECT_EQ(strong.side, 2);
-    EXPECT_EQ(strong.value, 2);
+    EXPECT_EQ(strong.strength, Strength(2));
     EXPECT_EQ(strong.other, run->Type("A"));
 
     SimulationOptions hotter;
@@ -263,7 +263,7 @@ TEST(Simulator, StuckFrontIsReportedWithTheGluesItShows) {
     hot[1] = MakeTile("A", {"c:2", "b:1", "", "a:3"});
     auto cooler = Grow(hot, "SEED", hotter);
     EXPECT_EQ(cooler->simulator.Problems().Count(ProblemKind::StuckAtTauGlue), 0);
-    EXPECT_EQ(cooler->simulator.Problems().stuckByStrength, (std::map<int, long long>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(cooler->simulator.Problems().stuckByStrength, (std::map<Strength, long long>{{1, 1}, {2, 1}}));
 }
 
 TEST(Simulator, BoundsCutGrowthOff) {
@@ -395,7 +395,7 @@ TEST(Simulator, RefusesBadSeeds) {
          SimulationOptions(),
          "The seed tile at (1099511627776, 0) lies too far from the first one.\n"},
         {{{7, 0, 0}}, SimulationOptions(), "A seed tile at (0, 0) has no tile type.\n"},
-        {{{0, 0, 0}}, cold, "The temperature must be at least 1.\n"},
+        {{{0, 0, 0}}, cold, "The temperature must be above 0.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

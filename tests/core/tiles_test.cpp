@@ -21,7 +21,7 @@ TileSide MakeSide(const std::string& label, int strength, bool prefixed) {
     return side;
 }
 
-void ExpectSide(const TileSide& side, const std::string& label, int strength, bool prefixed) {
+void ExpectSide(const TileSide& side, const std::string& label, Strength strength, bool prefixed) {
     EXPECT_EQ(side.label, label);
     EXPECT_EQ(side.strength, strength);
     EXPECT_EQ(side.prefixed, prefixed);

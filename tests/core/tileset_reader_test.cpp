@@ -33,7 +33,7 @@ std::string Describe(const Tile& tile) {
     std::string text =
         tile.prefix + "/" + tile.name + "/" + tile.suffix + "/" + tile.label + "/" + tile.color.Text();
     for (const TileSide& side : tile.sides)
-        text += "/" + side.label + ":" + std::to_string(side.strength) + (side.prefixed ? "p" : "");
+        text += "/" + side.label + ":" + side.strength.ToString() + (side.prefixed ? "p" : "");
     return text;
 }
 

@@ -27,9 +27,11 @@ using namespace vantrel::python;
 
 namespace {
 
-// A coordinate: mostly small, sometimes anywhere in long long.
+// A coordinate: mostly small, sometimes far beyond the simulator's reach (but not so far that
+// a step from it overflows).
 long long Coordinate(FuzzedDataProvider& in) {
-    return in.ConsumeBool() ? in.ConsumeIntegralInRange<long long>(-3, 3) : in.ConsumeIntegral<long long>();
+    return in.ConsumeBool() ? in.ConsumeIntegralInRange<long long>(-3, 3)
+                            : in.ConsumeIntegralInRange<long long>(-(1LL << 62), 1LL << 62);
 }
 
 int Strength(FuzzedDataProvider& in) {
@@ -98,7 +100,8 @@ void CheckTilesetRoundTrip(const PyTileset& t) {
     FUZZ_CHECK(ReadSeedText(seedText, "state.tdp", back, seeds, quiet));
     FUZZ_CHECK(seeds.size() == t.seeds.size());
     for (std::size_t i = 0; i < seeds.size(); ++i) {
-        FUZZ_CHECK(seeds[i].name == t.seeds[i].name && seeds[i].x == t.seeds[i].x && seeds[i].y == t.seeds[i].y);
+        FUZZ_CHECK(seeds[i].name == t.seeds[i].name && seeds[i].x == t.seeds[i].x &&
+                   seeds[i].y == t.seeds[i].y);
         // A name several tile types share seeds the first of them: the same record.
         const PyTileType a = TileTypeOf(back[static_cast<std::size_t>(seeds[i].type)]);
         const PyTileType b = TileTypeOf(t.tiles[static_cast<std::size_t>(t.seeds[i].type)]);
@@ -109,7 +112,8 @@ void CheckTilesetRoundTrip(const PyTileset& t) {
 void FuzzAssembly(FuzzedDataProvider& in) {
     SavedAssembly a;
     const std::size_t types = in.ConsumeIntegralInRange<std::size_t>(0, 4);
-    for (std::size_t t = 0; t < types; ++t) a.colors.push_back(TileColor::FromText(in.ConsumeRandomLengthString(8)));
+    for (std::size_t t = 0; t < types; ++t)
+        a.colors.push_back(TileColor::FromText(in.ConsumeRandomLengthString(8)));
     if (in.ConsumeBool() && !a.colors.empty()) a.colors.pop_back();
     // Positions mostly in the simulator's order, by small steps, sometimes anywhere.
     long long x = Coordinate(in), y = Coordinate(in);
@@ -137,9 +141,10 @@ void FuzzAssembly(FuzzedDataProvider& in) {
     }
     if (in.ConsumeBool()) {
         long long& side = box[in.ConsumeIntegralInRange(0, 3)];
-        if (side > -(1LL << 62) && side < (1LL << 62)) side += in.ConsumeIntegralInRange(-1, 1);
+        side += in.ConsumeIntegralInRange(-1, 1);
     }
-    long long reported = static_cast<long long>(a.xs.size()) + (in.ConsumeBool() ? 0 : in.ConsumeIntegral<int8_t>());
+    long long reported =
+        static_cast<long long>(a.xs.size()) + (in.ConsumeBool() ? 0 : in.ConsumeIntegral<int8_t>());
     const int seeds = in.ConsumeIntegralInRange(0, 2);
     for (int i = 0; i < seeds; ++i) {
         if (in.ConsumeBool() && !a.xs.empty()) {
@@ -161,12 +166,14 @@ void FuzzAssembly(FuzzedDataProvider& in) {
     if (a.xs.empty()) return;
     // Laid out again as Simulation.picture() lays it out: every tile lands where it was, or the
     // spread is too far for the grid (a refusal the module raises as ValueError).
-    const long long x0 = a.seeds.empty() ? box[0] : a.seeds[0][0], y0 = a.seeds.empty() ? box[1] : a.seeds[0][1];
+    const long long x0 = a.seeds.empty() ? box[0] : a.seeds[0][0],
+                    y0 = a.seeds.empty() ? box[1] : a.seeds[0][1];
     vantrel::pictures::PlacedTiles restored(types, x0, y0);
     bool placed = true;
     for (std::size_t i = 0; i < a.xs.size(); ++i) placed &= restored.Place(a.xs[i], a.ys[i], a.types[i]);
     if (!placed) {
-        FUZZ_CHECK(box[2] - box[0] >= (1LL << 31) - kMaxCoordinate || box[3] - box[1] >= (1LL << 31) - kMaxCoordinate);
+        FUZZ_CHECK(box[2] - box[0] >= (1LL << 31) - kMaxCoordinate ||
+                   box[3] - box[1] >= (1LL << 31) - kMaxCoordinate);
         return;
     }
     const vantrel::pictures::AssemblyCells cells = restored.Cells();

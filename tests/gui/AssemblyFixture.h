@@ -96,6 +96,12 @@ protected:
     bool PlayEnabled() const { return Window()->playButton->IsEnabled(); }
     bool StepEnabled() const { return Window()->stepButton->IsEnabled(); }
     wxListBox* Problems() const { return Window()->problemList; }
+    // The generator the window checks its assembly against, and what a failed check left.
+    FractalShape& CheckedShape() const { return Window()->source.shape; }
+    bool DifferenceLegendShown() const { return Window()->differenceLegend->IsShown(); }
+    std::pair<long long, long long> FirstDifference() const {
+        return {Window()->fractalX, Window()->fractalY};
+    }
     wxListBox* Notes() const { return Window()->noteList; }
     wxTextCtrl* Report() const { return Window()->reportText; }
     wxTextCtrl* BoxField() const { return Window()->boxText; }

@@ -640,3 +640,48 @@ TEST_F(AssemblyTest, ProofreadTilesetWritesTheCheckedTransformOfTheTilesetShown)
     EXPECT_EQ(filePaths.size(), 1u);  // the file was not asked for
     EXPECT_FALSE(std::filesystem::exists(dir / "never.tds"));
 }
+
+// A failed fractal check: its first difference heads the problems, the view marks every missing
+// tile green and every extra one purple with a legend beside the list, and picking the entry
+// shows the position. The drawing's tileset is checked here against a generator with one point
+// more, so that the assembly lacks all of that point's copies.
+TEST_F(AssemblyTest, AFailedFractalCheckIsListedMarkedAndPicked) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    CheckedShape().points[1 * 2 + 1] = 1;
+    WindowCommand(ID_ASSEMBLY_RESET);
+    PlayToTheEnd();
+    ASSERT_GT(Problems()->GetCount(), 0u);
+    EXPECT_TRUE(Problems()->GetString(0).StartsWith("Assembly differs from stage "))
+        << Problems()->GetString(0);
+    EXPECT_TRUE(DifferenceLegendShown());
+    auto green = [this]() {
+        const wxImage painted = Painted();
+        int count = 0;
+        for (int y = 0; y < painted.GetHeight(); ++y)
+            for (int x = 0; x < painted.GetWidth(); ++x)
+                count +=
+                    painted.GetRed(x, y) == 0 && painted.GetGreen(x, y) == 170 && painted.GetBlue(x, y) == 0;
+        return count;
+    };
+    Pick(Problems(), 0);
+    const wxImage picked = Painted();
+    const int cx = picked.GetWidth() / 2, cy = picked.GetHeight() / 2;
+    long long x = 0, y = 0;
+    PositionAtPixel(View()->View(), cx, cy, x, y);
+    EXPECT_EQ(std::make_pair(x, y), FirstDifference());
+    EXPECT_EQ(picked.GetRed(cx, cy), 0);
+    EXPECT_EQ(picked.GetGreen(cx, cy), 170);
+    EXPECT_GT(MarkPixels(), 0);
+    EXPECT_GT(green(), 0);
+
+    // The generator as drawn again: the check passes, nothing is marked.
+    CheckedShape().points[1 * 2 + 1] = 0;
+    WindowCommand(ID_ASSEMBLY_RESET);
+    EXPECT_FALSE(DifferenceLegendShown());
+    PlayToTheEnd();
+    EXPECT_FALSE(Problems()->GetCount() > 0 && Problems()->GetString(0).StartsWith("Assembly differs"));
+    EXPECT_FALSE(DifferenceLegendShown());
+    EXPECT_EQ(green(), 0);
+}

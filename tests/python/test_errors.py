@@ -57,8 +57,7 @@ def test_bad_arguments_are_refused():
     for call in (vantrel.validate, vantrel.generate):
         with pytest.raises(TypeError):
             call(42)
-        with pytest.raises(TypeError):
-            call(L)  # a list is not a Shape
+        assert call(L) == call(vantrel.Shape(L))  # (x, y) pairs, as validate_many takes them
     with pytest.raises(ValueError, match="at least|1 or more"):
         vantrel.Shape(L).stage(0)
     with pytest.raises(TypeError):
@@ -197,3 +196,57 @@ def test_warnings_as_errors_leave_the_module_usable():
         with pytest.raises(vantrel.LargeTilesetWarning):
             vantrel.validate(square)
     assert vantrel.validate(vantrel.Shape(L)).tile_count == 333
+
+
+@pytest.mark.parametrize("call,error,text", [
+    (lambda tmp: vantrel.drawing(4, 2 ** 20), ValueError, r"mask must be 1 to 2 \*\* 16 - 1 for side 4, not 1048576"),
+    (lambda tmp: vantrel.drawing(4, 0), ValueError, "mask must be 1 to"),
+    (lambda tmp: vantrel.drawing(9, 1), ValueError, "side must be 1 to 7"),
+    (lambda tmp: vantrel.drawing(4, 1.0), TypeError, "mask must be an int"),
+    (lambda tmp: vantrel.Tileset.read(tmp), IsADirectoryError, "Failed to read tileset file"),
+    (lambda tmp: vantrel.Shape.read(tmp), IsADirectoryError, ""),
+    (lambda tmp: vantrel.simulate(vantrel.Shape(L), temperature="2"), TypeError, "temperature must be an integer"),
+    (lambda tmp: vantrel.simulate(vantrel.Shape(L), compare_orders="1"), TypeError, "compare_orders must be an integer"),
+    (lambda tmp: vantrel.validate_many([L, 1, 2]), TypeError, r"shapes\[1\]: "),
+    (lambda tmp: vantrel.validate_many([L, [(0, 0), (0, 0)]]), ValueError, r"shapes\[1\]: .*duplicate"),
+])
+def test_bad_calls_say_what_is_wrong(tmp_path, call, error, text):
+    with pytest.raises(error, match=text):
+        call(tmp_path)
+
+
+def test_a_picture_that_cannot_be_written_names_its_path_once(tmp_path):
+    path = str(tmp_path / "nodir" / "x.png")
+    with pytest.raises(OSError) as raised:
+        vantrel.simulate(vantrel.Shape(L), stages=2).to_png(path)
+    assert str(raised.value).count(path) == 1 and raised.value.filename == path
+    assert "Cannot write picture" in str(raised.value)
+
+
+@pytest.mark.parametrize("points,quadrant,code", [
+    ([], None, "no_points"),
+    ([(1, 1)], None, "no_origin"),
+    ([(0, 0), (2, 0)], None, "not_square"),
+    ([(0, 0), (1, 1)], None, "not_connected"),
+    ([(0, 0), (1, 0), (1, 1)], None, "axis_incomplete"),
+    ([(0, 0)], None, "too_small"),
+    (L, 3, "outside_quadrant"),
+    ([(x, y) for x in range(30) for y in range(30)], None, "too_many_tile_types"),
+])
+def test_failures_carry_their_code(points, quadrant, code):
+    for call in (vantrel.validate, vantrel.count_tile_types, vantrel.generate,
+                 lambda s, q: vantrel.simulate(s, quadrant=q)):
+        with pytest.raises(vantrel.InvalidFractal) as raised:
+            call(points, quadrant)
+        assert raised.value.code == code
+    assert vantrel.validate_many([points], quadrants=quadrant).failure_code.tolist() == [code]
+
+
+def test_other_command_failures_carry_a_code_too():
+    with pytest.raises(ValueError, match="no seed tile") as raised:
+        vantrel.simulate(vantrel.Tileset([vantrel.TileType("A")]))
+    assert raised.value.code == "failed"
+    tileset = vantrel.generate(vantrel.Shape(L))
+    with pytest.raises(vantrel.InvalidFractal) as raised:  # the check's shape needs too many tile types
+        vantrel.simulate(tileset, shape=[(x, y) for x in range(100) for y in range(100)])
+    assert raised.value.code == "too_many_tile_types"

@@ -38,10 +38,11 @@ def expected_row(shape, quadrant=None):
     shape = shape if isinstance(shape, (vantrel.Shape, str, os.PathLike)) else vantrel.Shape(shape)
     try:
         v = vantrel.validate(shape, quadrant)
-        return {"quadrant": v.quadrant, "legal": True, "tile_count": v.tile_count, "failure": None}
+        return {"quadrant": v.quadrant, "legal": True, "tile_count": v.tile_count, "failure": None,
+                "failure_code": None}
     except vantrel.InvalidFractal as error:
         q = quadrant or (shape if isinstance(shape, vantrel.Shape) else vantrel.Shape.read(shape)).quadrant
-        return {"quadrant": q, "legal": False, "tile_count": None, "failure": str(error)}
+        return {"quadrant": q, "legal": False, "tile_count": None, "failure": str(error), "failure_code": error.code}
 
 
 def rows(table):
@@ -53,7 +54,8 @@ def test_validate_many_gives_validates_answers(tmp_path):
     path = write_points(tmp_path / "carpet.pts", [(x, y) for x in range(3) for y in range(3) if (x, y) != (1, 1)])
     shapes = [vantrel.Shape(L), L, [(0, 0), (2, 0)], [(0, 0), (0, -1), (-1, 0)], str(path), [], [(1, 1)]]
     table = vantrel.validate_many(shapes)
-    assert list(table.columns) == ["quadrant", "legal", "tile_count", "failure"]
+    assert list(table.columns) == ["quadrant", "legal", "tile_count", "failure", "failure_code"]
+    assert table.failure_code.tolist() == [None, None, "not_square", None, None, "no_points", "no_origin"]
     assert rows(table) == [expected_row(s) for s in shapes]
     assert table.tile_count.dtype == "Int64" and table.legal.dtype == bool
 
@@ -83,20 +85,21 @@ def test_tables_are_lists_of_dicts_without_pandas():
     result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=False)
     assert result.returncode == 0, result.stderr
     assert result.stdout.splitlines() == [
-        "[{'quadrant': 1, 'legal': True, 'tile_count': 333, 'failure': None}]",
-        "60 {'mask': 15, 'quadrant': 4, 'cells': 4, 'legal': True, 'tile_count': 496, 'failure': None}",
+        "[{'quadrant': 1, 'legal': True, 'tile_count': 333, 'failure': None, 'failure_code': None}]",
+        "60 {'mask': 15, 'quadrant': 4, 'cells': 4, 'legal': True, 'tile_count': 496, 'failure': None, "
+        "'failure_code': None}",
         "stuck_site",
     ]
 
 
 def test_sweep_agrees_with_validate_and_runs_the_same_on_executors():
     serial = vantrel.sweep(3)
-    assert list(serial.columns) == ["mask", "quadrant", "cells", "legal", "tile_count", "failure"]
+    assert list(serial.columns) == ["mask", "quadrant", "cells", "legal", "tile_count", "failure", "failure_code"]
     assert len(serial) == 511 * 4 and serial.legal.sum() == 64
     for row in rows(serial.iloc[::37]):
         shape = vantrel.drawing(3, row["mask"], row["quadrant"])
         assert len(shape) == row["cells"]
-        assert {k: row[k] for k in ("quadrant", "legal", "tile_count", "failure")} == \
+        assert {k: row[k] for k in ("quadrant", "legal", "tile_count", "failure", "failure_code")} == \
             expected_row(shape, row["quadrant"])
     # Small tasks, so that both workers get some.
     with concurrent.futures.ProcessPoolExecutor(max_workers=2) as executor:
@@ -151,14 +154,17 @@ def readme_cluster_recipe():
 def test_the_readme_cluster_recipe_on_a_local_cluster(tmp_path):
     recipe = readme_cluster_recipe()
     assert 'host="127.0.0.1"' in recipe  # loopback only
-    script = recipe + textwrap.dedent(f"""
+    # Saved as a script and run as one, the table pickled within its guard.
+    script = recipe + textwrap.indent(textwrap.dedent(f"""
         import pickle
         with open({str(tmp_path / "table.pickle")!r}, "wb") as out:
             pickle.dump(table, out)
-        """)
-    result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=False,
+        """), "    ")
+    (tmp_path / "recipe.py").write_text(script)
+    result = subprocess.run([sys.executable, "recipe.py"], capture_output=True, text=True, check=False,
                             timeout=120, cwd=tmp_path, env=child_env())
     assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["1360"]
     with open(tmp_path / "table.pickle", "rb") as table:
         assert pickle.load(table).equals(vantrel.sweep(side=4))
 

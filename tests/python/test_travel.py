@@ -221,3 +221,29 @@ def test_functions_and_objects_cross_a_process_pool(tileset):
         run = pool.submit(vantrel.simulate, tileset).result()
         assert run.report["tiles_placed"] == vantrel.simulate(tileset).report["tiles_placed"]
         assert pool.submit(len, tileset).result() == len(tileset)
+
+
+def test_simulations_compare_by_report_and_assembly(run):
+    again = vantrel.simulate(vantrel.Shape(L), stages=4)
+    assert again == run and hash(again) == hash(run)  # their timing fields differ
+    function, args, state = damaged(run, lambda s: with_report(s, seconds=123.0, attachments_per_second=1.0))
+    slower = function(*args)
+    slower.__setstate__(state)
+    assert slower == run and slower.report["seconds"] == 123.0
+    function, args, state = damaged(run, lambda s: with_report(s, competitions=1))
+    other = function(*args)
+    other.__setstate__(state)
+    assert other != run
+    assert vantrel.simulate(vantrel.Shape(L), stages=3) != run
+    assert pickle.loads(pickle.dumps(run)) == run  # without its assembly: the reports agree
+    run.pickle_positions = True
+    try:
+        function, args, state = damaged(run, lambda s: s[:4] + ((s[4][0], s[4][1], np.zeros_like(s[4][2]),
+                                                                  s[4][3], s[4][4]),))
+        kept = pickle.loads(pickle.dumps(run))
+    finally:
+        run.pickle_positions = False
+    other = function(*args)
+    other.__setstate__(state)  # every tile made a SEED: the report alone cannot tell
+    assert kept == run and other != run and other != kept
+    assert run != "run" and run != vantrel.generate(vantrel.Shape(L))

@@ -1,0 +1,218 @@
+// vantrel-cli simulate --model ktam, run in-process: the report and its files, the comparison
+// with the aTAM assembly, the concentrations the readers take from xgrow and stxg files, and the
+// usage errors.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "CliRun.h"
+#include "PngFile.h"
+#include "TestUtil.h"
+#include "tiles/TilesetFormats.h"
+
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+
+namespace {
+
+CliRun Simulate(std::vector<std::string> args) {
+    args.insert(args.begin(), "simulate");
+    return RunCli(args);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Example(const std::string& name) {
+    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A seed with a line of L tiles growing east by strength-2 bonds, and W, which binds the seed's
+// north side by 1 and so only ever attaches for a while; the aTAM assembly at temperature 2 is
+// the endless line. A's concentration is 2.5.
+const char* const kLineXgrow =
+    "num tile types=3\n"
+    "num binding types=2\n"
+    "tile edges={\n"
+    "{1 2 0 0}<SEED>\n"
+    "{0 2 0 2}[2.5]<L>\n"
+    "{0 0 1 0}<W>\n"
+    "}\n"
+    "binding strengths={1 2}\n"
+    "size=32 T=2\n"
+    "seed=20,4,1\n";
+
+}  // namespace
+
+// A tileset file: the report's lines, the JSON's fields, every error in the events file, every
+// tile in the positions file, the picture of the bounding box; the mismatch-free line equals the
+// aTAM assembly wherever it has grown.
+TEST(KineticCommand, ReportsAndWritesEveryFile) {
+    TempDir dir;
+    const std::string tiles = dir / "line.tiles";
+    std::ofstream(tiles) << kLineXgrow;
+    const CliRun run = Simulate({tiles, "--model", "ktam", "--gmc", "9", "--gse", "5", "--max-events", "3000",
+                                 "--random-seed", "4", "--json", dir / "r.json", "--events", dir / "e.txt",
+                                 "--positions", dir / "p.txt", "--picture", dir / "p.png"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out, "Kinetic model: Gmc 9, Gse 5, kf 1e+06 /M/s, random seed 4, no fission\n"));
+    EXPECT_TRUE(Contains(run.out, "Tileset: 3 tile types, 2 glue labels, concentrations from the file\n"));
+    EXPECT_TRUE(Contains(run.out, "Stopped: after the event limit of 3000\n"));
+    EXPECT_TRUE(Contains(run.out, "Mismatches: 0 (0 per tile)\n"));
+    EXPECT_TRUE(Contains(run.out, "): 0 positions hold another tile (0 per tile)\n")) << run.out;
+
+    std::ifstream in(dir / "r.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["model"], "ktam");
+    EXPECT_EQ(report["events"], 3000);
+    EXPECT_EQ(report["attachments"].get<long long>() + report["detachments"].get<long long>() +
+                  report["refused"].get<long long>(),
+              3000);
+    EXPECT_EQ(report["concentrations_from_file"], true);
+    EXPECT_EQ(report["stopped_by"], "event_limit");
+    EXPECT_EQ(report["atam_comparison"]["differences"], 0);
+    const long long placed = report["tiles"];
+    EXPECT_GT(placed, 50);  // Gmc < 2 Gse: the line grows
+    EXPECT_NEAR(report["growth_rate"].get<double>(),
+                static_cast<double>(placed - 1) / report["simulated_seconds"].get<double>(), 1e-9);
+    EXPECT_EQ(static_cast<long long>(Lines(dir / "p.txt").size()), placed);
+    EXPECT_EQ(Lines(dir / "p.txt")[0], "4 11 SEED");  // x = COL, y = size - 1 - ROW
+    EXPECT_TRUE(Lines(dir / "e.txt").empty());
+    const PngPicture picture = ReadPngFile(dir / "p.png");
+    const auto& box = report["bounding_box"];
+    EXPECT_EQ(picture.width, box["max_x"].get<int>() - box["min_x"].get<int>() + 1);
+    EXPECT_EQ(picture.height, box["max_y"].get<int>() - box["min_y"].get<int>() + 1);
+}
+
+// Errors are counted, listed, written to the events file and marked magenta on the picture: a
+// tile type whose west glue fits the seed with strength 2 and whose north glue differs from the
+// one W shows after it, so that W and it meet in a mismatch; and against the aTAM assembly the
+// W tiles are positions where it has none.
+TEST(KineticCommand, MarksErrorsOnThePictureAndInTheEventsFile) {
+    TempDir dir;
+    const std::string tiles = dir / "errors.tds";
+    // SEED at (0, 0): east a:2; A at (1, 0): west a:2, north x:1; B (a competitor of W at (1, 1)):
+    // south x:1, west y:1 and SEED's north glue z:1 lets C attach at (0, 1), whose east glue q:1
+    // meets B's west y:1: a mismatch held by B's bond to A and C's bond to the seed.
+    std::ofstream(tiles) << "TILENAME SEED\nNORTHBIND 1\nEASTBIND 2\nSOUTHBIND 0\nWESTBIND 0\n"
+                            "NORTHLABEL z\nEASTLABEL a\nSOUTHLABEL -99\nWESTLABEL -99\nCREATE\n"
+                            "TILENAME A\nNORTHBIND 1\nEASTBIND 0\nSOUTHBIND 0\nWESTBIND 2\n"
+                            "NORTHLABEL x\nEASTLABEL -99\nSOUTHLABEL -99\nWESTLABEL a\nCREATE\n"
+                            "TILENAME B\nNORTHBIND 0\nEASTBIND 0\nSOUTHBIND 1\nWESTBIND 1\n"
+                            "NORTHLABEL -99\nEASTLABEL -99\nSOUTHLABEL x\nWESTLABEL y\nCREATE\n"
+                            "TILENAME C\nNORTHBIND 0\nEASTBIND 1\nSOUTHBIND 1\nWESTBIND 0\n"
+                            "NORTHLABEL -99\nEASTLABEL q\nSOUTHLABEL z\nWESTLABEL -99\nCREATE\n";
+    std::ofstream(dir / "errors.tdp") << "SEED 0 0\n";
+    // Attachments far faster than detachments (Gmc 0.1, Gse 5): after 100 s all four tiles are
+    // there but for a moment in every hundred.
+    const CliRun run = Simulate({tiles, "--model", "ktam", "--gmc", "0.1", "--gse", "5", "--max-time", "100",
+                                 "--random-seed", "1", "--json", dir / "r.json", "--events", dir / "e.txt",
+                                 "--picture", dir / "p.png"});
+    std::ifstream in(dir / "r.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    const long long mismatches = report["mismatches"], differences = report["atam_comparison"]["differences"];
+    ASSERT_EQ(mismatches, 1) << run.out;  // the four tiles all there at the end of this run
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(report["first_mismatches"][0]["text"], "mismatch at (0, 1) C east against (1, 1) B");
+    EXPECT_EQ(differences, 2);  // B and C: the aTAM assembly at temperature 2 is SEED and A
+    const std::vector<std::string> events = Lines(dir / "e.txt");
+    ASSERT_EQ(static_cast<long long>(events.size()), mismatches + differences);
+    EXPECT_EQ(events[0], "mismatch at (0, 1) C east against (1, 1) B");
+    EXPECT_EQ(events[1], "difference at (0, 1): C where the aTAM assembly has no tile");
+    const PngPicture picture = ReadPngFile(dir / "p.png");
+    ASSERT_EQ(picture.width, 2);
+    EXPECT_EQ(picture.At(0, 0), "255,0,255");  // C, at the top left
+    EXPECT_EQ(picture.At(1, 0), "255,0,255");  // B
+    EXPECT_EQ(picture.At(0, 1), "255,0,0");    // the seed
+    EXPECT_EQ(picture.At(1, 1), "160,160,160");
+}
+
+// A shape grown at Gmc = 2 Gse - 4 with a large Gse: its stage box, no error, and the aTAM
+// assembly checked against the fractal. Stopped at a time (half the events are tiles held by
+// one bond coming and going, so a stop after an event count often finds one there).
+TEST(KineticCommand, ShapeInItsStageBoxNearTheIrreversibleLimit) {
+    const CliRun run = Simulate({Example("sierpinski.pts"), "--model", "ktam", "--gmc", "24", "--gse", "14",
+                                 "--stages", "3", "--max-time", "1e8"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out, "Stage 3 of the fractal, quadrant 1\n"));
+    EXPECT_TRUE(Contains(run.out, "Mismatches: 0 (0 per tile)\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, ": 0 positions hold another tile (0 per tile)\n"));
+    EXPECT_TRUE(
+        Contains(run.out, "The aTAM assembly: Assembly matches stage 3 of the fractal (3 levels checked)\n"));
+}
+
+TEST(KineticCommand, UsageErrors) {
+    TempDir dir;
+    const std::string tiles = dir / "line.tiles";
+    std::ofstream(tiles) << kLineXgrow;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--model", "ktam", "--gse", "5"}, "--model ktam needs --gmc and --gse"},
+        {{"--gmc", "9", "--gse", "5"}, "apply to --model ktam"},
+        {{"--fission"}, "apply to --model ktam"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--order", "random"}, "apply to the aTAM model"},
+        {{"--model", "ktam", "--gmc", "0", "--gse", "5"}, "invalid value '0' for --gmc"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "nan"}, "invalid value 'nan' for --gse"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--max-time", "-1"}, "--max-time"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--max-events", "0"}, "--max-events"},
+        {{"--model", "tam"}, "expected atam or ktam"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {tiles};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.message);
+        const CliRun run = Simulate(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// xgrow's "[c]" and stxg's "stoic" are the relative concentrations; 1 where not given.
+TEST(KineticCommand, ReadersTakeTheConcentrations) {
+    ForeignTileset xgrow;
+    ASSERT_TRUE(ReadXgrowText(kLineXgrow, "line.tiles", xgrow, Quiet()));
+    EXPECT_EQ(xgrow.concentrations, (std::vector<double>{1, 2.5, 1}));
+    ForeignTileset stxg;
+    ASSERT_TRUE(ReadStxgText(
+        "tiles:\n  - {edges: [0, a, 0, 0], name: S, stoic: 0}\n  - {edges: [0, 0, 0, a], stoic: 0.25}\n"
+        "xgrowargs: {seed: '0,0,1'}\n",
+        "t.yaml", stxg, Quiet()));
+    EXPECT_EQ(stxg.concentrations, (std::vector<double>{0, 0.25}));
+
+    struct Case {
+        std::string text;
+        bool xgrowFormat;
+        const char* message;
+    };
+    const std::string head = "num tile types=1\nnum binding types=0\ntile edges={\n";
+    const Case cases[] = {
+        {head + "{0 0 0 0}[-1]\n}\n", true, "line.tiles:4: tile 1: the concentration '-1' is negative"},
+        {head + "{0 0 0 0}[x]\n}\n", true, "line.tiles:4: tile 1: the concentration 'x' is not a number"},
+        {"tiles:\n  - {edges: [0, 0, 0, 0], stoic: -1}\n", false,
+         "t.yaml:2: tile 1: the stoic '-1' is negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CollectingSink out;
+        ForeignTileset read;
+        EXPECT_FALSE(c.xgrowFormat ? ReadXgrowText(c.text, "line.tiles", read, out)
+                                   : ReadStxgText(c.text, "t.yaml", read, out));
+        EXPECT_TRUE(Contains(out.Text(), c.message)) << out.Text();
+    }
+}
