@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 
 .PHONY: deps configure build programs run check format-check test test-long test-release test-asan \
-        test-asan-gui test-clang test-tidy test-fuzz fuzz tidy package bench clean
+        test-asan-gui test-clang test-tidy test-fuzz fuzz tidy package bench docs clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -99,6 +99,13 @@ fuzz: deps
 	    -DVANTREL_FUZZ=ON -DVANTREL_GUI=OFF -DVANTREL_TESTS=OFF -DVANTREL_PYTHON=OFF -DVANTREL_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	@sh scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Python module's API reference as HTML in $(BUILD)/docs/html (index.html), made by Sphinx
+# from the built module's docstrings and its stubs (docs/api/conf.py). Not part of make test.
+docs: configure
+	cmake --build $(BUILD) -j$(JOBS) --target vantrel_python
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 -m sphinx -q -b html docs/api $(BUILD)/docs/html
+	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 # The Debian package of the Release build: $(BUILD)/vantrel_VERSION_ARCH.deb.
 package: build

@@ -174,18 +174,39 @@ RowsOutcome CompareRows(const Simulator& simulator, FractalRows& fractal, const 
     const long long shift = simulator.OriginX();
     const long long reach = 1LL << 30;  // no tile lies farther from the origin
     const int32_t side = ChunkGrid::kChunkSide;
+    // The chunks of the box's current row of chunks, looked up once for its 64 rows of cells:
+    // chunks[i] holds chunk column firstChunk + i.
+    std::vector<uint32_t> chunks;
+    int32_t chunkRow = 0, firstChunk = 0;
+    bool chunksMade = false;
     for (long long r = first; r < last; ++r) {
         const long long y = box.minY + r;
         const std::vector<FiberedRun>& runs = fractal.Row(y);
         const long long ry = y - simulator.OriginY();
+        const bool rowInReach = ry >= -reach && ry <= reach;
+        if (rowInReach) {
+            const int32_t cy = static_cast<int32_t>(ry) >> ChunkGrid::kChunkBits;
+            if (!chunksMade || cy != chunkRow) {
+                const long long x0 = std::max(box.minX - shift, -reach),
+                                x1 = std::min(box.maxX - shift, reach);
+                chunks.clear();
+                firstChunk = static_cast<int32_t>(x0) >> ChunkGrid::kChunkBits;
+                if (x0 <= x1)
+                    for (int32_t cx = firstChunk; cx <= (static_cast<int32_t>(x1) >> ChunkGrid::kChunkBits);
+                         ++cx)
+                        chunks.push_back(reader.Find(cx, cy));
+                chunkRow = cy;
+                chunksMade = true;
+            }
+        }
         std::size_t run = 0;
         for (long long x = box.minX - shift; x <= box.maxX - shift;) {
             long long end = box.maxX - shift;
             uint32_t index = ChunkGrid::kNoChunk;
-            if (x >= -reach && x <= reach && ry >= -reach && ry <= reach) {
+            if (x >= -reach && x <= reach && rowInReach) {
                 const int32_t cx = static_cast<int32_t>(x) >> ChunkGrid::kChunkBits;
                 end = std::min<long long>(end, static_cast<long long>(cx) * side + side - 1);
-                index = reader.Find(cx, static_cast<int32_t>(ry) >> ChunkGrid::kChunkBits);
+                index = chunks[static_cast<std::size_t>(cx - firstChunk)];
             } else if (x < -reach) {
                 end = std::min(end, -reach - 1);
             }

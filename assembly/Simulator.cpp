@@ -161,6 +161,19 @@ bool FitsInMemory(const SimulationOptions& options, int cellBytes, unsigned long
 
 bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
                       const SimulationOptions& runOptions, MessageSink& out) {
+    if (!CheckStart(tileTypes, seedTiles, runOptions, out)) return false;
+    types = &tileTypes;
+    seeds = seedTiles;
+    options = runOptions;
+    MakeFaceTables();
+    SetBounds();
+    listener = nullptr;
+    reference = nullptr;
+    return PlaceSeeds(out);
+}
+
+bool Simulator::CheckStart(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
+                           const SimulationOptions& runOptions, MessageSink& out) const {
     if (runOptions.temperature <= 0) {
         out.Error("The temperature must be above 0.\n");
         return false;
@@ -204,7 +217,11 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     if (!FitsInMemory(runOptions, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out) ||
         !SeedsFitInMemory(seedTiles, CellBytesFor(tileTypes), PhysicalMemoryBytes(), out))
         return false;
-    types = &tileTypes;
+    return true;
+}
+
+void Simulator::MakeFaceTables() {
+    const TileTypes& tileTypes = *types;
     // A tile's side without glue turns its neighbour noGlueFace, a face of its own, so that the
     // faces of a site tell a tile without glue from no tile.
     noGlueFace = static_cast<uint32_t>(tileTypes.faceGlue.size());
@@ -229,8 +246,6 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
             if (tileTypes.glues[t].strength[s] > 0 || tileTypes.PartnersBegin(g) != tileTypes.PartnersEnd(g))
                 outputs[t] |= 1 << s;
         }
-    seeds = seedTiles;
-    options = runOptions;
     // The sides whose glue alone binds some tile type across them with the temperature: the
     // empty position there can take a tile whatever else it faces.
     bindsAlone.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
@@ -257,6 +272,9 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
     looks.assign(static_cast<std::size_t>(tileTypes.Count()), 0);
     for (int t = 0; t < tileTypes.Count(); ++t)
         looks[t] = static_cast<uint8_t>(outputs[t] | bindsAlone[t] << 4);
+}
+
+void Simulator::SetBounds() {
     originX = seeds[0].x;
     originY = seeds[0].y;
     // The bounds relative to the origin, within reach of it, computed without overflow.
@@ -280,9 +298,6 @@ bool Simulator::Start(const TileTypes& tileTypes, const std::vector<SeedPlacemen
         boundMinY = std::max(reachMinY, ClampReach(relative(options.box.minY, originY)));
         boundMaxY = std::min(reachMaxY, ClampReach(relative(options.box.maxY, originY)));
     }
-    listener = nullptr;
-    reference = nullptr;
-    return PlaceSeeds(out);
 }
 
 void Simulator::Reset() {
@@ -300,6 +315,9 @@ void Simulator::Clear() {
     const Brief none = {-1, 0, 0, 0, 0};
     memo.entries.assign(wideFaces ? 0 : std::size_t(1) << kMemoBits, MemoEntry{kNoMemo, none});
     memo.wide.assign(wideFaces ? std::size_t(1) << kMemoBits : 0, WideMemoEntry{kNoMemo, kNoMemo, none});
+    memo.others.assign(std::size_t(1) << kMemoBits, -1);
+    competitions.clear();
+    competitionTypes = 0;
     frontier.assign(1024, 0);
     head = count = stale = 0;
     chunkInBounds.clear();
@@ -756,34 +774,46 @@ inline Simulator::Brief Simulator::AttachableInside(const Cell* chunk, int32_t a
     if (entry.key != key) {
         Site site;
         for (int s = 0; s < 4; ++s) site.face[s] = static_cast<uint32_t>(key >> (16 * s)) & 0xFFFF;
+        const std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kMemoBits));
+        const Found found = FindAttachable(site);
         entry.key = key;
-        entry.brief = BriefOf(FindAttachable(site), site);
+        entry.brief = BriefOf(found, site);
+        memo.others[slot] = found.other;
     }
     return entry.brief;
 }
 
-inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table) const {
+inline Simulator::Brief Simulator::Attachable(const Site& site, Memo& table, int32_t* other) const {
     if (!wideFaces) {
         const uint64_t key = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 16) |
                              (static_cast<uint64_t>(site.face[2]) << 32) |
                              (static_cast<uint64_t>(site.face[3]) << 48);
         const uint64_t hash = key * 0x9E3779B97F4A7C15ULL;
-        MemoEntry& entry = table.entries[hash >> (64 - kMemoBits)];
+        const std::size_t slot = static_cast<std::size_t>(hash >> (64 - kMemoBits));
+        MemoEntry& entry = table.entries[slot];
         if (entry.key != key) {
+            const Found found = FindAttachable(site);
             entry.key = key;
-            entry.brief = BriefOf(FindAttachable(site), site);
+            entry.brief = BriefOf(found, site);
+            table.others[slot] = found.other;
         }
+        if (other) *other = table.others[slot];
         return entry.brief;
     }
     const uint64_t low = site.face[0] | (static_cast<uint64_t>(site.face[1]) << 32);
     const uint64_t high = site.face[2] | (static_cast<uint64_t>(site.face[3]) << 32);
     const uint64_t hash = (low * 0x9E3779B97F4A7C15ULL) ^ (high * 0xC2B2AE3D27D4EB4FULL);
-    WideMemoEntry& entry = table.wide[(hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1)];
+    const std::size_t slot =
+        static_cast<std::size_t>((hash ^ (hash >> 29)) & ((std::size_t(1) << kMemoBits) - 1));
+    WideMemoEntry& entry = table.wide[slot];
     if (entry.low != low || entry.high != high) {
+        const Found found = FindAttachable(site);
         entry.low = low;
         entry.high = high;
-        entry.brief = BriefOf(FindAttachable(site), site);
+        entry.brief = BriefOf(found, site);
+        table.others[slot] = found.other;
     }
+    if (other) *other = table.others[slot];
     return entry.brief;
 }
 
@@ -976,26 +1006,42 @@ long long Simulator::Run(long long attachments) {
 // number, indexing them in file order). found becomes the type to place. Reported as a
 // competition, with the first other type in file order.
 void Simulator::Compete(int32_t x, int32_t y, const Site& site, bool fifo, Brief& found) {
-    const Found all = FindAttachable(site);
+    const std::vector<int32_t>& all = CompetitorsAt(site);
+    const int32_t count = static_cast<int32_t>(all.size());
     Problem p;
     p.kind = ProblemKind::Competition;
     p.x = originX + x;
     p.y = originY + y;
-    p.tile = all.first;
-    p.other = all.other;
-    p.value = all.count;
+    p.tile = all[0];
+    p.other = all[1];
+    p.value = count;
     if (!fifo) {
-        const int pick = static_cast<int>(Draw() % static_cast<uint64_t>(all.count));
+        const int pick = static_cast<int>(Draw() % static_cast<uint64_t>(count));
         if (pick > 0) {
-            Found chosen = all;
-            chosen.first = NthAttachable(site, pick);
+            Found chosen = {all[static_cast<std::size_t>(pick)], count, all[0], 0, Strength()};
             InputsOf(chosen.first, site, chosen.inputs, chosen.inputStrength);
             found = BriefOf(chosen, site);
             p.tile = chosen.first;
-            p.other = all.first;
+            p.other = all[0];
         }
     }
     Report(p);
+}
+
+const std::vector<int32_t>& Simulator::CompetitorsAt(const Site& site) {
+    const std::pair<uint64_t, uint64_t> key(site.face[0] | (static_cast<uint64_t>(site.face[1]) << 32),
+                                            site.face[2] | (static_cast<uint64_t>(site.face[3]) << 32));
+    auto found = competitions.find(key);
+    if (found != competitions.end()) return found->second;
+    std::vector<int32_t> all;
+    AttachableTypes(site, all);
+    // Bounded: a tileset with many sites of many competitors starts the list afresh.
+    if (competitionTypes + all.size() > kMaxCompetitionTypes) {
+        competitions.clear();
+        competitionTypes = 0;
+    }
+    competitionTypes += all.size();
+    return competitions.emplace(key, std::move(all)).first->second;
 }
 
 // Asks the processor for the cache lines of the cells a frontier entry's site and its
@@ -1204,8 +1250,9 @@ void Simulator::CheckTile(uint32_t index, int32_t i, uint32_t cell, Memo& table,
         if (Layout::HasTile(site.cell[s]) && (Layout::InputsOf(site.cell[s]) & (1 << Opposite(s))))
             site.face[s] = 0;
     }
-    const Brief found = Attachable(site, table);
-    const int rival = found.first != type ? found.first : found.count > 1 ? FindAttachable(site).other : -1;
+    int32_t other = -1;
+    const Brief found = Attachable(site, table, &other);
+    const int rival = found.first != type ? found.first : found.count > 1 ? other : -1;
     if (rival < 0) return;
     Problem p;
     p.kind = ProblemKind::RivalBinds;

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "assembly/ChunkGrid.h"
@@ -289,9 +291,31 @@ private:
     struct Memo {
         std::vector<MemoEntry> entries;
         std::vector<WideMemoEntry> wide;
+        // Beside each entry, narrow or wide, the second tile type in file order that can attach
+        // (Found::other), written with the entry: the local determinism test's rival.
+        std::vector<int32_t> others;
     };
+    // The tile types that can attach at a site of a competition, in file order, kept by the four
+    // faces of the site: a competition costs a lookup however many types compete, once the first
+    // site with those faces was weighed.
+    struct FaceKeyHash {
+        std::size_t operator()(const std::pair<uint64_t, uint64_t>& key) const {
+            return static_cast<std::size_t>((key.first * 0x9E3779B97F4A7C15ULL) ^
+                                            (key.second * 0xC2B2AE3D27D4EB4FULL));
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, std::vector<int32_t>, FaceKeyHash> competitions;
+    std::size_t competitionTypes = 0;  // the types the lists hold in all
+    static const std::size_t kMaxCompetitionTypes = std::size_t(1) << 24;
+    const std::vector<int32_t>& CompetitorsAt(const Site& site);
 
     void Clear();
+    // Start's parts: the refusals of a bad seed, option or size (one line to out); the tables of
+    // faces, outputs and looks of the tile types; the origin, reach and bounds.
+    bool CheckStart(const TileTypes& tileTypes, const std::vector<SeedPlacement>& seedTiles,
+                    const SimulationOptions& runOptions, model::MessageSink& out) const;
+    void MakeFaceTables();
+    void SetBounds();
     bool PlaceSeeds(model::MessageSink& out);
     template <class Cell>
     long long RunCells(long long attachments);
@@ -301,7 +325,8 @@ private:
     void GatherSite(uint32_t index, int32_t x, int32_t y, Site& site) const;
     template <class Cell>
     void GatherInside(const Cell* chunk, int32_t at, Site& site) const;
-    Brief Attachable(const Site& site, Memo& table) const;
+    // other, when given, receives Found::other of the site.
+    Brief Attachable(const Site& site, Memo& table, int32_t* other = nullptr) const;
     // Attachable at offset at of chunk, a cell whose neighbours lie in the chunk, when the faces
     // are narrow: the memo's key is made from the cells without a Site.
     template <class Cell>

@@ -15,6 +15,11 @@
 //   (bench/previous/WholeSimulator.h), one after the other in the same run, on the same
 //   whole-number tileset: attachments per second by the wall clock and of processor time, and
 //   their ratios (exact over whole). Target: a ratio of about 1.
+// - BM_CompetingTypes/N/O: N identical tile types (every side the glue g of strength 2, as is the
+//   seed's) grown to 10^6 tiles at temperature 2, so that all N compete at every position, in
+//   FIFO (O = 0) or random (O = 1) order with the checks on: compile_seconds to make the tile
+//   types ready, grow_seconds for the growth and the checks. Target: a few seconds at
+//   N = 10^6, the time growing with the tiles and N, not with their product.
 // - BM_ChecksOnThreads/T: the checks after growth (and the fractal check) of 10^7 tiles on T
 //   threads, by the wall clock.
 // - BM_FractalCheckShare/S/T: the carpet's stage S grown in its stage box as simulate --stages S
@@ -206,6 +211,48 @@ void BM_ExactAgainstWhole(benchmark::State& state) {
     state.counters["cpu_ratio"] = PerCpuSecond(whole) > 0 ? PerCpuSecond(exact) / PerCpuSecond(whole) : 0;
 }
 
+void BM_CompetingTypes(benchmark::State& state) {
+    const long long types = state.range(0);
+    const bool random = state.range(1) != 0;
+    double compileSeconds = 0, growSeconds = 0;
+    long long tiles = 0, competitions = 0;
+    for (auto _ : state) {
+        Tileset tileset;
+        ReserveTiles(tileset, static_cast<std::size_t>(types) + 1);
+        for (long long t = 0; t <= types; ++t) {
+            Tile tile(t == 0 ? "SEED" : "t" + std::to_string(t));
+            for (TileSide& side : tile.sides) {
+                side.label = "g";
+                side.strength = 2;
+                side.prefixed = false;
+            }
+            tileset.push_back(std::move(tile));
+        }
+        NullSink quiet;
+        const auto start = std::chrono::steady_clock::now();
+        TileTypes compiled;
+        CompileTileTypes(tileset, compiled, quiet);
+        const auto compiledAt = std::chrono::steady_clock::now();
+        SimulationOptions options;
+        options.maxTiles = 1000000;
+        options.order = random ? GrowthOrder::Random : GrowthOrder::Fifo;
+        options.randomSeed = 1;
+        Simulator simulator;
+        simulator.Start(compiled, {{0, 0, 0}}, options, quiet);
+        simulator.Run(options.maxTiles);
+        simulator.FinishChecks();
+        const auto end = std::chrono::steady_clock::now();
+        compileSeconds = std::chrono::duration<double>(compiledAt - start).count();
+        growSeconds = std::chrono::duration<double>(end - compiledAt).count();
+        tiles = simulator.TilesPlaced();
+        competitions = simulator.Problems().Count(ProblemKind::Competition);
+    }
+    state.counters["tiles"] = static_cast<double>(tiles);
+    state.counters["competitions"] = static_cast<double>(competitions);
+    state.counters["compile_seconds"] = compileSeconds;
+    state.counters["grow_seconds"] = growSeconds;
+}
+
 void BM_ChecksOnThreads(benchmark::State& state) {
     const Carpet& carpet = CarpetTypes();
     NullSink quiet;
@@ -285,6 +332,12 @@ BENCHMARK(BM_CarpetAgainstPrevious)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactAgainstWhole)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompetingTypes)
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChecksOnThreads)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractalCheckShare)->Args({9, 0})->Args({9, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomAgainstFifo)->Iterations(1)->Unit(benchmark::kMillisecond);

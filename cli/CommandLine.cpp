@@ -22,6 +22,7 @@
 #include "cli/ProofreadOptions.h"
 #include "cli/RenderOptions.h"
 #include "cli/RobustnessOptions.h"
+#include "cli/SheetOptions.h"
 #include "cli/SimulateOptions.h"
 #include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
@@ -55,6 +56,8 @@ static const char* const kToolUsage =
     "      make the K x K proofreading transform of a locally deterministic tileset\n"
     "  robustness TILESET.tds|SHAPE.pts [--gmc G --gse G]\n"
     "      predict the kinetic model's errors from the abstract assembly\n"
+    "  sheet TILESET.tds|SHAPE.pts [OPTIONS] -o OUT.svg|OUT.png\n"
+    "      draw the tile types as diagrams: glue labels and strengths on each side\n"
     "\n"
     "Run 'vantrel-cli COMMAND --help' for the options of a command, 'vantrel-cli --version' for\n"
     "the version.\n"
@@ -152,6 +155,7 @@ int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (name == "render") return RunRenderCommand(args, out);
     if (name == "proofread") return RunProofreadCommand(args, out);
     if (name == "robustness") return RunRobustnessCommand(args, out);
+    if (name == "sheet") return RunSheetCommand(args, out);
     if (!name.empty() && name[0] == '-') return UsageError("unknown option '" + name + "'");
     return UsageError("unknown command '" + name + "'");
 }

@@ -13,10 +13,13 @@
 #include "commands/SimulateCommand.h"
 #include "commands/TilesetInput.h"
 #include "model/Limits.h"
+#include "tiles/Strength.h"
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
 using namespace vantrel::commands;
+using vantrel::tiles::ParseStrength;
+using vantrel::tiles::Strength;
 
 namespace vantrel::cli {
 
@@ -69,6 +72,8 @@ const char* const kSimulateUsage =
     "  --positions FILE     write \"x y name\" for every tile\n"
     "  --picture FILE       write a PNG picture of the assembly, north up, one pixel a position\n"
     "                       (blocks of 2, 4, 8... positions a pixel beyond 8192 pixels a side)\n"
+    "                       and, when the fractal check fails, the stage box with the positions\n"
+    "                       that differ marked: missing tiles green, extra tiles purple\n"
     "  --picture-size W     draw the picture at most W pixels a side, at the largest of those\n"
     "                       scales that fits\n"
     "  --threads N          threads for the checks made once growth has finished, 1 to 256\n"
@@ -164,11 +169,21 @@ const SimulateOption kSimulateOptions[] = {
                    SimulateRequest& request) { return ReadPath(option, value, request.shapePath); }},
     {"--temperature",
      [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         // A whole number, or a decimal held exactly ("1.5"), in the same range.
          long long n = 0;
          std::string error = ReadLimited(LimitId::Temperature, option, value, n);
-         request.options.temperature = static_cast<int>(n);
+         if (error.empty()) {
+             request.options.temperature = Strength::Whole(n);
+         } else {
+             Strength exact;
+             if (!ParseStrength(value, Strength::Whole(LimitOf(LimitId::Temperature).least),
+                                Strength::Whole(LimitOf(LimitId::Temperature).most), exact)
+                      .empty())
+                 return error;
+             request.options.temperature = exact;
+         }
          request.temperatureGiven = true;
-         return error;
+         return std::string();
      }},
     {"--model",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {

@@ -35,7 +35,11 @@ namespace vantrel::commands {
 namespace {
 
 const long long kMaxBoxRadius = 1LL << 29;
-const long long kBatch = 1 << 18;  // attachments between two looks at the clock
+// Attachments between two looks at the clock: at most kBatch, fewer while attachments are slow
+// (a batch is sized to last about kBatchSeconds), so that the progress line and a stop come on
+// time whatever the tileset.
+const long long kBatch = 1 << 18;
+const double kBatchSeconds = 0.05;
 
 // A failure of kind (Failed unless given) after its line, written to out as an error.
 CommandResult Fail(ErrorNotingSink& out, const std::string& line,
@@ -181,8 +185,15 @@ double Grow(Simulator& simulator, const SimulateRequest& request, const std::str
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     Clock::time_point shown = start;
+    long long batch = 1024;
     while (!simulator.Finished()) {
-        simulator.Run(kBatch);
+        const Clock::time_point begun = Clock::now();
+        simulator.Run(batch);
+        const double took = std::chrono::duration<double>(Clock::now() - begun).count();
+        if (took < kBatchSeconds / 2)
+            batch = std::min(kBatch, batch * 2);
+        else if (took > kBatchSeconds * 2)
+            batch = std::max(1LL, batch / 2);
         if (request.betweenBatches) request.betweenBatches();
         if (!request.progress) continue;
         const Clock::time_point now = Clock::now();

@@ -12,8 +12,8 @@
 
 using namespace vantrel::model;
 using namespace vantrel::assembly;
-using vantrel::tiles::Strength;
 using vantrel::pictures::GroupThousands;
+using vantrel::tiles::Strength;
 
 namespace vantrel::commands {
 

@@ -15,9 +15,11 @@ std::string DefaultSeedFile(const std::string& tilesetPath) {
     return std::string();
 }
 
-bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
-                      MessageSink& out, const StopCheck& stop) {
-    LoadedTileset read;
+namespace {
+
+// The tileset file alone, of any kind: its tiles and, for the kinds that place it, its seed.
+bool ReadTilesetOfAnyKind(const std::string& path, LoadedTileset& read, MessageSink& out,
+                          const StopCheck& stop) {
     read.kind = TilesetFileKindOfFile(path);
     if (read.kind == TilesetFileKind::Xgrow || read.kind == TilesetFileKind::Stxg) {
         ForeignTileset foreign;
@@ -29,9 +31,24 @@ bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, Load
         read.temperature = foreign.temperature;
         read.concentrations = std::move(foreign.concentrations);
         read.rules = std::move(foreign.rules);
-    } else if (!ReadTilesetFile(path, read.tiles, out, stop)) {
-        return false;
+        return true;
     }
+    return ReadTilesetFile(path, read.tiles, out, stop);
+}
+
+}  // namespace
+
+bool ReadTilesOfFile(const std::string& path, Tileset& tiles, MessageSink& out) {
+    LoadedTileset read;
+    if (!ReadTilesetOfAnyKind(path, read, out, {})) return false;
+    tiles = std::move(read.tiles);
+    return true;
+}
+
+bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
+                      MessageSink& out, const StopCheck& stop) {
+    LoadedTileset read;
+    if (!ReadTilesetOfAnyKind(path, read, out, stop)) return false;
     read.seedFile = seedPath.empty() ? DefaultSeedFile(path) : seedPath;
     if (!read.seedFile.empty()) {
         read.seeds.clear();

@@ -38,6 +38,10 @@ std::string DefaultSeedFile(const std::string& tilesetPath);
 bool LoadTilesetFiles(const std::string& path, const std::string& seedPath, LoadedTileset& loaded,
                       model::MessageSink& out, const model::StopCheck& stop = {});
 
+// The tile types of the tileset file at path, of any kind, without its seed. False after the
+// readers' error line.
+bool ReadTilesOfFile(const std::string& path, tiles::Tileset& tiles, model::MessageSink& out);
+
 }  // namespace vantrel::commands
 
 #endif

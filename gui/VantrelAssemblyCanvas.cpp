@@ -15,9 +15,6 @@ namespace {
 
 // The smallest side of the mark around a picked position, in pixels.
 const long long kMarkSide = 14;
-// The outline of the picked finding or pinned tile, and that of the last tile placed.
-const unsigned char kMarkColour[3] = {255, 0, 255};
-const unsigned char kLastTileColour[3] = {0, 190, 255};
 
 // Rows of pixels handed to the toolkit at a time are whole pictures of the window.
 wxImage ImageOf(int width, int height, std::vector<unsigned char>& pixels) {
@@ -83,8 +80,11 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
         const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
         if (owner.IsLoaded()) {
-            RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view, owner.Summaries(),
-                               0, size.y, pixels.data());
+            if (owner.Colouring() == ColourBy::Order)
+                RenderOrderRows(owner.GetSimulator(), view, 0, size.y, pixels.data());
+            else
+                RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view,
+                                   owner.Summaries(), 0, size.y, pixels.data());
             MarkFractalDifferences(owner.FractalDifferences(), view, 0, size.y, pixels.data());
             lastTile =
                 owner.GetSimulator().Attachments() > 0 && owner.GetSimulator().LastPlaced(lastX, lastY);
@@ -100,9 +100,14 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         return;
     }
     dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
-    if (lastTile)
-        DrawMark(dc, lastX, lastY, wxColour(kLastTileColour[0], kLastTileColour[1], kLastTileColour[2]));
-    if (marked) DrawMark(dc, markX, markY, wxColour(kMarkColour[0], kMarkColour[1], kMarkColour[2]));
+    auto colour = [](const Rgb& c) { return wxColour(c.r, c.g, c.b); };
+    // The last tile under the findings' outlines, the pick over everything.
+    if (lastTile) DrawMark(dc, lastX, lastY, colour(kLastTileColour));
+    if (owner.Colouring() == ColourBy::Problems) {
+        for (const Problem& p : owner.ListedNotes()) DrawMark(dc, p.x, p.y, colour(kNoteOutline));
+        for (const Problem& p : owner.ListedProblems()) DrawMark(dc, p.x, p.y, colour(kProblemOutline));
+    }
+    if (marked) DrawMark(dc, markX, markY, colour(kMarkColour));
 }
 
 void VantrelAssemblyCanvas::DrawMark(wxDC& dc, long long x, long long y, const wxColour& colour) {

@@ -6,8 +6,6 @@
 #include "editor/FindingClass.h"
 #include "gui/VantrelAssemblyCanvas.h"
 #include "gui/VantrelAssemblyFrame.h"
-#include "pictures/AssemblyColours.h"
-#include "pictures/FractalMarks.h"
 
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
@@ -53,37 +51,15 @@ void VantrelAssemblyFrame::FillProblemList() {
         }
     problemList->Set(problemTexts);
     noteList->Set(noteTexts);
-    differenceLegend->Show(!fractalDifferences.empty());
-    differenceLegend->GetParent()->Layout();
     problemList->UnsetToolTip();
     noteList->UnsetToolTip();
 }
 
 void VantrelAssemblyFrame::ClearFractalDifferences() {
+    const bool marked = !fractalDifferences.empty();
     fractalDifferences.clear();
     fractalProblem.clear();
-    if (differenceLegend && differenceLegend->IsShown()) {
-        differenceLegend->Hide();
-        differenceLegend->GetParent()->Layout();
-    }
-}
-
-wxWindow* VantrelAssemblyFrame::MakeDifferenceLegend(wxWindow* parent) {
-    // A square of each mark's colour before its text, as the view draws the marks.
-    wxPanel* legend = new wxPanel(parent);
-    wxBoxSizer* rows = new wxBoxSizer(wxVERTICAL);
-    for (const LegendEntry& entry : FractalDifferenceLegend()) {
-        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
-        wxPanel* swatch = new wxPanel(legend, wxID_ANY, wxDefaultPosition, wxSize(12, 12));
-        swatch->SetBackgroundColour(wxColour(entry.colour.r, entry.colour.g, entry.colour.b));
-        row->Add(swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-        row->Add(new wxStaticText(legend, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
-                 wxALIGN_CENTER_VERTICAL);
-        rows->Add(row, 0, wxBOTTOM, 2);
-    }
-    legend->SetSizer(rows);
-    legend->Hide();
-    return legend;
+    if (marked) FillLegend();
 }
 
 void VantrelAssemblyFrame::ShowVerdict(const RunVerdict& shown) {

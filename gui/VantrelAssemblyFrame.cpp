@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/wrapsizer.h>
 
@@ -146,6 +147,14 @@ wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
         "The stage of the fractal a drawing grows to and is checked against; the tile bound follows from it");
     controls->Add(growToChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     controls->Add(new wxButton(panel, ID_ASSEMBLY_FIT, "Fit"), 0, wxRIGHT, 8);
+    label("Colour by:");
+    wxArrayString colourings;
+    for (const char* name : kColourByNames) colourings.Add(name);
+    colourChoice = new wxChoice(panel, ID_ASSEMBLY_COLOUR_BY, wxDefaultPosition, wxDefaultSize, colourings);
+    colourChoice->SetSelection(0);
+    colourChoice->SetToolTip(
+        "What the colours of the tiles tell; the legend below the view says which is which");
+    controls->Add(colourChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     label("Temperature:");
     temperatureText = new wxTextCtrl(panel, ID_ASSEMBLY_TEMPERATURE, "2", wxDefaultPosition, wxSize(40, -1),
                                      wxTE_PROCESS_ENTER);
@@ -190,7 +199,13 @@ wxWindow* VantrelAssemblyFrame::BuildView(wxWindow* parent) {
     viewGrid->Add(down, 0, wxEXPAND);
     viewGrid->Add(across, 0, wxEXPAND);
     viewGrid->AddSpacer(0);
-    viewPanel->SetSizer(viewGrid);
+    wxBoxSizer* viewSizer = new wxBoxSizer(wxVERTICAL);
+    viewSizer->Add(viewGrid, 1, wxEXPAND);
+    // The legend of the colouring: a wrapped row of swatches and their texts.
+    legendPanel = new wxPanel(viewPanel);
+    legendPanel->SetSizer(new wxWrapSizer(wxHORIZONTAL));
+    viewSizer->Add(legendPanel, 0, wxEXPAND | wxTOP, 2);
+    viewPanel->SetSizer(viewSizer);
     return viewPanel;
 }
 
@@ -210,28 +225,29 @@ wxWindow* VantrelAssemblyFrame::BuildSidePane(wxWindow* parent) {
     top->Add(inspectorText, 1, wxEXPAND);
     inspectorPanel->SetSizer(top);
 
-    wxPanel* sidePanel = new wxPanel(side);
+    // Below it a page each for the findings, the report and the tile types.
+    sideBook = new wxNotebook(side, wxID_ANY);
+    wxPanel* findings = new wxPanel(sideBook);
     wxBoxSizer* lists = new wxBoxSizer(wxVERTICAL);
     lists->Add(
-        new wxStaticText(sidePanel, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):"), 0,
+        new wxStaticText(findings, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):"), 0,
         wxBOTTOM, 2);
-    problemList = new wxListBox(sidePanel, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 60), 0,
-                                nullptr, wxLB_SINGLE | wxLB_HSCROLL);
+    problemList = new wxListBox(findings, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
+                                wxLB_SINGLE | wxLB_HSCROLL);
     lists->Add(problemList, 1, wxEXPAND | wxBOTTOM, 4);
-    differenceLegend = MakeDifferenceLegend(sidePanel);
-    lists->Add(differenceLegend, 0, wxEXPAND | wxBOTTOM, 4);
-    lists->Add(new wxStaticText(sidePanel, wxID_ANY, "Notes (what the construction has by design):"), 0,
+    lists->Add(new wxStaticText(findings, wxID_ANY, "Notes (what the construction has by design):"), 0,
                wxBOTTOM, 2);
-    noteList = new wxListBox(sidePanel, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
+    noteList = new wxListBox(findings, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
                              wxLB_SINGLE | wxLB_HSCROLL);
-    lists->Add(noteList, 1, wxEXPAND | wxBOTTOM, 4);
-    lists->Add(new wxStaticText(sidePanel, wxID_ANY, "Report:"), 0, wxBOTTOM, 2);
-    // Long lines wrap at the pane's width.
-    reportText = new wxTextCtrl(sidePanel, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
+    lists->Add(noteList, 1, wxEXPAND);
+    findings->SetSizer(lists);
+    sideBook->AddPage(findings, "Findings");
+    // Long lines of the report wrap at the pane's width.
+    reportText = new wxTextCtrl(sideBook, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
                                 wxSize(-1, 120), wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
-    lists->Add(reportText, 2, wxEXPAND);
-    sidePanel->SetSizer(lists);
-    side->SplitHorizontally(inspectorPanel, sidePanel, 210);
+    sideBook->AddPage(reportText, "Report");
+    sideBook->AddPage(BuildTypesPage(sideBook), "Tile types");
+    side->SplitHorizontally(inspectorPanel, sideBook, 210);
     return side;
 }
 
@@ -257,6 +273,7 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_RANDOM_SEED:
         case ID_ASSEMBLY_COMPARE: ApplySettings(); break;
         case ID_ASSEMBLY_UNPIN: Unpin(); break;
+        case ID_ASSEMBLY_COLOUR_BY: ApplyColouring(); break;
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
         case ID_ASSEMBLY_PROOFREAD: ProofreadTileset(); break;

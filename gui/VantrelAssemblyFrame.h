@@ -31,7 +31,17 @@
 // shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
 // in the window's own report area (and goes to the editor's message sink, its message pane). The
 // first findings of each kind are listed beside the view: problems (what breaks a tileset) in one
-// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking one centres the view on it and outlines its position.
+// list, notes (what the constructions have by design) in another (editor/FindingClass.h). Picking
+// one centres the view on it and outlines its position. A verdict line above the view says
+// whether the run passed and why (editor/RunVerdict.h); while a run has not stopped it says so,
+// and the report area marks the last report as the previous run's.
+//
+// The side pane holds the tile inspector (the tile under the pointer, or the one pinned by a
+// click: pictures/AssemblyTexts.h's InspectorText, the attachment numbers from the simulator's
+// recordOrder) above the pages of findings, the report and the tile types. The view colours its
+// tiles as "Colour by" says (pictures/AssemblyColours.h, whose AssemblyLegend fills the legend
+// below the view) and outlines the last tile placed. Step Back grows the run again from the seed
+// to one tile fewer: at once for a small run, on the worker for a large one.
 
 #include <atomic>
 #include <chrono>
@@ -48,18 +58,22 @@
 #include "assembly/TileTypes.h"
 #include "editor/RunVerdict.h"
 #include "model/Messages.h"
+#include "pictures/AssemblyColours.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/AssemblyTexts.h"
 #include "tiles/Tile.h"
 
 struct VantrelDialogs;
 class VantrelAssemblyCanvas;
+class VantrelTypeList;
+class wxNotebook;
 
 // Where a tileset comes from, for the title and the run's report.
 struct AssemblySource {
-    wxString name;         // the shape or tileset file's name, or "the drawing"
-    int quadrant = -1;     // a drawing's quadrant 0..3; -1 for a tileset file
-    std::string seedFile;  // a tileset file's seed file
+    wxString name;                       // the shape or tileset file's name, or "the drawing"
+    int quadrant = -1;                   // a drawing's quadrant 0..3; -1 for a tileset file
+    std::string seedFile;                // a tileset file's seed file
+    vantrel::tiles::TilesetRules rules;  // a tileset file's glue interactions and double tiles
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
@@ -90,7 +104,10 @@ enum AssemblyId {
     ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
     ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
     ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
-    ID_ASSEMBLY_PROOFREAD = 724     // File > Proofread Tileset...
+    ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
+    ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
+    ID_ASSEMBLY_TYPE_LIST = 726,    // the list of tile types
+    ID_ASSEMBLY_PROOFREAD = 727     // File > Proofread Tileset...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -153,7 +170,14 @@ public:
     bool IsPlaying() const { return playing; }
     bool IsLoaded() const { return loaded; }
     const vantrel::assembly::Simulator& GetSimulator() const { return simulator; }
-    const std::vector<vantrel::pictures::Rgb>& Palette() const { return palette; }
+    // The colours of the tile types as the view shows them (the colouring chosen, the type
+    // selected in the list highlighted); in colouring by attachment order the view draws each
+    // tile by its number instead (RenderOrderRows).
+    const std::vector<vantrel::pictures::Rgb>& Palette() const { return shownPalette; }
+    vantrel::pictures::ColourBy Colouring() const { return colourBy; }
+    // The findings listed beside the view, which colouring by problems outlines.
+    const std::vector<vantrel::assembly::Problem>& ListedProblems() const { return problems; }
+    const std::vector<vantrel::assembly::Problem>& ListedNotes() const { return notes; }
     const std::vector<vantrel::assembly::SeedPlacement>& Seeds() const { return seeds; }
     // Where the finished run differs from the fractal (the first of them), marked in the view.
     const std::vector<vantrel::assembly::FractalDifference>& FractalDifferences() const {
@@ -167,6 +191,10 @@ public:
     void InspectPosition(long long x, long long y);
     void PinPosition(long long x, long long y);
     void Unpin();
+    // Reads the "Colour by:" choice; the view, the legend and Export View follow it.
+    void ApplyColouring();
+    // Highlights tile type type (-1: none) in the view, as picking it in the list does.
+    void HighlightType(int type);
     // Shows text in the status bar's second field (the tile under the pointer); a field cut to its
     // width shows its whole text as a tooltip.
     void ShowPointerText(const wxString& text);
@@ -199,6 +227,7 @@ private:
     wxSizer* BuildControls(wxWindow* panel);
     wxWindow* BuildView(wxWindow* parent);
     wxWindow* BuildSidePane(wxWindow* parent);
+    wxWindow* BuildTypesPage(wxWindow* parent);
     void OnCommand(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -210,10 +239,8 @@ private:
     // The run is over: pause, run the checks, print the report, list the problems.
     void StopRun();
     void FillProblemList();
-    // Forgets the differences of the last fractal check and hides their legend.
+    // Forgets the differences of the last fractal check, and their entries in the legend.
     void ClearFractalDifferences();
-    // The legend of the difference marks, hidden until a check fails.
-    wxWindow* MakeDifferenceLegend(wxWindow* parent);
     void UpdateStatus();
     // The inspector's text for the position shown, again (the tiles placed change as it grows).
     void UpdateInspector();
@@ -225,6 +252,13 @@ private:
     const std::vector<long long>& PlacedTypeCounts();
     // The report area says that its report is the previous run's.
     void MarkReportAsPrevious();
+    // The palette of the colouring and the highlight again, the view's summaries dropped (they
+    // hold the old colours), the legend refilled.
+    void RefreshColours();
+    void FillLegend();
+    // The tile types matching the search field, with their counts when the run is not playing.
+    void FillTypeList();
+    wxString TypeListText(long row, long column) const;
     // The stages offered to grow to: one item per stage whose box can be grown.
     void FillStageChoice();
     void UpdateControls();
@@ -244,7 +278,11 @@ private:
     const VantrelDialogs& dialogs;
     vantrel::model::MessageSink& messages;
     vantrel::assembly::TileTypes types;
-    std::vector<vantrel::pictures::Rgb> palette;
+    std::vector<vantrel::pictures::Rgb> palette;       // the tileset's own colours
+    std::vector<vantrel::pictures::Rgb> shownPalette;  // as the view shows them
+    vantrel::pictures::ColourBy colourBy = vantrel::pictures::ColourBy::Tileset;
+    int highlightedType = -1;                        // selected in the list of tile types
+    std::vector<int> listedTypes;                    // the list's rows: tile types matching the search
     vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<vantrel::assembly::SeedPlacement> seeds;
     vantrel::assembly::Simulator simulator;
@@ -325,6 +363,11 @@ private:
     wxTextCtrl* compareText = nullptr;
     wxStaticText* verdictText = nullptr;  // the verdict line above the view
     wxTextCtrl* inspectorText = nullptr;
+    wxChoice* colourChoice = nullptr;
+    wxPanel* legendPanel = nullptr;  // the legend of the colouring, below the view
+    wxNotebook* sideBook = nullptr;  // Findings, Report, Tile types
+    wxTextCtrl* typeSearch = nullptr;
+    VantrelTypeList* typeList = nullptr;
     wxListBox* problemList = nullptr;
     wxListBox* noteList = nullptr;
     wxTextCtrl* reportText = nullptr;  // the last run's report, wrapped

@@ -67,6 +67,7 @@ void VantrelAssemblyFrame::ProofreadTileset() {
     std::atomic<bool> cancel{false}, done{false};
     growth.cancelled = [&cancel] { return cancel.load(); };
     const vantrel::tiles::Tileset tileset = tiles;
+    const vantrel::tiles::TilesetRules rules = source.rules;
     const std::vector<SeedPlacement> seedTiles = seeds;
     const std::string name = std::string(source.name.utf8_str());
     const int k2 = static_cast<int>(k);
@@ -78,7 +79,7 @@ void VantrelAssemblyFrame::ProofreadTileset() {
         std::thread worker([&] {
             try {
                 ProofreadOutcome outcome;
-                result = ProofreadInMemory(tileset, {}, seedTiles, tau, k2, growth, outcome, lines);
+                result = ProofreadInMemory(tileset, rules, seedTiles, tau, k2, growth, outcome, lines);
                 if (result.Ok()) result = CheckProofreadOutcome(outcome, lines, growth.cancelled);
                 if (result.Ok() && !cancel)
                     result = WriteProofreadFiles(outcome.result, name, output, seedOut, lines);

@@ -50,12 +50,14 @@ void VantrelAssemblyFrame::OnFieldFocusLost(wxFocusEvent& event) {
 bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlacement>& newSeeds,
                                 const AssemblySource& newSource) {
     TileTypes compiled;
-    if (!CompileTileTypes(tiles, compiled, messages)) return false;
+    if (!CompileTileTypes(tiles, newSource.rules, compiled, messages)) return false;
     timer.Stop();
     StopWorker();
     playing = false;
     types = std::move(compiled);
     palette = MakePalette(types);
+    highlightedType = -1;
+    shownPalette = ColouringPalette(colourBy, types, newSource.shape.base > 0);
     seeds = newSeeds;
     source = newSource;
     this->tiles = tiles;
@@ -67,6 +69,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
         UpdateControls();
         return false;
     }
+    FillLegend();
     return true;
 }
 
@@ -136,6 +139,7 @@ bool VantrelAssemblyFrame::StartRun() {
     FitAssembly();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
     return true;
@@ -170,6 +174,7 @@ void VantrelAssemblyFrame::Pause() {
     FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -187,6 +192,7 @@ void VantrelAssemblyFrame::Step() {
     FillProblemList();
     if (!stopped) ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateControls();
 }
 
@@ -236,6 +242,7 @@ void VantrelAssemblyFrame::StepBack() {
     FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }
@@ -469,7 +476,9 @@ void VantrelAssemblyFrame::StopRun() {
     messages.Message("\n" + text);
     ShowVerdict(VerdictOfReport(report));
     FillProblemList();
+    if (!fractalDifferences.empty()) FillLegend();
     UpdateInspector();
+    FillTypeList();
     UpdateStatus();
     UpdateControls();
 }

@@ -25,7 +25,7 @@ _vantrel_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            generate | validate | export | simulate | render | proofread | robustness)
+            generate | validate | export | simulate | render | sheet | proofread | robustness)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -73,11 +73,12 @@ _vantrel_cli() {
             return
             ;;
         --stages | --temperature | --random-seed | --max-tiles | --box | --compare-orders | --picture-size | \
-            --threads | --stage | --cell-size | --block | --scale | --gse | --gmc | --epsilon | --error-rate)
+            --threads | --stage | --cell-size | --type | --columns | --block | --scale | --gse | --gmc | --epsilon | \
+            --error-rate)
             return
             ;;
         -o | --output)
-            if [[ $command == render ]]; then
+            if [[ $command == render || $command == sheet ]]; then
                 _vantrel_cli_files png svg
             else
                 local IFS=$'\n'
@@ -94,7 +95,7 @@ _vantrel_cli() {
             ;;
     esac
     case $command in
-        "") COMPREPLY=($(compgen -W "generate validate export simulate render proofread robustness --help --version" -- "$cur")) ;;
+        "") COMPREPLY=($(compgen -W "generate validate export simulate render sheet proofread robustness --help --version" -- "$cur")) ;;
         proofread | robustness)
             if [[ $cur == -* ]]; then
                 local options="--block --output -o --seed --check --box --max-tiles --help"
@@ -107,9 +108,10 @@ _vantrel_cli() {
                 compopt -o filenames 2>/dev/null
             fi
             ;;
-        export | simulate)
+        export | simulate | sheet)
             if [[ $cur == -* ]]; then
                 local options="--format --output -o --seed --quadrant --size --help"
+                [[ $command == sheet ]] && options="--type --columns --quadrant --output -o --help"
                 [[ $command == simulate ]] && options="--quadrant --stages --seed --shape --temperature --order
                     --random-seed --max-tiles --box --compare-orders --compare --compare-seed --events --json
                     --positions --picture --picture-size --threads --model --gmc --gse --max-events --max-time

@@ -42,7 +42,7 @@ uint32_t ChunkOf(const ChunkGrid& grid, long long rx, long long ry) {
 
 // Colours count positions of row y from column x (positions from the origin) into out.
 void ColourRow(const AssemblyCells& cells, const std::vector<Rgb>& palette, long long x, long long y,
-               long long count, const Rgb** out) {
+               long long count, const Rgb** out, int* types = nullptr) {
     const ChunkGrid& grid = *cells.grid;
     const long long side = ChunkGrid::kChunkSide;
     for (long long i = 0; i < count;) {
@@ -50,12 +50,14 @@ void ColourRow(const AssemblyCells& cells, const std::vector<Rgb>& palette, long
         const long long inChunk = std::min(count - i, side - (x + i - FloorTo(x + i, side)));
         if (chunk == ChunkGrid::kNoChunk) {
             std::fill(out + i, out + i + inChunk, &kEmptyColour);
+            if (types) std::fill(types + i, types + i + inChunk, -1);
         } else {
             const int32_t first =
                 static_cast<int32_t>((y - FloorTo(y, side)) * side + (x + i - FloorTo(x + i, side)));
             for (long long k = 0; k < inChunk; ++k) {
                 const int type = cells.TypeOfCell(grid.CellAt(chunk, first + static_cast<int32_t>(k)));
                 out[i + k] = type < 0 ? &kEmptyColour : &palette[static_cast<std::size_t>(type)];
+                if (types) types[i + k] = type;
             }
         }
         i += inChunk;
@@ -112,6 +114,7 @@ AssemblyCells CellsOf(const Simulator& simulator) {
     // TileOfCell keeps the type bits of a cell: of a cell with every bit set, the mask less one.
     cells.typeMask = static_cast<uint32_t>(simulator.TileOfCell(0xFFFFFFFFu) + 1);
     cells.box = simulator.BoundingBox();
+    if (simulator.Types().HasDoubles()) cells.innerSides = &simulator.Types().innerSide;
     return cells;
 }
 
@@ -222,6 +225,14 @@ void RenderAssemblyRows(const AssemblyCells& cells, const std::vector<Rgb>& pale
         const long long firstColumn = FloorDiv(view.left, kFineUnits);
         const long long columns = FloorDiv(view.left + (view.width - 1) * fpp, kFineUnits) - firstColumn + 1;
         std::vector<const Rgb*> colours(static_cast<std::size_t>(columns));
+        // The halves of a double tile are drawn joined: no line between them.
+        const std::vector<int8_t>* inner = lines ? cells.innerSides : nullptr;
+        std::vector<int> types(inner ? static_cast<std::size_t>(columns) : 0);
+        auto joined = [&](std::size_t c, int side) {
+            return inner && types[c] >= 0 && (*inner)[static_cast<std::size_t>(types[c])] == side;
+        };
+        const long long cell = kFineUnits / fpp;
+        const long long firstPixel = (firstColumn * kFineUnits - view.left) / fpp;  // the first tile's, <= 0
         std::vector<uint8_t> tileRow(stride);
         long long shownRow = 0;
         bool haveRow = false;
@@ -230,20 +241,33 @@ void RenderAssemblyRows(const AssemblyCells& cells, const std::vector<Rgb>& pale
             const long long fr = view.top + py * fpp;
             if (lines && FloorTo(fr, kFineUnits) == fr) {
                 for (int px = 0; px < view.width; ++px) Put(out + px * 3, kTileLineColour);
+                if (inner) {
+                    // The line above tile row r: a tile whose other half lies north is drawn across it.
+                    const long long r = FloorDiv(fr, kFineUnits);
+                    ColourRow(cells, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data(),
+                              types.data());
+                    haveRow = false;
+                    long long px = firstPixel;
+                    for (std::size_t c = 0; c < colours.size(); ++c, px += cell)
+                        if (joined(c, kNorth))
+                            for (long long p = std::max(px + 1, 0LL);
+                                 p < std::min<long long>(px + cell, view.width); ++p)
+                                Put(out + p * 3, *colours[c]);
+                }
                 continue;
             }
             const long long r = FloorDiv(fr, kFineUnits);
             if (!haveRow || r != shownRow) {
-                ColourRow(cells, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data());
+                ColourRow(cells, palette, firstColumn - ox, -r - 1 - oy, columns, colours.data(),
+                          inner ? types.data() : nullptr);
                 // Tile after tile: its pixels (cell of them, fewer at the window's edges), the
-                // first one the line between tiles when lines are drawn.
-                const long long cell = kFineUnits / fpp;
-                long long px =
-                    (firstColumn * kFineUnits - view.left) / fpp;  // the first tile's first pixel, <= 0
+                // first one the line between tiles when lines are drawn (but between the two halves
+                // of a double tile).
+                long long px = firstPixel;
                 for (std::size_t c = 0; c < colours.size(); ++c, px += cell)
                     for (long long p = std::max(px, 0LL); p < std::min<long long>(px + cell, view.width); ++p)
                         Put(&tileRow[static_cast<std::size_t>(p) * 3],
-                            lines && p == px ? kTileLineColour : *colours[c]);
+                            lines && p == px && !joined(c, kWest) ? kTileLineColour : *colours[c]);
                 shownRow = r;
                 haveRow = true;
             }

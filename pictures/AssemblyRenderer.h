@@ -48,6 +48,10 @@ struct AssemblyCells {
     long long originX = 0, originY = 0;
     uint32_t typeMask = 0;
     assembly::SiteBox box;
+    // Per tile type, the side that faces the other half of its double tile (-1 for none), when
+    // the tileset has double tiles: the line between two halves is not drawn, so that the unit
+    // shows as one. Null for none.
+    const std::vector<int8_t>* innerSides = nullptr;
 
     int TypeOfCell(uint32_t cell) const { return static_cast<int>(cell & typeMask) - 1; }
     // The tile type at (x, y), or -1.

@@ -24,9 +24,10 @@ PyShape ShapeArg(pybind11::handle shape);
 // reader's line for bad content.
 PyTileset ReadTilesetArgs(pybind11::handle tds, pybind11::handle tdp);
 
-// A glue strength argument: an int, or a float holding a whole number, from 0 to kMaxStrength;
-// TypeError for another type, ValueError naming field otherwise.
-long long StrengthArg(pybind11::handle value, const std::string& field);
+// A glue strength argument from 0 to kMaxStrength: an int, or a float held exactly as its
+// decimal text (at most six places); TypeError for another type, ValueError naming field
+// otherwise.
+tiles::Strength StrengthArg(pybind11::handle value, const std::string& field);
 
 // TileType(name, north, east, south, west, color, label) and Tileset(tiles, seeds, temperature)
 // as Python calls them: TypeError for an argument of the wrong type, ValueError naming the field

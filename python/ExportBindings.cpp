@@ -9,6 +9,7 @@
 #include "commands/ExportCommand.h"
 #include "commands/GenerateCommand.h"
 #include "commands/ShapeInput.h"
+#include "commands/SheetCommand.h"
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
@@ -99,9 +100,66 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     return LinesToList(lines);
 }
 
+// vantrel-cli sheet on a tileset or a shape: the tile types drawn as diagrams.
+void TileSheet(py::handle what, py::handle pathArg, py::handle typesArg, long long columns,
+               py::handle quadrantArg) {
+    const std::string path = PathArg(pathArg);
+    if (columns < 0 || columns > 1000)
+        throw py::value_error("columns must be from 0 (a square grid) to 1000");
+    std::vector<std::string> names;
+    if (!typesArg.is_none()) {
+        if (py::isinstance<py::str>(typesArg))
+            throw py::type_error("types must be a list of tile type names");
+        for (py::handle name : typesArg) names.push_back(name.cast<std::string>());
+    }
+    CollectingSink messages;
+    CommandResult result;
+    bool fromShape = false;
+    if (py::isinstance<PyTileset>(what)) {
+        if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
+        const PyTileset& tileset = what.cast<const PyTileset&>();
+        py::gil_scoped_release release;
+        result = WriteSheetOfTiles(tileset.tiles, names, static_cast<int>(columns), path, messages);
+    } else {
+        const PyShape shape = ShapeArg(what);
+        fromShape = true;
+        const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+        py::gil_scoped_release release;
+        result = WriteSheetOfShape(shape.points, quadrant, names, static_cast<int>(columns), path, messages);
+    }
+    if (result.kind == CommandResult::Kind::Invalid && fromShape)
+        RaiseInvalidFractal(result.message, SplitLines(messages.Text()), result.code);
+    if (!result.Ok()) {
+        const std::string reason = result.message.empty() ? "the sheet could not be written" : result.message;
+        if (reason.rfind("Cannot write", 0) == 0 && reason.find("extension") == std::string::npos)
+            RaiseOSError(0, reason, path);
+        throw py::value_error(reason);
+    }
+}
+
 }  // namespace
 
 void BindExport(py::module_& module) {
+    module.def("tile_sheet", &TileSheet, py::arg("tileset"), py::arg("path"), py::arg("types") = py::none(),
+               py::arg("columns") = 0, py::arg("quadrant") = py::none(),
+               R"doc(tile_sheet(tileset, path, types=None, columns=0, quadrant=None)
+--
+
+tile_sheet(tileset: Tileset | Shape | str | os.PathLike, path: str | os.PathLike, types: list[str] | None = None, columns: int = 0, quadrant: int | None = None) -> None
+
+Draws the tile types as the field's papers draw them, as `vantrel-cli sheet`
+does: a square for each, the glue label of every side inside its edge and a
+tick across it for each unit of strength (more than 5 written as a number),
+the type's index and name below, on a grid of columns squares a row (0: the
+smallest square grid). types names the types to draw, in that order (every
+type by default). tileset is a Tileset (generated or read) or a shape (a
+Shape or the path of a .pts file), generated in memory in the quadrant given
+or its own. The extension of path, .svg or .png, chooses the format.
+
+Raises InvalidFractal for a shape that is not a legal fractal definition,
+ValueError for a name that names no tile type or a bad extension, and OSError
+when the file cannot be written.
+)doc");
     module.def("export", &Export, py::arg("tileset"), py::arg("format"), py::arg("path"),
                py::arg("field_size") = py::none(), py::arg("quadrant") = py::none(),
                R"doc(export(tileset, format, path, field_size=None, quadrant=None)

@@ -67,6 +67,10 @@ def validate_many(shapes, quadrants=None, progress=None):
     when legal) and failure_code (its short code, InvalidFractal's code: "not_connected",
     "no_origin", ...; None when legal): a pandas DataFrame when pandas is installed, otherwise a list of dicts. The tile
     counts are those of validate() and count_tile_types().
+
+    >>> table = vantrel.validate_many([[(0, 0), (0, 1), (1, 0)], [(0, 0), (2, 0)]])
+    >>> table[["legal", "tile_count", "failure_code"]].values.tolist()
+    [[True, 333, None], [False, <NA>, 'not_square']]
     """
     return _table(_validate_many(shapes, quadrants, progress))
 
@@ -81,8 +85,14 @@ def _drawing(side, mask, quadrant):
 def drawing(side, mask, quadrant=1):
     """The Shape of the sweep's drawing mask in the side x side square, turned into quadrant:
     bit i of mask is cell (i % side, i // side) of quadrant 1, and quadrants 2, 3 and 4 negate
-    y, both and x. side is 1 to 7 and mask 1 to 2 ** (side * side) - 1 (the sweep's masks);
-    anything else raises ValueError (TypeError for a non-integer)."""
+    y, both and x. side is 1 to 7 and mask 1 to 2^(side * side) - 1 (the sweep's masks);
+    anything else raises ValueError (TypeError for a non-integer).
+
+    >>> vantrel.drawing(2, 0b0111).points
+    [(0, 0), (1, 0), (0, 1)]
+    >>> vantrel.drawing(2, 0b0111, quadrant=3).points
+    [(0, 0), (-1, 0), (0, -1)]
+    """
     for name, value in (("side", side), ("mask", mask), ("quadrant", quadrant)):
         if not isinstance(value, int) or isinstance(value, bool):
             raise TypeError(f"{name} must be an int, not {type(value).__name__}")
@@ -140,7 +150,7 @@ def _progress_bar(progress, total):
 
 
 def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=None, progress=None):
-    """Checks every drawing of the side x side square (every non-empty subset: 2 ** (side * side)
+    """Checks every drawing of the side x side square (every non-empty subset: 2^(side * side)
     - 1 of them) in each of quadrants, as validate() does, and gives one row per drawing and
     quadrant, ordered by mask, then by quadrant as given.
 
@@ -161,6 +171,12 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     drawing's number of points), and matches and tiles_placed with stage: a pandas DataFrame when pandas
     is installed, otherwise a list of dicts. side is 1 to 5; the table of side 5 has 134 million
     rows, which takes tens of GB while it is built: sweep fewer quadrants at a time there.
+
+    >>> table = vantrel.sweep(3)
+    >>> len(table), int(table.legal.sum())
+    (2044, 64)
+    >>> table[table.legal].tile_count.min()
+    333
     """
     # Side 6 has 68,719,476,735 drawings: a table of them could not be held in memory.
     if not isinstance(side, int) or isinstance(side, bool) or not 1 <= side <= 5:
@@ -362,7 +378,15 @@ def _tileset_to_dict(self):
     "label@strength", joined to the label's first bond in "glues" as the stxg export joins
     them), "seeds" (Vantrel's own key: the seed tiles as [name, x, y]) and "xgrowargs"
     {"T": temperature} when the tileset has one.
-    from_dict(to_dict()) gives an equal tileset."""
+    from_dict(to_dict()) gives an equal tileset.
+
+    >>> t = vantrel.Tileset([vantrel.TileType("S", east=("a", 2)), vantrel.TileType("A", west=("a", 2))],
+    ...                     seeds=[("S", 0, 0)])
+    >>> t.to_dict()["tiles"]
+    [{'name': 'S', 'edges': [0, 'a', 0, 0]}, {'name': 'A', 'edges': [0, 0, 0, 'a']}]
+    >>> vantrel.Tileset.from_dict(t.to_dict()) == t
+    True
+    """
     bonds, names, glues = _bond_names(self)
     tiles = []
     for tile_type in self:

@@ -5,7 +5,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 #include "python/StateChecks.h"
+#include "tiles/Strength.h"
 
 using namespace vantrel::tiles;
 
@@ -48,35 +48,30 @@ long long WholeArg(py::handle value, const std::string& field) {
 
 }  // namespace
 
-long long StrengthArg(py::handle value, const std::string& field) {
-    long long strength = 0;
+Strength StrengthArg(py::handle value, const std::string& field) {
     if (PyFloat_Check(value.ptr())) {
-        // A strength may be given as a float; the tilesets hold whole strengths.
-        const double d = value.cast<double>();
-        if (!std::isfinite(d) || d != std::floor(d))
-            throw py::value_error(field + ": " + py::repr(value).cast<std::string>() +
-                                  " is not a whole number; strengths are whole numbers from 0 to " +
-                                  std::to_string(kMaxStrength));
-        if (std::fabs(d) > static_cast<double>(kMaxStrength))
-            throw py::value_error(field + ": " + py::repr(value).cast<std::string>() +
-                                  " is out of range (0 to " + std::to_string(kMaxStrength) + ")");
-        strength = static_cast<long long>(d);
-    } else {
-        strength = WholeArg(value, field);
+        // A float is read from its shortest decimal text (repr), as a file's "1.5" is read, so
+        // that 0.1 is the exact strength 0.1 and a value of more than six places is refused.
+        const std::string text = py::repr(value).cast<std::string>();
+        Strength strength;
+        const std::string why = ParseStrength(text, 0, Strength::Whole(kMaxStrength), strength);
+        if (!why.empty()) throw py::value_error(field + ": " + text + " " + why);
+        return strength;
     }
-    Refuse(RangeProblem(field, strength, 0, kMaxStrength));
-    return strength;
+    const long long whole = WholeArg(value, field);
+    Refuse(RangeProblem(field, whole, 0, kMaxStrength));
+    return Strength::Whole(whole);
 }
 
 // One side's glue: None (no glue) or a (label, strength) pair.
-std::pair<std::optional<std::string>, int> GlueArg(py::handle value, const std::string& field) {
+std::pair<std::optional<std::string>, Strength> GlueArg(py::handle value, const std::string& field) {
     if (value.is_none()) return {std::nullopt, 0};
     if (!(py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value)) || py::len(value) != 2)
         throw py::type_error(field + " must be None or a (label, strength) pair");
     const py::sequence pair = py::reinterpret_borrow<py::sequence>(value);
     std::string label = TextArg(pair[0], field + " label");
-    const long long strength = StrengthArg(pair[1], field + " strength");
-    return {std::move(label), static_cast<int>(strength)};
+    const Strength strength = StrengthArg(pair[1], field + " strength");
+    return {std::move(label), strength};
 }
 
 PyTileType MakeTileType(py::handle name, py::handle north, py::handle east, py::handle south, py::handle west,

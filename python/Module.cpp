@@ -44,7 +44,11 @@ objects pickle, so they travel to other processes.
     >>> import vantrel
     >>> L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
     >>> vantrel.validate(L).tile_count
+    333
     >>> vantrel.generate(L).write("L.tds", "L.tdp")
+    >>> run = vantrel.simulate(L, stages=3)
+    >>> run.report["tiles_placed"], run.report["fractal_check"]["passed"]
+    (45, True)
 )doc";
     module.attr("__version__") = VANTREL_VERSION;
     // Each docstring starts with its own signature in Python's types: pybind11's would show the

@@ -41,7 +41,8 @@ struct PyTileset {
 // A tile type as the tileset file shows it, for Python (vantrel.TileType).
 struct PyTileType {
     std::string name, label, color;
-    std::array<std::pair<std::optional<std::string>, tiles::Strength>, 4> glues;  // N, E, S, W; no glue: nullopt
+    std::array<std::pair<std::optional<std::string>, tiles::Strength>, 4>
+        glues;  // N, E, S, W; no glue: nullopt
 };
 
 // The written form of tile: its record's name, label, colour and glues.

@@ -274,7 +274,10 @@ PyShape ShapeArg(py::handle shape) {
                          py::repr(py::type::handle_of(shape)).cast<std::string>());
 }
 
-void BindShape(py::module_& module) {
+namespace {
+
+// Shape: its points, .pts files and the growth preview's stages.
+void BindShapeClass(py::module_& module) {
     py::class_<PyShape>(module, "Shape", R"doc(Shape(points=())
 --
 
@@ -360,6 +363,10 @@ when a point lies outside the quadrant or a stage needs a grid of more than
                             if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape");
                             return ShapeFromPoints(state[0]);
                         }));
+}
+
+// render: a stage's picture as a file.
+void BindRenderFunction(py::module_& module) {
     module.def("render", &Render, py::arg("shape"), py::arg("stage"), py::arg("path"),
                py::arg("quadrant") = py::none(), py::arg("cell_size") = 1, py::arg("grid_lines") = false,
                R"doc(render(shape, stage, path, quadrant=None, cell_size=1, grid_lines=False)
@@ -380,6 +387,13 @@ first is asked for and (0, 0) is not a point, ValueError for a stage too
 large for the grid, a bad extension or cell size, or a picture beyond the
 size limits, and OSError when the file cannot be written.
 )doc");
+}
+
+}  // namespace
+
+void BindShape(py::module_& module) {
+    BindShapeClass(module);
+    BindRenderFunction(module);
 }
 
 }  // namespace vantrel::python

@@ -82,12 +82,10 @@ bool IsPathArg(py::handle what) {
 
 bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
 
-std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
-                                       const std::string& order, py::handle randomSeed, py::handle stages,
-                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
-                                       py::handle compareOrders, py::handle progressArg,
-                                       py::handle shapeArg) {
-    ProgressCallback progress(progressArg);
+// The run's options from simulate's arguments, each refused as vantrel-cli refuses it.
+SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, const std::string& order,
+                          py::handle randomSeed, py::handle stages, py::handle temperature,
+                          py::handle compareOrders) {
     SimulateRequest request;
     if (order == "fifo")
         request.options.order = GrowthOrder::Fifo;
@@ -109,25 +107,43 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     else if (py::isinstance<PyTileset>(what) && what.cast<const PyTileset&>().temperature > 0)
         request.options.temperature = what.cast<const PyTileset&>().temperature;
     request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
+    return request;
+}
 
-    // What to grow: a Tileset, a .tds file with its seed file, or a shape.
+// What simulate grows: a tileset's tiles and seeds (from a Tileset or a .tds file), with the
+// shape it is checked against when shape= is given; or a shape, whose tileset is generated
+// without the GIL (Load below).
+struct WhatToGrow {
     SimulationInput input;
     SimulationReport report;
-    PointSet points;
+    PointSet points;  // the shape grown, when fromShape
     bool fromShape = false;
     int quadrant = -1;
-    PointSet checkPoints;
-    std::string checkName;
+    PointSet checkPoints;   // the shape= a tileset is checked against
+    std::string checkName;  // its name in the report; "" for no check
     int checkQuadrant = -1;
+
+    // The shape's tileset generated, or the check's fractal prepared. Run without the GIL.
+    CommandResult Load(MessageSink& messages) {
+        if (fromShape) return LoadShapeInput(points, quadrant, report, input, messages);
+        if (!checkName.empty())
+            return LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
+        return CommandResult::Success();
+    }
+};
+
+WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, py::handle seedPath,
+                   py::handle shapeArg) {
+    WhatToGrow grow;
     if (py::isinstance<PyTileset>(what) || IsTdsPath(what)) {
         if (shapeArg.is_none() && (!stages.is_none() || !quadrantArg.is_none()))
             throw py::value_error(
                 "stages and quadrant apply to a shape, or to a tileset checked against shape=");
         if (!shapeArg.is_none()) {
             const PyShape shape = ShapeArg(shapeArg);
-            checkPoints = shape.points;
-            checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(checkPoints));
-            checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
+            grow.checkPoints = shape.points;
+            grow.checkQuadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.checkPoints));
+            grow.checkName = IsPathArg(shapeArg) ? PathArg(shapeArg) : ShapeRepr(shape);
         }
         PyTileset read;
         const PyTileset* tileset = nullptr;
@@ -137,25 +153,36 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
             tileset = &what.cast<const PyTileset&>();
         } else {
             read = ReadTilesetArgs(what, seedPath);
-            report.input = read.files[0];
-            report.seedFile = read.files[1];
+            grow.report.input = read.files[0];
+            grow.report.seedFile = read.files[1];
             tileset = &read;
         }
-        input.tiles = tileset->tiles;
-        for (const SeedTile& s : tileset->seeds) input.seeds.push_back({s.type, s.x, s.y});
-    } else {
-        if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
-        if (!shapeArg.is_none())
-            throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
-        const PyShape shape = ShapeArg(what);
-        points = shape.points;
-        quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(points));
-        fromShape = true;
-        // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
-        report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+        grow.input.tiles = tileset->tiles;
+        for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
+        return grow;
     }
+    if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
+    if (!shapeArg.is_none())
+        throw py::value_error("shape applies to a tileset; a shape is checked against its own fractal");
+    const PyShape shape = ShapeArg(what);
+    grow.points = shape.points;
+    grow.quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(grow.points));
+    grow.fromShape = true;
+    // A shape held in memory (a Shape or (x, y) pairs) is named by its repr in the report.
+    grow.report.input = IsPathArg(what) ? PathArg(what) : ShapeRepr(shape);
+    return grow;
+}
 
-    auto result = std::make_unique<PySimulation>();
+std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
+                                       const std::string& order, py::handle randomSeed, py::handle stages,
+                                       py::handle quadrantArg, py::handle seedPath, py::handle temperature,
+                                       py::handle compareOrders, py::handle progressArg,
+                                       py::handle shapeArg) {
+    ProgressCallback progress(progressArg);
+    SimulateRequest request =
+        RequestOf(what, maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
+    WhatToGrow grow = InputOf(what, stages, quadrantArg, seedPath, shapeArg);
+
     auto run = std::make_shared<SimulationRun>();
     InterruptCheck interrupt;
     const Simulator& grown = run->simulator;
@@ -165,23 +192,23 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
     };
     CommandResult outcome;
     CollectingSink messages;
+    SimulationReport& report = grow.report;
     {
         py::gil_scoped_release release;
-        if (fromShape) outcome = LoadShapeInput(points, quadrant, report, input, messages);
-        if (!checkName.empty())
-            outcome = LoadCheckShape(checkPoints, checkQuadrant, checkName, report, input, messages);
-        if (outcome.Ok()) outcome = SimulateInput(request, input, report, *run, messages);
+        outcome = grow.Load(messages);
+        if (outcome.Ok()) outcome = SimulateInput(request, grow.input, report, *run, messages);
     }
     if (report.tilesPlaced > 0) progress.Report(report.tilesPlaced, report.tilesPlaced, true);
     std::vector<std::string> lines = SplitLines(messages.Text());
     if (!outcome.Ok() && report.tilesPlaced == 0) {
         const std::string reason =
             outcome.message.empty() ? "The simulation could not be run." : outcome.message;
-        if ((fromShape || !checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+        if ((grow.fromShape || !grow.checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
             RaiseInvalidFractal(reason, lines, outcome.code);
         RaiseCommandValueError(reason, outcome.code);
     }
     if (!outcome.Ok()) report.exitStatus = outcome.ExitStatus();
+    auto result = std::make_unique<PySimulation>();
     result->json = ReportJson(report);
     result->exitStatus = report.exitStatus;
     result->text = std::move(lines);
@@ -380,8 +407,44 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
 
 }  // namespace
 
+// The two runs' assemblies compared tile for tile, laid on each other at their first seed tiles,
+// as vantrel-cli simulate --compare compares them. ValueError for a run unpickled without its
+// live assembly.
+py::dict Compare(const PySimulation& s, const PySimulation& other) {
+    if (!s.run || !other.run || s.run->seeds.empty() || other.run->seeds.empty())
+        throw py::value_error(
+            "compare needs the assemblies of two runs made in this process, not unpickled ones");
+    const SimulationRun& a = *s.run;
+    const SimulationRun& b = *other.run;
+    const long long dx = a.seeds[0].x - b.seeds[0].x, dy = a.seeds[0].y - b.seeds[0].y;
+    AssemblyComparison c;
+    {
+        py::gil_scoped_release unlocked;
+        c = CompareAssemblies(a.simulator, a.types, b.simulator, b.types, dx, dy);
+    }
+    py::dict result;
+    result["same"] = c.same;
+    result["tiles"] = c.tilesA;
+    result["other_tiles"] = c.tilesB;
+    result["differences"] = c.differences;
+    if (c.same) {
+        result["first_difference"] = py::none();
+    } else {
+        py::dict first;
+        first["x"] = c.x;
+        first["y"] = c.y;
+        first["tile"] =
+            c.tileA >= 0 ? py::object(py::str(a.types.names[static_cast<std::size_t>(c.tileA)])) : py::none();
+        first["other_tile"] =
+            c.tileB >= 0 ? py::object(py::str(b.types.names[static_cast<std::size_t>(c.tileB)])) : py::none();
+        result["first_difference"] = first;
+    }
+    return result;
+}
+
 namespace {
 
+// Simulation: the report, the assembly as arrays and pictures.
 // vantrel.robustness: the report of vantrel-cli robustness --json as a dict, with its text lines.
 py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, double epsilon, double errorRate,
                       py::handle boxArg, long long maxTiles, py::handle quadrantArg, py::handle seedPath) {
@@ -449,62 +512,7 @@ py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, dou
     return std::move(report);
 }
 
-}  // namespace
-
-// The two runs' assemblies compared tile for tile, laid on each other at their first seed tiles,
-// as vantrel-cli simulate --compare compares them. ValueError for a run unpickled without its
-// live assembly.
-py::dict Compare(const PySimulation& s, const PySimulation& other) {
-    if (!s.run || !other.run || s.run->seeds.empty() || other.run->seeds.empty())
-        throw py::value_error(
-            "compare needs the assemblies of two runs made in this process, not unpickled ones");
-    const SimulationRun& a = *s.run;
-    const SimulationRun& b = *other.run;
-    const long long dx = a.seeds[0].x - b.seeds[0].x, dy = a.seeds[0].y - b.seeds[0].y;
-    AssemblyComparison c;
-    {
-        py::gil_scoped_release unlocked;
-        c = CompareAssemblies(a.simulator, a.types, b.simulator, b.types, dx, dy);
-    }
-    py::dict result;
-    result["same"] = c.same;
-    result["tiles"] = c.tilesA;
-    result["other_tiles"] = c.tilesB;
-    result["differences"] = c.differences;
-    if (c.same) {
-        result["first_difference"] = py::none();
-    } else {
-        py::dict first;
-        first["x"] = c.x;
-        first["y"] = c.y;
-        first["tile"] =
-            c.tileA >= 0 ? py::object(py::str(a.types.names[static_cast<std::size_t>(c.tileA)])) : py::none();
-        first["other_tile"] =
-            c.tileB >= 0 ? py::object(py::str(b.types.names[static_cast<std::size_t>(c.tileB)])) : py::none();
-        result["first_difference"] = first;
-    }
-    return result;
-}
-
-void BindSimulate(py::module_& module) {
-    module.def(
-        "robustness", &Robustness, py::arg("tileset_or_shape"), py::arg("gmc") = py::none(),
-        py::arg("gse") = py::none(), py::arg("epsilon") = 0.1, py::arg("error_rate") = 0.001,
-        py::arg("box") = py::none(), py::arg("max_tiles") = 1000000, py::arg("quadrant") = py::none(),
-        py::arg("seed") = py::none(),
-        R"doc(robustness(tileset_or_shape, gmc=None, gse=None, epsilon=0.1, error_rate=0.001, box=None, max_tiles=1000000, quadrant=None, seed=None)
---
-
-robustness(tileset_or_shape: Tileset | Shape | str | os.PathLike, gmc: float | None = None, gse: float | None = None, epsilon: float = 0.1, error_rate: float = 0.001, box: int | None = None, max_tiles: int = 1000000, quadrant: int | None = None, seed: str | os.PathLike | None = None) -> dict
-
-The kinetic model's errors predicted from the abstract assembly, as
-vantrel-cli robustness reports them: a dict with the fields of its --json
-report (cooperative_positions, wrong_matches, exposed_tiles, exposed_glues,
-strong_pairs, chain, prediction at gmc and gse, target: the Gse for
-error_rate) and text, the lines it prints. With only one of gmc and gse, the
-other follows from Gmc = 2 Gse - epsilon.
-)doc");
-
+void BindSimulationClass(py::module_& module) {
     py::class_<PySimulation>(module, "Simulation", R"doc(
 One run of the aTAM simulator: its report and the assembly it grew.
 
@@ -587,7 +595,10 @@ lowest, each from the west. ValueError for an unpickled run.
             return "<vantrel.Simulation: " + std::to_string(placed) + " tiles placed, exit status " +
                    std::to_string(s.exitStatus) + ">";
         });
+}
 
+// simulate itself.
+void BindSimulateFunction(py::module_& module) {
     module.def(
         "simulate", &Simulate, py::arg("tileset_or_shape"), py::arg("max_tiles") = py::none(),
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
@@ -628,6 +639,30 @@ the tiles placed and the run's tile limit, and once more when growth ends
 with (tiles placed, tiles placed); an exception it raises stops the run and
 passes on. A shape held in memory is named by its repr in the report.
 )doc");
+}
+
+}  // namespace
+
+void BindSimulate(py::module_& module) {
+    module.def(
+        "robustness", &Robustness, py::arg("tileset_or_shape"), py::arg("gmc") = py::none(),
+        py::arg("gse") = py::none(), py::arg("epsilon") = 0.1, py::arg("error_rate") = 0.001,
+        py::arg("box") = py::none(), py::arg("max_tiles") = 1000000, py::arg("quadrant") = py::none(),
+        py::arg("seed") = py::none(),
+        R"doc(robustness(tileset_or_shape, gmc=None, gse=None, epsilon=0.1, error_rate=0.001, box=None, max_tiles=1000000, quadrant=None, seed=None)
+--
+
+robustness(tileset_or_shape: Tileset | Shape | str | os.PathLike, gmc: float | None = None, gse: float | None = None, epsilon: float = 0.1, error_rate: float = 0.001, box: int | None = None, max_tiles: int = 1000000, quadrant: int | None = None, seed: str | os.PathLike | None = None) -> dict
+
+The kinetic model's errors predicted from the abstract assembly, as
+vantrel-cli robustness reports them: a dict with the fields of its --json
+report (cooperative_positions, wrong_matches, exposed_tiles, exposed_glues,
+strong_pairs, chain, prediction at gmc and gse, target: the Gse for
+error_rate) and text, the lines it prints. With only one of gmc and gse, the
+other follows from Gmc = 2 Gse - epsilon.
+)doc");
+    BindSimulationClass(module);
+    BindSimulateFunction(module);
 }
 
 }  // namespace vantrel::python

@@ -278,13 +278,17 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
     return result;
 }
 
-void BindTileset(py::module_& module) {
+namespace {
+
+// TileType: its constructor, fields and glues.
+void BindTileTypeClass(py::module_& module) {
     py::class_<PyTileType>(module, "TileType", R"doc(
 One tile type of a tileset, as its record in the .tds file shows it.
 
 TileType(name, north=None, east=None, south=None, west=None, color=None, label="")
 makes one: each side None (no glue) or a (label, strength) pair, the strength
-a whole number from 0 to 2**30 (an int, or a float such as 2.0); color a
+from 0 to 2^30, an int or a float of at most six decimal places (held
+exactly as its decimal text: 0.1 is 0.1); color a
 TILECOLOR text such as "RGB(255,0,0)" or an (r, g, b) tuple. Texts with a
 line end or a NUL byte, or with blanks at an end, raise ValueError.
 
@@ -292,7 +296,8 @@ name, label: the TILENAME and LABEL texts; color: the TILECOLOR text such as
 "RGB(255,0,0)", or "" when the record has none; glues: the four sides north,
 east, south, west as (label, strength) pairs, label None for a side without
 glue ("-99" in the file); north, east, south, west: each side as the
-constructor takes it. replace(**changes) gives a copy with some fields changed.
+constructor takes it. replace(name=..., north=..., ...) gives a copy with the fields
+given changed.
 
     >>> t = vantrel.TileType("A", north=("g", 2), east=("h", 1), color=(255, 0, 0))
     >>> t.north, t.south, t.color
@@ -338,8 +343,60 @@ constructor takes it. replace(**changes) gives a copy with some fields changed.
             return "<vantrel.TileType " + py::repr(py::str(t.name)).cast<std::string>() +
                    " glues=" + py::repr(GluesTuple(t)).cast<std::string>() + ">";
         });
+}
 
-    py::class_<PyTileset>(module, "Tileset", R"doc(
+// Tileset: its constructor, the sequence of tile types, seeds, read and write.
+// Tileset.read and Tileset.write: the tileset's files.
+void BindTilesetFiles(py::class_<PyTileset>& tileset) {
+    tileset
+        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+                    R"doc(read(tds_path, tdp_path=None)
+--
+
+read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
+
+Reads a .tds tileset file and its .tdp seed file (by default the tileset
+file's name with the extension .tdp): records with their keys in any order,
+TILECOLOR optional, Windows line ends; unknown keys are skipped with a
+warning line, kept in messages. An xgrow .tiles file or an stxg YAML
+tileset (told by extension or content) is read too, with its own seed
+unless tdp_path names a seed file. Raises OSError when a file cannot be opened
+and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
+bad content. Written back with write(), a tileset gives the same bytes.
+)doc")
+        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
+             R"doc(write(self, tds_path, tdp_path=None)
+--
+
+write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
+
+Writes the tileset file (.tds) and the seed file (.tdp, by default the
+tileset file's name with the extension .tdp), byte for byte as vantrel-cli
+generate writes them. Raises ValueError when both name the same file and
+OSError when a file cannot be written.
+)doc")
+        .def("proofread", &Proofread, py::arg("k"), py::arg("box") = py::none(),
+             py::arg("max_tiles") = 1000000, py::arg("check") = false,
+             R"doc(proofread(self, k, box=None, max_tiles=1000000, check=False)
+--
+
+proofread(k: int, box: int | None = None, max_tiles: int = 1000000, check: bool = False) -> Tileset
+
+The k x k proofreading transform of a locally deterministic tileset at
+temperature 2, as vantrel-cli proofread makes it: the tileset is grown from
+its seeds (within box positions of the first seed tile, and max_tiles tiles),
+and every tile type becomes a block of k x k tile types that grows from the
+corner of the tile's input sides there. The seed tiles become seed blocks, the
+seeds are placed k times as far from 0, and messages holds the lines of the
+transform. With check, the result is grown too and must assemble the
+original's assembly scaled by k, block for block, and be locally
+deterministic. Raises ValueError with the refusal's line (not locally
+deterministic, blocks that would compete, a failed check).
+)doc");
+}
+
+void BindTilesetClass(py::module_& module) {
+    py::class_<PyTileset> tileset(module, "Tileset", R"doc(
 The tile types of a tileset in file order, with its seed tiles.
 
 Tileset(tiles, seeds=None, temperature=2) makes one from TileType objects
@@ -361,7 +418,8 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
 1..4 the tileset was generated for and base the side of its generator (None
 for a tileset read from files). Tilesets are equal when their tile types
 are written alike and their seeds agree; they hash, pickle and copy.
-)doc")
+)doc");
+    tileset
         .def(
             py::init([](py::handle tiles, py::handle seeds, py::handle temperature) {
                 return MakeTileset(tiles, seeds, temperature);
@@ -420,56 +478,16 @@ are written alike and their seeds agree; they hash, pickle and copy.
             },
             "The side of the generator the tileset was generated from (2 for the Sierpinski L); None\n"
             "for a tileset read from files.")
-        .def_static("read", &ReadTilesetArgs, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-                    R"doc(read(tds_path, tdp_path=None)
---
-
-read(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> Tileset
-
-Reads a .tds tileset file and its .tdp seed file (by default the tileset
-file's name with the extension .tdp): records with their keys in any order,
-TILECOLOR optional, Windows line ends; unknown keys are skipped with a
-warning line, kept in messages. An xgrow .tiles file or an stxg YAML
-tileset (told by extension or content) is read too, with its own seed
-unless tdp_path names a seed file. Raises OSError when a file cannot be opened
-and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
-bad content. Written back with write(), a tileset gives the same bytes.
-)doc")
-        .def("write", &WriteTilesetFiles, py::arg("tds_path"), py::arg("tdp_path") = py::none(),
-             R"doc(write(self, tds_path, tdp_path=None)
---
-
-write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) -> None
-
-Writes the tileset file (.tds) and the seed file (.tdp, by default the
-tileset file's name with the extension .tdp), byte for byte as vantrel-cli
-generate writes them. Raises ValueError when both name the same file and
-OSError when a file cannot be written.
-)doc")
-        .def("proofread", &Proofread, py::arg("k"), py::arg("box") = py::none(),
-             py::arg("max_tiles") = 1000000, py::arg("check") = false,
-             R"doc(proofread(self, k, box=None, max_tiles=1000000, check=False)
---
-
-proofread(k: int, box: int | None = None, max_tiles: int = 1000000, check: bool = False) -> Tileset
-
-The k x k proofreading transform of a locally deterministic tileset at
-temperature 2, as vantrel-cli proofread makes it: the tileset is grown from
-its seeds (within box positions of the first seed tile, and max_tiles tiles),
-and every tile type becomes a block of k x k tile types that grows from the
-corner of the tile's input sides there. The seed tiles become seed blocks, the
-seeds are placed k times as far from 0, and messages holds the lines of the
-transform. With check, the result is grown too and must assemble the
-original's assembly scaled by k, block for block, and be locally
-deterministic. Raises ValueError with the refusal's line (not locally
-deterministic, blocks that would compete, a failed check).
-)doc")
         .def("__repr__", [](const PyTileset& t) {
             std::string text = "<vantrel.Tileset of " + std::to_string(t.tiles.size()) + " tile types";
             if (t.quadrant >= 0) text += ", quadrant " + std::to_string(t.quadrant + 1);
             return text + ">";
         });
+    BindTilesetFiles(tileset);
+}
 
+// Validation: what validate() found.
+void BindValidationClass(py::module_& module) {
     py::class_<PyValidation>(module, "Validation", R"doc(
 What validate found for a legal fractal definition: tile_count, the number of
 tile types its tileset has; quadrant, the quadrant 1..4 it was checked in;
@@ -482,7 +500,10 @@ messages, the lines vantrel-cli validate prints.
             return "<vantrel.Validation: " + std::to_string(v.tileCount) + " tile types, quadrant " +
                    std::to_string(v.quadrant) + ">";
         });
+}
 
+// validate, count_tile_types and generate.
+void BindTilesetFunctions(py::module_& module) {
     module.def("validate", &Validate, py::arg("shape"), py::arg("quadrant") = py::none(),
                R"doc(validate(shape, quadrant=None)
 --
@@ -530,6 +551,15 @@ progress(done, total) with the tile types built so far and their number,
 between blocks of tiles (at most every 0.1 s, and once at the end); an
 exception it raises stops the generation and passes on.
 )doc");
+}
+
+}  // namespace
+
+void BindTileset(py::module_& module) {
+    BindTileTypeClass(module);
+    BindTilesetClass(module);
+    BindValidationClass(module);
+    BindTilesetFunctions(module);
 }
 
 }  // namespace vantrel::python

@@ -12,8 +12,8 @@ __version__: str
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 Point = Tuple[int, int]
 Glue = Tuple[Optional[str], int]
-# A side as TileType() takes it: None for no glue, else (label, strength); a strength is a whole
-# number, given as an int or a float such as 2.0.
+# A side as TileType() takes it: None for no glue, else (label, strength); a strength is an int
+# or a float of at most six decimal places, held exactly.
 Side = Optional[Tuple[str, Union[int, float]]]
 Progress = Callable[[int, int], object]
 # A table: a pandas DataFrame when pandas is installed, otherwise a list of one dict per row.
@@ -174,6 +174,11 @@ def generate(shape: ShapeArg, quadrant: Optional[int] = None, progress: Optional
 def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
            quadrant: Optional[int] = None) -> List[str]:
     """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
+
+def tile_sheet(tileset: Union[Tileset, ShapeArg], path: PathLike, types: Optional[List[str]] = None,
+               columns: int = 0, quadrant: Optional[int] = None) -> None:
+    """Draws the tile types as diagrams (glue labels, a tick per unit of strength) on a grid, as SVG or
+    PNG, as `vantrel-cli sheet` does."""
 
 class Simulation:
     """One run of the aTAM simulator: its report and the assembly it grew."""

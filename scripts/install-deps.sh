@@ -18,8 +18,8 @@ PACKAGES="$PACKAGES python3-pandas python3-matplotlib python3-tqdm python3-distr
 # (which needs file), and the validators of the desktop entry, metainfo, MIME type, man pages and
 # the package itself.
 PACKAGES="$PACKAGES librsvg2-bin dpkg-dev file desktop-file-utils appstream shared-mime-info man-db lintian"
-# The simulator's JSON report and PNG pictures.
-PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev"
+# The simulator's JSON report and PNG pictures; FreeType draws the text of the tile type sheet's PNG.
+PACKAGES="$PACKAGES nlohmann-json3-dev libpng-dev libfreetype-dev"
 # make test's check of the C++ files' format against .clang-format.
 PACKAGES="$PACKAGES clang-format"
 case "${1:-}" in

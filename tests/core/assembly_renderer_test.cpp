@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "GrownL.h"
 #include "PngFile.h"
 #include "TestUtil.h"
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
 #include "commands/SimulationFiles.h"
+#include "pictures/AssemblyPalette.h"
 #include "pictures/AssemblyRenderer.h"
 #include "pictures/Picture.h"
 
@@ -270,4 +274,65 @@ TEST(AssemblyRenderer, WholePictureViewFitsTheSide) {
     }
     AssemblyViewport view;
     EXPECT_FALSE(WholePictureView(SiteBox(), 0, 0, 10, view));
+}
+
+// A double tile is drawn as one unit: no line between its halves, the lines around it as
+// around any tile. SEED at (0, 0) with C above it; the north-south unit T over B beside them at
+// (1, 1) and (1, 0); the east-west unit W, E at (2, 0) and (3, 0).
+TEST(AssemblyRenderer, DoubleTilesAreDrawnAsOneUnit) {
+    auto tile = [](const std::string& name, std::array<const char*, 4> glues, const char* colour) {
+        Tile made(name);
+        made.color = TileColor::FromText(colour);
+        for (int s = 0; s < 4; ++s) {
+            if (!*glues[s]) continue;
+            made.sides[s].label = glues[s];
+            made.sides[s].strength = 1;
+            made.sides[s].prefixed = false;
+        }
+        return made;
+    };
+    const Tileset tiles = {
+        tile("SEED", {"n", "a", "", ""}, ""),
+        tile("C", {"", "b", "n", ""}, "RGB(0,0,255)"),
+        tile("T", {"", "", "j", "b"}, "RGB(0,255,0)"),
+        tile("B", {"j", "y", "", "a"}, "RGB(0,200,0)"),
+        tile("W", {"", "k", "", "y"}, "RGB(200,0,200)"),
+        tile("E", {"", "", "", "k"}, "RGB(100,0,100)"),
+    };
+    const TilesetRules rules = {{}, {{2, 3, DoubleShape::NorthSouth}, {4, 5, DoubleShape::EastWest}}};
+    TileTypes types;
+    ASSERT_TRUE(CompileTileTypes(tiles, rules, types, Quiet()));
+    Simulator sim;
+    SimulationOptions options;
+    options.temperature = 1;
+    ASSERT_TRUE(sim.Start(types, {{0, 0, 0}}, options, Quiet()));
+    sim.Run(100);
+    // At temperature 1 C and the units attach through one glue each: B's a, W's y.
+    ASSERT_EQ(sim.TileAt(1, 1), 2);
+    ASSERT_EQ(sim.TileAt(1, 0), 3);
+    ASSERT_EQ(sim.TileAt(2, 0), 4);
+    ASSERT_EQ(sim.TileAt(3, 0), 5);
+    const std::vector<Rgb> palette = MakePalette(types.colors);
+    AssemblyViewport view;
+    ASSERT_TRUE(WholeAssemblyView(sim, kTileLinesZoom, view));
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(view.width) * view.height * 3);
+    AssemblySummaries summaries;
+    RenderAssemblyRows(sim, palette, {{0, 0, 0}}, view, summaries, 0, view.height, rgb.data());
+    // The first pixel row and column of a position are its lines (top and west); the middle of
+    // each edge is looked at.
+    auto at = [&](long long x, long long y, bool top) {
+        long long left = 0, upper = 0, side = 0;
+        PixelsOfPosition(view, x, y, left, upper, side);
+        return Colour(top ? Pixel(rgb, view, static_cast<int>(left + side / 2), static_cast<int>(upper))
+                          : Pixel(rgb, view, static_cast<int>(left), static_cast<int>(upper + side / 2)));
+    };
+    const std::string line = Colour(kTileLineColour);
+    EXPECT_EQ(at(1, 0, true), Colour(palette[3]));   // B's top: the join with T above it
+    EXPECT_EQ(at(1, 1, true), line);                 // T's top
+    EXPECT_EQ(at(1, 0, false), line);                // B's west side, facing SEED
+    EXPECT_EQ(at(3, 0, false), Colour(palette[5]));  // E's west side: the join with W
+    EXPECT_EQ(at(2, 0, false), line);                // W's west side, facing B
+    EXPECT_EQ(at(2, 0, true), line);                 // the top of the east-west unit
+    EXPECT_EQ(at(0, 1, true), line);                 // lone tiles keep all their lines
+    EXPECT_EQ(at(0, 0, true), line);
 }

@@ -69,8 +69,11 @@ void ExpectAssemblyIsTheFractal(const PointSet& drawing, int q, int stage) {
 // A random legal generator of side base in the first quadrant: both axes, and each other cell
 // with probability density, kept when it joins the axes through its neighbours.
 PointSet RandomGenerator(std::mt19937& random, int base) {
-    std::vector<char> cells(static_cast<std::size_t>(base * base), 0);
-    auto at = [&](int a, int b) -> char& { return cells[static_cast<std::size_t>(b * base + a)]; };
+    std::vector<char> cells(static_cast<std::size_t>(base) * static_cast<std::size_t>(base), 0);
+    auto at = [&](int a, int b) -> char& {
+        return cells[static_cast<std::size_t>(b) * static_cast<std::size_t>(base) +
+                     static_cast<std::size_t>(a)];
+    };
     std::uniform_real_distribution<double> unit(0, 1);
     const double density = unit(random);
     for (int b = 1; b < base; ++b)

@@ -15,8 +15,10 @@ namespace {
 FiberedFractal FromPoints(int base, const std::vector<std::pair<int, int>>& points) {
     FiberedFractal f;
     f.base = base;
-    f.points.assign(static_cast<std::size_t>(base * base), 0);
-    for (const auto& p : points) f.points[static_cast<std::size_t>(p.second * base + p.first)] = 1;
+    f.points.assign(static_cast<std::size_t>(base) * static_cast<std::size_t>(base), 0);
+    for (const auto& p : points)
+        f.points[static_cast<std::size_t>(p.second) * static_cast<std::size_t>(base) +
+                 static_cast<std::size_t>(p.first)] = 1;
     return f;
 }
 

@@ -252,3 +252,41 @@ TEST(FractalCheck, ChecksAfterGrowthAreTheSameOnAnyNumberOfThreads) {
             }
         }
 }
+
+// Every tile type of the L's tileset deleted in turn: the check fails exactly when the assembly
+// differs somewhere in the stage box from the intact tileset's, and counts what differs.
+TEST(FractalCheck, EachTileTypeDeletedFailsExactlyWhenTheAssemblyChanges) {
+    const PointSet drawing = ExampleInQuadrant("sierpinski", 0);
+    const FractalShape shape = ShapeOf(drawing, 0);
+    const Tileset tiles = Generated(drawing, 0);
+    const int stage = 4;  // the fractal's stage 5, 46 x 46 positions
+    const Grown* grown = nullptr;
+    ASSERT_TRUE(GrowAndCheck(tiles, shape, stage, {}, &grown).passed);
+    const SiteBox box = StageBox(shape, stage, 7, 7);
+    std::vector<char> intact;
+    for (long long y = box.minY; y <= box.maxY; ++y)
+        for (long long x = box.minX; x <= box.maxX; ++x) intact.push_back(grown->simulator.TileAt(x, y) >= 0);
+    int failed = 0;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+        if (tiles[t].name == "SEED") continue;
+        SCOPED_TRACE("without tile type " + std::to_string(t));
+        Tileset without = tiles;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(t));
+        const FractalCheckResult result = GrowAndCheck(without, shape, stage, {}, &grown);
+        long long missing = 0, extra = 0;
+        std::size_t i = 0;
+        for (long long y = box.minY; y <= box.maxY; ++y)
+            for (long long x = box.minX; x <= box.maxX; ++x, ++i) {
+                const bool has = grown->simulator.TileAt(x, y) >= 0;
+                missing += intact[i] && !has;
+                extra += !intact[i] && has;
+            }
+        EXPECT_EQ(result.passed, missing + extra == 0);
+        EXPECT_EQ(result.missing, missing);
+        EXPECT_EQ(result.extra, extra);
+        failed += !result.passed;
+    }
+    // Many deletions change the assembly, and many are of tile types that only deeper stages use.
+    EXPECT_GT(failed, 50);
+    EXPECT_LT(failed, static_cast<int>(tiles.size()) - 50);
+}

@@ -243,6 +243,12 @@ TEST(SimulateCommand, StuckAtATauGlueIsListedFirstEverywhere) {
                          "Stuck at a strength-3 glue (a glue of strength 3 faces an empty position "
                          "where no tile type can attach): 0\n"))
         << hot.out;
+    // A decimal temperature is exact: at 2.5 too the glue of 2 is weaker, and the report and
+    // its JSON give the temperature as it was written.
+    const CliRun warm = Simulate({tds, "--temperature", "2.5", "--json", dir / "t25.json"});
+    EXPECT_TRUE(Contains(warm.out, "Temperature: 2.5\n")) << warm.out;
+    EXPECT_TRUE(Contains(warm.out, "Stuck at a strength-2.5 glue")) << warm.out;
+    EXPECT_EQ(nlohmann::ordered_json::parse(ReadWholeFile(dir / "t25.json"))["temperature"], 2.5);
 }
 
 TEST(SimulateCommand, CoordinatesStayWithinTheLimit) {
@@ -378,6 +384,11 @@ TEST(SimulateCommand, ErrorsAndTheirExitStatus) {
          "",
          "vantrel-cli: invalid value 'lifo' for --order: expected fifo or random\n"},
         {{"a.pts", "--temperature", "0"}, 2, "", "vantrel-cli: invalid value '0' for --temperature"},
+        {{"a.pts", "--temperature", "0.5"}, 2, "", "vantrel-cli: invalid value '0.5' for --temperature"},
+        {{"a.pts", "--temperature", "1.0000001"},
+         2,
+         "",
+         "vantrel-cli: invalid value '1.0000001' for --temperature"},
         {{"a.pts", "--max-tiles=-5"}, 2, "", "vantrel-cli: invalid value '-5' for --max-tiles"},
         // Numbers beyond what the option holds name its whole range.
         {{"a.pts", "--max-tiles", "18446744073709551615"},

@@ -98,7 +98,14 @@ protected:
     wxListBox* Problems() const { return Window()->problemList; }
     // The generator the window checks its assembly against, and what a failed check left.
     FractalShape& CheckedShape() const { return Window()->source.shape; }
-    bool DifferenceLegendShown() const { return Window()->differenceLegend->IsShown(); }
+    // Whether the legend below the view names the marks of a failed fractal check.
+    bool DifferenceLegendShown() const {
+        for (wxWindow* child : Window()->legendPanel->GetChildren()) {
+            wxStaticText* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel().StartsWith("missing: ")) return true;
+        }
+        return false;
+    }
     std::pair<long long, long long> FirstDifference() const {
         return {Window()->fractalX, Window()->fractalY};
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -12,6 +13,8 @@
 
 #include "AssemblyFixture.h"
 #include "assembly/FractalCheck.h"
+#include "gui/VantrelTypeList.h"
+#include "pictures/AssemblyColours.h"
 
 namespace {
 
@@ -50,6 +53,51 @@ protected:
     wxTextCtrl* RandomSeedField() const { return Window()->randomSeedText; }
     wxTextCtrl* CompareField() const { return Window()->compareText; }
     wxCheckBox* StageCheck() const { return Window()->stageBox; }
+    VantrelTypeList* TypeList() const { return Window()->typeList; }
+    wxTextCtrl* TypeSearch() const { return Window()->typeSearch; }
+    // The tile types listed, by their type index (the first column).
+    std::vector<long> ListedTypes() const {
+        std::vector<long> listed;
+        for (long row = 0; row < TypeList()->GetItemCount(); ++row) {
+            long type = -1;
+            TypeList()->GetItemText(row, 0).ToLong(&type);
+            listed.push_back(type);
+        }
+        return listed;
+    }
+    // Picks row of the tile types list, as a click does.
+    void PickType(long row) {
+        TypeList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, TypeList()->GetId());
+        event.SetIndex(row);
+        event.SetEventObject(TypeList());
+        TypeList()->ProcessWindowEvent(event);
+    }
+    void ColourBy(int index) { Choose(Window()->colourChoice, index); }
+    // The texts of the legend below the view, in order.
+    std::vector<std::string> LegendTexts() const {
+        std::vector<std::string> texts;
+        for (wxWindow* child : Window()->legendPanel->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                texts.push_back(std::string(text->GetLabel().utf8_str()));
+        return texts;
+    }
+    // The colour painted at the middle of position (x, y).
+    Rgb PaintedAt(const wxImage& painted, long long x, long long y) const {
+        long long left = 0, top = 0, side = 0;
+        PixelsOfPosition(View()->View(), x, y, left, top, side);
+        const int px = static_cast<int>(left + side / 2), py = static_cast<int>(top + side / 2);
+        return Rgb{painted.GetRed(px, py), painted.GetGreen(px, py), painted.GetBlue(px, py)};
+    }
+    // The pixels painted in colour c.
+    static int PixelsOf(const wxImage& painted, const Rgb& c) {
+        int count = 0;
+        for (int y = 0; y < painted.GetHeight(); ++y)
+            for (int x = 0; x < painted.GetWidth(); ++x)
+                count += painted.GetRed(x, y) == c.r && painted.GetGreen(x, y) == c.g &&
+                         painted.GetBlue(x, y) == c.b;
+        return count;
+    }
 
     // A mouse event of type at the middle of position (x, y) of the view.
     void MouseAt(wxEventType type, long long x, long long y, bool leftHeld = false) {
@@ -334,4 +382,110 @@ TEST_F(WorkbenchTest, GrowToStageAndTheRunsSettings) {
     Command(ID_OPEN_TILESET);
     EXPECT_FALSE(StageCheck()->IsEnabled());
     EXPECT_FALSE(stages->IsEnabled());
+}
+
+// The list of tile types: searchable by name and glue label, with the count of each placed; the
+// type picked is highlighted wherever it lies.
+TEST_F(WorkbenchTest, TileTypesListSearchesCountsAndHighlights) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    StopAt("2,000", "");
+    GrowStageBox(false);
+    PlayToTheEnd();
+    ASSERT_EQ(TypeList()->GetItemCount(), Sim().Types().Count());
+    long long total = 0;
+    for (long row = 0; row < TypeList()->GetItemCount(); ++row) {
+        long long n = 0;
+        wxString count = TypeList()->GetItemText(row, 1);
+        count.Replace(",", "");
+        ASSERT_TRUE(count.ToLongLong(&n)) << count;
+        total += n;
+    }
+    EXPECT_EQ(total, 2000);
+
+    TypeSearch()->SetValue("seed");  // as typed: its text event refills the list
+    ASSERT_EQ(ListedTypes(), std::vector<long>{0});
+    EXPECT_EQ(TypeList()->GetItemText(0, 2), "SEED");
+    EXPECT_EQ(TypeList()->GetItemText(0, 1), "1");
+    // A glue label finds both sides of a bond: the seed and the tiles that bind to its north.
+    TypeSearch()->SetValue("{(0,0)V}M0L");
+    const std::vector<long> bonded = ListedTypes();
+    ASSERT_GE(bonded.size(), 2u);
+    EXPECT_EQ(bonded[0], 0);
+    const int north = Sim().TileAt(7, 8);
+    ASSERT_GE(north, 0);
+    EXPECT_NE(std::find(bonded.begin(), bonded.end(), north), bonded.end());
+
+    // Picked, the tile north of the seed is drawn dark and every other type washed out.
+    View()->View().zoom = 3;
+    CentreOn(View()->View(), 7, 8);
+    View()->ViewChanged();
+    const Rgb before = PaintedAt(Painted(), 8, 7);
+    PickType(std::find(bonded.begin(), bonded.end(), north) - bonded.begin());
+    const wxImage lit = Painted();
+    EXPECT_EQ(PaintedAt(lit, 7, 8), kHighlightColour);
+    if (Sim().TileAt(8, 7) != north) {
+        const Rgb washed = PaintedAt(lit, 8, 7);
+        EXPECT_GT(washed.r + washed.g + washed.b, before.r + before.g + before.b);
+    }
+    EXPECT_EQ(LegendTexts().back(), "picked or pinned");
+    const std::vector<std::string> legend = LegendTexts();
+    EXPECT_NE(std::find(legend.begin(), legend.end(), Sim().Types().names[static_cast<std::size_t>(north)]),
+              legend.end());
+}
+
+// Colour by the part of the construction, the attachment order or the problems, each with its
+// legend below the view.
+TEST_F(WorkbenchTest, ColourByAndTheLegend) {
+    Draw(kCarpet);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    Window()->SetSize(1100, 760);
+    Choose(GrowToChoice(), 4);
+    PlayToTheEnd();
+    const bool generated = true;
+    for (int by = 0; by < 4; ++by) {
+        SCOPED_TRACE(by);
+        ColourBy(by);
+        std::vector<std::string> expected;
+        for (const LegendEntry& e : AssemblyLegend(static_cast<vantrel::pictures::ColourBy>(by),
+                                                   Sim().Types(), generated, Sim().TilesPlaced()))
+            expected.push_back(e.label);
+        EXPECT_EQ(LegendTexts(), expected);
+    }
+    // By attachment order: the seed red, the first attachment at the ramp's start, the last tile at its end.
+    ColourBy(2);
+    View()->View().zoom = 2;
+    CentreOn(View()->View(), 7, 7);
+    View()->ViewChanged();
+    wxImage painted = Painted();
+    EXPECT_EQ(PaintedAt(painted, 7, 7), kSeedColour);
+    long long lastX = 0, lastY = 0;
+    ASSERT_TRUE(Sim().LastPlaced(lastX, lastY));
+    WindowCommand(ID_ASSEMBLY_FIT);
+    Screenshot("assembly-colour-by-attachment-order");
+    CentreOn(View()->View(), lastX, lastY);
+    View()->ViewChanged();
+    EXPECT_EQ(PaintedAt(Painted(), lastX, lastY), OrderRampColour(1));
+    // By part: the seed's east neighbour is in a horizontal point block.
+    ColourBy(1);
+    View()->View().zoom = 3;
+    CentreOn(View()->View(), 8, 7);
+    View()->ViewChanged();
+    painted = Painted();
+    EXPECT_EQ(PaintedAt(painted, 8, 7), ColouringPalette(vantrel::pictures::ColourBy::Part, Sim().Types(),
+                                                         true)[static_cast<std::size_t>(Sim().TileAt(8, 7))]);
+    // By problems: the competition outlined in the problem colour.
+    TempDir dir;
+    filePaths.push_back(WriteTileset(dir, "c", kCompetition, "S 0 0\n"));
+    Command(ID_OPEN_TILESET);
+    PlayToTheEnd();
+    ColourBy(3);
+    View()->View().zoom = 4;
+    CentreOn(View()->View(), 1, 0);
+    View()->ViewChanged();
+    EXPECT_GT(PixelsOf(Painted(), kProblemOutline), 0);
+    ColourBy(0);
+    EXPECT_EQ(PixelsOf(Painted(), kProblemOutline), 0);
 }

@@ -1,6 +1,8 @@
 """Tilesets made and changed in Python: they simulate in memory, write to every format and read
 back as they were."""
 
+import pickle
+
 import pytest
 import yaml
 
@@ -86,6 +88,24 @@ def test_changes_return_new_tilesets():
     assert vantrel.simulate(square_tileset(temperature=1), temperature=2).report["temperature"] == 2
 
 
+def test_fractional_strengths_are_held_exactly_and_travel(tmp_path):
+    """Strength 0.5 glues at temperature 1: two of them together hold a tile, one does not."""
+    tileset = vantrel.Tileset([
+        T("S", north=("n", 1), east=("e", 1)),
+        T("N", south=("n", 1), east=("r", 0.5)),
+        T("E", west=("e", 1), north=("c", 0.5)),
+        T("M", south=("c", 0.5), west=("r", 0.5)),
+    ], seeds=[("S", 0, 0)], temperature=1)
+    assert tileset[1].east == ("r", 0.5) and tileset[0].north == ("n", 1)
+    assert vantrel.simulate(tileset).report["tiles_placed"] == 4
+    assert vantrel.simulate(tileset.change_glue("c", strength=0.4)).report["tiles_placed"] == 3
+    tileset.write(tmp_path / "half.tds")
+    assert vantrel.Tileset.read(tmp_path / "half.tds") == tileset
+    assert pickle.loads(pickle.dumps(tileset)) == tileset
+    assert vantrel.Tileset.from_dict(tileset.to_dict()) == tileset
+    assert T("A", north=("g", 0.1)).north == ("g", 0.1)  # 0.1 as written, not its binary neighbour
+
+
 def test_dict_and_table_views():
     generated = vantrel.generate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]))
     as_dict = generated.to_dict()
@@ -112,8 +132,9 @@ def test_stxg_yaml_loaded_as_a_dict_is_the_tileset_the_reader_reads(tmp_path):
     (lambda: T(""), ValueError, "name: is empty"),
     (lambda: T("A", east=("g", 2 ** 32 + 2)), ValueError, r"east strength: 4294967298 is out of range \(0 to"),
     (lambda: T("A", east=("g", -3)), ValueError, "east strength: -3 is out of range"),
-    (lambda: T("A", east=("g", 1.5)), ValueError, "not a whole number"),
-    (lambda: T("A", east=("g", float("nan"))), ValueError, "not a whole number"),
+    (lambda: T("A", east=("g", 1e-7)), ValueError, "east strength: 1e-07 has more decimal places than the six"),
+    (lambda: T("A", east=("g", float("nan"))), ValueError, "east strength: nan is not a number"),
+    (lambda: T("A", east=("g", -0.5)), ValueError, "east strength: -0.5 is out of range"),
     (lambda: T("A", east=("g", True)), TypeError, "east strength must be an int"),
     (lambda: T("A", east=("-99", 1)), ValueError, "no glue"),
     (lambda: T("A", east="g"), TypeError, "east must be None or a"),

@@ -64,3 +64,35 @@ def test_count_tile_types_agrees_with_validate(tmp_path):
         assert vantrel.count_tile_types(L, quadrant) == vantrel.validate(L, quadrant).tile_count == 333
     with pytest.raises(vantrel.InvalidFractal, match="No points"):
         vantrel.count_tile_types(vantrel.Shape())
+
+
+@pytest.mark.parametrize("ext", ["svg", "png"])
+def test_tile_sheet_writes_the_bytes_of_the_command_line(tmp_path, cli, ext):
+    expected = tmp_path / f"cli.{ext}"
+    names = ["SEED", "{(0,0)V}M1L|-99|M0L|-99"]
+    args = ["sheet", EXAMPLES / "sierpinski.pts", "--columns", 2, "-o", expected]
+    for name in names:
+        args += ["--type", name]
+    assert cli(*args).returncode == 0
+    # From the shape's file, the Shape and its generated Tileset: the same drawing.
+    for what in (EXAMPLES / "sierpinski.pts", vantrel.Shape.read(EXAMPLES / "sierpinski.pts"),
+                 vantrel.generate(vantrel.Shape.read(EXAMPLES / "sierpinski.pts"))):
+        ours = tmp_path / f"ours.{ext}"
+        assert vantrel.tile_sheet(what, ours, types=names, columns=2) is None
+        assert ours.read_bytes() == expected.read_bytes()
+
+
+def test_tile_sheet_refusals(tmp_path):
+    L = vantrel.Shape([(0, 0), (0, 1), (1, 0)])
+    cases = [
+        (lambda: vantrel.tile_sheet(L, tmp_path / "x.svg", types=["nope"]), ValueError, "No tile type is named 'nope'"),
+        (lambda: vantrel.tile_sheet(L, tmp_path / "x.pdf"), ValueError, "extension .svg or .png"),
+        (lambda: vantrel.tile_sheet(L, tmp_path / "no" / "x.svg"), OSError, "Cannot write tile type sheet"),
+        (lambda: vantrel.tile_sheet(L, tmp_path / "x.svg", types="SEED"), TypeError, "list of tile type names"),
+        (lambda: vantrel.tile_sheet(L, tmp_path / "x.svg", columns=-1), ValueError, "columns"),
+        (lambda: vantrel.tile_sheet(vantrel.Shape([(1, 1)]), tmp_path / "x.svg"), vantrel.InvalidFractal, ""),
+    ]
+    for call, error, text in cases:
+        with pytest.raises(error, match=text.replace("(", r"\(").replace(".", r"\.")):
+            call()
+    assert list(tmp_path.iterdir()) == []
