@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assembly/KineticSimulator.h"
+#include "commands/KineticCommand.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ProofreadCommand.h"
 #include "commands/RobustnessCommand.h"
@@ -35,6 +36,10 @@ const int kRuns = 3;  // random seeds 1, 2, 3
 struct Measured {
     double mismatchesPerOriginalTile = 0;
     double mismatchesPerTile = 0;
+    // The mismatches that the aTAM assembly of the same tileset does not have at those positions:
+    // the errors, without the pairs where the construction abuts different glues by design.
+    double wrongPerOriginalTile = 0;
+    double wrongPerTile = 0;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     double events = 0;
@@ -74,6 +79,32 @@ bool Proofread(const Input& original, int k, Input& input) {
     return true;
 }
 
+// The mismatches of the kinetic assembly between two tiles that are not both the aTAM assembly's
+// tiles there (grown in the kinetic assembly's box widened by its size on each side).
+long long ErrorMismatches(const KineticSimulator& kinetic, const TileTypes& types,
+                          const std::vector<SeedPlacement>& seeds) {
+    std::vector<Mismatch> all;
+    const long long count = kinetic.CountMismatches();
+    kinetic.CountMismatches(&all, static_cast<int>(count));
+    const SiteBox box = kinetic.BoundingBox();
+    SimulationOptions options;
+    options.bounded = true;
+    options.box = {box.minX - box.Width(), box.minY - box.Height(), box.maxX + box.Width(),
+                   box.maxY + box.Height()};
+    options.maxTiles = options.box.Width() * options.box.Height() + 1;
+    options.checks = false;
+    Simulator atam;
+    NullSink quiet;
+    if (!atam.Start(types, seeds, options, quiet)) return -1;
+    while (!atam.Finished()) atam.Run(1 << 20);
+    long long errors = 0;
+    for (const Mismatch& m : all) {
+        const long long x2 = m.x + (m.side == 1 ? 1 : 0), y2 = m.y + (m.side == 0 ? 1 : 0);
+        if (atam.TileAt(m.x, m.y) != m.tile || atam.TileAt(x2, y2) != m.other) ++errors;
+    }
+    return errors;
+}
+
 Measured Measure(const Input& input, double gse) {
     Measured m;
     TileTypes types;
@@ -97,6 +128,9 @@ Measured Measure(const Input& input, double gse) {
         const double mismatches = static_cast<double>(simulator.CountMismatches());
         m.mismatchesPerTile += mismatches / tiles / kRuns;
         m.mismatchesPerOriginalTile += mismatches / (tiles / (input.k * input.k)) / kRuns;
+        const double wrong = static_cast<double>(ErrorMismatches(simulator, types, input.seeds));
+        m.wrongPerTile += wrong / tiles / kRuns;
+        m.wrongPerOriginalTile += wrong / (tiles / (input.k * input.k)) / kRuns;
         m.simulatedSeconds += simulator.Time() / kRuns;
         m.events += static_cast<double>(simulator.Events()) / kRuns;
     }
@@ -135,11 +169,12 @@ int main() {
     }
     const double gses[] = {6, 7, 8, 9, 10};
     std::printf(
-        "Mismatches per original tile, %lld original tiles, Gmc = 2 Gse - %.1f, mean of %d runs "
-        "(random seeds 1 to %d); simulated growth time in seconds\n",
+        "Per original tile: mismatches, and error mismatches (those the aTAM assembly has not there), "
+        "%lld original tiles, Gmc = 2 Gse - %.1f, mean of %d runs (random seeds 1 to %d); simulated "
+        "growth time in seconds\n",
         kOriginalTiles, kEpsilon, kRuns, kRuns);
-    std::printf("%-11s %4s %6s %14s %12s %12s %8s\n", "tileset", "k", "Gse", "mismatch/tile", "growth s",
-                "events", "wall s");
+    std::printf("%-11s %4s %6s %14s %12s %12s %12s %8s\n", "tileset", "k", "Gse", "mismatch/tile",
+                "errors/tile", "growth s", "events", "wall s");
     for (int e = 0; e < 2; ++e)
         for (int k = 1; k <= 3; ++k) {
             Input input = originals[static_cast<std::size_t>(e)];
@@ -149,22 +184,23 @@ int main() {
             }
             for (double gse : gses) {
                 const Measured m = Measure(input, gse);
-                std::printf("%-11s %4d %6.1f %14.5f %12.4g %12.4g %8.2f%s\n", input.name.c_str(), k, gse,
-                            m.mismatchesPerOriginalTile, m.simulatedSeconds, m.events, m.wallSeconds,
-                            m.cutOff ? " (event bound)" : "");
+                std::printf("%-11s %4d %6.1f %14.5f %12.5f %12.4g %12.4g %8.2f%s\n", input.name.c_str(), k,
+                            gse, m.mismatchesPerOriginalTile, m.wrongPerOriginalTile, m.simulatedSeconds,
+                            m.events, m.wallSeconds, m.cutOff ? " (event bound)" : "");
                 std::fflush(stdout);
             }
         }
     std::printf(
         "\nPredicted errors per tile (robustness: m e^(Gse - Gmc) summed over the cooperative "
-        "positions) against simulated mismatches per tile, same runs\n");
-    std::printf("%-11s %6s %14s %14s %8s\n", "tileset", "Gse", "predicted", "simulated", "ratio");
+        "positions) against the simulated error mismatches and mismatches per tile, same runs\n");
+    std::printf("%-11s %6s %12s %12s %8s %14s\n", "tileset", "Gse", "predicted", "errors/tile", "ratio",
+                "mismatch/tile");
     for (const Input& input : originals)
         for (double gse : gses) {
             const double predicted = Predicted(input, gse);
             const Measured m = Measure(input, gse);
-            std::printf("%-11s %6.1f %14.5f %14.5f %8.2f%s\n", input.name.c_str(), gse, predicted,
-                        m.mismatchesPerTile, predicted > 0 ? m.mismatchesPerTile / predicted : 0.0,
+            std::printf("%-11s %6.1f %12.5f %12.5f %8.2f %14.5f%s\n", input.name.c_str(), gse, predicted,
+                        m.wrongPerTile, predicted > 0 ? m.wrongPerTile / predicted : 0.0, m.mismatchesPerTile,
                         m.cutOff ? " (event bound)" : "");
             std::fflush(stdout);
         }
