@@ -151,7 +151,7 @@ public:
     // rates until the draw is passed: the same choice in O(n) time, for comparison.
     void SetNaiveChoice(bool naive) { naiveChoice = naive; }
 
-    static const long long kMaxKineticTileTypes = (1LL << 20) - 2;
+    static constexpr long long kMaxKineticTileTypes = (1LL << 20) - 2;
 
 private:
     // A position as its chunk's number and its offset in the chunk.
