@@ -85,7 +85,7 @@ tidy:
 
 test-tidy: tidy
 
-# The smoke run of the fuzz harnesses: 9 seconds each, so that all thirteen take no longer in all
+# The smoke run of the fuzz harnesses: 9 seconds each, so that all fourteen take little more in all
 # than the six of before did at 20 seconds (about two minutes), which keeps CI's whole run under
 # its 25 minutes. Longer runs are `make fuzz` (60 s each) or `make fuzz FUZZ_SECONDS=600`.
 test-fuzz:

@@ -83,7 +83,7 @@ namespace {
 // shared table, with the last one found kept here rather than in the grid.
 class GridReader {
 public:
-    explicit GridReader(const Simulator& simulator) : simulator(simulator), grid(simulator.Grid()) {}
+    explicit GridReader(const Simulator& simulator) : grid(simulator.Grid()) {}
 
     uint32_t Find(int32_t cx, int32_t cy) {
         if (cx != lastX || cy != lastY || !found) {
@@ -94,22 +94,9 @@ public:
         }
         return lastIndex;
     }
-    // The tile type at (x, y), positions of the seed file; -1 for none.
-    int TileAt(long long x, long long y) {
-        const long long reach = 1LL << 30;  // no tile lies farther from the origin
-        const long long rx = x - simulator.OriginX(), ry = y - simulator.OriginY();
-        if (rx < -reach || rx > reach || ry < -reach || ry > reach) return -1;
-        const int32_t ix = static_cast<int32_t>(rx), iy = static_cast<int32_t>(ry);
-        const uint32_t index = Find(ix >> ChunkGrid::kChunkBits, iy >> ChunkGrid::kChunkBits);
-        return index == ChunkGrid::kNoChunk
-                   ? -1
-                   : simulator.TileOfCell(grid.CellAt(index, ChunkGrid::Offset(ix, iy)));
-    }
-
-    const Simulator& simulator;
-    const ChunkGrid& grid;
 
 private:
+    const ChunkGrid& grid;
     int32_t lastX = 0, lastY = 0;
     uint32_t lastIndex = ChunkGrid::kNoChunk;
     bool found = false;
@@ -125,41 +112,36 @@ struct RowsOutcome {
 };
 
 // Compares the cells [from, to] (positions relative to the grid's origin) of one row of a chunk
-// with the runs of the row that fall among them, starting at run; adds what differs to outcome.
+// with wanted, what the fractal has at from, from + 1, ... (1 a tile, 0 none); adds what differs
+// to outcome.
 template <class Cell>
 void CompareCells(const Simulator& simulator, const Cell* row, long long from, long long to,
-                  const std::vector<FiberedRun>& runs, std::size_t& run, long long shift, long long y,
-                  RowsOutcome& outcome) {
+                  const uint8_t* wanted, long long shift, long long y, RowsOutcome& outcome) {
     const int32_t mask = ChunkGrid::kChunkSide - 1;
-    long long at = from;
-    while (at <= to) {
-        // The next piece of positions that all should, or all should not, hold a tile.
-        while (run < runs.size() && runs[run].end - shift <= at) ++run;
-        const bool inRun = run < runs.size() && runs[run].begin - shift <= at;
-        const long long pieceEnd = std::min(
-            to, (run < runs.size() ? (inRun ? runs[run].end : runs[run].begin) - shift : to + 1) - 1);
-        // Cells of one chunk row lie side by side: count the tiles of the piece in one plain loop.
-        const Cell* cells = row + (at & mask);
-        const int32_t count = static_cast<int32_t>(pieceEnd - at + 1);
-        int32_t tiles = 0;
-        for (int32_t i = 0; i < count; ++i) tiles += simulator.TileOfCell(cells[i]) >= 0 ? 1 : 0;
-        const long long wrong = inRun ? count - tiles : tiles;
-        if (wrong > 0) {
-            (inRun ? outcome.missing : outcome.extra) += wrong;
-            if (!outcome.found) {
-                long long p = at;
-                while ((simulator.TileOfCell(row[p & mask]) >= 0) == inRun) ++p;
-                outcome.found = true;
-                outcome.firstMissing = inRun;
-                outcome.x = p + shift;
-                outcome.y = y;
-            }
-            if (outcome.keep)
-                for (long long p = at; p <= pieceEnd && outcome.kept.size() < kMaxKeptDifferences; ++p)
-                    if ((simulator.TileOfCell(row[p & mask]) >= 0) != inRun)
-                        outcome.kept.push_back({p + shift, y, inRun});
+    // Cells of one chunk row lie side by side: one plain loop over them.
+    const Cell* cells = row + (from & mask);
+    const int32_t count = static_cast<int32_t>(to - from + 1);
+    int32_t missing = 0, extra = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t tile = simulator.TileOfCell(cells[i]) >= 0 ? 1 : 0, want = wanted[i];
+        missing += want & (tile ^ 1);
+        extra += tile & (want ^ 1);
+    }
+    if (missing + extra == 0) return;
+    outcome.missing += missing;
+    outcome.extra += extra;
+    for (int32_t i = 0; i < count; ++i) {
+        const bool tile = simulator.TileOfCell(cells[i]) >= 0, want = wanted[i] != 0;
+        if (tile == want) continue;
+        if (!outcome.found) {
+            outcome.found = true;
+            outcome.firstMissing = want;
+            outcome.x = from + i + shift;
+            outcome.y = y;
+            if (!outcome.keep) return;
         }
-        at = pieceEnd + 1;
+        if (outcome.kept.size() >= kMaxKeptDifferences) return;
+        outcome.kept.push_back({from + i + shift, y, want});
     }
 }
 
@@ -177,6 +159,7 @@ RowsOutcome CompareRows(const Simulator& simulator, FractalRows& fractal, const 
     // The chunks of the box's current row of chunks, looked up once for its 64 rows of cells:
     // chunks[i] holds chunk column firstChunk + i.
     std::vector<uint32_t> chunks;
+    std::vector<uint8_t> expected(static_cast<std::size_t>(box.Width()));
     int32_t chunkRow = 0, firstChunk = 0;
     bool chunksMade = false;
     for (long long r = first; r < last; ++r) {
@@ -199,7 +182,11 @@ RowsOutcome CompareRows(const Simulator& simulator, FractalRows& fractal, const 
                 chunksMade = true;
             }
         }
-        std::size_t run = 0;
+        // The row as it should be: expected[i] for position box.minX + i.
+        std::fill(expected.begin(), expected.end(), 0);
+        for (const FiberedRun& run : runs)
+            std::fill(expected.begin() + (run.begin - box.minX), expected.begin() + (run.end - box.minX), 1);
+        const long long west = box.minX - shift;  // the box's west edge from the grid's origin
         for (long long x = box.minX - shift; x <= box.maxX - shift;) {
             long long end = box.maxX - shift;
             uint32_t index = ChunkGrid::kNoChunk;
@@ -213,25 +200,20 @@ RowsOutcome CompareRows(const Simulator& simulator, FractalRows& fractal, const 
             if (index != ChunkGrid::kNoChunk) {
                 const Cell* cells =
                     grid.CellsOf<Cell>(index) + ChunkGrid::Offset(0, static_cast<int32_t>(ry));
-                CompareCells(simulator, cells, x, end, runs, run, shift, y, outcome);
+                CompareCells(simulator, cells, x, end, expected.data() + (x - west), shift, y, outcome);
             } else {
                 // No chunk: every position the fractal fills here is missing.
-                for (; run < runs.size() && runs[run].begin - shift <= end; ++run) {
-                    const long long b = std::max(runs[run].begin - shift, x),
-                                    e = std::min(runs[run].end - shift - 1, end);
-                    if (b <= e) {
-                        outcome.missing += e - b + 1;
-                        if (outcome.keep)
-                            for (long long p = b; p <= e && outcome.kept.size() < kMaxKeptDifferences; ++p)
-                                outcome.kept.push_back({p + shift, y, true});
-                        if (!outcome.found) {
-                            outcome.found = true;
-                            outcome.firstMissing = true;
-                            outcome.x = b + shift;
-                            outcome.y = y;
-                        }
+                for (long long p = x; p <= end; ++p) {
+                    if (!expected[static_cast<std::size_t>(p - west)]) continue;
+                    ++outcome.missing;
+                    if (!outcome.found) {
+                        outcome.found = true;
+                        outcome.firstMissing = true;
+                        outcome.x = p + shift;
+                        outcome.y = y;
                     }
-                    if (runs[run].end - shift - 1 > end) break;
+                    if (outcome.keep && outcome.kept.size() < kMaxKeptDifferences)
+                        outcome.kept.push_back({p + shift, y, true});
                 }
             }
             x = end + 1;

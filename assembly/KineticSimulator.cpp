@@ -409,7 +409,7 @@ void KineticSimulator::SetClass(Place p, uint32_t c) {
     const uint32_t old = cell >> kClassShift;
     if (old == c) return;
     if (old >= kFirstClass) {
-        std::vector<uint32_t>& list = classes[old].members;
+        std::deque<uint32_t>& list = classes[old].members;
         const uint32_t index = memberIndex[p.chunk][p.at];
         const uint32_t last = list.back();
         list[index] = last;
@@ -418,7 +418,7 @@ void KineticSimulator::SetClass(Place p, uint32_t c) {
         UpdateTree(old);
     }
     if (c >= kFirstClass) {
-        std::vector<uint32_t>& list = classes[c].members;
+        std::deque<uint32_t>& list = classes[c].members;
         memberIndex[p.chunk][p.at] = static_cast<uint32_t>(list.size());
         list.push_back(p.chunk << 12 | static_cast<uint32_t>(p.at));
         UpdateTree(c);
@@ -798,7 +798,7 @@ std::size_t KineticSimulator::MemoryBytes() const {
                         memberIndex.capacity() * sizeof(uint32_t*) + classTotal.capacity() * sizeof(double) +
                         singleFaceClass.capacity() * sizeof(uint32_t) +
                         siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t);
-    for (const RateClass& c : classes) bytes += c.members.capacity() * sizeof(uint32_t) + sizeof(RateClass);
+    for (const RateClass& c : classes) bytes += c.members.size() * sizeof(uint32_t) + sizeof(RateClass);
     return bytes;
 }
 

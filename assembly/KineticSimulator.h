@@ -2,6 +2,7 @@
 #define VANTREL_ASSEMBLY_KINETICSIMULATOR_H
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <random>
 #include <unordered_map>
@@ -40,7 +41,9 @@ namespace vantrel::assembly {
 //
 // Memory: a 64 x 64 chunk of the grid for every chunk holding a tile or a position beside one,
 // 8 bytes a position (its cell, and its place in its class's list), and 4 bytes a listed
-// position. Positions are those of the seed file, within 2^30 of the first seed tile.
+// position: the lists are deques, which grow by blocks without copying, so that a long list
+// never stands twice in memory while it grows. Positions are those of the seed file, within
+// 2^30 of the first seed tile.
 
 struct KineticOptions {
     double gmc = 17.0;                // free energy of a tile type's concentration, kT
@@ -135,7 +138,7 @@ public:
     const ChunkGrid& Grid() const { return grid; }
     long long OriginX() const { return originX; }
     long long OriginY() const { return originY; }
-    static const uint32_t kTypeMask = (1u << 20) - 1;
+    static constexpr uint32_t kTypeMask = (1u << 20) - 1;
     static int TileOfCell(uint32_t cell) { return static_cast<int>(cell & kTypeMask) - 1; }
     const KineticOptions& Options() const { return options; }
     const TileTypes& Types() const { return *types; }
@@ -160,12 +163,12 @@ private:
         int32_t at;
     };
     struct RateClass {
-        double rate = 0;                // of one member, per second
-        bool attach = false;            // members are empty positions
-        double weight = 0;              // attach: the summed concentration of what can attach
-        long long bond = 0;             // detach: the bond sum of the members, in units of Strength
-        bool dirty = false;             // its total is to be summed again
-        std::vector<uint32_t> members;  // (chunk << 12) | offset
+        double rate = 0;               // of one member, per second
+        bool attach = false;           // members are empty positions
+        double weight = 0;             // attach: the summed concentration of what can attach
+        long long bond = 0;            // detach: the bond sum of the members, in units of Strength
+        bool dirty = false;            // its total is to be summed again
+        std::deque<uint32_t> members;  // (chunk << 12) | offset
     };
     // A remembered site class: the four faces a site's neighbours show, and its class.
     struct SiteSlot {
@@ -223,11 +226,11 @@ private:
     double Uniform();  // in [0, 1), 53 bits
     bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
 
-    static const uint32_t kNoClass = 0;
-    static const uint32_t kSeedClass = 1;
-    static const uint32_t kFirstClass = 2;
-    static const int kClassShift = 20;
-    static const uint32_t kMaxClasses = (1u << 12) - 1;
+    static constexpr uint32_t kNoClass = 0;
+    static constexpr uint32_t kSeedClass = 1;
+    static constexpr uint32_t kFirstClass = 2;
+    static constexpr int kClassShift = 20;
+    static constexpr uint32_t kMaxClasses = (1u << 12) - 1;
 
     const TileTypes* types = nullptr;
     KineticOptions options;

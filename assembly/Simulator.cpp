@@ -232,6 +232,12 @@ void Simulator::MakeFaceTables() {
     cellFaces.assign(static_cast<std::size_t>(tileTypes.Count() + 1) * 4, 0);
     for (std::size_t i = 0; i < tileTypes.faces.size(); ++i)
         cellFaces[i + 4] = tileTypes.faces[i] == 0 ? noGlueFace : tileTypes.faces[i];
+    // The inner side of a double tile's half binds nothing: it shows its neighbour no glue (a
+    // seed tile that is a half has its inner side outward).
+    if (tileTypes.HasDoubles())
+        for (int t = 0; t < tileTypes.Count(); ++t)
+            if (tileTypes.IsHalf(t))
+                cellFaces[static_cast<std::size_t>(t + 1) * 4 + tileTypes.innerSide[t]] = noGlueFace;
     narrowFaces.assign(cellFaces.size(), 0);
     if (tileTypes.faceGlue.size() < 0xFFFF)
         for (std::size_t i = 0; i < cellFaces.size(); ++i)
@@ -256,6 +262,7 @@ void Simulator::MakeFaceTables() {
             const int32_t glue = tileTypes.faceGlue[face];
             const Strength strength = tileTypes.faceStrength[face];
             if (glue == kNoGlue || strength < options.temperature) continue;
+            if (tileTypes.IsHalf(t) && tileTypes.innerSide[t] == side) continue;
             int8_t& known = faceBinds[face * 4 + side];
             if (known < 0) {
                 known = 0;
@@ -642,7 +649,13 @@ void Simulator::PlaceDouble(int32_t x, int32_t y, uint32_t index, int type, int 
     cell = CellLayout<Cell>::TileCell(type, inputs);
     cellAcross = CellLayout<Cell>::TileCell(other, inputsAcross);
     Unmark(qIndex, ChunkGrid::Offset(qx, qy));
-    placed += 2;
+    // The halves count as two tiles placed one after the other, the first half first.
+    ++placed;
+    if (options.recordOrder) RecordOrder(index, ChunkGrid::Offset(x, y));
+    ++placed;
+    if (options.recordOrder) RecordOrder(qIndex, ChunkGrid::Offset(qx, qy));
+    lastX = qx;
+    lastY = qy;
     Extend(x, y);
     Extend(qx, qy);
     // The unit's bond is weighed as one: only the mismatches of each half are looked for.
@@ -1207,7 +1220,7 @@ SiteBox Simulator::BoundingBox() const {
 
 std::size_t Simulator::MemoryBytes() const {
     return grid.MemoryBytes() + frontier.capacity() * sizeof(uint64_t) + marks.capacity() * sizeof(uint64_t) +
-           chunkInBounds.capacity() + OrderBytes();
+           chunkInBounds.capacity() + OrderBytes() + competitionTypes * sizeof(int32_t);
 }
 
 std::size_t Simulator::OrderBytes() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assembly/ChunkGrid.h"
+#include "assembly/FindingKinds.h"
 #include "assembly/TileTypes.h"
 
 namespace vantrel::assembly {
@@ -27,7 +28,8 @@ namespace vantrel::assembly {
 // can attach there; the ways to fill it are ordered by the tile type that would lie at the
 // position (then by the side its other half lies on), FIFO order placing the first and random
 // order drawing one as below. A queued position a double tile has since filled is dropped when
-// taken, and one whose double tile has lost its room goes back to empty. The checks made as tiles
+// taken, and one whose double tile has lost its room goes back to empty. A double tile that would
+// reach outside the bounds is not counted among the positions attachable outside them. The checks made as tiles
 // are placed look for the mismatches of each half; the input-strength and local determinism tests
 // leave double tiles out (their bond is the unit's).
 //
@@ -35,7 +37,10 @@ namespace vantrel::assembly {
 // A position joins it once, when a new neighbour first makes an attachment possible (attaching
 // only ever adds bonds, so a position once attachable stays so). When a position is filled,
 // every tile type that can attach there at that moment is looked up; when there are several, the
-// position is reported as a competition and the order decides which of them is placed.
+// position is reported as a competition and the order decides which of them is placed. The
+// lookup is remembered by the faces around the site, the list of competitors too, so that a run
+// takes time in proportion to its tiles and to the tile types that can attach at each kind of
+// site, however many of them compete.
 //
 // Orders:
 // - Fifo: positions are filled in the order they became attachable (breadth first). The
@@ -95,23 +100,6 @@ struct SeedPlacement {
     int type = 0;
     long long x = 0, y = 0;
 };
-
-// The findings, by kind.
-enum class ProblemKind {
-    // An empty position inside the bounds faces a glue of at least tau's strength, yet nothing
-    // can attach there: in a tileset meant to grow, usually a missing or mis-glued tile type.
-    StuckAtTauGlue,
-    Competition,       // several tile types could attach at a position when it was filled
-    InputStrength,     // a tile bound with more than tau through its input sides
-    RivalBinds,        // another tile type could bind through the sides that are not outputs
-    GlueFacingNoGlue,  // abutting tiles: a glue faces a side without glue
-    DifferentGlues,    // abutting tiles: two different glues face each other
-    UnequalStrengths,  // abutting tiles: equal labels with unequal strengths
-    StuckSite,         // an empty position inside the bounds faces only glues weaker than tau, and
-                       // nothing can attach there
-    OrderDifference,   // another order built a different tile (or none) at a position
-};
-const int kProblemKinds = 9;
 
 // One finding. Positions are seed-file coordinates; tiles are tile type indices, -1 for none.
 struct Problem {
@@ -185,7 +173,8 @@ public:
     // Makes at most attachments attachments; returns how many it made. Stops early when nothing
     // can attach, the tile limit is reached or the comparison found a difference. A double tile
     // counts as two attachments and may take a batch one over attachments (never over the tile
-    // limit).
+    // limit); a batch may also make none and leave the run finished, when the last queued
+    // positions were those of double tiles that have lost their room.
     long long Run(long long attachments);
     // True when Run can make no further attachment.
     bool Finished() const;

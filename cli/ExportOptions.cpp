@@ -18,41 +18,46 @@ using namespace vantrel::commands;
 
 namespace vantrel::cli {
 
-static const char* const kExportUsage =
-    "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
-    "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"
-    "\n"
-    "Writes a tileset for another simulator: the tileset file TILESET.tds with its seed file (or\n"
-    "an xgrow .tiles or stxg .yaml tileset with its own seed, told by extension or content), or\n"
-    "the tileset generated from SHAPE.pts (in memory; no .tds is written). The seed tile is\n"
-    "placed so that the assembly grows into the field.\n"
-    "\n"
-    "Options:\n"
-    "  --format FORMAT  xgrow (xgrow's .tiles text) or stxg (the YAML read by xgrow's stxg and\n"
-    "                   by rgrow), or for a tileset file tds (Vantrel's .tds with the seed file\n"
-    "                   OUT with the extension .tdp); by default taken from the extension of OUT\n"
-    "                   (.tiles, .yaml, .tds)\n"
-    "  -o, --output OUT the export file (default: the input with the extension .tiles or .yaml)\n"
-    "  --seed FILE      the seed file of TILESET.tds (default: TILESET.tds with the extension\n"
-    "                   .tdp; an xgrow or stxg file's own seed); it must place one tile\n"
-    "  --quadrant N     the quadrant SHAPE.pts is drawn in, 1 to 4 as for 'generate'; by\n"
-    "                   default chosen from the points\n"
-    "  --size N         the side of the simulator's field, a power of two from 32 to 65536\n"
-    "                   (default: for a shape, the smallest from 256 to 2048 that holds stage 4\n"
-    "                   of the fractal; for a tileset, 2048)\n"
-    "  --help           show this help\n"
-    "\n"
-    "Exit status: 0 when the export was written; 1 when the shape is not a legal fractal\n"
-    "definition or the seed has more than one tile; 2 for a usage error or a file that could not\n"
-    "be read or written.\n";
-
-static int ExportUsageError(const std::string& message) {
-    std::cerr << "vantrel-cli: " << message << "\n\n" << kExportUsage;
-    return 2;
+// The usage text, its formats from the table of tileset formats.
+static std::string ExportUsage() {
+    std::string formats;
+    for (const TilesetFormat& format : TilesetFormats()) {
+        std::string extensions;
+        for (const std::string& extension : format.extensions)
+            extensions += (extensions.empty() ? "." : ", .") + extension;
+        formats += "                     " + std::string(format.name) + "  " + format.description + " (" +
+                   extensions + ")\n";
+    }
+    return "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
+           "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"
+           "\n"
+           "Writes a tileset for another simulator: the tileset file TILESET.tds with its seed file (or\n"
+           "a tileset of another format with its own seed, told by extension or content), or the\n"
+           "tileset generated from SHAPE.pts (in memory; no .tds is written). The seed tile is\n"
+           "placed so that the assembly grows into the field.\n"
+           "\n"
+           "Options:\n"
+           "  --format FORMAT  one of these (by default taken from the extension of OUT, in any case);\n"
+           "                   tds is for a tileset file, written with the seed file OUT.tdp:\n" +
+           formats +
+           "  -o, --output OUT the export file (default: the input with the format's extension)\n"
+           "  --seed FILE      the seed file of TILESET.tds (default: TILESET.tds with the extension\n"
+           "                   .tdp; another format's own seed); it must place one tile\n"
+           "  --quadrant N     the quadrant SHAPE.pts is drawn in, 1 to 4 as for 'generate'; by\n"
+           "                   default chosen from the points\n"
+           "  --size N         the side of the simulator's field, a power of two from 32 to 65536\n"
+           "                   (default: for a shape, the smallest from 256 to 2048 that holds stage 4\n"
+           "                   of the fractal; for a tileset, 2048)\n"
+           "  --help           show this help\n"
+           "\n"
+           "Exit status: 0 when the export was written; 1 when the shape is not a legal fractal\n"
+           "definition or the seed has more than one tile; 2 for a usage error or a file that could not\n"
+           "be read or written.\n";
 }
 
-static bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+static int ExportUsageError(const std::string& message) {
+    std::cerr << "vantrel-cli: " << message << "\n\n" << ExportUsage();
+    return 2;
 }
 
 static std::string FileNameOf(const std::string& path) {
@@ -68,7 +73,7 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     const std::vector<std::string> options = {"--format", "--output", "-o", "--seed", "--quadrant", "--size"};
     for (OptionReader::Kind kind; (kind = reader.Next(options)) != OptionReader::End;) {
         if (kind == OptionReader::Help) {
-            std::cout << kExportUsage;
+            std::cout << ExportUsage();
             return 0;
         }
         if (kind == OptionReader::Invalid) return ExportUsageError(reader.Error());
@@ -97,28 +102,26 @@ int RunExportCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (!fromTileset && !seedPath.empty())
         return ExportUsageError("--seed is for a tileset file (.tds, .tiles or .yaml)");
 
-    if (formatName == "tds" ||
-        (formatName.empty() && TilesetFileKindOfName(output) == TilesetFileKind::Tds)) {
+    // The format: --format's, else the one whose extension OUT has, in any case.
+    const TilesetFormat* format =
+        formatName.empty() ? TilesetFormatOfPath(output) : TilesetFormatNamed(formatName);
+    if (format == nullptr && !formatName.empty())
+        return ExportUsageError("unknown format '" + formatName + "': expected " + TilesetFormatNames(false));
+    if (format == nullptr) return ExportUsageError("missing --format (" + TilesetFormatNames(false) + ")");
+    if (format->write == nullptr) {
         // Vantrel's own tileset and seed files, converted from another format.
         if (!fromTileset) return ExportUsageError("a shape's .tds file is written by 'vantrel-cli generate'");
-        if (!sizeText.empty()) return ExportUsageError("--size is for the xgrow and stxg formats");
-        if (output.empty()) output = CompanionFileName(input, "tds");
-        const CommandResult result =
-            ExportTilesetFilesAsTds(input, seedPath, output, CompanionFileName(output, "tdp"), out);
+        if (!sizeText.empty())
+            return ExportUsageError("--size is for the formats of other simulators (" +
+                                    TilesetFormatNames(true) + ")");
+        if (output.empty()) output = CompanionFileName(input, format->extensions.front());
+        const CommandResult result = ExportTilesetFilesAsTds(
+            input, seedPath, output, CompanionFileName(output, format->seedExtension), out);
         std::cout.flush();
         return result.ExitStatus();
     }
     ExportSettings settings;
-    if (formatName.empty()) {
-        if (EndsWith(output, ".tiles"))
-            formatName = "xgrow";
-        else if (EndsWith(output, ".yaml") || EndsWith(output, ".yml"))
-            formatName = "stxg";
-        else
-            return ExportUsageError("missing --format (xgrow, stxg or tds)");
-    }
-    if (!ParseSimulatorFormat(formatName, settings.format))
-        return ExportUsageError("unknown format '" + formatName + "': expected xgrow, stxg or tds");
+    settings.format = format->kind;
     if (!sizeText.empty()) {
         long long size = 0;
         if (sizeText.find_first_not_of("0123456789") != std::string::npos ||

@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "cli/OptionReader.h"
+#include "commands/RenderCommand.h"
 #include "commands/ShapeInput.h"
 #include "model/Limits.h"
-#include "pictures/RenderCommand.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;

@@ -39,6 +39,8 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
         return Fail(out, CommandResult::Kind::Failed,
                     "The field size " + std::to_string(settings.fieldSize) +
                         " is not a power of two from 32 to 65536");
+    const std::string negative = NegativeStrengthRefusal(tiles);
+    if (!negative.empty()) return Fail(out, CommandResult::Kind::Invalid, negative);
     SimulatorExport plan;
     plan.tiles = &tiles;
     plan.seedType = seeds[0].type;
@@ -85,7 +87,8 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     return CommandResult::Success();
 }
 
-// Why a tileset with rules beyond its tiles' sides cannot be written as a .tds file.
+}  // namespace
+
 std::string TdsRefusal(const TilesetRules& rules) {
     std::string what;
     if (!rules.interactions.empty())
@@ -99,6 +102,8 @@ std::string TdsRefusal(const TilesetRules& rules) {
            ", which a .tds file cannot hold (its glues bind only their own label, and each tile type covers one "
            "position); nothing was written: export it as xgrow or stxg instead";
 }
+
+namespace {
 
 // Runs an export step, turning a failure to get memory into a message line.
 template <typename Step>
@@ -127,9 +132,10 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
 
 CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
                                 int base, const ExportSettings& settings, const std::string& path,
-                                MessageSink& out, const StopCheck& stop) {
-    return Guarded(
-        out, [&]() { return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop); });
+                                MessageSink& out, const StopCheck& stop, const TilesetRules& rules) {
+    return Guarded(out, [&]() {
+        return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop, rules);
+    });
 }
 
 CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::string& seedPath,
@@ -143,6 +149,7 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
         LoadedTileset loaded;
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
+        SayTilesetNotes(loaded, tilesetPath, out);
         // A file's own temperature (xgrow's T) is written back; 2 when it gives none.
         return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out, nullptr, {}, loaded.rules,
                            loaded.temperature > 0 ? loaded.temperature : Strength(2));
@@ -163,16 +170,17 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
         if (!loaded.rules.Empty()) return Fail(out, CommandResult::Kind::Invalid, TdsRefusal(loaded.rules));
+        SayTilesetNotes(loaded, tilesetPath, out);
         std::string seedText;
+        // A .tds file holds no temperature: one other than the default is said, not lost unseen.
+        if (loaded.temperature > Strength() && loaded.temperature != Strength(2))
+            Say(out, MessageKind::Warning)
+                << "Warning: the tileset's temperature " << loaded.temperature
+                << " is not kept, as a .tds file holds none; simulate it with --temperature "
+                << loaded.temperature << "\n";
+        // The seed file names tiles; the reading kept every name apart (KeepNamesApart), so
+        // each names its own tile type.
         for (const SeedTile& seed : loaded.seeds) {
-            // The seed file names tiles, and a name picks the first tile type that has it.
-            for (int t = 0; t < seed.type; ++t)
-                if (WrittenName(loaded.tiles[t]) == WrittenName(loaded.tiles[seed.type]))
-                    return Fail(out, CommandResult::Kind::Invalid,
-                                "The seed tile " + std::to_string(seed.type + 1) + " is named '" +
-                                    WrittenName(loaded.tiles[seed.type]) + "' like tile " +
-                                    std::to_string(t + 1) +
-                                    " before it, so a seed file cannot name it; rename one of them");
             seedText += WrittenName(loaded.tiles[seed.type]) + " " + IntToString(seed.x) + " " +
                         IntToString(seed.y) + "\n";
         }

@@ -45,7 +45,12 @@ struct ExportSettings {
 model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::vector<tiles::SeedTile>& seeds,
                                        int growth, int base, const ExportSettings& settings,
                                        const std::string& path, model::MessageSink& out,
-                                       const model::StopCheck& stop = {});
+                                       const model::StopCheck& stop = {},
+                                       const tiles::TilesetRules& rules = tiles::TilesetRules());
+
+// Why a tileset with glue interactions or double tiles cannot be written as a .tds file: the
+// sentence of the refusal, for every writer of .tds files.
+std::string TdsRefusal(const tiles::TilesetRules& rules);
 
 // A failure, after the line that refuses the export, when path names an existing file that is
 // one of inputs (compared as files, see SameFile): an export never writes over what it was made

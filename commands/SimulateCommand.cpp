@@ -63,6 +63,8 @@ CommandResult LoadTileset(const SimulateRequest& request, SimulationReport& repo
     LoadedTileset loaded;
     if (!LoadTilesetFiles(request.input, request.seedPath, loaded, out)) return FailedAsSaid(out);
     report.seedFile = loaded.seedFile;
+    for (const std::string& note : loaded.notes)
+        report.notes.push_back("Note on " + request.input + ": " + note);
     input.tiles = std::move(loaded.tiles);
     input.temperature = loaded.temperature;
     input.concentrations = std::move(loaded.concentrations);
@@ -260,7 +262,12 @@ CommandResult LoadCheckShape(const PointSet& points, int quadrant, const std::st
     generator::DefinitionFault fault = generator::DefinitionFault::None;
     if (!PrepareFractalShape(points, report.quadrant, input.shape, kept, &fault)) {
         kept.ForwardTo(out);
-        const std::string line = "The shape '" + shapeName + "' is not a legal fractal definition.";
+        // A legal drawing whose tileset would pass the cap is refused for that, not as illegal.
+        const std::string line = fault == generator::DefinitionFault::TooManyTileTypes
+                                     ? "The shape '" + shapeName +
+                                           "' needs more tile types than can be generated (at most " +
+                                           std::to_string(generator::kMaxTileTypes) + ")."
+                                     : "The shape '" + shapeName + "' is not a legal fractal definition.";
         out.Error(line + "\n");
         return CommandResult::Failure(CommandResult::Kind::Invalid, line,
                                       generator::DefinitionFaultCode(fault));
@@ -325,9 +332,30 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     // The tileset to compare with, read before the long run so that a bad file stops it early.
     LoadedTileset other;
     TileTypes otherTypes;
+    if (!request.comparePath.empty() && !IsTilesetFileName(request.comparePath)) {
+        // A shape: its generated tileset, grown from SEED as simulate grows a shape's.
+        if (!request.compareSeedPath.empty())
+            return Fail(
+                out, "--compare-seed applies to a tileset file; a shape's seed is the tile SEED at (7, 7).");
+        PointSet points;
+        int drawnIn = 0;
+        if (!LoadShape(request.comparePath, points, drawnIn, out))
+            return Fail(out, ReadFailureMessage(request.comparePath));
+        CollectingSink kept;
+        PreparedTileset prepared;
+        const GenerationReport generated = PrepareTileset(points, drawnIn, prepared, kept);
+        if (!generated.result.Ok()) {
+            kept.ForwardTo(out);
+            return Fail(out, "The shape '" + request.comparePath + "' to compare with has no tileset.",
+                        CommandResult::Kind::Invalid);
+        }
+        other.tiles = std::move(prepared.tiles);
+        other.seeds.push_back({"SEED", prepared.seedX, prepared.seedY, prepared.seedType});
+    } else if (!request.comparePath.empty() &&
+               !LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out)) {
+        return FailedAsSaid(out);
+    }
     if (!request.comparePath.empty()) {
-        if (!LoadTilesetFiles(request.comparePath, request.compareSeedPath, other, out))
-            return FailedAsSaid(out);
         if (other.seeds.empty())
             return Fail(out, "The tileset '" + request.comparePath + "' has no seed tile.");
         if (!CompileTileTypes(other.tiles, otherTypes, out)) return FailedAsSaid(out);
@@ -400,10 +428,10 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (report.differenceFound && events) events->Stream() << report.difference.text << '\n';
 
     if (!request.comparePath.empty()) {
-        // The other tileset grown within the same bounds and limit, at its own temperature
-        // unless one was given.
-        // Laid on the main run at its first seed tile: a tileset and its export, which places the
-        // seed elsewhere, compare as the same.
+        // The other tileset grown within the same bounds and limit (both assemblies are held at
+        // once), at its own temperature unless one was given, and laid on the main run at its
+        // first seed tile: a tileset and its export, which places the seed elsewhere, compare as
+        // the same.
         SimulationOptions grownAs = options;
         grownAs.checks = false;
         const long long dx = input.seeds[0].x - other.seeds[0].x, dy = input.seeds[0].y - other.seeds[0].y;
@@ -475,22 +503,36 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
 
     out.Message(ReportText(report));
 
+    // Every output goes to a temporary file beside its name, and all are put in place together
+    // once all are complete: a run stopped before (a signal, a full disk, a failed write) leaves
+    // every old output as it was, never the outputs of two runs side by side. A pipe or device
+    // named as an output is written as the run goes.
     bool written = true;
-    if (events && !events->Commit()) {
+    if (events && !events->Close()) {
         out.Error("Cannot write events file '" + request.eventsPath + "'.\n");
         written = false;
     }
-    if (!request.positionsPath.empty())
-        written &= WriteTextFile(
-            request.positionsPath, "positions file",
+    std::unique_ptr<AtomicFile> pictureFile, positions, json;
+    if (written && !request.picturePath.empty()) {
+        pictureFile.reset(new AtomicFile(request.picturePath));
+        written = WriteSimulationPicture(simulator, input.seeds, picture, *pictureFile, request.picturePath,
+                                         out, differences.empty() ? nullptr : &differences);
+    }
+    if (written && !request.positionsPath.empty()) {
+        positions.reset(new AtomicFile(request.positionsPath));
+        written = WriteTextInto(
+            *positions, request.positionsPath, "positions file",
             [&](std::ostream& file) { WritePositions(simulator, types, file); }, out);
-    if (!request.picturePath.empty())
-        written &= WriteSimulationPicture(simulator, input.seeds, picture, request.picturePath, out,
-                                          differences.empty() ? nullptr : &differences);
-    if (!request.jsonPath.empty()) {
-        report.exitStatus = written ? report.exitStatus : 2;
-        written &= WriteTextFile(
-            request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); }, out);
+    }
+    if (written && !request.jsonPath.empty()) {
+        json.reset(new AtomicFile(request.jsonPath));
+        written = WriteTextInto(
+            *json, request.jsonPath, "JSON file", [&](std::ostream& file) { file << ReportJson(report); },
+            out);
+    }
+    if (written && !CommitTogether({events.get(), pictureFile.get(), positions.get(), json.get()})) {
+        out.Error("Cannot put the output files in place.\n");
+        written = false;
     }
     if (!written) {
         report.exitStatus = 2;

@@ -70,9 +70,9 @@ struct SimulateRequest {
 struct SimulationInput {
     tiles::Tileset tiles;
     std::vector<assembly::SeedPlacement> seeds;
-    assembly::FractalShape shape;  // base 0: no fractal check
-    tiles::Strength temperature;   // a tileset file's own temperature; 0 when it gives none
-    tiles::TilesetRules rules;     // the tileset's glue interactions and double tiles
+    assembly::FractalShape shape;        // base 0: no fractal check
+    tiles::Strength temperature;         // a tileset file's own temperature; 0 when it gives none
+    tiles::TilesetRules rules;           // the tileset's glue interactions and double tiles
     std::vector<double> concentrations;  // relative, per tile type; empty: all 1
 
     // Whether the assembly is checked against a fractal.

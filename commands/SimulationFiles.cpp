@@ -51,6 +51,17 @@ bool WriteTextFile(const std::string& path, const std::string& what,
     return false;
 }
 
+bool WriteTextInto(AtomicFile& file, const std::string& path, const std::string& what,
+                   const std::function<void(std::ostream&)>& write, MessageSink& out) {
+    if (file.IsOpen()) {
+        write(file.Stream());
+        if (file.Close()) return true;
+    }
+    file.Abandon();
+    out.Error("Cannot write " + what + " '" + path + "'.\n");
+    return false;
+}
+
 SimulationPicture MakeSimulationPicture(const Simulator& simulator, int maxSide, SimulationReport& report,
                                         const SiteBox& alsoShown) {
     SimulationPicture picture;
@@ -84,6 +95,18 @@ bool WriteSimulationPicture(const Simulator& simulator, const std::vector<SeedPl
     if (!picture.made) return false;
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
     return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, path, out, {}, marks);
+}
+
+bool WriteSimulationPicture(const Simulator& simulator, const std::vector<SeedPlacement>& seeds,
+                            const SimulationPicture& picture, AtomicFile& file, const std::string& path,
+                            MessageSink& out, const std::vector<FractalDifference>* marks) {
+    if (!picture.made) {
+        file.Abandon();
+        return false;
+    }
+    const std::vector<Rgb> palette = MakePalette(simulator.Types());
+    return WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, picture.view, file, path, out, {},
+                                     marks);
 }
 
 }  // namespace vantrel::commands

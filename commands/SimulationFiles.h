@@ -10,6 +10,7 @@
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "commands/SimulationReport.h"
+#include "model/AtomicFile.h"
 #include "model/Messages.h"
 #include "pictures/AssemblyViewport.h"
 
@@ -25,6 +26,11 @@ void WritePositions(const assembly::Simulator& simulator, const assembly::TileTy
 // Writes a text file through AtomicFile with write; on failure "Cannot write WHAT 'PATH'." goes
 // to out as an error and the old file stays as it was.
 bool WriteTextFile(const std::string& path, const std::string& what,
+                   const std::function<void(std::ostream&)>& write, model::MessageSink& out);
+
+// The same into file (the AtomicFile of path), closed but not put in place: the caller puts the
+// files of its run in place together (CommitTogether). On failure file is abandoned.
+bool WriteTextInto(model::AtomicFile& file, const std::string& path, const std::string& what,
                    const std::function<void(std::ostream&)>& write, model::MessageSink& out);
 
 // The picture of an assembly as simulate --picture writes it: the whole assembly drawn by the
@@ -50,6 +56,12 @@ bool WriteSimulationPicture(const assembly::Simulator& simulator,
                             const std::vector<assembly::SeedPlacement>& seeds,
                             const SimulationPicture& picture, const std::string& path,
                             model::MessageSink& out,
+                            const std::vector<assembly::FractalDifference>* marks = nullptr);
+// The same into file (the AtomicFile of path), closed but not put in place.
+bool WriteSimulationPicture(const assembly::Simulator& simulator,
+                            const std::vector<assembly::SeedPlacement>& seeds,
+                            const SimulationPicture& picture, model::AtomicFile& file,
+                            const std::string& path, model::MessageSink& out,
                             const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 }  // namespace vantrel::commands

@@ -19,10 +19,6 @@ namespace vantrel::commands {
 
 namespace {
 
-const char* const kKindKeys[kProblemKinds] = {"stuck_at_tau_glue", "competition",         "input_strength",
-                                              "rival_binds",       "glue_facing_no_glue", "different_glues",
-                                              "unequal_strengths", "stuck_site",          "order_difference"};
-
 std::string Position(long long x, long long y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
@@ -73,7 +69,7 @@ bool HasStrength(ProblemKind kind) {
 nlohmann::ordered_json ProblemJson(const ReportedProblem& reported) {
     const Problem& p = reported.problem;
     return {
-        {"kind", kKindKeys[static_cast<int>(p.kind)]},
+        {"kind", FindingKindOf(p.kind).key},
         {"x", p.x},
         {"y", p.y},
         {"tile", p.tile >= 0 ? nlohmann::ordered_json(reported.tileName) : nlohmann::ordered_json(nullptr)},
@@ -184,46 +180,40 @@ std::string DescribeProblem(const Problem& p, const TileTypes& types) {
     const std::string at = Position(p.x, p.y);
     const long long ox = p.x + StepToward(p.side).dx;
     const long long oy = p.y + StepToward(p.side).dy;
+    text << FindingKindOf(p.kind).name << " at " << at;
     switch (p.kind) {
         case ProblemKind::Competition:
-            text << "competition at " << at << ": " << p.value << " tile types can attach; "
-                 << TileName(types, p.tile) << " placed, " << TileName(types, p.other) << " could have been";
+            text << ": " << p.value << " tile types can attach; " << TileName(types, p.tile) << " placed, "
+                 << TileName(types, p.other) << " could have been";
             break;
         case ProblemKind::InputStrength:
-            text << "local determinism at " << at << ": " << TileName(types, p.tile) << " bound with "
-                 << p.strength << " through its input sides " << SideList(p.side)
-                 << ", not exactly the temperature";
+            text << ": " << TileName(types, p.tile) << " bound with " << p.strength
+                 << " through its input sides " << SideList(p.side) << ", not exactly the temperature";
             break;
         case ProblemKind::RivalBinds:
-            text << "local determinism at " << at << ": " << TileName(types, p.other)
-                 << " could bind there with " << p.strength << " through the sides that are not outputs of "
-                 << TileName(types, p.tile);
+            text << ": " << TileName(types, p.other) << " could bind there with " << p.strength
+                 << " through the sides that are not outputs of " << TileName(types, p.tile);
             break;
         case ProblemKind::GlueFacingNoGlue:
         case ProblemKind::DifferentGlues:
-        case ProblemKind::UnequalStrengths: {
-            const char* kind = p.kind == ProblemKind::GlueFacingNoGlue ? "glue facing no glue"
-                               : p.kind == ProblemKind::DifferentGlues ? "different glues"
-                                                                       : "unequal strengths";
-            text << kind << " at " << at << " " << SideName(p.side) << ": " << TileName(types, p.tile)
-                 << " has " << SideGlue(types, p.tile, p.side) << ", " << TileName(types, p.other) << " at "
+        case ProblemKind::UnequalStrengths:
+            text << " " << SideName(p.side) << ": " << TileName(types, p.tile) << " has "
+                 << SideGlue(types, p.tile, p.side) << ", " << TileName(types, p.other) << " at "
                  << Position(ox, oy) << " has " << SideGlue(types, p.other, (p.side + 2) % 4);
             break;
-        }
         case ProblemKind::StuckAtTauGlue:
-            text << "stuck at " << at << ": a glue of strength " << p.strength
+            text << ": a glue of strength " << p.strength
                  << " faces an empty position where no tile type can attach; " << TileName(types, p.other)
                  << " at " << Position(ox, oy) << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
                  << " toward it";
             break;
         case ProblemKind::StuckSite:
-            text << "stuck site at " << at << ": " << TileName(types, p.other) << " at " << Position(ox, oy)
-                 << " turns " << SideGlue(types, p.other, (p.side + 2) % 4)
-                 << " toward it, and no tile type can attach";
+            text << ": " << TileName(types, p.other) << " at " << Position(ox, oy) << " turns "
+                 << SideGlue(types, p.other, (p.side + 2) % 4) << " toward it, and no tile type can attach";
             break;
         case ProblemKind::OrderDifference:
-            text << "order difference at " << at << ": the main run placed " << TileName(types, p.tile)
-                 << ", random order " << p.value << " placed " << TileName(types, p.other);
+            text << ": the main run placed " << TileName(types, p.tile) << ", random order " << p.value
+                 << " placed " << TileName(types, p.other);
             break;
     }
     return text.str();
@@ -413,6 +403,7 @@ std::string ReportJson(const SimulationReport& r) {
                                      {"stage", r.fractal.stage + 1},
                                      {"levels", r.fractal.levels},
                                      {"message", r.fractalMessage},
+                                     {"coverage", FractalCoverage(r.fractal)},
                                      {"positions", r.fractal.counts.positions},
                                      {"stage_one_tiles", r.fractal.counts.stageOneTiles},
                                      {"fibre_tiles", r.fractal.counts.fibreTiles},
@@ -432,7 +423,7 @@ std::string ReportJson(const SimulationReport& r) {
     for (int k = 0; k < kProblemKinds; ++k) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const ReportedProblem& p : r.problems[k]) list.push_back(ProblemJson(p));
-        problems[kKindKeys[k]] = list;
+        problems[kFindingKinds[k].key] = list;
     }
     document["problems"] = problems;
     document["notes"] = r.notes;

@@ -76,9 +76,10 @@ struct SimulationReport {
     bool uniqueAssembly = true;
     bool differenceFound = false;
     ReportedProblem difference;
-    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels", "message",
-    // "positions", "stage_one_tiles", "fibre_tiles", "empty_positions", "missing", "extra",
-    // "first_difference": null or {"x", "y", "missing", "zone", "zone_stage"}}; its stage
+    // "fractal_check": null for a tileset without a shape, else {"passed", "stage", "levels",
+    // "message", "coverage" (FractalCoverage's line), "positions", "stage_one_tiles", "fibre_tiles",
+    // "empty_positions", "missing", "extra", "first_difference": null or {"x", "y", "missing",
+    // "zone", "zone_stage"}}; its stage
     // counted from 1 like the others (fractal.stage counts the check's levels from 0)
     // "compare": null without --compare, else {"tileset", "seed_file", "shifted", "cut_off", "same", "tiles",
     // "other_tiles", "differences", "first_difference": null or {"x", "y", "tile", "other_tile"}}

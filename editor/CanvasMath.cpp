@@ -189,4 +189,63 @@ CanvasView ZoomAroundPixel(const CellGrid& grid, int cellSize, long long scrollX
     return view;
 }
 
+bool SetCells(CellGrid& grid, const CellRange& cells, unsigned char value) {
+    bool changed = false;
+    for (int y = cells.minY; y <= cells.maxY; ++y)
+        for (int x = cells.minX; x <= cells.maxX; ++x) {
+            if (!grid.Contains(x, y) || grid.Get(x, y) == value) continue;
+            grid.Set(x, y, value);
+            changed = true;
+        }
+    return changed;
+}
+
+bool SetCells(CellGrid& grid, const std::vector<GridCell>& cells, unsigned char value) {
+    bool changed = false;
+    for (const GridCell& c : cells) {
+        if (!grid.Contains(c.x, c.y) || grid.Get(c.x, c.y) == value) continue;
+        grid.Set(c.x, c.y, value);
+        changed = true;
+    }
+    return changed;
+}
+
+CellRange RangeOf(const std::vector<GridCell>& cells) {
+    CellRange range;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const GridCell& c = cells[i];
+        if (i == 0) {
+            range = {c.x, c.x, c.y, c.y};
+            continue;
+        }
+        range.minX = std::min(range.minX, c.x);
+        range.maxX = std::max(range.maxX, c.x);
+        range.minY = std::min(range.minY, c.y);
+        range.maxY = std::max(range.maxY, c.y);
+    }
+    return range;
+}
+
+bool MoveCells(CellGrid& grid, const CellRange& cells, int dx, int dy, bool copy, GridBounds& area) {
+    if (cells.Empty()) return false;
+    std::vector<GridCell> moved;
+    for (int y = cells.minY; y <= cells.maxY; ++y)
+        for (int x = cells.minX; x <= cells.maxX; ++x) {
+            if (!grid.Contains(x, y) || !grid.Get(x, y)) continue;
+            const long long nx = static_cast<long long>(x) + dx, ny = static_cast<long long>(y) + dy;
+            if (nx < grid.minX || nx > grid.maxX || ny < grid.minY || ny > grid.maxY) return false;
+            moved.push_back({static_cast<int>(nx), static_cast<int>(ny)});
+        }
+    area = {cells.minX, cells.maxX, cells.minY, cells.maxY};
+    const CellRange to{cells.minX + dx, cells.maxX + dx, cells.minY + dy, cells.maxY + dy};
+    area.minX = std::max(grid.minX, std::min(area.minX, to.minX));
+    area.maxX = std::min(grid.maxX, std::max(area.maxX, to.maxX));
+    area.minY = std::max(grid.minY, std::min(area.minY, to.minY));
+    area.maxY = std::min(grid.maxY, std::max(area.maxY, to.maxY));
+    if (!copy)
+        for (const GridCell& c : moved) grid.Set(c.x - dx, c.y - dy, 0);
+    for (const GridCell& c : moved) grid.Set(c.x, c.y, 1);
+    return true;
+}
+
 }  // namespace vantrel::editor

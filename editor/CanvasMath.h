@@ -48,6 +48,21 @@ bool CellAtPixel(const model::CellGrid& grid, int cellSize, int scrollX, int scr
 // with the integer Bresenham steps of the pencil tool.
 std::vector<GridCell> LineCells(int x1, int y1, int x2, int y2);
 
+// Sets every cell of cells (a rectangle, or a line's cells) that lies in grid to value. Returns
+// whether any cell changed.
+bool SetCells(model::CellGrid& grid, const CellRange& cells, unsigned char value);
+bool SetCells(model::CellGrid& grid, const std::vector<GridCell>& cells, unsigned char value);
+
+// Moves (or with copy, copies) the selected cells of range cells by (dx, dy) as a group: the
+// cells they leave are cleared (unless copying), the cells they reach selected, clear cells of
+// the range left alone. False, with grid unchanged, when the range is empty or a selected cell
+// would leave the grid; area is then the union of the range and where it went.
+bool MoveCells(model::CellGrid& grid, const CellRange& cells, int dx, int dy, bool copy,
+               model::GridBounds& area);
+
+// The smallest range holding every cell of cells (empty for none).
+CellRange RangeOf(const std::vector<GridCell>& cells);
+
 // The cells a rubber band at window pixels (left, top) of size width x height covers: from the
 // cell under its top-left corner, width div cellSize more columns to the right and height div
 // cellSize more rows downward. Cells beyond the grid are cut off. Returns an empty range when the

@@ -418,4 +418,16 @@ RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, s
     }
 }
 
+std::string RecoveredShapeName(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    // The header's lines come first; the shape's is the fourth.
+    for (int i = 0; i < 8 && std::getline(in, line); ++i) {
+        if (line.rfind("shape ", 0) != 0) continue;
+        const std::string shape = line.substr(6);
+        return shape.substr(shape.find_last_of('/') == std::string::npos ? 0 : shape.find_last_of('/') + 1);
+    }
+    return "";
+}
+
 }  // namespace vantrel::editor

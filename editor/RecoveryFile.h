@@ -85,6 +85,10 @@ RecoveryStatus WriteRecoveryFile(const std::string& path, const DrawingCopy& dra
 RecoveryStatus ReadRecoveryFile(const std::string& path, DrawingCopy& drawing, std::string& error,
                                 RecoveryProgress* progress = nullptr);
 
+// The file name (without its folder) of the shape file a recovery file's drawing was opened
+// from or saved to, read from the file's first lines; "" when it names none or cannot be read.
+std::string RecoveredShapeName(const std::string& path);
+
 }  // namespace vantrel::editor
 
 #endif

@@ -1,5 +1,11 @@
 #include "editor/ShapeCommands.h"
 
+#include <vector>
+
+#include <utility>
+
+#include <cstdlib>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -70,16 +76,63 @@ bool ParseGridSide(const std::string& text, int& n) {
 }
 
 bool TilesetOfDrawing(const PointSet& points, int quadrant, Tileset& tiles, std::vector<SeedPlacement>& seeds,
-                      MessageSink& out, FractalShape* shape) {
+                      MessageSink& out, FractalShape* shape, CommandResult* why) {
     CollectingSink kept;
     PreparedTileset prepared;
-    if (!PrepareTileset(points, quadrant, prepared, kept).result.Ok()) {
+    const CommandResult result = PrepareTileset(points, quadrant, prepared, kept).result;
+    if (why) *why = result;
+    if (!result.Ok()) {
         kept.ForwardTo(out);
         return false;
     }
     seeds.assign(1, SeedPlacement{prepared.seedType, prepared.seedX, prepared.seedY});
     tiles.swap(prepared.tiles);
     if (shape) *shape = std::move(prepared.shape);
+    return true;
+}
+
+bool TransformDrawing(CellGrid& grid, DrawingTransform transform, GridBounds& area) {
+    GridBounds box;
+    if (!SelectedBounds(grid, box)) return false;
+    // The corner nearest the origin stays where it is: the one a quadrant's drawing starts from.
+    const int cornerX = std::abs(box.minX) <= std::abs(box.maxX) ? box.minX : box.maxX;
+    const int cornerY = std::abs(box.minY) <= std::abs(box.maxY) ? box.minY : box.maxY;
+    const int signX = cornerX == box.minX ? 1 : -1, signY = cornerY == box.minY ? 1 : -1;
+    std::vector<std::pair<int, int>> moved;
+    for (int y = box.minY; y <= box.maxY; ++y)
+        for (int x = box.minX; x <= box.maxX; ++x) {
+            if (!grid.Get(x, y)) continue;
+            // Offsets from the corner, counted into the box.
+            const long long dx = static_cast<long long>(x - cornerX) * signX;
+            const long long dy = static_cast<long long>(y - cornerY) * signY;
+            const long long w = box.maxX - box.minX, h = box.maxY - box.minY;
+            long long nx = dx, ny = dy;
+            switch (transform) {
+                case DrawingTransform::MirrorLeftRight: nx = w - dx; break;
+                case DrawingTransform::MirrorTopBottom: ny = h - dy; break;
+                case DrawingTransform::MirrorDiagonal:
+                    nx = dy;
+                    ny = dx;
+                    break;
+                case DrawingTransform::TurnClockwise:
+                    nx = dy;
+                    ny = w - dx;
+                    break;
+            }
+            const long long gx = cornerX + nx * signX, gy = cornerY + ny * signY;
+            if (gx < grid.minX || gx > grid.maxX || gy < grid.minY || gy > grid.maxY) return false;
+            moved.emplace_back(static_cast<int>(gx), static_cast<int>(gy));
+        }
+    area = box;
+    for (const auto& c : moved) {
+        area.minX = std::min(area.minX, c.first);
+        area.maxX = std::max(area.maxX, c.first);
+        area.minY = std::min(area.minY, c.second);
+        area.maxY = std::max(area.maxY, c.second);
+    }
+    for (int y = box.minY; y <= box.maxY; ++y)
+        for (int x = box.minX; x <= box.maxX; ++x) grid.Set(x, y, 0);
+    for (const auto& c : moved) grid.Set(c.first, c.second, 1);
     return true;
 }
 

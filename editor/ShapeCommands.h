@@ -7,6 +7,7 @@
 #include "assembly/FractalCheck.h"
 #include "generator/TileBound.h"
 #include "model/CellGrid.h"
+#include "model/CommandResult.h"
 #include "model/PointSet.h"
 #include "model/Preview.h"
 #include "tiles/Tile.h"
@@ -44,10 +45,22 @@ bool ParseGridSide(const std::string& text, int& n);
 // memory by PrepareTileset, and its seed: the tile SEED at (7, 7), as the seed file says. The
 // generation's lines are kept back; when the drawing is not a legal fractal definition they go
 // to out and the result is false, with tiles and seeds left alone. shape, when given, receives the
-// generator turned into the first quadrant, which the assembly is checked against.
+// generator turned into the first quadrant, which the assembly is checked against; why, when
+// given, the generation's outcome (its code says why a drawing was refused).
 bool TilesetOfDrawing(const model::PointSet& points, int quadrant, tiles::Tileset& tiles,
                       std::vector<assembly::SeedPlacement>& seeds, model::MessageSink& out,
-                      assembly::FractalShape* shape = nullptr);
+                      assembly::FractalShape* shape = nullptr, model::CommandResult* why = nullptr);
+
+// The drawing's selected cells moved as a whole within their bounding box: mirrored left to
+// right, mirrored top to bottom, mirrored in the diagonal through the box's corner nearest the
+// origin (x and y swapped, so a generator's axes stay axes), or turned a quarter clockwise about
+// that corner's cell and moved back into the box's corner.
+enum class DrawingTransform { MirrorLeftRight, MirrorTopBottom, MirrorDiagonal, TurnClockwise };
+
+// Applies transform to grid's selected cells. Returns false, leaving grid alone, when nothing is
+// selected or a moved cell would leave the grid (a box that is not square may not fit when
+// swapped or turned); area is then the union of the cells' old and new boxes (what changed).
+bool TransformDrawing(model::CellGrid& grid, DrawingTransform transform, model::GridBounds& area);
 
 }  // namespace vantrel::editor
 

@@ -56,16 +56,14 @@ namespace {
 
 const tiles::TileColor kColouredTileColor(tiles::Rgb{127, 0, 0});
 
-std::string N(long long n) { return IntToString(n); }
-
 }  // namespace
 
 PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
     PointBlockTexts t;
     t.base = base;
-    t.k = N(base - 1);
+    t.k = IntToString(base - 1);
     for (int i = 0; i < base; ++i) {
-        const std::string n = N(i);
+        const std::string n = IntToString(i);
         t.n.push_back(n);
         t.nStar.push_back(n + "*");
         t.nHashStar.push_back(n + "#*");
@@ -89,10 +87,10 @@ PointBlockTexts MakePointBlockTexts(const PointSet& points, int base) {
         const BlockKind flankKind = vertical ? BlockKind::Horizontal : BlockKind::Vertical;
         for (int at = 0; at <= base; ++at) {
             if (vertical) {
-                a.shape.push_back("0," + N(at));
+                a.shape.push_back("0," + IntToString(at));
                 a.shapePresent.push_back(points.IndexOf(1, at) >= 0);
             } else {
-                a.shape.push_back(N(at) + ",0");
+                a.shape.push_back(IntToString(at) + ",0");
                 a.shapePresent.push_back(points.IndexOf(at, 1) >= 0);
             }
             const std::string cross = BlockLabel(AxisPointIndex(points, forward, at), points, flankKind);

@@ -43,8 +43,6 @@ namespace {
 
 const tiles::TileColor kTransitionTileColor(tiles::Rgb{100, 100, 100});
 
-std::string Num(long long n) { return IntToString(n); }
-
 // The side by which point j is entered, with the self-loop of the axis neighbours of a base-2
 // generator (their input is the point itself) read as south for (0,1) and west for (1,0).
 int TransitionEntrySide(const Point& p, int j) {
@@ -87,11 +85,12 @@ void AppendReverseGrowthBlock(const PointSet& points, int base, int j, Tileset& 
     const Point& p = points.At(static_cast<std::size_t>(j));
     int entry = SideToward(p, points.At(static_cast<std::size_t>(p.input)));
     if (entry < 0) entry = p.inputSide;
-    Say(out) << "Creating reverse growth transition block for type " << Num(j) << " counter (" << Num(p.x)
-             << ", " << Num(p.y) << ").\n\tInput is from " << SideName(entry) << ".\n";
+    Say(out) << "Creating reverse growth transition block for type " << IntToString(j) << " counter ("
+             << IntToString(p.x) << ", " << IntToString(p.y) << ").\n\tInput is from " << SideName(entry)
+             << ".\n";
 
     const BlockSides s = TransitionSides(entry);
-    const std::string k = Num(base - 1);
+    const std::string k = IntToString(base - 1);
     const int nextPoint = p.outputs[s.forward];
     const int outerPoint = p.outputs[s.outer];
 
@@ -163,14 +162,14 @@ void AppendTransitionBlock(const PointSet& points, int base, int j, Tileset& lis
         return;
     }
 
-    Say(out) << "Creating transition block for type " << Num(j) << " counter (" << Num(p.x) << ", "
-             << Num(p.y) << ").\n"
-             << "\tInput is type " << Num(q) << "(" << Num(in.x) << ", " << Num(in.y) << ") from the "
-             << SideName(entry) << " with prefix " << LabelOn(points, q, entry) << "\n";
+    Say(out) << "Creating transition block for type " << IntToString(j) << " counter (" << IntToString(p.x)
+             << ", " << IntToString(p.y) << ").\n"
+             << "\tInput is type " << IntToString(q) << "(" << IntToString(in.x) << ", " << IntToString(in.y)
+             << ") from the " << SideName(entry) << " with prefix " << LabelOn(points, q, entry) << "\n";
 
     const BlockSides s = TransitionSides(entry);
     const bool axisNeighbour = IsAxisNeighbour(points, j);
-    const std::string k = Num(base - 1);
+    const std::string k = IntToString(base - 1);
     const int outerPoint = p.outputs[s.outer];
 
     // The label parts by side: own block, input block, point 0's block, outer output's block,

@@ -7,12 +7,15 @@
 
 #include "gui/VantrelAssemblyFrame.h"
 #include "pictures/FractalMarks.h"
+#include "pictures/TileDiagrams.h"
 
 using namespace vantrel::assembly;
 using namespace vantrel::pictures;
 
 namespace {
 
+// From this zoom (16 pixels a tile) on, the strengths of the glues are drawn as ticks.
+const int kStrengthTicksZoom = 4;
 // The smallest side of the mark around a picked position, in pixels.
 const long long kMarkSide = 14;
 
@@ -100,6 +103,10 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         return;
     }
     dc.DrawBitmap(wxBitmap(ImageOf(size.x, size.y, pixels)), 0, 0);
+    if (view.zoom >= kStrengthTicksZoom && owner.IsLoaded()) {
+        const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
+        DrawStrengthTicks(dc);
+    }
     auto colour = [](const Rgb& c) { return wxColour(c.r, c.g, c.b); };
     // The last tile under the findings' outlines, the pick over everything.
     if (lastTile) DrawMark(dc, lastX, lastY, colour(kLastTileColour));
@@ -108,6 +115,48 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         for (const Problem& p : owner.ListedProblems()) DrawMark(dc, p.x, p.y, colour(kProblemOutline));
     }
     if (marked) DrawMark(dc, markX, markY, colour(kMarkColour));
+}
+
+void VantrelAssemblyCanvas::DrawStrengthTicks(wxDC& dc) {
+    // As the tile diagrams draw them: a tick across each glued side for each unit of its strength
+    // (at most kMostStrengthTicks), a quarter of the tile long, an eighth apart.
+    const Simulator& simulator = owner.GetSimulator();
+    const TileTypes& types = simulator.Types();
+    long long minX = 0, minY = 0, maxX = 0, maxY = 0;
+    PositionAtPixel(view, 0, view.height - 1, minX, minY);
+    PositionAtPixel(view, view.width - 1, 0, maxX, maxY);
+    dc.SetPen(wxPen(wxColour(40, 40, 40), 1));
+    for (long long y = minY; y <= maxY; ++y)
+        for (long long x = minX; x <= maxX; ++x) {
+            const int type = simulator.TileAt(x, y);
+            if (type < 0) continue;
+            long long left = 0, top = 0, side = 0;
+            PixelsOfPosition(view, x, y, left, top, side);
+            const TileGlues& glues = types.glues[static_cast<std::size_t>(type)];
+            const long long length = side / 4, gap = std::max(2LL, side / 8), mid = side / 2;
+            for (int s = 0; s < 4; ++s) {
+                // A whole strength is its ticks (at most kMostStrengthTicks); a fractional one none.
+                const long long whole = glues.strength[s].WholeValue();
+                const int ticks =
+                    glues.strength[s].IsWhole()
+                        ? static_cast<int>(std::min<long long>(kMostStrengthTicks, std::max(0LL, whole)))
+                        : 0;
+                if (glues.glue[s] == kNoGlue) continue;
+                for (int k = 0; k < ticks; ++k) {
+                    const long long at = mid + (2 * k - (ticks - 1)) * gap / 2;
+                    long long x1 = left + at, y1 = top + 1, x2 = x1, y2 = top + 1 + length;  // north
+                    if (s == 1) {
+                        x1 = left + side - 2, y1 = top + at, x2 = x1 - length, y2 = y1;
+                    } else if (s == 2) {
+                        y1 = top + side - 2, y2 = y1 - length;
+                    } else if (s == 3) {
+                        x1 = left + 1, y1 = top + at, x2 = left + 1 + length, y2 = y1;
+                    }
+                    dc.DrawLine(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                                static_cast<int>(y2));
+                }
+            }
+        }
 }
 
 void VantrelAssemblyCanvas::DrawMark(wxDC& dc, long long x, long long y, const wxColour& colour) {

@@ -36,6 +36,9 @@ private:
     void OnScroll(wxScrollEvent& event);
     void OnMouse(wxMouseEvent& event);
     void DrawMark(wxDC& dc, long long x, long long y, const wxColour& colour);
+    // From 16 pixels a tile on: the strength of each glue as ticks across its side, as the tile
+    // diagrams draw them.
+    void DrawStrengthTicks(wxDC& dc);
 
     VantrelAssemblyFrame& owner;
     vantrel::pictures::AssemblyViewport view;

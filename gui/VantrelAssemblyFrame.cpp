@@ -12,6 +12,7 @@
 #include <wx/wrapsizer.h>
 
 #include "gui/VantrelAssemblyCanvas.h"
+#include "gui/VantrelFrame.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;
@@ -52,6 +53,11 @@ void VantrelAssemblyFrame::BuildMenus() {
     wxMenu* fileMenu = new wxMenu;
     fileMenu->Append(ID_ASSEMBLY_EXPORT, "&Export View as PNG...\tCtrl+E",
                      "Save the whole assembly at a scale, or the area in view, as a PNG picture");
+    fileMenu->Append(ID_ASSEMBLY_EXPORT_SVG, "Export View as &SVG...",
+                     "Save the tiles in view as diagrams: glue labels and strengths on each side");
+    fileMenu->Append(
+        ID_ASSEMBLY_EXPORT_SHEET, "Export &Tile Type Sheet...",
+        "Save the tile types listed (every type, or those the search found) as diagrams, SVG or PNG");
     fileMenu->Append(ID_ASSEMBLY_PROOFREAD, "&Proofread Tileset...",
                      "Save the K x K proofreading transform of the tileset, checked against its assembly");
     fileMenu->AppendSeparator();
@@ -69,10 +75,13 @@ void VantrelAssemblyFrame::BuildMenus() {
     runMenu->Append(ID_ASSEMBLY_STEP_BACK, "Step &Back\tF8",
                     "One attachment back: grow again to one tile fewer");
     runMenu->Append(ID_ASSEMBLY_RESET, "&Reset\tCtrl+R", "Back to the seed");
+    wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_HELP, "&Help\tF1", "The help book's page on the assembly window");
     wxMenuBar* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(viewMenu, "&View");
     menuBar->Append(runMenu, "&Run");
+    menuBar->Append(helpMenu, "&Help");
     SetMenuBar(menuBar);
 }
 
@@ -276,12 +285,19 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_COLOUR_BY: ApplyColouring(); break;
         case ID_ASSEMBLY_FIT: FitAssembly(); break;
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
+        case ID_ASSEMBLY_EXPORT_SVG: ExportViewSvg(); break;
+        case ID_ASSEMBLY_EXPORT_SHEET: ExportTypeSheet(); break;
         case ID_ASSEMBLY_PROOFREAD: ProofreadTileset(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
         case ID_ASSEMBLY_NOTES: ShowProblem(event.GetSelection(), true); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
         case wxID_ZOOM_OUT: ZoomOut(); break;
         case wxID_CLOSE: Close(true); break;
+        case wxID_HELP:
+            // The editor's help book, opened by the frame that opened this window.
+            if (auto* editor = dynamic_cast<VantrelFrame*>(GetParent()))
+                editor->ShowHelpPage("assembly.html");
+            break;
         default: event.Skip(); break;
     }
 }
@@ -334,6 +350,8 @@ void VantrelAssemblyFrame::UpdateControls() {
     bar->Enable(ID_ASSEMBLY_STEP_BACK, canStepBack);
     bar->Enable(ID_ASSEMBLY_RESET, loaded);
     bar->Enable(ID_ASSEMBLY_EXPORT, loaded);
+    bar->Enable(ID_ASSEMBLY_EXPORT_SVG, loaded);
+    bar->Enable(ID_ASSEMBLY_EXPORT_SHEET, loaded);
     bar->Enable(ID_ASSEMBLY_PROOFREAD, loaded);
 }
 

@@ -24,8 +24,10 @@
 // a shape's, inside the box of the largest stage of its fractal whose box holds at most the tile
 // bound of positions (and lies inside the box radius, when one is given); when the run stops the
 // assembly is checked against that stage of the fractal, and the report says "Assembly matches
-// stage S" or names the first cell that differs. Unchecked, a drawing grows to the stop bounds
-// alone and is not checked against the fractal.
+// stage S" or names the first position that differs; that difference heads the problems and every
+// position that differs is marked in the view (pictures/FractalMarks.h), its two colours in the
+// legend. Unchecked, a drawing grows to the stop bounds alone and is not checked against the
+// fractal.
 //
 // When the run stops (nothing can attach, or a stop bound is reached) the simulator's checks run,
 // shared among the cores there are as vantrel-cli simulate shares them, and its report is shown
@@ -77,37 +79,40 @@ struct AssemblySource {
     vantrel::assembly::FractalShape
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
+    vantrel::tiles::Strength temperature;  // a tileset file's own temperature; 0 when it gives none
 };
 
 // Ids of the assembly window's commands and controls.
 enum AssemblyId {
-    ID_ASSEMBLY_PLAY = 701,         // "Play" button, Run > Play
-    ID_ASSEMBLY_PAUSE = 702,        // "Pause" button, Run > Pause
-    ID_ASSEMBLY_STEP = 703,         // "Step" button, Run > Step
-    ID_ASSEMBLY_RESET = 704,        // "Reset" button, Run > Reset
-    ID_ASSEMBLY_SPEED = 705,        // attachments per frame choice
-    ID_ASSEMBLY_TILES = 706,        // "Stop at tiles:" field
-    ID_ASSEMBLY_BOX = 707,          // "Box radius:" field
-    ID_ASSEMBLY_FIT = 708,          // View > Fit, "Fit" button
-    ID_ASSEMBLY_EXPORT = 709,       // File > Export View as PNG...
-    ID_ASSEMBLY_PROBLEMS = 710,     // the list of problems
-    ID_ASSEMBLY_CANVAS = 711,       // the view
-    ID_ASSEMBLY_APPLY = 712,        // "Apply" button of the stop bounds
-    ID_ASSEMBLY_NOTES = 713,        // the list of notes
-    ID_ASSEMBLY_REPORT = 714,       // the report area
-    ID_ASSEMBLY_STAGE = 715,        // "Stage box" check box
-    ID_ASSEMBLY_STEP_BACK = 716,    // "Step Back" button, Run > Step Back
-    ID_ASSEMBLY_GROW_TO = 717,      // "Grow to stage:" choice
-    ID_ASSEMBLY_TEMPERATURE = 718,  // "Temperature:" field
-    ID_ASSEMBLY_ORDER = 719,        // "Order:" choice
-    ID_ASSEMBLY_RANDOM_SEED = 720,  // "Random seed:" field
-    ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
-    ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
-    ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
-    ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
-    ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
-    ID_ASSEMBLY_TYPE_LIST = 726,    // the list of tile types
-    ID_ASSEMBLY_PROOFREAD = 727     // File > Proofread Tileset...
+    ID_ASSEMBLY_PLAY = 701,          // "Play" button, Run > Play
+    ID_ASSEMBLY_PAUSE = 702,         // "Pause" button, Run > Pause
+    ID_ASSEMBLY_STEP = 703,          // "Step" button, Run > Step
+    ID_ASSEMBLY_RESET = 704,         // "Reset" button, Run > Reset
+    ID_ASSEMBLY_SPEED = 705,         // attachments per frame choice
+    ID_ASSEMBLY_TILES = 706,         // "Stop at tiles:" field
+    ID_ASSEMBLY_BOX = 707,           // "Box radius:" field
+    ID_ASSEMBLY_FIT = 708,           // View > Fit, "Fit" button
+    ID_ASSEMBLY_EXPORT = 709,        // File > Export View as PNG...
+    ID_ASSEMBLY_PROBLEMS = 710,      // the list of problems
+    ID_ASSEMBLY_CANVAS = 711,        // the view
+    ID_ASSEMBLY_APPLY = 712,         // "Apply" button of the stop bounds
+    ID_ASSEMBLY_NOTES = 713,         // the list of notes
+    ID_ASSEMBLY_REPORT = 714,        // the report area
+    ID_ASSEMBLY_STAGE = 715,         // "Stage box" check box
+    ID_ASSEMBLY_STEP_BACK = 716,     // "Step Back" button, Run > Step Back
+    ID_ASSEMBLY_GROW_TO = 717,       // "Grow to stage:" choice
+    ID_ASSEMBLY_TEMPERATURE = 718,   // "Temperature:" field
+    ID_ASSEMBLY_ORDER = 719,         // "Order:" choice
+    ID_ASSEMBLY_RANDOM_SEED = 720,   // "Random seed:" field
+    ID_ASSEMBLY_COMPARE = 721,       // "Compare orders:" field
+    ID_ASSEMBLY_INSPECTOR = 722,     // the tile inspector
+    ID_ASSEMBLY_UNPIN = 723,         // View > Unpin Tile
+    ID_ASSEMBLY_COLOUR_BY = 724,     // "Colour by:" choice
+    ID_ASSEMBLY_TYPE_SEARCH = 725,   // the tile types' search field
+    ID_ASSEMBLY_TYPE_LIST = 726,     // the list of tile types
+    ID_ASSEMBLY_EXPORT_SVG = 727,    // File > Export View as SVG...
+    ID_ASSEMBLY_EXPORT_SHEET = 728,  // File > Export Tile Type Sheet...
+    ID_ASSEMBLY_PROOFREAD = 729      // File > Proofread Tileset...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -152,6 +157,13 @@ public:
     void FitAssembly();
     // Asks for the export settings and a .png file and writes the picture.
     void ExportView();
+    // Asks for a .svg file and writes the tiles in view as diagrams (pictures/TileDiagrams.h).
+    void ExportViewSvg();
+    // Asks for a .svg or .png file and writes the tile type sheet of the types the list shows
+    // (every type, or those its search found).
+    void ExportTypeSheet();
+    // The name an export's dialog suggests: the source's name, "-" what, "." extension.
+    wxString SuggestedName(const std::string& what, const std::string& extension) const;
     // Asks for a block side K and a .tds file, and writes the K x K proofreading transform of the
     // tileset shown there (with its .tdp seed file), after growing it within the window's stop
     // bounds and checking that the result assembles its assembly scaled by K. Runs on a worker;
@@ -314,7 +326,6 @@ private:
     std::vector<vantrel::assembly::FractalDifference> fractalDifferences;
     std::string fractalProblem;  // the entry's text; "" when the check passed or was not made
     long long fractalX = 0, fractalY = 0;
-    wxWindow* differenceLegend = nullptr;           // the marks' legend, shown with the marks
     std::vector<vantrel::assembly::Problem> notes;  // the entries of noteList
 
     double lastPaintMillis = 0;  // the paint of the last frame

@@ -3,6 +3,7 @@
 // report, the fractal check).
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "commands/RobustnessCommand.h"
@@ -61,6 +62,12 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     seeds = newSeeds;
     source = newSource;
     this->tiles = tiles;
+    // A file's own whole temperature becomes the window's setting, which the user may change.
+    if (source.temperature > vantrel::tiles::Strength() && source.temperature.IsWhole() &&
+        source.temperature.WholeValue() <= std::numeric_limits<int>::max()) {
+        temperature = static_cast<int>(source.temperature.WholeValue());
+        temperatureText->ChangeValue(wxString::Format("%d", temperature));
+    }
     loaded = true;
     SetTitle(source.name + " - Assembly - Vantrel");
     FillStageChoice();
@@ -82,6 +89,9 @@ bool VantrelAssemblyFrame::StartRun() {
     // The inspector tells each tile's attachment number, and stepping back needs none.
     options.recordOrder = true;
     options.threads = CheckThreads();
+    // A file's own fractional temperature, which the window's setting of whole numbers cannot show.
+    if (source.temperature > vantrel::tiles::Strength() && !source.temperature.IsWhole())
+        options.temperature = source.temperature;
     options.bounded = boxRadius >= 0 && !seeds.empty();
     if (options.bounded) {
         options.box.minX = seeds[0].x - boxRadius;

@@ -111,6 +111,9 @@ void VantrelCanvas::StrokeCell(int x, int y, unsigned char value) {
 void VantrelCanvas::SelectTool(Tool t) {
     tool = t;
     ClearRubberBand();
+    dragMode = DragMode::None;
+    movingSelection = false;
+    ClearSelection();
     SetCursor(wxCursor(t == Tool::Pencil ? wxCURSOR_PENCIL : wxCURSOR_CROSS));
 }
 
@@ -266,6 +269,17 @@ void VantrelCanvas::PaintArea(wxDC& dc, const wxRect& area) {
                 if (!grid.Get(x, 0)) DrawCellShape(dc, x, 0);
     }
 
+    if (hasSelection) {
+        // The select tool's group: a blue dotted outline around its cells.
+        const long long cs = cellSize;
+        const wxRect r(ClampToInt((selection.minX - static_cast<long long>(grid.minX)) * cs),
+                       ClampToInt((grid.maxY - static_cast<long long>(selection.maxY)) * cs),
+                       ClampToInt((static_cast<long long>(selection.maxX) - selection.minX + 1) * cs),
+                       ClampToInt((static_cast<long long>(selection.maxY) - selection.minY + 1) * cs));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxColour(0, 90, 220), 2, wxPENSTYLE_DOT));
+        dc.DrawRectangle(r);
+    }
     const wxRect outline = BandOutline(band);
     if (!outline.IsEmpty()) {
         // On the edge pixels of the cells a release would fill.
@@ -342,18 +356,7 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     const bool release = event.LeftUp() || event.RightUp();
     const bool motion = event.GetEventType() == wxEVT_MOTION;
     if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.ControlDown()) {
-        // Ctrl + wheel zooms around the pointer, one step per notch of the wheel (a fine-grained
-        // wheel adds its rotation up to a notch first).
-        ForgetPendingScroll();
-        wheelRotation += event.GetWheelRotation();
-        const int notch = std::max(1, event.GetWheelDelta());
-        bool zoomed = false;
-        while (wheelRotation >= notch || wheelRotation <= -notch) {
-            const bool in = wheelRotation > 0;
-            wheelRotation += in ? -notch : notch;
-            zoomed = ZoomAround(in, event.GetPosition()) || zoomed;
-        }
-        if (zoomed && zoomHandler) zoomHandler();
+        WheelZoom(event);
         return;
     }
     if (!press && !release && !motion && !event.LeftDClick()) {
@@ -369,34 +372,35 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
     CalcUnscrolledPosition(0, 0, &sx, &sy);
     int x = 0, y = 0;
     const bool overCell = CellAtPixel(grid, cellSize, sx, sy, event.GetX(), event.GetY(), x, y);
-    const bool rectangle = tool == Tool::Rectangle;
+    // A band is dragged by the rectangle tool, and by the select tool unless it moves its group.
+    const bool rectangle = tool == Tool::Rectangle || (tool == Tool::Select && !movingSelection);
     if (overCell) {
-        SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
+        if (tool == Tool::Line && hasLastCell && dragMode != DragMode::None)
+            SetStatus(wxString::Format("Line: (%d, %d) to (%d, %d)", lastCell.x, lastCell.y, x, y));
+        else if (movingSelection)
+            SetStatus(wxString::Format("Move by (%d, %d); Ctrl copies", x - lastCell.x, y - lastCell.y));
+        else
+            SetStatus(wxString::Format("Cell: (%d, %d)", x, y));
     } else {
         SetStatus(wxEmptyString);
         if (release && !rectangle) FinishStroke();
+        if (release) movingSelection = false;
         if (!(release && rectangle)) return;
     }
 
     if (release && rectangle) {
-        if (band.Empty()) return;
-        RubberBand done = band;
-        ClearRubberBand();
-        Refresh(false);
-        CellRange cells = BandCells(grid, cellSize, sx, sy, done.left, done.top, done.width, done.height);
-        const unsigned char value = event.LeftUp() ? 1 : 0;
-        if (cells.Empty()) return;
-        const GridBounds area{cells.minX, cells.maxX, cells.minY, cells.maxY};
-        EditStep step = EditStep::Area(value ? "Rectangle" : "Erase Rectangle", grid, area);
-        bool changed = false;
-        for (int cy = cells.minY; cy <= cells.maxY; ++cy) {
-            for (int cx = cells.minX; cx <= cells.maxX; ++cx) {
-                if (grid.Get(cx, cy) == value) continue;
-                grid.Set(cx, cy, value);
-                changed = true;
-            }
-        }
-        if (changed && stepHandler) stepHandler(std::move(step));
+        if (tool == Tool::Select)
+            SelectBand(sx, sy);
+        else
+            FillBand(event.LeftUp() ? 1 : 0, sx, sy);
+        return;
+    }
+    if (release && movingSelection) {
+        MoveSelectionTo(x, y, event.ControlDown());
+        return;
+    }
+    if (release && tool == Tool::Line) {
+        DrawLineTo(x, y);
         return;
     }
 
@@ -405,41 +409,135 @@ void VantrelCanvas::OnMouse(wxMouseEvent& event) {
         FinishStroke();
         return;
     }
-
     if (press) {
-        FinishStroke();
-        hasLastCell = true;
-        lastCell = {x, y};
-        if (rectangle) {
-            hasAnchor = true;
-            anchor = event.GetPosition();
-        } else {
-            const bool erase = event.RightDown() || event.RightIsDown();
-            dragMode = erase ? DragMode::Erasing : DragMode::Drawing;
-            StrokeCell(x, y, erase ? 0 : 1);
-        }
+        StartGesture(event, x, y);
         return;
     }
-
     // Motion with a button held, or a double-click.
     if (!hasLastCell || (lastCell.x == x && lastCell.y == y)) return;
     if (rectangle) {
-        if (!hasAnchor) return;
-        const wxPoint p = event.GetPosition();
-        RubberBand next;
-        next.left = std::min(anchor.x, p.x);
-        next.top = std::min(anchor.y, p.y);
-        next.width = std::abs(p.x - anchor.x);
-        next.height = std::abs(p.y - anchor.y);
-        if (next.left >= 0 && next.top >= 0 && next.width > 0 && next.height > 0) {
-            RefreshBandOutline(band);
-            band = next;
-            RefreshBandOutline(band);
-        }
+        DragBand(event.GetPosition());
         return;
     }
-    if (dragMode == DragMode::None) return;
+    if (tool == Tool::Line || dragMode == DragMode::None) return;
     const unsigned char value = dragMode == DragMode::Drawing ? 1 : 0;
     for (const GridCell& cell : LineCells(lastCell.x, lastCell.y, x, y)) StrokeCell(cell.x, cell.y, value);
     lastCell = {x, y};
+}
+
+void VantrelCanvas::WheelZoom(wxMouseEvent& event) {
+    // Ctrl + wheel zooms around the pointer, one step per notch of the wheel (a fine-grained
+    // wheel adds its rotation up to a notch first).
+    ForgetPendingScroll();
+    wheelRotation += event.GetWheelRotation();
+    const int notch = std::max(1, event.GetWheelDelta());
+    bool zoomed = false;
+    while (wheelRotation >= notch || wheelRotation <= -notch) {
+        const bool in = wheelRotation > 0;
+        wheelRotation += in ? -notch : notch;
+        zoomed = ZoomAround(in, event.GetPosition()) || zoomed;
+    }
+    if (zoomed && zoomHandler) zoomHandler();
+}
+
+void VantrelCanvas::StartGesture(wxMouseEvent& event, int x, int y) {
+    FinishStroke();
+    hasLastCell = true;
+    lastCell = {x, y};
+    const bool erase = event.RightDown() || event.RightIsDown();
+    if (tool == Tool::Select && erase) {
+        ClearSelection();
+    } else if (tool == Tool::Select && hasSelection && x >= selection.minX && x <= selection.maxX &&
+               y >= selection.minY && y <= selection.maxY) {
+        // Pressed inside the group: it moves (or is copied) where the button comes up.
+        movingSelection = true;
+    } else if (tool == Tool::Rectangle || tool == Tool::Select) {
+        hasAnchor = true;
+        anchor = event.GetPosition();
+    } else if (tool == Tool::Line) {
+        // The line is drawn from here when the button goes up.
+        dragMode = erase ? DragMode::Erasing : DragMode::Drawing;
+    } else {
+        dragMode = erase ? DragMode::Erasing : DragMode::Drawing;
+        StrokeCell(x, y, erase ? 0 : 1);
+    }
+}
+
+void VantrelCanvas::DragBand(const wxPoint& p) {
+    if (!hasAnchor) return;
+    RubberBand next;
+    next.left = std::min(anchor.x, p.x);
+    next.top = std::min(anchor.y, p.y);
+    next.width = std::abs(p.x - anchor.x);
+    next.height = std::abs(p.y - anchor.y);
+    if (next.left >= 0 && next.top >= 0 && next.width > 0 && next.height > 0) {
+        RefreshBandOutline(band);
+        band = next;
+        RefreshBandOutline(band);
+    }
+}
+
+void VantrelCanvas::FillBand(unsigned char value, int scrollX, int scrollY) {
+    if (band.Empty()) return;
+    RubberBand done = band;
+    ClearRubberBand();
+    Refresh(false);
+    const CellRange cells =
+        BandCells(grid, cellSize, scrollX, scrollY, done.left, done.top, done.width, done.height);
+    if (cells.Empty()) return;
+    const GridBounds area{cells.minX, cells.maxX, cells.minY, cells.maxY};
+    EditStep step = EditStep::Area(value ? "Rectangle" : "Erase Rectangle", grid, area);
+    if (SetCells(grid, cells, value) && stepHandler) stepHandler(std::move(step));
+}
+
+void VantrelCanvas::SelectBand(int scrollX, int scrollY) {
+    if (band.Empty()) return;
+    RubberBand done = band;
+    ClearRubberBand();
+    const CellRange cells =
+        BandCells(grid, cellSize, scrollX, scrollY, done.left, done.top, done.width, done.height);
+    hasSelection = !cells.Empty();
+    selection = cells;
+    Refresh(false);
+}
+
+void VantrelCanvas::ClearSelection() {
+    if (!hasSelection) return;
+    hasSelection = false;
+    Refresh(false);
+}
+
+void VantrelCanvas::MoveSelectionTo(int x, int y, bool copy) {
+    movingSelection = false;
+    const int dx = x - lastCell.x, dy = y - lastCell.y;
+    if (!hasSelection || (dx == 0 && dy == 0)) return;
+    GridBounds area;
+    // The step keeps the cells of both places before the move.
+    const CellRange to{selection.minX + dx, selection.maxX + dx, selection.minY + dy, selection.maxY + dy};
+    GridBounds both{std::max(grid.minX, std::min(selection.minX, to.minX)),
+                    std::min(grid.maxX, std::max(selection.maxX, to.maxX)),
+                    std::max(grid.minY, std::min(selection.minY, to.minY)),
+                    std::min(grid.maxY, std::max(selection.maxY, to.maxY))};
+    EditStep step = EditStep::Area(copy ? "Copy Cells" : "Move Cells", grid, both);
+    if (!MoveCells(grid, selection, dx, dy, copy, area)) {
+        SetStatus("The group would leave the grid");
+        return;
+    }
+    selection = to;
+    Refresh(false);
+    if (stepHandler) stepHandler(std::move(step));
+}
+
+void VantrelCanvas::DrawLineTo(int x, int y) {
+    const DragMode mode = dragMode;
+    dragMode = DragMode::None;
+    if (!hasLastCell || mode == DragMode::None) return;
+    const std::vector<GridCell> cells = LineCells(lastCell.x, lastCell.y, x, y);
+    const CellRange range = RangeOf(cells);
+    const unsigned char value = mode == DragMode::Drawing ? 1 : 0;
+    EditStep step = EditStep::Area(value ? "Line" : "Erase Line", grid,
+                                   GridBounds{range.minX, range.maxX, range.minY, range.maxY});
+    if (!SetCells(grid, cells, value)) return;
+    Refresh(false);
+    if (stepHandler) stepHandler(std::move(step));
 }

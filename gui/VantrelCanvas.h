@@ -11,7 +11,7 @@
 #include "model/CellGrid.h"
 
 // The drawing tools of the toolbar's radio group.
-enum class Tool { Pencil, Rectangle };
+enum class Tool { Pencil, Rectangle, Line, Select };
 
 // A pencil stroke in progress: none, selecting cells (left button) or clearing them (right).
 enum class DragMode { None, Drawing, Erasing };
@@ -79,6 +79,10 @@ public:
     void SetCellSize(int n);
     int GetCellSize() const { return cellSize; }
 
+    // The select tool's group of cells; empty when none.
+    vantrel::editor::CellRange GetSelection() const {
+        return hasSelection ? selection : vantrel::editor::CellRange();
+    }
     // The pencil stroke in progress and the rectangle tool's outline (empty when none).
     DragMode GetDragMode() const { return dragMode; }
     const RubberBand& GetBand() const { return band; }
@@ -132,8 +136,25 @@ private:
     // changes, and draws it.
     void StrokeCell(int x, int y, unsigned char value);
 
-    // The pointer handler: status text, pencil strokes, rectangle drags (see VantrelCanvas.cpp).
+    // The pointer handler: status text, then the gesture's own part below (see VantrelCanvas.cpp).
     void OnMouse(wxMouseEvent& event);
+    // Ctrl + wheel: zoom steps around the pointer.
+    void WheelZoom(wxMouseEvent& event);
+    // A button went down over cell (x, y): a stroke starts, a rectangle's anchor or a line's
+    // first cell is kept.
+    void StartGesture(wxMouseEvent& event, int x, int y);
+    // The rectangle's outline follows the pointer at p.
+    void DragBand(const wxPoint& p);
+    // The rectangle released: its cells set to value as one step.
+    void FillBand(unsigned char value, int scrollX, int scrollY);
+    // The line released over cell (x, y): its cells from the first one set as one step.
+    void DrawLineTo(int x, int y);
+    // The select tool: the band's cells become the group; the right button lets it go; pressed
+    // inside the group and released over cell (x, y), it moves there by the cells the pointer
+    // moved (copied with Ctrl held) as one step, and the group follows.
+    void SelectBand(int scrollX, int scrollY);
+    void ClearSelection();
+    void MoveSelectionTo(int x, int y, bool copy);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
@@ -145,11 +166,14 @@ private:
     DragMode dragMode = DragMode::None;
     bool hasLastCell = false;
     vantrel::editor::GridCell
-        lastCell;  // pencil: cell last painted; rectangle: cell where the button went down
+        lastCell;  // pencil: cell last painted; rectangle and line: cell where the button went down
     bool hasAnchor = false;
-    wxPoint anchor;   // rectangle tool: window pixel where the button went down
-    RubberBand band;  // outline shown while a rectangle is dragged
-    wxPen cellPen;    // selected cells: black
+    wxPoint anchor;                        // rectangle tool: window pixel where the button went down
+    RubberBand band;                       // outline shown while a rectangle is dragged
+    bool hasSelection = false;             // the select tool holds a group of cells
+    vantrel::editor::CellRange selection;  // its range, in grid coordinates
+    bool movingSelection = false;          // the button went down inside it: a move
+    wxPen cellPen;                         // selected cells: black
     wxBrush cellBrush;
     wxPen axisPen;  // clear cells on an axis: pale green (200, 245, 220)
     wxBrush axisBrush;

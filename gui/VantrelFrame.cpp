@@ -14,6 +14,7 @@
 #include "gui/VantrelPictureDialogs.h"
 #include "resources/fit.xpm"
 #include "resources/info.xpm"
+#include "resources/line.xpm"
 #include "resources/mondrian.xpm"
 #include "resources/open.xpm"
 #include "resources/origin.xpm"
@@ -22,6 +23,7 @@
 #include "resources/rectangle.xpm"
 #include "resources/redo.xpm"
 #include "resources/reset.xpm"
+#include "resources/select.xpm"
 #include "resources/undo.xpm"
 #include "resources/zoomin.xpm"
 #include "resources/zoomout.xpm"
@@ -56,6 +58,12 @@ wxBEGIN_EVENT_TABLE(VantrelFrame, wxFrame)
     EVT_TIMER(ID_RECOVERY_COPY_TIMER, VantrelFrame::OnRecoveryCopyTimer)
 wxEND_EVENT_TABLE()
 
+wxString ChooseFileNamed(const VantrelDialogs& dialogs, const wxString& message, const wxString& wildcard,
+                         long style, const wxString& name) {
+    return dialogs.chooseFileNamed ? dialogs.chooseFileNamed(message, wildcard, style, name)
+                                   : dialogs.chooseFile(message, wildcard, style);
+}
+
 // The real dialogs behind the frame's dialog seam.
 static VantrelDialogs RealDialogs(wxWindow* frame) {
     VantrelDialogs d;
@@ -64,6 +72,11 @@ static VantrelDialogs RealDialogs(wxWindow* frame) {
     };
     d.chooseFile = [frame](const wxString& message, const wxString& wildcard, long style) {
         wxFileDialog dialog(frame, message, wxEmptyString, wxEmptyString, wildcard, style);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    };
+    d.chooseFileNamed = [frame](const wxString& message, const wxString& wildcard, long style,
+                                const wxString& name) {
+        wxFileDialog dialog(frame, message, wxEmptyString, name, wildcard, style);
         return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
     };
     d.enterText = [frame](const wxString& prompt, const wxString& caption, const wxString& initial,
@@ -204,6 +217,15 @@ void VantrelFrame::BuildMenus() {
     wxMenuItem* redo =
         editMenu->Append(wxID_REDO, StockMenuLabel(wxID_REDO, "Ctrl+Shift+Z"), "Redo the change last undone");
     redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y', wxID_REDO));
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_MIRROR_LEFT_RIGHT, "Mirror &Left to Right",
+                     "Mirror the drawing left to right within its box");
+    editMenu->Append(ID_MIRROR_TOP_BOTTOM, "Mirror &Top to Bottom",
+                     "Mirror the drawing top to bottom within its box");
+    editMenu->Append(ID_MIRROR_DIAGONAL, "Mirror in the &Diagonal",
+                     "Swap the drawing's x and y from the corner nearest the origin: its axes stay axes");
+    editMenu->Append(ID_TURN_CLOCKWISE, "Turn &Clockwise",
+                     "Turn the drawing a quarter clockwise within its box");
 
     wxMenu* viewMenu = new wxMenu(wxMENU_TEAROFF);
     viewMenu->Append(wxID_ZOOM_IN, StockMenuLabel(wxID_ZOOM_IN), "Zoom in");
@@ -259,6 +281,10 @@ void VantrelFrame::BuildToolBar() {
                      "Draw with pencil");
     toolBar->AddTool(ID_RECTANGLE_TOOL, "Rectangle", wxBitmap(rectangle_xpm), wxNullBitmap, wxITEM_RADIO,
                      "Draw/erase rectangular region");
+    toolBar->AddTool(ID_LINE_TOOL, "Line", wxBitmap(line_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Draw/erase a straight line: press on its first cell, release on its last");
+    toolBar->AddTool(ID_SELECT_TOOL, "Select", wxBitmap(select_xpm), wxNullBitmap, wxITEM_RADIO,
+                     "Select a group of cells with a rectangle, then drag it to move it (Ctrl copies it)");
     toolBar->AddSeparator();
     toolBar->AddTool(wxID_ABOUT, wxEmptyString, wxBitmap(info_xpm), wxNullBitmap, wxITEM_NORMAL,
                      wxString("About ") + "Vantrel", wxString("Display ") + "Vantrel" + " information");
@@ -437,6 +463,18 @@ void VantrelFrame::OnCommand(wxCommandEvent& event) {
         case ID_GRID_DIMENSIONS: SetGridDimensions(); break;
         case ID_PENCIL_TOOL: SelectTool(Tool::Pencil); break;
         case ID_RECTANGLE_TOOL: SelectTool(Tool::Rectangle); break;
+        case ID_MIRROR_LEFT_RIGHT:
+            TransformShape(DrawingTransform::MirrorLeftRight, "Mirror Left to Right");
+            break;
+        case ID_MIRROR_TOP_BOTTOM:
+            TransformShape(DrawingTransform::MirrorTopBottom, "Mirror Top to Bottom");
+            break;
+        case ID_MIRROR_DIAGONAL:
+            TransformShape(DrawingTransform::MirrorDiagonal, "Mirror in the Diagonal");
+            break;
+        case ID_TURN_CLOCKWISE: TransformShape(DrawingTransform::TurnClockwise, "Turn Clockwise"); break;
+        case ID_LINE_TOOL: SelectTool(Tool::Line); break;
+        case ID_SELECT_TOOL: SelectTool(Tool::Select); break;
         case ID_QUADRANT_CHOICE: ChooseQuadrant(); break;
         case ID_FORWARD: Forward(); break;
         case ID_RESET: Reset(); break;

@@ -37,6 +37,7 @@
 #include <wx/wx.h>
 
 #include "editor/EditHistory.h"
+#include "editor/ShapeCommands.h"
 #include "model/CellGrid.h"
 #include "model/Messages.h"
 #include "model/PointSet.h"
@@ -66,6 +67,8 @@ enum class Tool;
 enum VantrelId {
     ID_PENCIL_TOOL = 1,            // toolbar radio tool "Pencil"
     ID_RECTANGLE_TOOL = 2,         // toolbar radio tool "Rectangle"
+    ID_LINE_TOOL = 3,              // toolbar radio tool "Line"
+    ID_SELECT_TOOL = 4,            // toolbar radio tool "Select"
     ID_TILESET_TEXT = 501,         // tileset output file field
     ID_SEED_TEXT = 502,            // seed output file field
     ID_GENERATE = 503,             // "Generate Tileset" button
@@ -88,7 +91,11 @@ enum VantrelId {
     ID_RECOVERY_COPY_TIMER = 532,  // the next slice of the recovery file's copy of the cells
     ID_EXPORT_PICTURE = 601,       // File > Export Picture...
     ID_OPEN_TILESET = 602,         // File > Open Tileset...
-    ID_SIMULATE = 603              // "Simulate Assembly" button and Tools > Simulate Assembly
+    ID_SIMULATE = 603,             // "Simulate Assembly" button and Tools > Simulate Assembly
+    ID_MIRROR_LEFT_RIGHT = 604,    // Edit > Mirror Left to Right
+    ID_MIRROR_TOP_BOTTOM = 605,    // Edit > Mirror Top to Bottom
+    ID_MIRROR_DIAGONAL = 606,      // Edit > Mirror in the Diagonal
+    ID_TURN_CLOCKWISE = 607        // Edit > Turn Clockwise
 };
 
 // A progress dialog shown while a long command runs; it closes when destroyed.
@@ -110,6 +117,11 @@ struct VantrelDialogs {
     // A file dialog with message, wildcard and wxFileDialog style flags (wxFD_OPEN, wxFD_SAVE,
     // wxFD_FILE_MUST_EXIST). Returns the chosen full path, or an empty string on cancel.
     std::function<wxString(const wxString& message, const wxString& wildcard, long style)> chooseFile;
+    // The same for a save dialog that starts with name suggested; when not set, chooseFile is
+    // asked (ChooseFileNamed).
+    std::function<wxString(const wxString& message, const wxString& wildcard, long style,
+                           const wxString& name)>
+        chooseFileNamed;
     // A text entry dialog with OK and Cancel. Returns true and the entered text on OK, false on
     // cancel (text is then left alone).
     std::function<bool(const wxString& prompt, const wxString& caption, const wxString& initial,
@@ -140,6 +152,11 @@ wxConfigBase* MakeUserConfig(const wxString& path);
 // Asks before a save replaces the existing file at path when the save dialog returned another
 // name, chosen (the command added an extension to it, so the dialog's own question was about a
 // different file). True to go on: path is chosen, path does not exist, or the answer is Yes.
+// A save dialog through dialogs.chooseFileNamed with name suggested, or dialogs.chooseFile
+// when that is not set.
+wxString ChooseFileNamed(const VantrelDialogs& dialogs, const wxString& message, const wxString& wildcard,
+                         long style, const wxString& name);
+
 bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxString& chosen,
                       const wxString& path, const wxString& caption);
 
@@ -171,8 +188,9 @@ public:
     // File > Recent Files and dropped files (VantrelFrameRecent.cpp).
     // Opens entry index (0 up) of Recent Files; an entry that cannot be read is removed from it.
     void OpenRecentFile(size_t index);
-    // Opens the first .pts file of paths (a drop onto the window); without one, a box says that
-    // only shape files can be opened that way. Returns whether a file was opened.
+    // Opens the first .pts file of paths (a drop onto the window), else the first tileset file
+    // (OpenTilesetFile); without either, a box says that only those can be opened that way.
+    // Returns whether a file was opened.
     bool OpenDroppedFiles(const wxArrayString& paths);
     // What the editor does once it is shown: offers back the drawing of the recovery file (see
     // OfferRecovery), then opens shapePath when one was given on the command line and nothing
@@ -183,6 +201,9 @@ public:
     // rectangles, New, Open, Set grid dimensions, the quadrant change, Forward and Reset.
     void Undo();
     void Redo();
+    // The drawing mirrored or turned within its box (TransformDrawing), one undo step; a box
+    // when it would leave the grid.
+    void TransformShape(vantrel::editor::DrawingTransform transform, const char* name);
     // True while the drawing differs from the shape file last saved or opened (or from the
     // empty drawing of the start and of New).
     bool HasUnsavedChanges() const { return history.IsDirty(); }
@@ -230,10 +251,14 @@ public:
     // previewed) and shows its assembly in the assembly window, opened or brought to the front.
     // An illegal drawing leaves the window alone; the generation lines go to the message pane.
     void SimulateAssembly();
-    // Asks for a .tds tileset file (and for its seed file when the .tdp beside it is missing),
-    // reads both and shows their assembly in the assembly window. A file that cannot be read is
-    // a box; the reader's line is in the message pane.
+    // Asks for a tileset file of any format and opens it with OpenTilesetFile.
     void OpenTileset();
+    // Reads the tileset file through the one tileset reader (commands::LoadTilesetFiles): a .tds
+    // file with the .tdp beside it, or the one the user picks when there is none (the question
+    // says why), another format with the seed, temperature and rules it gives; and shows its
+    // assembly in the assembly window. The reader's notes and lines go to the message pane; a
+    // file that cannot be read is also a box.
+    void OpenTilesetFile(const wxString& tilesetPath);
     // The assembly window, or null when it is not open.
     VantrelAssemblyFrame* AssemblyWindow() const;
 
@@ -242,6 +267,8 @@ public:
     void ShowAbout();
     // Opens the help viewer on the contents of the help book.
     void ShowHelp();
+    // The help book opened on page (a file of the book, "assembly.html"); nothing without a book.
+    void ShowHelpPage(const wxString& page);
     // The text of the About box.
     static wxString AboutText();
 

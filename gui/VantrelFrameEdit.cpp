@@ -8,6 +8,7 @@
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
 #include "gui/VantrelPaths.h"
+#include "model/Preview.h"
 
 using namespace vantrel::model;
 using namespace vantrel::editor;
@@ -49,6 +50,22 @@ void VantrelFrame::DrawingChanged() {
     UpdateTitle();
     UpdateEditControls();
     KeepRecovery();
+}
+
+void VantrelFrame::TransformShape(DrawingTransform transform, const char* name) {
+    canvas->FinishStroke();
+    EditStep step = WholeStep(name, false);
+    GridBounds area;
+    if (!TransformDrawing(grid, transform, area)) {
+        GridBounds box;
+        if (SelectedBounds(grid, box))
+            dialogs.messageBox(
+                "The drawing would leave the grid: enlarge the grid first (View > Set grid dimensions).",
+                name, wxOK | wxICON_ERROR, this);
+        return;
+    }
+    canvas->Refresh();
+    RecordStep(std::move(step));
 }
 
 void VantrelFrame::Undo() {

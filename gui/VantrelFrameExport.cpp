@@ -1,5 +1,6 @@
 // File > Export Tileset As...: the tileset of the drawing, generated in memory and written for
-// another simulator (xgrow's .tiles text or the stxg YAML). The steps and every line they print
+// another simulator (any format of the table of tileset formats with a writer: xgrow's .tiles
+// text, the stxg YAML or JSON). The steps and every line they print
 // are ExportShape's, shared with vantrel-cli export: Generate's lines up to the tile count, then
 // the export's own line. The handler adds what only the window has, as Generate does: the stage
 // question, the early refusal of a drawing far beyond the cap, the save dialog whose type list
@@ -11,6 +12,7 @@
 #include "gui/VantrelFrame.h"
 
 #include <string>
+#include <vector>
 
 #include "commands/ExportCommand.h"
 #include "commands/GenerateCommand.h"
@@ -24,14 +26,6 @@ using namespace vantrel::tiles;
 using namespace vantrel::commands;
 using namespace vantrel::editor;
 
-namespace {
-
-// The dialog's type list, item by item.
-const SimulatorFormat kExportTypes[] = {SimulatorFormat::Xgrow, SimulatorFormat::Stxg};
-const char* const kExportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
-
-}  // namespace
-
 bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxString& chosen,
                       const wxString& path, const wxString& caption) {
     // The save dialog asked about replacing the name it was given, not the one with the extension.
@@ -44,12 +38,14 @@ bool ConfirmReplacing(const VantrelDialogs& dialogs, wxWindow* parent, const wxS
 void VantrelFrame::ExportTilesetAs() {
     if (!ConfirmGenerationStage()) return;
     int type = 0;
-    const wxString chosen = dialogs.chooseFileOfType("Export the tileset as", kExportWildcard,
+    const std::vector<SimulatorFormat> types = ExportDialogTypes();
+    const wxString chosen = dialogs.chooseFileOfType("Export the tileset as", ExportDialogWildcard(),
                                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, type);
     if (chosen.empty()) return;
-    if (type < 0 || type >= static_cast<int>(sizeof kExportTypes / sizeof kExportTypes[0])) type = 0;
-    SimulatorFormat format = kExportTypes[type];
-    const std::string path = ExportFileOfChoice(PathBytes(chosen), kExportTypes[type], format);
+    if (type < 0 || type >= static_cast<int>(types.size())) type = 0;
+    SimulatorFormat format = types[static_cast<std::size_t>(type)];
+    const std::string path =
+        ExportFileOfChoice(PathBytes(chosen), types[static_cast<std::size_t>(type)], format);
     const wxString shownPath(path.c_str(), *wxConvFileName);
     if (!ConfirmReplacing(dialogs, this, chosen, shownPath, "Export Tileset As")) return;
 

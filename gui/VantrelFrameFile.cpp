@@ -36,7 +36,8 @@ void VantrelFrame::NewShape() {
     shapeFile.Clear();
     tilesetFile.Clear();
     seedFile.Clear();
-    canvas->ScrollToUnits(0, 10000);
+    // The view at the origin, where the drawing starts in the quadrant chosen.
+    GoToOrigin();
     UpdateFileFields();
     Refresh();
     // The empty drawing of New has nothing to lose, like the one at start.
@@ -97,6 +98,8 @@ bool VantrelFrame::OpenShapeFile(const wxString& path) {
     tilesetFile = wxFileName(CompanionFileName(PathBytes(path), "tds"));
     seedFile = wxFileName(CompanionFileName(PathBytes(path), "tdp"));
     UpdateFileFields();
+    // The view brought to the drawing: its origin in the corner the quadrant's drawing starts from.
+    GoToOrigin();
     canvas->Refresh();
     RecordStep(std::move(step), true);
     RememberFile(shapeFile.GetFullPath());
@@ -147,5 +150,6 @@ void VantrelFrame::SetGridDimensions() {
     EditStep step = WholeStep("Set Grid Dimensions", false);
     grid.Resize(0, n, 0, n);
     canvas->UpdateVirtualSize();
+    GoToOrigin();
     RecordStep(std::move(step));
 }

@@ -26,6 +26,11 @@ void VantrelFrame::LoadHelpBook() {
 
 void VantrelFrame::ShowHelp() { helpController->DisplayContents(); }
 
+void VantrelFrame::ShowHelpPage(const wxString& page) {
+    if (helpController->GetHelpData()->GetBookRecArray().empty()) return;
+    helpController->Display(page);
+}
+
 wxString VantrelFrame::AboutText() {
     return "Vantrel generates Tile Assembly Model tilesets which assemble fibered versions of "
            "user-defined, well-behaved discrete self-similar fractals. The tileset and seed files "

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "commands/ShapeInput.h"
+#include "commands/TilesetInput.h"
+#include "editor/ExportFileChoice.h"
 #include "editor/ShapeCommands.h"
 #include "gui/VantrelAssemblyFrame.h"
 #include "gui/VantrelPaths.h"
 #include "pictures/AssemblyTexts.h"
+#include "tiles/TilesetFormats.h"
 #include "tiles/TilesetReader.h"
 
 using namespace vantrel::model;
@@ -33,9 +36,15 @@ void VantrelFrame::ExportPicture() {
             "Export Picture", wxOK | wxICON_ERROR, this);
         return;
     }
-    const wxString chosen =
-        dialogs.chooseFile("Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
-                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Suggested: the shape's name and what the picture shows, "carpet-stage-3.png".
+    const std::string shown = options.area == PictureArea::Grid ? std::string("grid")
+                              : options.area == PictureArea::Drawing
+                                  ? std::string("drawing")
+                                  : "stage-" + std::to_string(growth.stage);
+    const wxString chosen = ChooseFileNamed(
+        dialogs, "Export picture", "PNG pictures (*.png)|*.png|SVG drawings (*.svg)|*.svg",
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+        wxString::FromUTF8(SuggestedFileName(PathBytes(shapeFile.GetFullPath()), shown, "png")));
     if (chosen.empty()) return;
     pictureOptions = options;
     wxString path = chosen;
@@ -98,13 +107,14 @@ void VantrelFrame::SimulateAssembly() {
     std::vector<SeedPlacement> seeds;
     FractalShape shape;
     bool ready = false;
+    CommandResult why;
     {
         wxBusyCursor busy;
         if (shapePoints.Size() == 0) {
             Messages().Error("No points have been selected.  Please select a set of connected points.\n");
         } else {
             try {
-                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape);
+                ready = TilesetOfDrawing(shapePoints, quadrant, tiles, seeds, Messages(), &shape, &why);
             } catch (const std::bad_alloc&) {
                 Messages().Error("Out of memory while generating the tileset.\n");
             }
@@ -112,9 +122,13 @@ void VantrelFrame::SimulateAssembly() {
         }
     }
     if (!ready) {
+        // A legal drawing whose tileset is beyond what can be generated is refused for that.
         dialogs.messageBox(
-            "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
-            "The messages say why.",
+            why.code == "too_many_tile_types"
+                ? "The drawing's tileset would have too many tile types to simulate.\n"
+                  "The messages say how many."
+                : "The drawing is not a legal fractal definition, so it has no tileset to simulate.\n"
+                  "The messages say why.",
             "Simulate Assembly", wxOK | wxICON_ERROR, this);
         return;
     }
@@ -125,48 +139,65 @@ void VantrelFrame::SimulateAssembly() {
     if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
 }
 
+// The open dialog's types: every tileset format, then all files.
+static wxString TilesetFileTypes() {
+    wxString patterns;
+    for (const TilesetFormat& format : TilesetFormats())
+        for (const std::string& extension : format.extensions)
+            patterns += (patterns.empty() ? "*." : ";*.") + extension;
+    return "Tileset files (" + patterns + ")|" + patterns + "|All files (*.*)|*.*";
+}
+
 void VantrelFrame::OpenTileset() {
-    const wxString tilesetPath =
-        dialogs.chooseFile("Choose a tileset file to open", "Tileset files (*.tds)|*.tds|All files (*.*)|*.*",
-                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString tilesetPath = dialogs.chooseFile("Choose a tileset file to open", TilesetFileTypes(),
+                                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (tilesetPath.empty()) return;
-    wxString seedPath = wxString::FromUTF8(CompanionFileName(PathBytes(tilesetPath), "tdp"));
-    if (!wxFileName::FileExists(seedPath)) {
-        seedPath = dialogs.chooseFile("Choose the seed file of the tileset",
-                                      "Seed files (*.tdp)|*.tdp|All files (*.*)|*.*",
-                                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    OpenTilesetFile(tilesetPath);
+}
+
+void VantrelFrame::OpenTilesetFile(const wxString& tilesetPath) {
+    // A .tds file's seed is in its seed file: the one beside it, else the one the user picks.
+    // The other formats place their own seed.
+    const std::string companion = DefaultSeedFile(PathBytes(tilesetPath));
+    wxString seedPath = wxString::FromUTF8(companion);
+    if (!companion.empty() && !wxFileName::FileExists(seedPath)) {
+        seedPath = dialogs.chooseFile(
+            "The tileset file " + wxFileName(tilesetPath).GetFullName() +
+                " places no seed tile, and there is no " + wxFileName(seedPath).GetFullName() +
+                " beside it: choose the seed file of the tileset",
+            "Seed files (*.tdp)|*.tdp|All files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (seedPath.empty()) return;
     }
 
     AppendMessage("", true);
-    Tileset tiles;
-    std::vector<SeedTile> seedTiles;
+    LoadedTileset loaded;
     bool read = false;
     // The readers' lines go to the pane, and to a box when the tileset cannot be read.
     CollectingSink messages;
     {
         wxBusyCursor busy;
-        try {
-            read = ReadTilesetFile(PathBytes(tilesetPath), tiles, messages) &&
-                   ReadSeedFile(PathBytes(seedPath), tiles, seedTiles, messages);
-        } catch (const std::bad_alloc&) {
-            messages.Error("Out of memory while reading the tileset.\n");
-        }
+        read = LoadTilesetFiles(PathBytes(tilesetPath), PathBytes(seedPath), loaded, messages);
     }
     const std::string message = messages.Text();
     messages.ForwardTo(Messages());
     if (!read) {
-        dialogs.messageBox(wxString::Format("Failed to read the tileset '%s' with its seed file '%s':\n%s",
-                                            tilesetPath, seedPath, wxString::FromUTF8(message)),
-                           "Error reading tileset", wxOK | wxICON_ERROR, this);
+        const wxString what =
+            seedPath.empty() ? wxString::Format("Failed to read the tileset '%s':\n", tilesetPath)
+                             : wxString::Format("Failed to read the tileset '%s' with its seed file '%s':\n",
+                                                tilesetPath, seedPath);
+        dialogs.messageBox(what + wxString::FromUTF8(message), "Error reading tileset", wxOK | wxICON_ERROR,
+                           this);
         return;
     }
+    SayTilesetNotes(loaded, PathBytes(tilesetPath), Messages());
     std::vector<SeedPlacement> seeds;
-    for (const SeedTile& s : seedTiles) seeds.push_back({s.type, s.x, s.y});
-    Say(Messages()) << "Tileset read with " << tiles.size() << " tiletypes and " << seeds.size() << " seed "
-                    << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
+    for (const SeedTile& s : loaded.seeds) seeds.push_back({s.type, s.x, s.y});
+    Say(Messages()) << "Tileset read with " << loaded.tiles.size() << " tiletypes and " << seeds.size()
+                    << " seed " << (seeds.size() == 1 ? "tile" : "tiles") << "\n";
     AssemblySource source;
     source.name = wxFileName(tilesetPath).GetFullName();
-    source.seedFile = PathBytes(seedPath);
-    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, tiles, seeds, source)) FlushMessages();
+    source.seedFile = loaded.seedFile;
+    source.temperature = loaded.temperature;
+    source.rules = std::move(loaded.rules);
+    if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, loaded.tiles, seeds, source)) FlushMessages();
 }

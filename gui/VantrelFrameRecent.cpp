@@ -1,6 +1,7 @@
 // Ways to open a shape besides File > Open: File > Recent Files (the toolkit's wxFileHistory,
-// kept in its configuration under /RecentFiles), a .pts file dropped onto the window, and the
-// shape named on the command line, opened at start.
+// kept in its configuration under /RecentFiles), a .pts file dropped onto the window (a dropped
+// tileset file opens in the assembly window), and the shape named on the command line, opened at
+// start.
 #include <wx/config.h>
 #include <wx/dnd.h>
 #include <wx/fileconf.h>
@@ -8,6 +9,8 @@
 
 #include "gui/VantrelCanvas.h"
 #include "gui/VantrelFrame.h"
+#include "gui/VantrelPaths.h"
+#include "tiles/TilesetFormats.h"
 
 namespace {
 
@@ -85,12 +88,21 @@ void VantrelFrame::OpenRecentFile(size_t index) {
 
 bool VantrelFrame::OpenDroppedFiles(const wxArrayString& paths) {
     canvas->FinishStroke();
+    // A shape file among them opens; else the first tileset file of any format, in the assembly
+    // window, as File > Open Tileset opens it.
     for (const wxString& path : paths)
         if (wxFileName(path).GetExt().Lower() == "pts") return OpenShapeFile(path);
-    dialogs.messageBox(wxString::Format("'%s' is not a shape file (.pts); only shape files can be opened by "
-                                        "dropping them onto the window.",
-                                        paths.empty() ? wxString() : paths[0]),
-                       "Cannot open dropped file", wxOK | wxICON_ERROR, this);
+    for (const wxString& path : paths) {
+        if (vantrel::tiles::TilesetFileKindOfFile(PathBytes(path)) != vantrel::tiles::TilesetFileKind::None) {
+            OpenTilesetFile(path);
+            return true;
+        }
+    }
+    dialogs.messageBox(
+        wxString::Format("'%s' is neither a shape file (.pts) nor a tileset file; only those can be "
+                         "opened by dropping them onto the window.",
+                         paths.empty() ? wxString() : paths[0]),
+        "Cannot open dropped file", wxOK | wxICON_ERROR, this);
     return false;
 }
 

@@ -252,8 +252,12 @@ static RecoveryStatus ReadWithProgress(const VantrelDialogs& dialogs, int progre
 
 bool VantrelFrame::OfferRecovery() {
     if (recoveryFile.empty() || !wxFileExists(recoveryFile)) return false;
-    const int answer = dialogs.messageBox("Restore the unsaved drawing from your last session?",
-                                          "Unsaved drawing", wxYES_NO | wxICON_QUESTION, this);
+    // The drawing named when it had a shape file: "Restore the unsaved drawing 'carpet.pts' ...".
+    const std::string name = RecoveredShapeName(PathBytes(recoveryFile));
+    const wxString named = name.empty() ? wxString("the unsaved drawing")
+                                        : "the unsaved drawing '" + FromPathBytes(name).GetFullName() + "'";
+    const int answer = dialogs.messageBox("Restore " + named + " from your last session?", "Unsaved drawing",
+                                          wxYES_NO | wxICON_QUESTION, this);
     if (answer == wxNO) {
         wxRemoveFile(recoveryFile);
         return false;

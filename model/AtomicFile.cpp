@@ -1,13 +1,18 @@
 #include "model/AtomicFile.h"
 
+#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace vantrel::model {
@@ -47,7 +52,57 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// The process id in a temporary file's name ".NAME.PID.XXXXXX", or 0 when name is not one.
+pid_t PidOfTemporaryName(const std::string& name) {
+    if (name.size() < 10 || name[0] != '.') return 0;
+    const std::string::size_type lastDot = name.size() - 7;
+    if (name[lastDot] != '.') return 0;
+    for (std::string::size_type i = lastDot + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return 0;
+    const std::string::size_type pidDot = name.rfind('.', lastDot - 1);
+    if (pidDot == std::string::npos || pidDot == 0 || pidDot + 1 == lastDot || lastDot - pidDot > 11)
+        return 0;
+    long long pid = 0;
+    for (std::string::size_type i = pidDot + 1; i < lastDot; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+}
+
+// Once per folder and process: the stale temporary files of killed runs removed.
+void CleanFolderOnce(const std::string& dir) {
+    static std::mutex lock;
+    static std::set<std::string> cleaned;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!cleaned.insert(dir).second) return;
+    }
+    RemoveStaleTemporaryFiles(dir);
+}
+
 }  // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& dir) {
+    DIR* folder = opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder) return;
+    const uid_t user = getuid();
+    const pid_t self = getpid();
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        const pid_t pid = PidOfTemporaryName(name);
+        if (pid == 0 || pid == self) continue;
+        // Gone: no process has the id (a process of another user answers EPERM and is alive).
+        if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat info;
+        const std::string path = dir + name;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != user) continue;
+        stale.push_back(path);
+    }
+    closedir(folder);
+    for (const std::string& path : stale) unlink(path.c_str());
+}
 
 std::string FollowLinks(std::string path) {
     for (int step = 0; step < 40; ++step) {
@@ -77,7 +132,8 @@ AtomicFile::AtomicFile(const std::string& path) : target(FollowLinks(path)) {
     const bool exists = stat(target.c_str(), &existing) == 0;
     const std::string dir = DirectoryOf(target);
     const std::string name = target.substr(dir.size());
-    std::string pattern = dir + "." + name + ".XXXXXX";
+    CleanFolderOnce(dir);
+    std::string pattern = dir + "." + name + "." + std::to_string(getpid()) + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // No signal may come between creating the file and tracking it, or a handler that removes
@@ -110,9 +166,9 @@ AtomicFile::~AtomicFile() {
     if (!done) Abandon();
 }
 
-bool AtomicFile::Commit() {
-    if (done) return false;
-    done = true;
+bool AtomicFile::Close() {
+    if (closed || done) return closedOk;
+    closed = true;
     if (!stream.is_open()) {
         Abandon();
         return false;
@@ -120,7 +176,15 @@ bool AtomicFile::Commit() {
     stream.flush();
     bool ok = static_cast<bool>(stream);
     stream.close();
-    ok = ok && !stream.fail();
+    closedOk = ok && !stream.fail();
+    if (!closedOk) Abandon();
+    return closedOk;
+}
+
+bool AtomicFile::Commit() {
+    if (done) return false;
+    const bool ok = Close();
+    done = true;
     if (direct) return ok;
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
         Untrack(temporary);
@@ -146,6 +210,25 @@ void RemoveTemporaryFiles() {
         const char* path = slot.load();
         if (path) unlink(path);
     }
+}
+
+bool CommitTogether(const std::vector<AtomicFile*>& files) {
+    bool ok = true;
+    for (AtomicFile* file : files)
+        if (file) ok = file->Close() && ok;
+    if (!ok) {
+        for (AtomicFile* file : files)
+            if (file) file->Abandon();
+        return false;
+    }
+    // A signal that comes now waits until every file is in place.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &saved);
+    for (AtomicFile* file : files)
+        if (file) ok = file->Commit() && ok;
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return ok;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace vantrel::model {
 
@@ -16,8 +17,10 @@ namespace vantrel::model {
 //     if (!file.Commit()) ... nothing at path changed
 //
 // The temporary file is created exclusively (never through an existing name or link) as
-// ".NAME.XXXXXX" beside the target, with the permissions of the file it replaces, or those a new
-// file would get. A target that is a symbolic link is followed: the file it names is replaced
+// ".NAME.PID.XXXXXX" beside the target (PID the process's id), with the permissions of the file
+// it replaces, or those a new file would get. A process killed outright (SIGKILL, a power cut)
+// leaves its temporary files behind: the first AtomicFile a process makes in a folder removes
+// those of that pattern whose process is gone (RemoveStaleTemporaryFiles). A target that is a symbolic link is followed: the file it names is replaced
 // and the link stays. A target that exists and is not a regular file (a device such as
 // /dev/stdout or /dev/full, a named pipe) cannot be replaced by renaming: it is opened and
 // written directly, as any program would write it. Destroying an AtomicFile that was not
@@ -37,6 +40,10 @@ public:
     // write, the closing and the renaming succeeded; otherwise removes the temporary file,
     // leaves the target as it was and returns false. Does nothing more after the first call.
     bool Commit();
+    // Flushes and closes the file without putting it in place: true when every write and the
+    // closing succeeded (Commit then renames it); otherwise removes the temporary file. A device
+    // or pipe, written in place, has had all its bytes once this returns.
+    bool Close();
     // Removes the temporary file without touching the target.
     void Abandon();
 
@@ -45,8 +52,23 @@ private:
     std::string temporary;  // the temporary file beside it; empty when writing directly
     std::ofstream stream;
     bool direct = false;  // the target is not a regular file and is written in place
+    bool closed = false;  // Close has run; closedOk says whether it succeeded
+    bool closedOk = false;
     bool done = false;
 };
+
+// Puts the files of one run in place together: closes every one and, only when all were
+// written completely, renames them over their targets one after the other with the signals
+// held off, so that a run interrupted by a signal (SIGINT, SIGTERM, SIGHUP) before this leaves
+// every old file as it was, and one interrupted during it finishes the renames first. When one
+// file fails, every file is abandoned (the old ones stay) and the result is false. Null entries
+// are skipped.
+bool CommitTogether(const std::vector<AtomicFile*>& files);
+
+// Removes, from the folder dir ("" for the working directory), the temporary files AtomicFile
+// makes (".NAME.PID.XXXXXX", regular files of this user) whose process PID no longer runs. A
+// file of a process that still runs, or that cannot be told, is left alone.
+void RemoveStaleTemporaryFiles(const std::string& dir);
 
 // path with every symbolic link of its last component followed (a link to a link included): the
 // file an AtomicFile for path replaces. A link that names nothing yet gives the path it names; a

@@ -81,6 +81,81 @@ GeneratorExtremes FindGeneratorExtremes(const CellGrid& generator, int quadrant)
     return extremes;
 }
 
+namespace {
+
+// Whether the grid must grow before a stage whose copies reach (nX, nY), and to what. A predicted
+// extent as far out as the grid is wide needs a larger grid. A grid that does not start at the
+// origin (grown by Open, or 0..n in a negative quadrant) can end short of the extent although it
+// is wide enough; it is enlarged too, so no copy in a growing direction is dropped. False with
+// neededSide set when the larger grid would pass kMaxGridSide.
+bool GridForStage(const CellGrid& grid, const QuadrantLayout& layout, long long nX, long long nY,
+                  bool& enlarge, GridBounds& enlarged, long long& neededSide) {
+    const bool beyondX = layout.signX > 0 ? nX > grid.maxX : nX < grid.minX;
+    const bool beyondY = layout.signY > 0 ? nY > grid.maxY : nY < grid.minY;
+    enlarge = std::llabs(nX) >= grid.Width() || std::llabs(nY) >= grid.Height() || beyondX || beyondY;
+    if (!enlarge) return true;
+    const long long sideX = std::llabs(nX) + 51;
+    const long long sideY = std::llabs(nY) + 51;
+    if (sideX > kMaxGridSide || sideY > kMaxGridSide) {
+        neededSide = std::max(sideX, sideY);
+        return false;
+    }
+    enlarged.minX = layout.signX > 0 ? 0 : static_cast<int>(nX - 50);
+    enlarged.maxX = layout.signX > 0 ? static_cast<int>(nX + 50) : 0;
+    enlarged.minY = layout.signY > 0 ? 0 : static_cast<int>(nY - 50);
+    enlarged.maxY = layout.signY > 0 ? static_cast<int>(nY + 50) : 0;
+    return true;
+}
+
+// The current picture: the box of the grid's selected cells (false when there is none) and its
+// cells row by row, so that each copy costs what it places.
+bool CopySelection(const CellGrid& grid, GridBounds& picture, std::vector<unsigned char>& cells) {
+    if (!SelectedBounds(grid, picture)) return false;
+    const long long width = static_cast<long long>(picture.maxX) - picture.minX + 1;
+    const long long height = static_cast<long long>(picture.maxY) - picture.minY + 1;
+    cells.resize(static_cast<size_t>(width * height));
+    for (long long row = 0; row < height; ++row) {
+        const unsigned char* from =
+            &grid.cells[grid.Index(picture.minX, static_cast<int>(picture.minY + row))];
+        std::copy(from, from + width, cells.begin() + row * width);
+    }
+    return true;
+}
+
+// Places a copy of picture (its box and cells) at every selected cell of generator, scaled by
+// (stepX, stepY), into grid, and widens the extents the copies reach in the quadrant's growing
+// directions. Copies beyond the grid are clipped.
+void PlaceCopies(const CellGrid& generator, const QuadrantLayout& layout, long long stepX, long long stepY,
+                 const GridBounds& picture, const std::vector<unsigned char>& cells, CellGrid& grid,
+                 long long& extentX, long long& extentY) {
+    const long long pictureWidth = static_cast<long long>(picture.maxX) - picture.minX + 1;
+    const long long generatorCells = generator.CellCount();
+    for (long long i = 0; i < generatorCells; ++i) {
+        if (generator.cells[i] == 0) continue;
+        const long long offsetX = generator.XOf(i) * stepX;
+        const long long offsetY = generator.YOf(i) * stepY;
+        extentX = layout.signX > 0 ? std::max(extentX, offsetX + picture.maxX)
+                                   : std::min(extentX, offsetX + picture.minX);
+        extentY = layout.signY > 0 ? std::max(extentY, offsetY + picture.maxY)
+                                   : std::min(extentY, offsetY + picture.minY);
+
+        // The placed columns and rows clipped to the grid; copies beyond it are dropped.
+        const long long x0 = std::max<long long>(offsetX + picture.minX, grid.minX);
+        const long long x1 = std::min<long long>(offsetX + picture.maxX, grid.maxX);
+        const long long y0 = std::max<long long>(offsetY + picture.minY, grid.minY);
+        const long long y1 = std::min<long long>(offsetY + picture.maxY, grid.maxY);
+        if (x0 > x1 || y0 > y1) continue;
+        for (long long y = y0; y <= y1; ++y) {
+            const unsigned char* from = &cells[static_cast<size_t>(
+                (y - offsetY - picture.minY) * pictureWidth + (x0 - offsetX - picture.minX))];
+            unsigned char* to = &grid.cells[grid.Index(static_cast<int>(x0), static_cast<int>(y))];
+            for (long long k = 0; k <= x1 - x0; ++k) to[k] |= from[k];
+        }
+    }
+}
+
+}  // namespace
+
 ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, GrowthState& state) {
     ForwardResult result;
     if (grid.Get(0, 0) == 0) {
@@ -106,27 +181,11 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
     const long long nX = extentX + extremes.x * stepX;
     const long long nY = extentY + extremes.y * stepY;
 
+    bool enlarge = false;
     GridBounds enlarged;
-    // A predicted extent as far out as the grid is wide needs a larger grid. A grid that does not
-    // start at the origin (grown by Open, or 0..n in a negative quadrant) can end short of the
-    // extent although it is wide enough; it is enlarged too, so no copy in a growing direction
-    // is dropped.
-    const bool beyondX = layout.signX > 0 ? nX > grid.maxX : nX < grid.minX;
-    const bool beyondY = layout.signY > 0 ? nY > grid.maxY : nY < grid.minY;
-    const bool enlarge =
-        std::llabs(nX) >= grid.Width() || std::llabs(nY) >= grid.Height() || beyondX || beyondY;
-    if (enlarge) {
-        const long long sideX = std::llabs(nX) + 51;
-        const long long sideY = std::llabs(nY) + 51;
-        if (sideX > kMaxGridSide || sideY > kMaxGridSide) {
-            result.status = ForwardResult::TooLarge;
-            result.neededSide = std::max(sideX, sideY);
-            return result;
-        }
-        enlarged.minX = layout.signX > 0 ? 0 : static_cast<int>(nX - 50);
-        enlarged.maxX = layout.signX > 0 ? static_cast<int>(nX + 50) : 0;
-        enlarged.minY = layout.signY > 0 ? 0 : static_cast<int>(nY - 50);
-        enlarged.maxY = layout.signY > 0 ? static_cast<int>(nY + 50) : 0;
+    if (!GridForStage(grid, layout, nX, nY, enlarge, enlarged, result.neededSide)) {
+        result.status = ForwardResult::TooLarge;
+        return result;
     }
 
     // From here on the stage goes ahead.
@@ -136,47 +195,12 @@ ForwardResult AdvanceStage(CellGrid& grid, CellGrid& previewBase, int quadrant, 
         result.enlarged = true;
     }
 
-    // The current picture: only the box of its selected cells is copied, so each copy costs
-    // what it places. The enlarged bounds keep the selected origin, so the box is not empty.
+    // The enlarged bounds keep the selected origin, so the picture is not empty; previewBase is
+    // the generator now, also when it has just taken the drawing.
     GridBounds picture;
     std::vector<unsigned char> current;
-    long long pictureWidth = 0;
-    const bool anyCell = SelectedBounds(grid, picture);
-    if (anyCell) {
-        pictureWidth = static_cast<long long>(picture.maxX) - picture.minX + 1;
-        const long long pictureHeight = static_cast<long long>(picture.maxY) - picture.minY + 1;
-        current.resize(static_cast<size_t>(pictureWidth * pictureHeight));
-        for (long long row = 0; row < pictureHeight; ++row) {
-            const unsigned char* from =
-                &grid.cells[grid.Index(picture.minX, static_cast<int>(picture.minY + row))];
-            std::copy(from, from + pictureWidth, current.begin() + row * pictureWidth);
-        }
-    }
-
-    // previewBase is the generator now, also when it has just taken the drawing.
-    const long long generatorCells = previewBase.CellCount();
-    for (long long i = 0; anyCell && i < generatorCells; ++i) {
-        if (previewBase.cells[i] == 0) continue;
-        const long long offsetX = previewBase.XOf(i) * stepX;
-        const long long offsetY = previewBase.YOf(i) * stepY;
-        extentX = layout.signX > 0 ? std::max(extentX, offsetX + picture.maxX)
-                                   : std::min(extentX, offsetX + picture.minX);
-        extentY = layout.signY > 0 ? std::max(extentY, offsetY + picture.maxY)
-                                   : std::min(extentY, offsetY + picture.minY);
-
-        // The placed columns and rows clipped to the grid; copies beyond it are dropped.
-        const long long x0 = std::max<long long>(offsetX + picture.minX, grid.minX);
-        const long long x1 = std::min<long long>(offsetX + picture.maxX, grid.maxX);
-        const long long y0 = std::max<long long>(offsetY + picture.minY, grid.minY);
-        const long long y1 = std::min<long long>(offsetY + picture.maxY, grid.maxY);
-        if (x0 > x1 || y0 > y1) continue;
-        for (long long y = y0; y <= y1; ++y) {
-            const unsigned char* from = &current[static_cast<size_t>(
-                (y - offsetY - picture.minY) * pictureWidth + (x0 - offsetX - picture.minX))];
-            unsigned char* to = &grid.cells[grid.Index(static_cast<int>(x0), static_cast<int>(y))];
-            for (long long k = 0; k <= x1 - x0; ++k) to[k] |= from[k];
-        }
-    }
+    if (CopySelection(grid, picture, current))
+        PlaceCopies(previewBase, layout, stepX, stepY, picture, current, grid, extentX, extentY);
 
     state.stage = s + 1;
     state.extentX = ClampToInt(extentX);

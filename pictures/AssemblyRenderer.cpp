@@ -390,13 +390,15 @@ void WholeAssemblyRows::Row(int row, uint8_t* rgb) {
 
 bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
-                          AssemblySummaries& summaries, const std::string& path, MessageSink& out) {
+                          AssemblySummaries& summaries, const std::string& path, MessageSink& out,
+                          const std::vector<FractalDifference>* marks) {
     if (!FitsInAPicture(view, path, out)) return false;
     const AssemblyCells cells = CellsOf(simulator);
     return WritePngRows(
         path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
             RenderAssemblyRows(cells, palette, seeds, view, summaries, row, 1, rgb);
+            if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);
         },
         out);
 }
@@ -409,6 +411,24 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
     WholeAssemblyRows rows(cells, palette, seeds, view);
     return WritePngRows(
         path, view.width, view.height,
+        [&](int row, uint8_t* rgb) {
+            rows.Row(row, rgb);
+            if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);
+        },
+        out, stop);
+}
+
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
+                               AtomicFile& file, const std::string& path, MessageSink& out,
+                               const StopCheck& stop, const std::vector<FractalDifference>* marks) {
+    if (!FitsInAPicture(view, path, out)) {
+        file.Abandon();
+        return false;
+    }
+    WholeAssemblyRows rows(cells, palette, seeds, view);
+    return WritePngRows(
+        file, path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
             rows.Row(row, rgb);
             if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);

@@ -10,6 +10,7 @@
 #include "assembly/FractalCheck.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "model/AtomicFile.h"
 #include "model/Messages.h"
 #include "model/StopCheck.h"
 #include "pictures/AssemblyPalette.h"
@@ -170,12 +171,13 @@ private:
     std::size_t mostHeld = 0;
 };
 
-// Writes the view as a PNG file as RenderAssemblyRows draws it, from summaries. Returns false
-// after one error line to out when the picture exceeds the limits of pictures/Picture.h or the
-// file cannot be written.
+// Writes the view as a PNG file as RenderAssemblyRows draws it, from summaries, with marks (when
+// given) drawn over it as MarkFractalDifferences draws them. Returns false after one error line to
+// out when the picture exceeds the limits of pictures/Picture.h or the file cannot be written.
 bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vector<Rgb>& palette,
                           const std::vector<assembly::SeedPlacement>& seeds, const AssemblyViewport& view,
-                          AssemblySummaries& summaries, const std::string& path, model::MessageSink& out);
+                          AssemblySummaries& summaries, const std::string& path, model::MessageSink& out,
+                          const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 // The same for a view of the whole assembly, streamed to the file band by band
 // (WholeAssemblyRows) without summaries kept beyond a band: the window's Export View of the
@@ -185,6 +187,13 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
                                const std::vector<assembly::SeedPlacement>& seeds,
                                const AssemblyViewport& view, const std::string& path, model::MessageSink& out,
                                const model::StopCheck& stop = {},
+                               const std::vector<assembly::FractalDifference>* marks = nullptr);
+// The same into file (the AtomicFile of path), closed but not put in place, for a caller that
+// puts the files of a run in place together; on failure file is abandoned.
+bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
+                               const std::vector<assembly::SeedPlacement>& seeds,
+                               const AssemblyViewport& view, model::AtomicFile& file, const std::string& path,
+                               model::MessageSink& out, const model::StopCheck& stop = {},
                                const std::vector<assembly::FractalDifference>* marks = nullptr);
 
 }  // namespace vantrel::pictures

@@ -99,10 +99,11 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         out);
 }
 
-bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out,
-                  const StopCheck& stop) {
+bool WritePngRows(AtomicFile& file, const std::string& path, int width, int height, const PngRowSource& row,
+                  MessageSink& out, const StopCheck& stop) {
     if (width <= 0 || height <= 0) {
         out.Error("Cannot write picture '" + path + "': the picture has no pixels or the wrong size.\n");
+        file.Abandon();
         return false;
     }
     std::vector<uint8_t> buffer;
@@ -110,17 +111,29 @@ bool WritePngRows(const std::string& path, int width, int height, const PngRowSo
         buffer.resize(static_cast<std::size_t>(width) * 3);
     } catch (const std::bad_alloc&) {
         out.Error("Cannot write picture '" + path + "': out of memory.\n");
+        file.Abandon();
         return false;
     }
-    AtomicFile file(path);
     std::string error;
     bool encoded = file.IsOpen() && Encode(file.Stream(), width, height, row, stop, buffer.data(), error);
     if (encoded && StopAsked(stop, true)) {
         encoded = false;
         error = "stopped";
     }
-    if (!encoded || !file.Commit()) {
+    if (!encoded || !file.Close()) {
+        file.Abandon();
         out.Error("Cannot write picture '" + path + "'" + (error.empty() ? "" : ": " + error) + ".\n");
+        return false;
+    }
+    return true;
+}
+
+bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row, MessageSink& out,
+                  const StopCheck& stop) {
+    AtomicFile file(path);
+    if (!WritePngRows(file, path, width, height, row, out, stop)) return false;
+    if (!file.Commit()) {
+        out.Error("Cannot write picture '" + path + "'.\n");
         return false;
     }
     return true;

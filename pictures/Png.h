@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/AtomicFile.h"
 #include "model/Messages.h"
 #include "model/StopCheck.h"
 
@@ -27,6 +28,11 @@ typedef std::function<void(int row, uint8_t* rgb)> PngRowSource;
 // in place) answered true.
 bool WritePngRows(const std::string& path, int width, int height, const PngRowSource& row,
                   model::MessageSink& out, const model::StopCheck& stop = {});
+
+// The same into file (the AtomicFile of path), closed but not put in place: the caller commits
+// it, with the other files of its run (CommitTogether). On failure file is abandoned.
+bool WritePngRows(model::AtomicFile& file, const std::string& path, int width, int height,
+                  const PngRowSource& row, model::MessageSink& out, const model::StopCheck& stop = {});
 
 }  // namespace vantrel::pictures
 

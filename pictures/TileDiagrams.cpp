@@ -189,11 +189,11 @@ TileDiagram DiagramOf(const TileTypes& types, int type) {
     for (int s = 0; s < 4; ++s) {
         if (glues.glue[s] == kNoGlue) continue;
         const std::string& label = types.glueLabels[static_cast<std::size_t>(glues.glue[s])];
-        // A whole strength up to kMostStrengthTicks is drawn as ticks; any other is written.
+        // A whole strength up to kMostStrengthTicks is ticks; any other is written after the label.
         const tiles::Strength strength = glues.strength[s];
-        const bool drawn = strength.IsWhole() && strength >= tiles::Strength(0) &&
-                           strength <= tiles::Strength(kMostStrengthTicks);
-        const int ticks = drawn ? static_cast<int>(strength.WholeValue()) : 0;
+        const long long whole = strength.WholeValue();
+        const bool asTicks = strength.IsWhole() && whole >= 0 && whole <= kMostStrengthTicks;
+        const int ticks = asTicks ? static_cast<int>(whole) : 0;
         // Ticks across the edge, 6 pixels apart about its middle, 9 pixels long inside.
         for (int k = 0; k < ticks; ++k) {
             const double at = mid + (k - (ticks - 1) / 2.0) * 6;
@@ -205,7 +205,7 @@ TileDiagram DiagramOf(const TileTypes& types, int type) {
             }
         }
         std::string text = label;
-        if (!drawn) text += " (" + strength.ToString() + ")";
+        if (!asTicks) text += " (" + strength.ToString() + ")";
         // North and south centred inside their edges; west above the middle from the left, east
         // below it to the right, so that the four never meet.
         // A label is never cut: at the smallest size it may run past the edge, where an SVG

@@ -34,7 +34,8 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
                 py::handle quadrantArg) {
     ExportSettings settings;
     if (!ParseSimulatorFormat(formatName, settings.format))
-        throw py::value_error("format must be \"xgrow\" or \"stxg\", not \"" + formatName + "\"");
+        throw py::value_error("format must be " + TilesetFormatNames(true, true) + ", not \"" + formatName +
+                              "\"");
     if (!fieldSize.is_none()) {
         if (PyBool_Check(fieldSize.ptr()) || !PyIndex_Check(fieldSize.ptr()))
             throw py::type_error("field_size must be None or an integer");
@@ -55,6 +56,13 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     if (py::isinstance<PyTileset>(what)) {
         if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
         const PyTileset& tileset = what.cast<const PyTileset&>();
+        // Both formats are written for the irreversible model at temperature 2 (T=2): another
+        // temperature would be lost on the way, so it is refused rather than written wrong.
+        if (tileset.temperature > 0 && tileset.temperature != 2)
+            RaiseCommandValueError(
+                "the exports are written at temperature 2; this tileset's temperature is " +
+                    std::to_string(tileset.temperature),
+                "temperature_not_exported");
         if (tileset.files.size() == 2)
             settings.source =
                 FileNameOf(tileset.files[0]) +
@@ -67,7 +75,7 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         result = ExportWouldOverwrite(path, tileset.files, messages);
         if (result.Ok())
             result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
-                                       path, messages, stop);
+                                       path, messages, stop, tileset.rules);
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;
@@ -168,8 +176,8 @@ when the file cannot be written.
 export(tileset: Tileset | Shape | str | os.PathLike, format: str, path: str | os.PathLike, field_size: int | None = None, quadrant: int | None = None) -> list[str]
 
 Writes the tileset for another simulator, as `vantrel-cli export` does:
-format "xgrow" (xgrow's .tiles file) or "stxg" (the YAML tileset format of
-xgrow's stxg converter and rgrow). tileset is a Tileset (generated or read)
+format "xgrow" (xgrow's .tiles file), "stxg" (the YAML tileset format of
+xgrow's stxg converter and rgrow) or "json" (the same stxg tileset as JSON). tileset is a Tileset (generated or read)
 or a shape (a Shape or the path of a .pts file), generated in memory in the
 quadrant given or its own. field_size, a power of two from 32 to 65536, sets
 the side of the simulator's field; by default the smallest from 256 to 2048

@@ -211,6 +211,90 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
     return _table({name: columns.get(name, []) for name in order})
 
 
+def _ktam_run(task):
+    """One run of ktam_sweep: simulate in the kinetic model, the report's figures as a row."""
+    tileset, gmc, gse, run, seed, max_tiles, max_events, max_time, fission = task
+    report = simulate(tileset, model="ktam", gmc=gmc, gse=gse, random_seed=seed, max_tiles=max_tiles,
+                      max_events=max_events, max_time=max_time, fission=fission).report
+    return {"gmc": gmc, "gse": gse, "run": run, "random_seed": seed, "tiles": report["tiles"],
+            "events": report["events"], "simulated_seconds": report["simulated_seconds"],
+            "growth_rate": report["growth_rate"], "mismatches": report["mismatches"],
+            "mismatches_per_tile": report["mismatches_per_tile"],
+            "differences_per_tile": report["atam_comparison"]["differences_per_tile"]}
+
+
+def _number_list(value, name):
+    if isinstance(value, bool):
+        raise TypeError(name + " must be a number or a list of numbers")
+    if isinstance(value, (int, float)):
+        return [value]
+    values = list(value)
+    if not values or any(isinstance(v, bool) or not isinstance(v, (int, float)) for v in values):
+        raise TypeError(name + " must be a number or a non-empty list of numbers")
+    return values
+
+
+def ktam_sweep(tileset, gmc, gse, runs=4, max_tiles=10000, executor=None, random_seed=0, max_events=None,
+               max_time=None, fission=False, per_run=False, progress=None):
+    """Grows tileset in the kinetic model at every (gmc, gse) asked for, runs times each, and
+    gives the figures of each point with their spread over the runs.
+
+    tileset: what simulate() takes (a Tileset, a Shape, a tileset or shape file). gse: a number or
+    a list; gmc: a number, a list (every pair of gmc and gse is grown), or a callable of gse
+    (gmc=lambda gse: 2 * gse - 1 follows the line just below the irreversible limit). Run r of
+    each point uses random seed random_seed + r. max_tiles, max_events, max_time and fission as
+    for simulate(model="ktam"). The runs are independent tasks run by executor: None runs them
+    here; any concurrent.futures-style executor with map(fn, iterable) runs them there
+    (ProcessPoolExecutor, ThreadPoolExecutor; a Dask Client is taken as its executor).
+    progress: True for a tqdm bar, or a callable progress(done, total).
+
+    Returns one row per point, in the order of gse then gmc as given: gmc, gse, runs, and the
+    mean and standard deviation over the runs (the column with "_std") of mismatches_per_tile,
+    differences_per_tile (positions holding another tile than the aTAM assembly, per tile),
+    growth_rate (tiles a simulated second), simulated_seconds and tiles; with per_run, one row a
+    run instead. A pandas DataFrame when pandas is installed, otherwise a list of dicts.
+    """
+    gses = _number_list(gse, "gse")
+    if callable(gmc):
+        points = [(float(gmc(g)), g) for g in gses]
+    else:
+        points = [(m, g) for g in gses for m in _number_list(gmc, "gmc")]
+    if isinstance(runs, bool) or not isinstance(runs, int) or runs < 1:
+        raise ValueError("runs must be a positive int")
+    tasks = [(tileset, m, g, r, random_seed + r, max_tiles, max_events, max_time, fission)
+             for m, g in points for r in range(runs)]
+    if hasattr(executor, "get_executor"):  # a Dask Client
+        executor = executor.get_executor()
+    results = map(_ktam_run, tasks) if executor is None else executor.map(_ktam_run, tasks)
+    update, close = _progress_bar(progress, len(tasks))
+    rows = []
+    try:
+        for row in results:
+            rows.append(row)
+            update(1)
+    finally:
+        close()
+    names = ["gmc", "gse", "run", "random_seed", "tiles", "events", "simulated_seconds", "growth_rate",
+             "mismatches", "mismatches_per_tile", "differences_per_tile"]
+    if per_run:
+        return _table({name: [row[name] for row in rows] for name in names})
+    figures = ["mismatches_per_tile", "differences_per_tile", "growth_rate", "simulated_seconds", "tiles"]
+    columns = {"gmc": [], "gse": [], "runs": []}
+    for name in figures:
+        columns[name] = []
+        columns[name + "_std"] = []
+    for i in range(0, len(rows), runs):
+        group = rows[i:i + runs]
+        columns["gmc"].append(group[0]["gmc"])
+        columns["gse"].append(group[0]["gse"])
+        columns["runs"].append(len(group))
+        for name in figures:
+            values = _numpy.array([row[name] for row in group], dtype=float)
+            columns[name].append(float(values.mean()))
+            columns[name + "_std"].append(float(values.std(ddof=1)) if len(values) > 1 else 0.0)
+    return _table(columns)
+
+
 def _pyplot():
     try:
         import matplotlib.pyplot
@@ -254,11 +338,17 @@ def show(what, ax=None, stage=1, quadrant=None, size=0, **imshow_options):
 
 
 def _simulation_findings(self):
-    """The first findings of each kind that the report keeps (report["problems"]), one row each
-    with the columns kind, x, y, tile, other, side, value and text: a pandas DataFrame when pandas
-    is installed, otherwise a list of dicts."""
+    """The first findings of each kind that the report keeps (report["problems"]; of a kinetic
+    run its first mismatches and differences from the aTAM assembly), one row each with the
+    columns kind, x, y, tile, other, side, value and text: a pandas DataFrame when pandas is
+    installed, otherwise a list of dicts."""
     names = ["kind", "x", "y", "tile", "other", "side", "value", "text"]
-    rows = [problem for kind in self.report["problems"].values() for problem in kind]
+    report = self.report
+    if report.get("model") == "ktam":  # the first mismatches and differences from the aTAM assembly
+        rows = [dict(error, kind="mismatch") for error in report["first_mismatches"]]
+        rows += [dict(error, kind="atam_difference") for error in report["atam_comparison"]["first_differences"]]
+    else:
+        rows = [problem for kind in report["problems"].values() for problem in kind]
     return _table({name: [row.get(name) for row in rows] for name in names})
 
 
@@ -640,6 +730,8 @@ def _simulation_repr_html(self, size=256):
     lines = [f"{report['tiles_placed']:,} tiles placed of {report['tile_types']:,} tile types"
              f" at temperature {report['temperature']}", "terminal" if report["terminal"]
              else f"not terminal (cut off by {report.get('cut_off_by')})"]
+    if check.get("coverage"):
+        lines.append(check["coverage"])
     if check.get("message"):
         lines.append(check["message"])
     picture = ""

@@ -36,6 +36,7 @@ struct PyTileset {
     int base = 0;                    // the generator's side when generated from a shape, else 0
     std::vector<std::string> files;  // the tileset and seed files it was read from
     int temperature = 0;             // given when made in Python; 0: none (simulate's default)
+    tiles::TilesetRules rules;       // a file's glue interactions and double tiles
 };
 
 // A tile type as the tileset file shows it, for Python (vantrel.TileType).

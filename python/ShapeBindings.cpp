@@ -10,18 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include "commands/RenderCommand.h"
 #include "commands/ShapeInput.h"
 #include "model/CellGrid.h"
 #include "model/Limits.h"
 #include "model/Preview.h"
 #include "pictures/Picture.h"
-#include "pictures/RenderCommand.h"
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 #include "python/PythonCalls.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;
+using namespace vantrel::commands;
 
 namespace vantrel::python {
 
@@ -264,6 +265,27 @@ std::string ShapeRepr(const PyShape& shape) {
     return text + "])";
 }
 
+namespace {
+
+// The Shape of a pickled state (its points), every refusal a ValueError naming the points, as
+// every class's unpickler refuses a state.
+PyShape ShapeFromState(const py::tuple& state) {
+    if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape: expected a tuple of 1 item");
+    try {
+        return ShapeFromPoints(state[0]);
+    } catch (const py::type_error& error) {
+        throw py::value_error(std::string("bad state of a vantrel.Shape: points: ") + error.what());
+    } catch (const py::value_error& error) {
+        throw py::value_error(std::string("bad state of a vantrel.Shape: points: ") + error.what());
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_TypeError) && !error.matches(PyExc_ValueError)) throw;
+        throw py::value_error("bad state of a vantrel.Shape: points: " +
+                              py::str(error.value()).cast<std::string>());
+    }
+}
+
+}  // namespace
+
 PyShape ShapeArg(py::handle shape) {
     if (py::isinstance<PyShape>(shape)) return shape.cast<const PyShape&>();
     if (PyUnicode_Check(shape.ptr()) || PyBytes_Check(shape.ptr()) || py::hasattr(shape, "__fspath__"))
@@ -359,10 +381,7 @@ when a point lies outside the quadrant or a stage needs a grid of more than
              })
         .def("__repr__", &ShapeRepr)
         .def(py::pickle([](const PyShape& s) { return py::make_tuple(PointList(s.points)); },
-                        [](py::tuple state) {
-                            if (state.size() != 1) throw py::value_error("bad state of a vantrel.Shape");
-                            return ShapeFromPoints(state[0]);
-                        }));
+                        [](py::tuple state) { return ShapeFromState(state); }));
 }
 
 // render: a stage's picture as a file.

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "assembly/AssemblyComparison.h"
+#include "commands/KineticCommand.h"
 #include "commands/RobustnessCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
@@ -81,6 +83,55 @@ bool IsPathArg(py::handle what) {
 }
 
 bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
+
+// A free energy or a time in seconds: a real number above 0.
+double PositiveArg(py::handle value, const char* name) {
+    if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
+        throw py::type_error(std::string(name) + " must be a number, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
+    const double v = value.cast<double>();
+    if (!(v > 0) || !std::isfinite(v)) throw py::value_error(std::string(name) + " must be a number above 0");
+    return v;
+}
+
+// Every tile of the kinetic run, kept as a saved assembly: the Simulation's positions, grid and
+// pictures read it as they read an unpickled one.
+std::shared_ptr<SavedAssembly> SaveKinetic(const KineticRun& run) {
+    auto saved = std::make_shared<SavedAssembly>();
+    run.simulator.ForEachTile([&saved](long long x, long long y, int t) {
+        saved->xs.push_back(x);
+        saved->ys.push_back(y);
+        saved->types.push_back(t);
+    });
+    saved->colors = run.types.colors;
+    for (const SeedPlacement& s : run.seeds) saved->seeds.push_back({s.x, s.y, s.type});
+    return saved;
+}
+
+// The kinetic model's options of simulate(model="ktam", ...) into request, refused as vantrel-cli
+// refuses them; with model "atam" none of them may be given.
+void KineticOptionsOf(SimulateRequest& request, const std::string& model, const std::string& order,
+                      py::handle compareOrders, py::handle gmc, py::handle gse, py::handle maxEvents,
+                      py::handle maxTime, bool fission) {
+    if (model != "atam" && model != "ktam")
+        throw py::value_error("model must be \"atam\" or \"ktam\", not \"" + model + "\"");
+    request.kineticModel = model == "ktam";
+    if (!request.kineticModel) {
+        if (!gmc.is_none() || !gse.is_none() || !maxEvents.is_none() || !maxTime.is_none() || fission)
+            throw py::value_error("gmc, gse, max_events, max_time and fission apply to model=\"ktam\"");
+        return;
+    }
+    if (gmc.is_none() || gse.is_none()) throw py::value_error("model=\"ktam\" needs gmc and gse");
+    if (order != "fifo" || !(compareOrders.is_none() || CountArg(compareOrders, "compare_orders", 0) == 0))
+        throw py::value_error("order and compare_orders apply to the aTAM model");
+    request.kinetic.gmc = PositiveArg(gmc, "gmc");
+    request.kinetic.gse = PositiveArg(gse, "gse");
+    if (!maxEvents.is_none()) request.kinetic.maxEvents = LimitedArg(maxEvents, LimitId::MaxEvents);
+    if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, "max_time");
+    request.kinetic.fission = fission;
+    request.kinetic.randomSeed = request.options.randomSeed;
+    request.kinetic.maxTiles = request.options.maxTiles;
+}
 
 // The run's options from simulate's arguments, each refused as vantrel-cli refuses it.
 SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, const std::string& order,
@@ -158,6 +209,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
             tileset = &read;
         }
         grow.input.tiles = tileset->tiles;
+        grow.input.rules = tileset->rules;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
@@ -173,15 +225,55 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
     return grow;
 }
 
+// simulate(model="ktam"): the kinetic run of what grow holds, its report and its tiles.
+std::unique_ptr<PySimulation> SimulateKinetic(SimulateRequest& request, WhatToGrow& grow,
+                                              ProgressCallback& progress) {
+    KineticRun kinetic;
+    KineticReport report;
+    InterruptCheck interrupt;
+    const KineticSimulator& grown = kinetic.simulator;
+    request.betweenBatches = [&interrupt, &progress, &grown] {
+        interrupt.Check();
+        progress.Report(grown.Events(), grown.Options().maxEvents);
+    };
+    CommandResult outcome;
+    CollectingSink messages;
+    {
+        py::gil_scoped_release release;
+        outcome = grow.Load(messages);
+        report.input = grow.report;
+        if (outcome.Ok()) outcome = SimulateKineticInput(request, grow.input, report, kinetic, messages);
+    }
+    std::vector<std::string> lines = SplitLines(messages.Text());
+    if (!outcome.Ok()) {
+        const std::string reason =
+            outcome.message.empty() ? "The simulation could not be run." : outcome.message;
+        if ((grow.fromShape || !grow.checkName.empty()) && outcome.kind == CommandResult::Kind::Invalid)
+            RaiseInvalidFractal(reason, lines, outcome.code);
+        RaiseCommandValueError(reason, outcome.code);
+    }
+    progress.Report(report.events, report.events, true);
+    auto result = std::make_unique<PySimulation>();
+    result->json = KineticReportJson(report);
+    result->exitStatus = report.exitStatus;
+    result->text = std::move(lines);
+    result->tileNames = kinetic.types.names;
+    result->saved = SaveKinetic(kinetic);
+    return result;
+}
+
 std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py::handle box,
                                        const std::string& order, py::handle randomSeed, py::handle stages,
                                        py::handle quadrantArg, py::handle seedPath, py::handle temperature,
-                                       py::handle compareOrders, py::handle progressArg,
-                                       py::handle shapeArg) {
+                                       py::handle compareOrders, py::handle progressArg, py::handle shapeArg,
+                                       const std::string& model, py::handle gmc, py::handle gse,
+                                       py::handle maxEvents, py::handle maxTime, bool fission) {
     ProgressCallback progress(progressArg);
     SimulateRequest request =
         RequestOf(what, maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
+    KineticOptionsOf(request, model, order, compareOrders, gmc, gse, maxEvents, maxTime, fission);
     WhatToGrow grow = InputOf(what, stages, quadrantArg, seedPath, shapeArg);
+    if (request.kineticModel) return SimulateKinetic(request, grow, progress);
 
     auto run = std::make_shared<SimulationRun>();
     InterruptCheck interrupt;
@@ -395,12 +487,23 @@ void ToPng(const PySimulation& s, py::handle pathArg, long long size) {
     bool written = false;
     int err = 0;
     CollectingSink messages;
+    // Ctrl+C stops the writing between bands of rows, and the old picture stays: the
+    // KeyboardInterrupt is raised once the temporary file is gone.
+    InterruptCheck interrupt;
+    const StopCheck stop = interrupt.Stop();
     {
         py::gil_scoped_release release;
         errno = 0;
-        written = WritePng(path, width, height, rgb, messages);
+        const std::size_t stride = static_cast<std::size_t>(width) * 3;
+        written = WritePngRows(
+            path, width, height,
+            [&](int row, uint8_t* pixels) {
+                std::copy_n(rgb.data() + stride * static_cast<std::size_t>(row), stride, pixels);
+            },
+            messages, stop);
         err = errno;
     }
+    interrupt.RaiseIfStopped();
     // The exception names the path itself: OSError's text is "[Errno N] Cannot write picture: 'path'".
     if (!written) RaiseOSError(err, "Cannot write picture", path);
 }
@@ -604,11 +707,13 @@ void BindSimulateFunction(py::module_& module) {
         py::arg("box") = py::none(), py::arg("order") = "fifo", py::arg("random_seed") = py::none(),
         py::arg("stages") = py::none(), py::arg("quadrant") = py::none(), py::arg("seed") = py::none(),
         py::arg("temperature") = py::none(), py::arg("compare_orders") = 0, py::arg("progress") = py::none(),
-        py::arg("shape") = py::none(),
-        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=None, compare_orders=0, progress=None, shape=None)
+        py::arg("shape") = py::none(), py::arg("model") = "atam", py::arg("gmc") = py::none(),
+        py::arg("gse") = py::none(), py::arg("max_events") = py::none(), py::arg("max_time") = py::none(),
+        py::arg("fission") = false,
+        R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=None, compare_orders=0, progress=None, shape=None, model='atam', gmc=None, gse=None, max_events=None, max_time=None, fission=False)
 --
 
-simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int | None = None, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None) -> Simulation
+simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int | None = None, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None, model: str = "atam", gmc: float | None = None, gse: float | None = None, max_events: int | None = None, max_time: float | None = None, fission: bool = False) -> Simulation
 
 Grows a tileset in the abstract Tile Assembly Model with Vantrel's
 simulator, as `vantrel-cli simulate` does, and checks it.
@@ -638,6 +743,14 @@ is called as progress(done, total) between batches (at most every 0.1 s):
 the tiles placed and the run's tile limit, and once more when growth ends
 with (tiles placed, tiles placed); an exception it raises stops the run and
 passes on. A shape held in memory is named by its repr in the report.
+
+model="ktam" grows it in the kinetic model instead, as `vantrel-cli simulate
+--model ktam` does, with the free energies gmc and gse (in kT, both needed)
+and the bounds max_tiles, max_events (default 10^8) and max_time (simulated
+seconds); fission lets a detachment split the assembly. Its report has the
+fields of `simulate --model ktam --json` (events, simulated_seconds,
+growth_rate, mismatches, mismatches_per_tile, atam_comparison, ...);
+progress is then called with the events made and the event limit.
 )doc");
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/ExportCommand.h"
 #include "commands/GenerateCommand.h"
 #include "commands/PreparedTileset.h"
 #include "commands/ProofreadCommand.h"
@@ -180,6 +181,7 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
     const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
     if (SameFile(tds, tdp))
         throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
+    if (!tileset.rules.Empty()) throw py::value_error(TdsRefusal(tileset.rules));
     std::string seedText;
     for (const SeedTile& seed : tileset.seeds)
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
@@ -268,6 +270,7 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
         stop(true);
         result.tiles = std::move(loaded.tiles);
         result.seeds = std::move(loaded.seeds);
+        result.rules = std::move(loaded.rules);
     }
     interrupt.RaiseIfStopped();
     result.messages = SplitLines(messages.Text());

@@ -173,6 +173,9 @@ std::size_t TileTypeHash(const PyTileType& t) {
 // ---- Tileset
 
 py::tuple TilesetState(const PyTileset& t) {
+    // Refused rather than dropped: a pickle has no place for them yet.
+    if (!t.rules.Empty())
+        throw py::value_error("a Tileset with glue interactions or double tiles cannot be pickled or copied");
     py::list tiles;
     for (const Tile& tile : t.tiles) {
         py::list sides;

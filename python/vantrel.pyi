@@ -164,6 +164,14 @@ def sweep(side: int = 3, quadrants: Iterable[int] = (1, 2, 3, 4), executor: Opti
           progress: Union[None, bool, Progress] = None) -> Table:
     """Checks every drawing of the side x side square in the quadrants, in batches run by executor."""
 
+def ktam_sweep(tileset: Union[Tileset, ShapeArg], gmc: Union[float, Iterable[float], Callable[[float], float]],
+               gse: Union[float, Iterable[float]], runs: int = 4, max_tiles: int = 10000,
+               executor: Optional[Executor] = None, random_seed: int = 0, max_events: Optional[int] = None,
+               max_time: Optional[float] = None, fission: bool = False, per_run: bool = False,
+               progress: Union[None, bool, Progress] = None) -> Table:
+    """Grows tileset in the kinetic model at each (gmc, gse), runs times each, run by executor:
+    the mean and spread of the mismatches per tile, growth rate and time of each point."""
+
 def show(what: Any, ax: Any = None, stage: int = 1, quadrant: Optional[int] = None, size: int = 0,
          **imshow_options: Any) -> Any:
     """Draws a Simulation, a Shape's stage or an array with matplotlib; gives the Axes."""
@@ -173,7 +181,7 @@ def generate(shape: ShapeArg, quadrant: Optional[int] = None, progress: Optional
 
 def export(tileset: Union[Tileset, ShapeArg], format: str, path: PathLike, field_size: Optional[int] = None,
            quadrant: Optional[int] = None) -> List[str]:
-    """Writes the tileset for another simulator ("xgrow" or "stxg"), as `vantrel-cli export` does."""
+    """Writes the tileset for another simulator ("xgrow", "stxg" or "json"), as `vantrel-cli export` does."""
 
 def tile_sheet(tileset: Union[Tileset, ShapeArg], path: PathLike, types: Optional[List[str]] = None,
                columns: int = 0, quadrant: Optional[int] = None) -> None:
@@ -221,8 +229,11 @@ def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
              quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: Optional[int] = None,
              compare_orders: int = 0, progress: Optional[Progress] = None,
-             shape: Optional[ShapeArg] = None) -> Simulation:
-    """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does.
+             shape: Optional[ShapeArg] = None, model: str = "atam", gmc: Optional[float] = None,
+             gse: Optional[float] = None, max_events: Optional[int] = None, max_time: Optional[float] = None,
+             fission: bool = False) -> Simulation:
+    """Grows a tileset with Vantrel's aTAM simulator, as `vantrel-cli simulate` does, or with
+    model="ktam" in the kinetic model at the free energies gmc and gse.
 
     shape: a tileset's assembly is checked against this shape's fractal, as a shape's own is.
 

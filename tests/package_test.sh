@@ -128,6 +128,15 @@ for option in --help --version; do
     grep -q -- "$option" <<< "$PAGE" || fail "the man page lacks $option"
     complete_words -- | grep -qx -- "$option" || fail "the completion does not offer $option"
 done
+# Every format export's --help lists (from the table of tileset formats) is in the man page and
+# offered by the completion.
+FORMATS=$("$CLI" export --help | sed -n 's/^                     \([a-z][a-z]*\)  .*/\1/p')
+[ -n "$FORMATS" ] || fail "no formats found in vantrel-cli export --help"
+for format in $FORMATS; do
+    grep -q "^\.BR $format\b" <<< "$PAGE" || fail "the man page lacks the format $format"
+    complete_words export x.pts --format "" | grep -qx "$format" || fail "the completion does not offer $format"
+done
+echo "export formats: $(echo $FORMATS) in the man page and the completion"
 [ "$(complete_words generate x.pts --quadrant "" | tr '\n' ' ')" = "1 2 3 4 " ] ||
     fail "the completion of --quadrant: $(complete_words generate x.pts --quadrant "")"
 touch "$WORK/gen/other.txt"

@@ -15,23 +15,16 @@ using namespace vantrel::model;
 namespace vantrel::tiles {
 
 bool ParseSimulatorFormat(const std::string& name, SimulatorFormat& format) {
-    if (name == "xgrow") {
-        format = SimulatorFormat::Xgrow;
-        return true;
-    }
-    if (name == "stxg") {
-        format = SimulatorFormat::Stxg;
-        return true;
-    }
-    return false;
+    const TilesetFormat* found = TilesetFormatNamed(name);
+    if (found == nullptr || found->write == nullptr) return false;
+    format = found->kind;
+    return true;
 }
 
-const char* SimulatorFormatName(SimulatorFormat format) {
-    return format == SimulatorFormat::Xgrow ? "xgrow" : "stxg";
-}
+const char* SimulatorFormatName(SimulatorFormat format) { return TilesetFormatOf(format).name; }
 
 const char* SimulatorFormatExtension(SimulatorFormat format) {
-    return format == SimulatorFormat::Xgrow ? "tiles" : "yaml";
+    return TilesetFormatOf(format).extensions.front().c_str();
 }
 
 GlueTable NumberGlues(const Tileset& tiles) {
@@ -164,6 +157,60 @@ std::string SimulatorColor(const TileColor& color, bool& understood) {
     return hex;
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at text[i], 0 when there is none.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned int least = 0;  // the smallest code point of that length (no overlong forms)
+    if (c < 0x80) return 1;
+    if (c >= 0xc2 && c <= 0xdf)
+        length = 2, least = 0x80;
+    else if (c >= 0xe0 && c <= 0xef)
+        length = 3, least = 0x800;
+    else if (c >= 0xf0 && c <= 0xf4)
+        length = 4, least = 0x10000;
+    else
+        return 0;
+    if (i + length > text.size()) return 0;
+    unsigned int point = c & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xc0) != 0x80) return 0;
+        point = (point << 6) | (next & 0x3f);
+    }
+    if (point < least || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) return 0;
+    return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string ValidUtf8(std::string_view text, char replacement) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            valid += replacement;
+            ++i;
+        } else {
+            valid.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return valid;
+}
+
 std::string SafeName(const std::string& text) {
     const std::size_t most = 60;
     std::string name;
@@ -269,10 +316,7 @@ void PrintExportWarnings(const SimulatorExport& plan, MessageSink& out) {
 }
 
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out) {
-    if (format == SimulatorFormat::Xgrow)
-        WriteXgrowTiles(plan, out);
-    else
-        WriteStxgYaml(plan, out);
+    TilesetFormatOf(format).write(plan, out);
 }
 
 }  // namespace vantrel::tiles

@@ -4,10 +4,12 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Messages.h"
 #include "tiles/Tile.h"
+#include "tiles/TilesetFormats.h"
 
 namespace vantrel::tiles {
 
@@ -15,13 +17,15 @@ namespace vantrel::tiles {
 // field and the place of the seed in it. The formats themselves are in XgrowFormat.h and
 // StxgFormat.h.
 
-enum class SimulatorFormat { Xgrow, Stxg };
+// The format of an export: a TilesetFileKind whose format has a writer (xgrow, stxg, json).
+using SimulatorFormat = TilesetFileKind;
 
-// "xgrow" or "stxg" to the format; false for any other name.
+// The name of a format with a writer for another simulator to the format; false for any other
+// name (and for "tds").
 bool ParseSimulatorFormat(const std::string& name, SimulatorFormat& format);
-// "xgrow" or "stxg".
+// Its name: "xgrow", "stxg" or "json".
 const char* SimulatorFormatName(SimulatorFormat format);
-// The usual extension of a file of the format, without the dot: "tiles" or "yaml".
+// The usual extension of a file of the format, without the dot: "tiles", "yaml" or "json".
 const char* SimulatorFormatExtension(SimulatorFormat format);
 
 // A glue of the export: a label as the tileset file shows it and one of its strengths.
@@ -65,6 +69,12 @@ std::string SimulatorColor(const std::string& tileColor, bool& understood);
 // The same for a tile's colour: numbers (the generator's colours) become "#rrggbb" straight away;
 // a colour read from a file goes by its text as above.
 std::string SimulatorColor(const TileColor& color, bool& understood);
+
+// True when text is valid UTF-8 (every YAML and JSON file must be; a .tds or xgrow file of
+// 8-bit text need not).
+bool IsValidUtf8(std::string_view text);
+// text with each byte that is not part of valid UTF-8 replaced by replacement, for a YAML comment.
+std::string ValidUtf8(std::string_view text, char replacement);
 
 // A name made of letters, digits and underscores that does not start with a digit: every run of
 // characters other than ASCII letters and digits becomes one underscore, none at the ends, "t" is put in
@@ -128,7 +138,8 @@ struct SimulatorExport {
 // strength and one on the colours that are left out, if any.
 void PrintExportWarnings(const SimulatorExport& plan, model::MessageSink& out);
 
-// Writes the export in the format to out with WriteXgrowTiles or WriteStxgYaml.
+// Writes the export in the format to out with the format's writer (WriteXgrowTiles,
+// WriteStxgYaml, WriteStxgJson).
 void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, std::ostream& out);
 
 // The xgrow .tiles text: "%" comment lines (the source, the model, the stages the field holds,
@@ -152,6 +163,11 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out);
 // seed "ROW,COLUMN,TILE" (TILE the 1-based entry of the seed tile), T (the temperature), Gse 8
 // and Gmc 17. A whole strength is a YAML integer, any other its decimal ("1.96").
 void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out);
+
+// The same stxg structure as JSON (the bonds, tiles, glues and xgrowargs of WriteStxgYaml, with
+// each bond's label and tile's name in the tileset file under the keys "vantrel_label" and
+// "vantrel_name", which the readers skip, and the source under "vantrel_source").
+void WriteStxgJson(const SimulatorExport& plan, std::ostream& out);
 
 }  // namespace vantrel::tiles
 

@@ -15,10 +15,14 @@
 #include <map>
 #include <new>
 #include <numeric>
+#include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "tiles/ForeignTilesetParts.h"
+#include "tiles/SimulatorExport.h"
+#include "tiles/TilesetWriter.h"
 
 using namespace vantrel::model;
 
@@ -42,11 +46,69 @@ bool StartsWith(std::string_view text, std::string_view start) {
 
 }  // namespace
 
+namespace {
+
+// A .tds file as a format's reader gives it: its tiles alone, its seed being in its seed file.
+bool ReadTdsFile(const std::string& path, ForeignTileset& result, MessageSink& out, const StopCheck& stop) {
+    ForeignTileset read;
+    if (!ReadTilesetFile(path, read.tiles, out, stop)) return false;
+    result = std::move(read);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<TilesetFormat>& TilesetFormats() {
+    // One entry a line, begun by its kind, name and extensions: the build reads those from here
+    // for the man page and the shell completion.
+    // clang-format off
+    static const std::vector<TilesetFormat> formats = {
+        {TilesetFileKind::Xgrow, "xgrow", {"tiles"}, "xgrow tiles", "xgrow's .tiles text",
+         nullptr, ReadXgrowFile, WriteXgrowTiles},
+        {TilesetFileKind::Stxg, "stxg", {"yaml", "yml"}, "stxg YAML", "the stxg YAML read by xgrow's stxg converter and by rgrow",
+         nullptr, ReadStxgFile, WriteStxgYaml},
+        {TilesetFileKind::Json, "json", {"json"}, "stxg JSON", "the same stxg tileset written as JSON",
+         nullptr, ReadStxgFile, WriteStxgJson},
+        {TilesetFileKind::Tds, "tds", {"tds"}, "Vantrel tileset", "Vantrel's .tds with its .tdp seed file",
+         "tdp", ReadTdsFile, nullptr},
+    };
+    // clang-format on
+    return formats;
+}
+
+const TilesetFormat& TilesetFormatOf(TilesetFileKind kind) {
+    for (const TilesetFormat& format : TilesetFormats())
+        if (format.kind == kind) return format;
+    throw std::invalid_argument("no tileset format of this kind");
+}
+
+const TilesetFormat* TilesetFormatNamed(std::string_view name) {
+    for (const TilesetFormat& format : TilesetFormats())
+        if (name == format.name) return &format;
+    return nullptr;
+}
+
+const TilesetFormat* TilesetFormatOfPath(std::string_view path) {
+    for (const TilesetFormat& format : TilesetFormats())
+        for (const std::string& extension : format.extensions)
+            if (EndsWithNoCase(std::string(path), ("." + extension).c_str())) return &format;
+    return nullptr;
+}
+
+std::string TilesetFormatNames(bool forSimulators, bool quote) {
+    std::vector<std::string> names;
+    for (const TilesetFormat& format : TilesetFormats())
+        if (!forSimulators || format.write != nullptr)
+            names.push_back(quote ? "\"" + std::string(format.name) + "\"" : std::string(format.name));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
 TilesetFileKind TilesetFileKindOfName(const std::string& path) {
-    if (EndsWithNoCase(path, ".tds")) return TilesetFileKind::Tds;
-    if (EndsWithNoCase(path, ".tiles")) return TilesetFileKind::Xgrow;
-    if (EndsWithNoCase(path, ".yaml") || EndsWithNoCase(path, ".yml")) return TilesetFileKind::Stxg;
-    return TilesetFileKind::None;
+    const TilesetFormat* format = TilesetFormatOfPath(path);
+    return format == nullptr ? TilesetFileKind::None : format->kind;
 }
 
 TilesetFileKind TilesetFileKindOfText(std::string_view start) {
@@ -59,6 +121,7 @@ TilesetFileKind TilesetFileKindOfText(std::string_view start) {
         start.remove_prefix(std::min(end + 1, start.size()));
         if (line.empty()) continue;
         if (firstLine) {
+            if (line[0] == '{') return TilesetFileKind::Json;
             if (StartsWith(line, "TILENAME") && (line.size() == 8 || line[8] == ' ' || line[8] == '\t'))
                 return TilesetFileKind::Tds;
             // xgrow's comments start with "%", which no other kind of file starts with; an export
@@ -89,6 +152,47 @@ TilesetFileKind TilesetFileKindOfFile(const std::string& path) {
     // The last line may be cut short: leave it out unless the whole file was read.
     if (in && start.find('\n') != std::string::npos) start.erase(start.rfind('\n'));
     return TilesetFileKindOfText(start);
+}
+
+std::string NegativeStrengthRefusal(const Tileset& tiles) {
+    static const char* const sides[] = {"north", "east", "south", "west"};
+    for (const Tile& tile : tiles)
+        for (int side = 0; side < 4; ++side)
+            if (tile.sides[side].strength < Strength())
+                return "The tile '" + WrittenName(tile) + "' has the strength " +
+                       tile.sides[side].strength.ToString() + " on its " + sides[side] +
+                       " side; strengths are never negative in a tileset file, so nothing was written";
+    return "";
+}
+
+std::string KeepNamesApart(Tileset& tiles, std::vector<SeedTile>& seeds) {
+    std::unordered_set<std::string> taken;
+    taken.reserve(tiles.size());
+    for (const Tile& tile : tiles) taken.insert(tile.name);
+    std::unordered_set<std::string> seen;
+    seen.reserve(tiles.size());
+    long long renamed = 0;
+    std::string first, firstAs;
+    for (Tile& tile : tiles) {
+        if (seen.insert(tile.name).second) continue;
+        std::string name;
+        for (long long k = 2;; ++k) {
+            name = tile.name + "#" + std::to_string(k);
+            if (taken.insert(name).second) break;
+        }
+        if (++renamed == 1) {
+            first = tile.name;
+            firstAs = name;
+        }
+        seen.insert(name);
+        tile.name = std::move(name);
+    }
+    if (renamed == 0) return "";
+    for (SeedTile& seed : seeds) seed.name = tiles[seed.type].name;
+    return std::to_string(renamed) + (renamed == 1 ? " tile type has" : " tile types have") +
+           " the name of an earlier one (the first is " + foreign::Quote(first) +
+           "): each is called by its name with \"#2\", \"#3\", ... after it, as " + foreign::Quote(firstAs) +
+           ", in the reports and exports.";
 }
 
 namespace foreign {
@@ -149,6 +253,55 @@ bool ParseWhole(std::string_view text, long long min, long long max, long long& 
     return true;
 }
 
+namespace {
+
+// A decimal number as its significant digits and a power of ten: value = digits x 10^exponent,
+// digits without leading or trailing zeros ("" for zero).
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+};
+
+// Reads "[+-]DIGITS[.DIGITS][(e|E)[+-]DIGITS]" making up all of text, at least one digit before
+// the exponent ("2", "2.0", ".5", "2e0", "20E-1"); false for anything else.
+bool ParseDecimal(std::string_view text, Decimal& number) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    std::string digits;
+    long long fraction = 0;  // digits after the point
+    bool any = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true) digits += text[i];
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, any = true, ++fraction)
+            digits += text[i];
+    }
+    if (!any) return false;
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool down = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) down = text[i++] == '-';
+        if (i == text.size()) return false;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1LL << 40);  // far beyond any range
+        if (down) exponent = -exponent;
+    }
+    if (i != text.size()) return false;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        number.digits.clear();
+        number.exponent = 0;
+        return true;
+    }
+    const std::size_t last = digits.find_last_not_of('0');
+    number.exponent = exponent - fraction + static_cast<long long>(digits.size() - 1 - last);
+    number.digits = digits.substr(first, last - first + 1);
+    return true;
+}
+
+}  // namespace
+
 std::string ParseConcentration(std::string_view text, double& value) {
     text = Trim(text);
     if (text.empty()) return "no value";
@@ -165,25 +318,22 @@ std::string ParseConcentration(std::string_view text, double& value) {
 
 std::string ParseWholeAmount(std::string_view text, long long min, long long max, long long& value) {
     if (text.empty()) return "no value";
-    if (ParseWhole(text, min, max, value)) return "";
-    // A decimal such as "2.0" or "2.": digits, a point, zeros.
-    const std::size_t point = text.find('.');
-    if (point != std::string_view::npos && point > 0 &&
-        text.substr(point + 1).find_first_not_of('0') == std::string_view::npos &&
-        ParseWhole(text.substr(0, point), min, max, value))
-        return "";
-    long long ignored = 0;
-    if (ParseWhole(text, std::numeric_limits<long long>::min() / 2, std::numeric_limits<long long>::max() / 2,
-                   ignored))
-        return Quote(text) + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
-    errno = 0;
-    const std::string copy(text);
-    char* end = nullptr;
-    const double real = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str() + copy.size() && errno == 0 && std::isfinite(real))
+    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+    Decimal number;
+    if (!ParseDecimal(text, number)) return Quote(text) + " is not a number";
+    if (number.exponent < 0)
         return Quote(text) +
                " is not a whole number (Vantrel's strengths and temperatures are whole numbers)";
-    return Quote(text) + " is not a number";
+    // At most 18 digits fit a long long whatever they are.
+    if (static_cast<long long>(number.digits.size()) + number.exponent > 18)
+        return Quote(text) + " is out of range" + range;
+    long long n = 0;
+    for (char c : number.digits) n = n * 10 + (c - '0');
+    for (long long e = 0; e < number.exponent; ++e) n *= 10;
+    if (number.negative) n = -n;
+    if (n < min || n > max) return Quote(text) + " is out of range" + range;
+    value = n;
+    return "";
 }
 
 bool HasControlCharacter(std::string_view text) {
@@ -206,42 +356,17 @@ int Root(std::vector<int>& parent, int n) {
     return n;
 }
 
-std::string GlueText(const GlueList& glues, int n) {
-    return "glue " + Quote(glues.labels[n]) + " (strength " + std::to_string(glues.strengths[n]) + ")";
-}
-
-}  // namespace
-
-bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
+// Tries to join the numbers that bind each other into one label each (see ResolveCrossBindings).
+bool JoinCrossBindings(GlueList& glues) {
     const int count = static_cast<int>(glues.labels.size()) - 1;
     std::vector<int> parent(static_cast<std::size_t>(count) + 1);
     std::iota(parent.begin(), parent.end(), 0);
-    std::map<std::pair<int, int>, const GlueList::Cross*> given;
+    std::map<std::pair<int, int>, Strength> given;
     for (const GlueList::Cross& cross : glues.crosses) {
-        line = cross.line;
         const int a = std::min(cross.a, cross.b), b = std::max(cross.a, cross.b);
-        const long long smaller = std::min(glues.strengths[a], glues.strengths[b]);
-        const auto placed = given.emplace(std::make_pair(a, b), &cross);
-        if (!placed.second && placed.first->second->strength != cross.strength) {
-            why = cross.text + ": a second strength for these glues (the first is on line " +
-                  std::to_string(placed.first->second->line) + ")";
-            return false;
-        }
-        if (a == b) {
-            if (cross.strength == glues.strengths[a]) continue;
-            why = cross.text + ": " + GlueText(glues, a) +
-                  " would bind itself with another strength; give "
-                  "the glue that strength instead";
-            return false;
-        }
-        if (cross.strength == 0) continue;  // two different glues don't bind anyway
-        if (cross.strength != smaller) {
-            why = cross.text +
-                  ": Vantrel binds two different glues only as one label with two strengths, "
-                  "with the smaller one (" +
-                  std::to_string(smaller) + " for " + GlueText(glues, a) + " and " + GlueText(glues, b) + ")";
-            return false;
-        }
+        given.emplace(std::make_pair(a, b), cross.strength);
+        if (cross.strength == Strength()) continue;  // two different glues don't bind anyway
+        if (cross.strength != std::min(glues.strengths[a], glues.strengths[b])) return false;
         parent[Root(parent, b)] = Root(parent, a);
     }
     // Every two glues of a joined set bind with the smaller strength: each pair needs its line.
@@ -250,17 +375,9 @@ bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
     for (const std::vector<int>& set : members) {
         for (std::size_t i = 0; i < set.size(); ++i) {
             for (std::size_t j = i + 1; j < set.size(); ++j) {
-                const int a = set[i], b = set[j];
-                const long long smaller = std::min(glues.strengths[a], glues.strengths[b]);
-                const auto found = given.find(std::make_pair(a, b));
-                if (found != given.end() && found->second->strength == smaller) continue;
-                if (found == given.end() && smaller == 0) continue;
-                line = found != given.end() ? found->second->line : 0;
-                why = GlueText(glues, a) + " and " + GlueText(glues, b) +
-                      " are joined through other cross bindings, so they bind with strength " +
-                      std::to_string(smaller) + ", but the file " +
-                      (found == given.end() ? "does not say so" : "says " + found->second->text);
-                return false;
+                const Strength smaller = std::min(glues.strengths[set[i]], glues.strengths[set[j]]);
+                const auto found = given.find(std::make_pair(set[i], set[j]));
+                if (found == given.end() ? smaller != Strength() : found->second != smaller) return false;
             }
         }
     }
@@ -269,7 +386,43 @@ bool JoinCrossBindings(GlueList& glues, long long& line, std::string& why) {
     return true;
 }
 
-long long FieldY(long long row, long long size) { return size > 0 ? size - 1 - row : -row; }
+}  // namespace
+
+std::string ParseStrengthText(std::string_view text, Strength min, Strength max, Strength& value) {
+    if (text.empty()) return "no value";
+    const std::string why = ParseStrength(text, min, max, value);
+    return why.empty() ? why : Quote(text) + " " + why;
+}
+
+bool ResolveCrossBindings(GlueList& glues, std::vector<GlueInteraction>& interactions, long long& line,
+                          std::string& why) {
+    std::map<std::pair<int, int>, const GlueList::Cross*> given;
+    for (const GlueList::Cross& cross : glues.crosses) {
+        const auto placed =
+            given.emplace(std::make_pair(std::min(cross.a, cross.b), std::max(cross.a, cross.b)), &cross);
+        if (placed.second) continue;
+        line = cross.line;
+        why = cross.text + ": a second strength for these glues (the first is on line " +
+              std::to_string(placed.first->second->line) + ")";
+        return false;
+    }
+    if (glues.crosses.empty() || JoinCrossBindings(glues)) return true;
+    for (const GlueList::Cross& cross : glues.crosses)
+        if (cross.strength > Strength())
+            interactions.push_back({glues.labels[cross.a], glues.labels[cross.b], cross.strength});
+    return true;
+}
+
+long long IntoField(long long place, long long size) {
+    while (place < 0 || place >= size) place /= 2;
+    return place;
+}
+
+long long ClampFieldSize(long long size) {
+    return std::min(std::max(size, kMinXgrowFieldSize), kMaxXgrowFieldSize);
+}
+
+long long FieldY(long long row, long long size) { return size - 1 - row; }
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Tileset and seed files, read line by line. A file is read in pieces of a megabyte and its
-// lines handed to a parser one at a time, so that reading takes the room of the tiles, not of
-// the text as well; text already in memory goes through the same parsers. Every error names the
-// file and the line; on an error the caller's list is left as it was.
+// Tileset and seed files, read line by line (tiles/LineReader.h): a file is read in pieces of a
+// megabyte and its lines handed to a parser one at a time, so that reading takes the room of the
+// tiles, not of the text as well; text already in memory goes through the same parsers. Every
+// error names the file and the line; on an error the caller's list is left as it was.
 
 #include "tiles/TilesetReader.h"
 
@@ -14,6 +14,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+
+#include "tiles/LineReader.h"
 
 using namespace vantrel::model;
 
@@ -51,81 +53,6 @@ std::string ParseWhole(std::string_view text, T& value) {
     if (result.ec == std::errc::result_out_of_range) return Quote(text) + " is out of range";
     if (result.ec != std::errc() || result.ptr != end) return Quote(text) + " is not a whole number";
     return "";
-}
-
-// Hands every line of text, without its "\n", to parser.Line; then calls parser.Finish.
-template <typename Parser>
-bool ParseText(const std::string& text, Parser& parser) {
-    long long number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (!parser.Line(std::string_view(text).substr(start, end - start), ++number)) return false;
-        start = end + 1;
-    }
-    return parser.Finish();
-}
-
-// Reads the file in pieces and hands every line, without its "\n", to parser.Line; then calls
-// parser.Finish. Prints "<path>: <why>" when the file can't be opened, is too large or can't be
-// read.
-template <typename Parser>
-bool ParseFile(const std::string& path, Parser& parser, const StopCheck& stop) {
-    MessageSink& out = parser.out;
-    std::ifstream in;
-    if (!OpenTilesetFile(path, in, out)) return false;
-
-    const std::size_t piece = std::size_t(1) << 20;
-    std::vector<char> buffer(piece);
-    std::string carried;  // the start of a line that continues in the next piece
-    long long number = 0, total = 0;
-    while (in) {
-        if (StopAsked(stop)) {
-            out.Error(path + ": reading stopped\n");
-            return false;
-        }
-        in.read(buffer.data(), static_cast<std::streamsize>(piece));
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (in.bad()) break;
-        total += static_cast<long long>(got);
-        if (total > kMaxTilesetFileBytes) {
-            SayTilesetFileTooLarge(path, out);
-            return false;
-        }
-        std::string_view rest(buffer.data(), got);
-        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-            std::string_view line = rest.substr(0, end);
-            if (!carried.empty()) {
-                carried.append(line.data(), line.size());
-                line = carried;
-            }
-            if (!parser.Line(line, ++number)) return false;
-            carried.clear();
-            rest.remove_prefix(end + 1);
-        }
-        carried.append(rest.data(), rest.size());
-    }
-    if (in.bad()) {
-        out.Error(path + ": the file could not be read\n");
-        return false;
-    }
-    if (!carried.empty() && !parser.Line(carried, ++number)) return false;
-    return parser.Finish();
-}
-
-// Runs a read, turning a failure to get memory (or any other exception) into a message line, so
-// that no exception leaves the reader.
-template <typename Read>
-bool Guarded(const std::string& name, MessageSink& out, Read read) {
-    try {
-        return read();
-    } catch (const std::bad_alloc&) {
-        out.Error(name + ": not enough memory to read the file\n");
-    } catch (const std::exception& e) {
-        out.Error(name + ": the file could not be read (" + e.what() + ")\n");
-    }
-    return false;
 }
 
 enum class Key {
@@ -204,7 +131,8 @@ public:
             case Key::EastBind:
             case Key::SouthBind:
             case Key::WestBind: {
-                // A whole number in the range of int, or a decimal held exactly ("1.5").
+                // A whole number in the range of int, or a decimal held exactly ("1.5"); not
+                // negative, which no export could write back.
                 Strength& strength = tile.sides[k - static_cast<int>(Key::NorthBind)].strength;
                 int whole = 0;
                 const std::string why = ParseWhole(value, whole);
@@ -215,6 +143,10 @@ public:
                                 .empty()) {
                     return Error(number, std::string(kKeyNames[k]) + ": " + why);
                 }
+                if (strength < Strength())
+                    return Error(number, std::string(kKeyNames[k]) + ": " + Quote(value) +
+                                             " is negative; a strength is a number from 0 to " +
+                                             std::to_string(std::numeric_limits<int>::max()));
                 break;
             }
             default:  // a side's label; an empty one is no glue
@@ -354,9 +286,9 @@ private:
 
 // Runs read on a parser of the list, and cuts the list back to its former size on failure.
 template <typename List, typename Read>
-bool ReadInto(const std::string& name, MessageSink& out, List& list, Read read) {
+bool ReadInto(List& list, Read read) {
     const std::size_t before = list.size();
-    const bool ok = Guarded(name, out, [&]() { return read(); });
+    const bool ok = read();
     if (!ok && list.size() > before)
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(before), list.end());
     return ok;
@@ -395,35 +327,48 @@ bool OpenTilesetFile(const std::string& path, std::ifstream& in, MessageSink& ou
 }
 
 bool ReadTilesetFile(const std::string& path, Tileset& tiles, MessageSink& out, const StopCheck& stop) {
-    return ReadInto(path, out, tiles, [&]() {
+    return ReadInto(tiles, [&]() {
         TilesetParser parser(path, tiles, out);
-        return ParseFile(path, parser, stop);
+        return lines::ReadFileLines(path, parser, stop);
     });
 }
 
 bool ReadTilesetText(const std::string& text, const std::string& name, Tileset& tiles, MessageSink& out) {
-    if (TilesetTextTooLarge(text, name, out)) return false;
-    return ReadInto(name, out, tiles, [&]() {
+    return ReadInto(tiles, [&]() {
         TilesetParser parser(name, tiles, out);
-        return ParseText(text, parser);
+        return lines::ReadTextLines(text, name, parser);
     });
 }
 
 bool ReadSeedFile(const std::string& path, const Tileset& tiles, std::vector<SeedTile>& seeds,
                   MessageSink& out, const StopCheck& stop) {
-    return ReadInto(path, out, seeds, [&]() {
+    return ReadInto(seeds, [&]() {
         SeedParser parser(path, tiles, seeds, out);
-        return ParseFile(path, parser, stop);
+        return lines::ReadFileLines(path, parser, stop);
     });
 }
 
 bool ReadSeedText(const std::string& text, const std::string& name, const Tileset& tiles,
                   std::vector<SeedTile>& seeds, MessageSink& out) {
-    if (TilesetTextTooLarge(text, name, out)) return false;
-    return ReadInto(name, out, seeds, [&]() {
+    return ReadInto(seeds, [&]() {
         SeedParser parser(name, tiles, seeds, out);
-        return ParseText(text, parser);
+        return lines::ReadTextLines(text, name, parser);
     });
 }
+
+namespace lines {
+
+bool Guarded(const std::string& name, MessageSink& out, const std::function<bool()>& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        out.Error(name + ": not enough memory to read the file\n");
+    } catch (const std::exception& e) {
+        out.Error(name + ": the file could not be read (" + e.what() + ")\n");
+    }
+    return false;
+}
+
+}  // namespace lines
 
 }  // namespace vantrel::tiles

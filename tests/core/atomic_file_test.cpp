@@ -1,6 +1,12 @@
 #include "model/AtomicFile.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +84,52 @@ TEST(AtomicFile, FollowsLinksKeepsTheModeAndWritesDevicesInPlace) {
     EXPECT_EQ(read(ends[0], got, sizeof got - 1), 17);
     close(ends[0]);
     EXPECT_STREQ(got, "through the pipe\n");
+}
+
+// The files of one run go in place together or not at all.
+TEST(AtomicFile, FilesCommittedTogetherAllOrNone) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomically(dir / "a.txt", "old a\n"));
+    ASSERT_TRUE(WriteFileAtomically(dir / "b.txt", "old b\n"));
+    {
+        AtomicFile a(dir / "a.txt"), missing(dir / "no/such/dir/c.txt");
+        a.Stream() << "new a\n";
+        EXPECT_FALSE(CommitTogether({&a, nullptr, &missing}));
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "old a\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+    AtomicFile a(dir / "a.txt"), b(dir / "b.txt");
+    a.Stream() << "new a\n";
+    b.Stream() << "new b\n";
+    ASSERT_TRUE(a.Close());  // written, not yet in place
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "old a\n");
+    EXPECT_TRUE(CommitTogether({&a, &b}));
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "new a\n");
+    EXPECT_EQ(ReadWholeFile(dir / "b.txt"), "new b\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// A killed process's temporary files are removed by the next writer in their folder; those of a
+// process that still runs, and files that only look alike, stay.
+TEST(AtomicFile, TemporaryFilesOfAProcessThatIsGoneAreRemoved) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+    TempDir dir;
+    const std::vector<std::string> kept = {".out.txt." + alive + ".Ab12Cd",  // still running
+                                           ".out.txt." + dead + ".Ab12C",    // not six letters
+                                           ".out.txt." + dead + "x.Ab12Cd",  // not a process id
+                                           "out.txt." + dead + ".Ab12Cd",    // not hidden
+                                           ".notes"};
+    for (const std::string& name : kept) std::ofstream(dir / name) << "kept";
+    std::ofstream(dir / (".out.txt." + dead + ".Ab12Cd")) << "left by a killed run";
+    std::ofstream(dir / (".pic.png." + dead + ".zZ09zZ")) << "left by a killed run";
+    ASSERT_TRUE(WriteFileAtomically(dir / "out.txt", "new\n"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("out.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Entries(), expected);
 }

@@ -345,3 +345,47 @@ TEST(CanvasMath, ZoomAroundPixelKeepsTheCellUnderThePointer) {
     const CanvasView beyond = ZoomAroundPixel(start, 32, 3000, 0, 16, 500, 10, 5);
     EXPECT_EQ(beyond.unitsX, 250);
 }
+
+// The rectangle's and the line's cells set at once: only cells in the grid, and whether any
+// changed.
+TEST(CanvasMath, SetCellsOfARangeOrALine) {
+    CellGrid grid(0, 4, 0, 4);
+    EXPECT_TRUE(SetCells(grid, CellRange{3, 6, 3, 3}, 1));  // cut off at the grid's edge
+    EXPECT_EQ(grid.Get(3, 3), 1);
+    EXPECT_EQ(grid.Get(4, 3), 1);
+    EXPECT_FALSE(SetCells(grid, CellRange{3, 4, 3, 3}, 1));  // nothing changes
+    EXPECT_FALSE(SetCells(grid, CellRange{}, 1));
+    const std::vector<GridCell> line = LineCells(0, 0, 4, 2);
+    EXPECT_TRUE(SetCells(grid, line, 1));
+    for (const GridCell& c : line) EXPECT_EQ(grid.Get(c.x, c.y), 1);
+    EXPECT_TRUE(SetCells(grid, std::vector<GridCell>{{-1, 0}, {0, 0}}, 0));
+    EXPECT_EQ(grid.Get(0, 0), 0);
+    const CellRange range = RangeOf(line);
+    EXPECT_EQ(std::vector<int>({range.minX, range.maxX, range.minY, range.maxY}),
+              std::vector<int>({0, 4, 0, 2}));
+    EXPECT_TRUE(RangeOf({}).Empty());
+}
+
+// A selected group moved or copied: what it leaves is cleared unless copying; clear cells of the
+// range do not erase what they pass over; a group that would leave the grid is refused.
+TEST(CanvasMath, MoveCellsAsAGroup) {
+    CellGrid grid(0, 9, 0, 9);
+    for (const GridCell& c : std::vector<GridCell>{{1, 1}, {2, 1}, {1, 2}, {5, 5}}) grid.Set(c.x, c.y, 1);
+    auto selected = [&] {
+        std::vector<GridCell> cells;
+        for (int y = 0; y <= 9; ++y)
+            for (int x = 0; x <= 9; ++x)
+                if (grid.Get(x, y)) cells.push_back({x, y});
+        return cells;
+    };
+    GridBounds area;
+    ASSERT_TRUE(MoveCells(grid, CellRange{1, 2, 1, 2}, 3, 3, false, area));  // onto (5, 5): it stays
+    EXPECT_EQ(selected(), (std::vector<GridCell>{{4, 4}, {5, 4}, {4, 5}, {5, 5}}));
+    EXPECT_EQ(std::vector<int>({area.minX, area.maxX, area.minY, area.maxY}), std::vector<int>({1, 5, 1, 5}));
+    ASSERT_TRUE(MoveCells(grid, CellRange{4, 5, 4, 4}, -4, 0, true, area));
+    EXPECT_EQ(selected(), (std::vector<GridCell>{{0, 4}, {1, 4}, {4, 4}, {5, 4}, {4, 5}, {5, 5}}));
+    const std::vector<GridCell> before = selected();
+    EXPECT_FALSE(MoveCells(grid, CellRange{0, 1, 4, 4}, -1, 0, false, area));
+    EXPECT_FALSE(MoveCells(grid, CellRange{}, 1, 0, false, area));
+    EXPECT_EQ(selected(), before);
+}

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -216,4 +217,34 @@ TEST(CliProcess, AStoppedRunKeepsThePreviousFile) {
     EXPECT_EQ(stopped.signal, SIGTERM);
     EXPECT_EQ(ReadWholeFile(dir / "sq.tds"), previous);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"sq.pts", "sq.tds", "stderr.txt", "stdout.txt"}));
+}
+
+// A simulate run with four outputs killed while it writes them leaves every old file as it was:
+// the outputs go to temporary files and are put in place together at the end. The positions go
+// to a named pipe that the test opens and never reads, so the run stops there for certain, after
+// its events and picture are written and before anything is put in place.
+TEST(CliProcess, ASimulationKilledWhileWritingKeepsEveryOldOutput) {
+    TempDir dir;
+    const std::vector<std::string> outputs = {"events.txt", "picture.png", "report.json"};
+    for (const std::string& name : outputs) std::ofstream(dir / name) << "the old " << name << "\n";
+    const std::string fifo = dir / "positions.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // the run's open finds a reader
+    ASSERT_GE(reader, 0);
+    // The run is writing its positions (far more than the pipe holds) once any are in the pipe.
+    auto writingPositions = [reader] {
+        int waiting = 0;
+        return ioctl(reader, FIONREAD, &waiting) == 0 && waiting > 0;
+    };
+    ProcessRun stopped = RunProcess({"simulate", std::string(VANTREL_TEST_DATA) + "/../examples/carpet.pts",
+                                     "--max-tiles", "200000", "--events", dir / "events.txt", "--picture",
+                                     dir / "picture.png", "--json", dir / "report.json", "--positions", fifo},
+                                    Output::File, dir, 0, 120, 0, writingPositions);
+    close(reader);
+    EXPECT_FALSE(stopped.timedOut);
+    EXPECT_EQ(stopped.signal, SIGTERM) << stopped.err;
+    for (const std::string& name : outputs)
+        EXPECT_TRUE(ReadWholeFile(dir / name) == "the old " + name + "\n") << name << " was replaced";
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"events.txt", "picture.png", "positions.fifo",
+                                                       "report.json", "stderr.txt", "stdout.txt"}));
 }

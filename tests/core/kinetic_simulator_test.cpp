@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "GrownL.h"
+#include "KineticChecks.h"
 #include "SimulatorFixtures.h"
 #include "TestUtil.h"
 #include "assembly/KineticSimulator.h"
@@ -377,5 +379,54 @@ TEST(KineticSimulator, RefusesBadStarts) {
         vantrel::model::CollectingSink out;
         EXPECT_FALSE(sim.Start(types, c.concentrations, c.seeds, options, out));
         EXPECT_FALSE(out.Text().empty());
+    }
+}
+
+// Random small tilesets, with and without fission, bounds and concentrations: after every event
+// the seed is in place, every tile is joined to it through bonds, and the total rate is the sum
+// of every event's rate recomputed from the tiles.
+TEST(KineticSimulator, StateHoldsAfterEveryEventOnRandomTilesets) {
+    std::mt19937 random(2027);
+    const char* glues[] = {"", "a:1", "b:1", "c:2", "a:2", "d:1"};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Tileset tiles;
+        const int count = 2 + static_cast<int>(random() % 5);
+        for (int t = 0; t < count; ++t) {
+            std::array<std::string, 4> sides;
+            for (std::string& side : sides) side = glues[random() % 6];
+            if (t == 0 && sides[1].empty()) sides[1] = "a:1";
+            tiles.push_back(MakeTile(t == 0 ? "SEED" : "T" + std::to_string(t), sides));
+        }
+        TileTypes types;
+        ASSERT_TRUE(CompileTileTypes(tiles, types, Quiet()));
+        std::vector<double> weights;
+        if (round % 3 == 0)
+            for (int t = 0; t < count; ++t) weights.push_back(0.25 * static_cast<double>(random() % 8));
+        KineticOptions options;
+        options.gse = 0.5 + static_cast<double>(random() % 8) * 0.5;
+        options.gmc = 0.5 + static_cast<double>(random() % 12) * 0.5;
+        options.fission = round % 2 == 1;
+        options.randomSeed = static_cast<uint64_t>(round);
+        options.maxEvents = 400;
+        options.maxTiles = 200;
+        if (round % 4 == 2) {
+            options.bounded = true;
+            options.box = {-3, -3, 3, 3};
+        }
+        std::vector<SeedPlacement> seeds = {{0, 0, 0}};
+        if (round % 5 == 4) seeds.push_back({0, 4, 0});
+        KineticSimulator simulator;
+        ASSERT_TRUE(simulator.Start(types, weights, seeds, options, Quiet()));
+        ASSERT_EQ(KineticStateProblem(simulator, weights), "");
+        for (KineticEvent e; (e = simulator.Step()) != KineticEvent::None;) {
+            const std::string problem = KineticStateProblem(simulator, weights);
+            ASSERT_EQ(problem, "") << "after event " << simulator.Events();
+        }
+        EXPECT_EQ(simulator.Events(),
+                  simulator.Attachments() + simulator.Detachments() + simulator.Refused());
+        if (!options.fission) {
+            EXPECT_EQ(simulator.FissionTiles(), 0);
+        }
     }
 }

@@ -15,11 +15,12 @@
 #include "PngFile.h"
 #include "TestUtil.h"
 #include "cli/CommandLine.h"
+#include "commands/RenderCommand.h"
 #include "pictures/Picture.h"
-#include "pictures/RenderCommand.h"
 
 using namespace vantrel::model;
 using namespace vantrel::pictures;
+using namespace vantrel::commands;
 
 namespace {
 

@@ -80,6 +80,21 @@ TEST(RecoveryFile, WritesTheDocumentedLinesAndReadsThemBack) {
     EXPECT_EQ(RoundTrip(dir, d), kSierpinskiStage1);
 }
 
+// The shape's name, for the question that offers the drawing back: read from the first lines.
+TEST(RecoveryFile, NamesTheShapeItWasSavedTo) {
+    TempDir dir;
+    Drawing d;
+    d.grid.Set(0, 0, 1);
+    std::string error;
+    d.files = {"/home/u/my l.pts", "", ""};
+    ASSERT_EQ(WriteRecoveryFile(dir / "named", CopyOf(d), error), RecoveryStatus::Done);
+    EXPECT_EQ(RecoveredShapeName(dir / "named"), "my l.pts");
+    d.files = {"", "", ""};
+    ASSERT_EQ(WriteRecoveryFile(dir / "unnamed", CopyOf(d), error), RecoveryStatus::Done);
+    EXPECT_EQ(RecoveredShapeName(dir / "unnamed"), "");
+    EXPECT_EQ(RecoveredShapeName(dir / "missing"), "");
+}
+
 // A stage grown by Forward is kept as its stage-1 drawing and grown again when read; cells drawn
 // after the Forward are kept as runs. Either way the file stays small and the same state comes
 // back, in every quadrant.

@@ -2,10 +2,14 @@
 
 #include <climits>
 #include <iterator>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "GrownL.h"
+#include "SimulatorFixtures.h"
 #include "TestUtil.h"
 #include "editor/FindingClass.h"
 #include "editor/ShapeCommands.h"
@@ -145,36 +149,20 @@ TEST(ParseGridSide, AcceptsWholePositiveNumbersBelowTheLimit) {
 }
 
 // What breaks a tileset is a problem; what the constructions have by design is a note.
-TEST(FindingClass, FindingsAreProblemsOrNotes) {
-    struct Case {
-        ProblemKind kind;
-        long long value;
-        FindingClass expected;
-    };
-    const Case cases[] = {
-        {ProblemKind::StuckAtTauGlue, 2, FindingClass::Problem},  // a tile should have attached
-        {ProblemKind::Competition, 2, FindingClass::Problem},
-        {ProblemKind::InputStrength, 3, FindingClass::Problem},
-        {ProblemKind::RivalBinds, 2, FindingClass::Problem},
-        {ProblemKind::OrderDifference, 1, FindingClass::Problem},
-        {ProblemKind::StuckSite, 2, FindingClass::Problem},  // a glue of strength tau, nothing attached
-        {ProblemKind::StuckSite, 1, FindingClass::Note},
-        {ProblemKind::GlueFacingNoGlue, 2, FindingClass::Note},
-        {ProblemKind::DifferentGlues, 1, FindingClass::Note},
-        {ProblemKind::UnequalStrengths, 1, FindingClass::Note},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        Problem finding;
-        finding.kind = c.kind;
-        finding.value = c.value;
-        finding.strength = static_cast<int>(c.value);
-        EXPECT_EQ(ClassOfFinding(finding, 2), c.expected);
-    }
-    Problem stuck;
-    stuck.kind = ProblemKind::StuckSite;
-    stuck.strength = 2;
-    EXPECT_EQ(ClassOfFinding(stuck, 3), FindingClass::Note);
+TEST(FindingClass, ARunListsWhatBreaksTheTilesetAsProblems) {
+    // SEED's east glue fits A1 and A2: a competition at (1, 0), won by A1. A1 shows a strength-2
+    // glue north that no tile type carries (stuck at a tau glue) and a strength-1 glue east that
+    // X cannot use alone (a stuck site, by design at the edge of a block).
+    const Tileset tiles = {MakeTile("SEED", {"", "a:2", "", ""}), MakeTile("A1", {"c:2", "b:1", "", "a:2"}),
+                           MakeTile("A2", {"", "", "", "a:2"}), MakeTile("X", {"", "", "", "b:1"})};
+    auto run = Grow(tiles, "SEED");
+    std::map<FindingClass, std::set<std::string>> listed;  // the keys of the kinds in each list
+    for (const FindingKind& kind : kFindingKinds)
+        for (const Problem& p : run->simulator.Problems().First(kind.kind))
+            listed[ClassOfFinding(p, 2)].insert(kind.key);
+    EXPECT_EQ(listed[FindingClass::Problem],
+              (std::set<std::string>{"competition", "rival_binds", "stuck_at_tau_glue"}));
+    EXPECT_EQ(listed[FindingClass::Note], std::set<std::string>{"stuck_site"});
 }
 
 TEST(TilesetOfDrawing, TheLAndRefusedDrawings) {
@@ -207,4 +195,48 @@ TEST(TilesetOfDrawing, TheLAndRefusedDrawings) {
         EXPECT_TRUE(tiles.empty());
         EXPECT_TRUE(seeds.empty());
     }
+}
+
+// The drawing mirrored and turned within its box, the corner nearest the origin kept.
+TEST(ShapeCommands, TransformDrawingWithinItsBox) {
+    using Cells = std::vector<std::pair<int, int>>;
+    auto selected = [](const CellGrid& grid) {
+        Cells cells;
+        for (int y = grid.minY; y <= grid.maxY; ++y)
+            for (int x = grid.minX; x <= grid.maxX; ++x)
+                if (grid.Get(x, y)) cells.emplace_back(x, y);
+        return cells;
+    };
+    struct Case {
+        DrawingTransform transform;
+        int signY;  // -1: the drawing in quadrant 2 (y <= 0)
+        Cells after;
+    };
+    // A bar of three with one cell above its first: (0,0) (1,0) (2,0) (0,1).
+    const Case cases[] = {
+        {DrawingTransform::MirrorLeftRight, 1, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
+        {DrawingTransform::MirrorTopBottom, 1, {{0, 0}, {0, 1}, {1, 1}, {2, 1}}},
+        {DrawingTransform::MirrorDiagonal, 1, {{0, 0}, {1, 0}, {0, 1}, {0, 2}}},
+        {DrawingTransform::TurnClockwise, 1, {{0, 0}, {0, 1}, {0, 2}, {1, 2}}},
+        // Below the x axis the corner at (0, 0) is the box's top-left: mirrored in the diagonal
+        // the bar runs down the y axis.
+        {DrawingTransform::MirrorDiagonal, -1, {{0, -2}, {0, -1}, {0, 0}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.transform));
+        CellGrid grid(0, 10, c.signY > 0 ? 0 : -10, c.signY > 0 ? 10 : 0);
+        for (const auto& p : Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}}) grid.Set(p.first, p.second * c.signY, 1);
+        GridBounds area;
+        ASSERT_TRUE(TransformDrawing(grid, c.transform, area));
+        EXPECT_EQ(selected(grid), c.after);
+        EXPECT_TRUE(area.minX <= 0 && area.maxX >= 2);
+    }
+    // The swapped box would leave a grid of two rows: refused, nothing changed.
+    CellGrid flat(0, 5, 0, 1);
+    for (const auto& p : Cells{{0, 0}, {1, 0}, {2, 0}}) flat.Set(p.first, p.second, 1);
+    GridBounds area;
+    EXPECT_FALSE(TransformDrawing(flat, DrawingTransform::MirrorDiagonal, area));
+    EXPECT_EQ(selected(flat), (Cells{{0, 0}, {1, 0}, {2, 0}}));
+    CellGrid empty(0, 3, 0, 3);
+    EXPECT_FALSE(TransformDrawing(empty, DrawingTransform::TurnClockwise, area));
 }

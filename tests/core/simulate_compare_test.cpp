@@ -1,6 +1,7 @@
 // vantrel-cli simulate A --compare B, in-process: two tilesets grown within the same bounds and
 // compared tile for tile. A tileset is the same as its export read back (which places its seed
-// elsewhere) and as a copy whose tile types are renamed; a copy with one tile type's glues
+// elsewhere), as a copy whose tile types are renamed and as its shape's tileset generated in
+// memory; a copy with one tile type's glues
 // swapped differs, first where the two position lists first differ.
 
 #include <fstream>
@@ -71,11 +72,13 @@ TEST(SimulateCompare, ExportsAndRenamedCopiesAreTheSameASwappedTypeIsNot) {
     const struct {
         const char* other;
         bool same;
-    } cases[] = {{"l.tiles", true}, {"renamed.tds", true}, {"swapped.tds", false}};
+    } cases[] = {{"l.tiles", true}, {"renamed.tds", true}, {"swapped.tds", false}, {"shape", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
-        const CliRun run = RunCli(
-            {"simulate", dir / "l.tds", "--box", "60", "--compare", dir / c.other, "--json", dir / "r.json"});
+        // "shape": the drawing itself, its tileset generated in memory.
+        const std::string other = std::string(c.other) == "shape" ? shape : dir / c.other;
+        const CliRun run =
+            RunCli({"simulate", dir / "l.tds", "--box", "60", "--compare", other, "--json", dir / "r.json"});
         const nlohmann::json compare = Json(dir / "r.json")["compare"];
         EXPECT_EQ(compare["same"], c.same) << run.out;
         EXPECT_EQ(run.status, c.same ? 0 : 1) << run.out << run.err;

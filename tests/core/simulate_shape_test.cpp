@@ -151,6 +151,18 @@ TEST(SimulateShape, BrokenTilesetsFailTheFractalCheckWithTheFirstDifferingCell) 
 
 TEST(SimulateShape, DefaultStageQuadrantAndRefusals) {
     TempDir dir;
+    // A square of side 40: a legal drawing whose tileset passes the cap.
+    {
+        std::ofstream square(dir / "square40.pts");
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) square << "(" << x << "," << y << ") ";
+    }
+    // A square of side 40: a legal drawing whose tileset passes the cap.
+    {
+        std::ofstream square(dir / "square40.pts");
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) square << "(" << x << "," << y << ") ";
+    }
     const Generated g = Generate("lshape-q3.pts");
     const std::string seedName = WrittenName(g.prepared.tiles[static_cast<std::size_t>(g.prepared.seedType)]);
     const std::string tds = WriteFiles(dir, "l", g.prepared.tiles, seedName, g.prepared);
@@ -190,6 +202,10 @@ TEST(SimulateShape, DefaultStageQuadrantAndRefusals) {
         {{"simulate", tds, "--shape", Example("backward.pts"), "--quadrant", "2"},
          1,
          "The shape '" + Example("backward.pts") + "' is not a legal fractal definition.\n"},
+        {{"simulate", tds, "--shape", dir / "square40.pts"},
+         1,
+         "The shape '" + dir / "square40.pts" +
+             "' needs more tile types than can be generated (at most 1000000).\n"},
     };
     for (const auto& refusal : refusals) {
         const CliRun run = RunCli(refusal.args);
@@ -259,6 +275,12 @@ TEST(SimulateShape, EveryZoneOfTheBoxIsChecked) {
          "outside_square"},
     };
     TempDir dir;
+    // A square of side 40: a legal drawing whose tileset passes the cap.
+    {
+        std::ofstream square(dir / "square40.pts");
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) square << "(" << x << "," << y << ") ";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tileset tiles = prepared.tiles;

@@ -4,6 +4,8 @@
 // that the assembly grows into the field (the readers and the grower: SimulatorExportReaders.h).
 
 #include <array>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +16,8 @@
 #include "CliRun.h"
 #include "SimulatorExportReaders.h"
 #include "TestUtil.h"
+#include "assembly/Simulator.h"
+#include "assembly/TileTypes.h"
 #include "commands/ExportCommand.h"
 #include "commands/GenerateCommand.h"
 #include "tiles/SimulatorExport.h"
@@ -22,6 +26,8 @@
 using namespace vantrel::model;
 using namespace vantrel::tiles;
 using namespace vantrel::commands;
+using vantrel::assembly::CompileTileTypes;
+using vantrel::assembly::TileTypes;
 
 namespace {
 
@@ -362,13 +368,29 @@ TEST(SimulatorExport, CommandOutcomes) {
          "",
          ""},
         {{dir / "l.pts", "-o", dir / "l.yml"}, 0, "; it holds stage 6 of the fractal\n", "", dir / "l.yml"},
+        // The format from the output's extension in any case, and stxg as JSON.
+        {{dir / "l.pts", "-o", dir / "x.YAML"},
+         0,
+         "for stxg: a 256 x 256 field, the seed tile 'SEED' at row 245, column 10; it holds stage 6 of the fractal\n",
+         "",
+         dir / "x.YAML"},
+        {{dir / "l.pts", "-o", dir / "X.TILES"},
+         0,
+         "for xgrow: a 256 x 256 field, the seed tile 'SEED' at row 245, column 10; it holds stage 6 of the fractal\n",
+         "",
+         dir / "X.TILES"},
+        {{dir / "l.pts", "-o", dir / "l.json"},
+         0,
+         "for json: a 256 x 256 field, the seed tile 'SEED' at row 245, column 10; it holds stage 6 of the fractal\n",
+         "",
+         dir / "l.json"},
         {{dir / "l.pts", "--quadrant=1", "--format=stxg", "--size=1024"},
          0,
          ": a 1024 x 1024 field, the seed tile 'SEED' at row 1011, column 12; it holds stage 8 of the fractal\n",
          "",
          dir / "l.yaml"},
         {{tds, "--format", "xml", "-o", dir / "x"}, 2, "", "vantrel-cli: unknown format 'xml'", ""},
-        {{tds, "-o", dir / "x.txt"}, 2, "", "vantrel-cli: missing --format (xgrow, stxg or tds)", ""},
+        {{tds, "-o", dir / "x.txt"}, 2, "", "vantrel-cli: missing --format (xgrow, stxg, json or tds)", ""},
         {{tds, "--format", "xgrow", "--size", "100"}, 2, "", "vantrel-cli: invalid field size '100'", ""},
         {{tds, "--format", "xgrow", "--quadrant", "2"}, 2, "", "vantrel-cli: --quadrant is for a shape", ""},
         {{dir / "l.pts", "--seed", tdp, "--format", "xgrow"},
@@ -416,8 +438,10 @@ TEST(SimulatorExport, CommandOutcomes) {
 
 namespace {
 
-// A double tile (T over B, their inner glues j and k), a glue interaction (b with c, 0.5),
-// fractional strengths and a temperature of 2.5.
+// A double tile (T over B, their inner glues j and k), a glue interaction (b with c, 1),
+// fractional strengths and a temperature of 2.5. From SEED at (0, 0): C above it, the unit at
+// (1, 1) and (1, 0) bound with exactly 2.5 (c to b through the interaction, 1, and a, 1.5), X
+// east of B.
 Tileset RulesTiles() {
     auto tile = [](const std::string& name, std::array<std::pair<std::string, std::string>, 4> glues) {
         Tile made(name);
@@ -438,7 +462,7 @@ Tileset RulesTiles() {
     };
 }
 
-const TilesetRules kRules = {{{"b", "c", Strength::FromUnits(500000)}}, {{2, 3, DoubleShape::NorthSouth}}};
+const TilesetRules kRules = {{{"b", "c", 1}}, {{2, 3, DoubleShape::NorthSouth}}};
 
 std::string RulesExport(SimulatorFormat format, int seedType = 0) {
     const Tileset tiles = RulesTiles();
@@ -468,7 +492,7 @@ TEST(SimulatorExport, InteractionsDoubleTilesAndFractionalStrengthsAreWrittenOut
               "%   7 = y (strength 2.5)\n"
               "tile edges matches {{N E S W}*}\nnum tile types=5\nnum binding types=7\ntile edges={\n"
               "{1 2 0 0} % SEED\n{0 3 1 0} % C\n{0 0 4 5} % T\n{4 7 0 2} % B\n{0 0 0 7} % X\n}\n"
-              "binding strengths={2.5 1.5 1 1 0.75 1 2.5}\ng(3,5)=0.5\nvdoubletile=3,4\n"
+              "binding strengths={2.5 1.5 1 1 0.75 1 2.5}\ng(3,5)=1\nvdoubletile=3,4\n"
               "size=64\nseed=55,8,1\nT=2.5\nGse=8\nGmc=17\n");
     // The double tile is one entry of six edges clockwise from the north.
     EXPECT_EQ(RulesExport(SimulatorFormat::Stxg),
@@ -483,11 +507,181 @@ TEST(SimulatorExport, InteractionsDoubleTilesAndFractionalStrengthsAreWrittenOut
               "tiles:\n  - name: SEED  # SEED\n    edges: [g1, g2, 0, 0]\n  - name: C  # C\n"
               "    edges: [0, g3, g1, 0]\n  - name: T  # T + B\n    shape: V\n"
               "    edges: [0, 0, g7, 0, g2, g5]\n  - name: X  # X\n    edges: [0, 0, 0, g7]\n"
-              "glues:\n  - [g3, g5, 0.5]\n"
+              "glues:\n  - [g3, g5, 1]\n"
               "xgrowargs:\n  size: 64\n  seed: \"55,8,1\"\n  T: 2.5\n  Gse: 8\n  Gmc: 17\n");
     // A seed after the double tile: its fifth tile is the fourth entry of the stxg list, and a
     // seed that is a half is its unit's entry.
     EXPECT_NE(RulesExport(SimulatorFormat::Xgrow, 4).find("\nseed=55,8,5\n"), std::string::npos);
     EXPECT_NE(RulesExport(SimulatorFormat::Stxg, 4).find("seed: \"55,8,4\""), std::string::npos);
     EXPECT_NE(RulesExport(SimulatorFormat::Stxg, 3).find("seed: \"55,8,3\""), std::string::npos);
+}
+
+namespace {
+
+// A tileset as the export's own reader takes it back: glues by their numbers or bond names,
+// with their strengths, the interactions of the g lines (stxg: glues), the double tiles
+// (xgrow: doubletile= lines; stxg: an entry of shape H or V split into its two halves, the
+// second named after the first with "'"), the seed tile and the temperature. Read here, apart
+// from the readers, so that the exports are checked against what the formats say.
+struct ReadBackRules {
+    Tileset tiles;
+    TilesetRules rules;
+    int seedType = -1;
+    long long seedX = 0, seedY = 0;
+    Strength temperature;
+};
+
+Strength StrengthOf(const std::string& text) {
+    Strength s;
+    EXPECT_EQ(ParseStrength(text, 0, 100, s), "") << text;
+    return s;
+}
+
+Tile TileOfGlues(const std::string& name, const std::array<std::string, 4>& glues,
+                 const std::map<std::string, Strength>& strengths) {
+    Tile tile(name);
+    for (int s = 0; s < 4; ++s) {
+        if (glues[s] == "0") continue;
+        tile.sides[s].label = glues[s];
+        tile.sides[s].prefixed = false;
+        EXPECT_EQ(strengths.count(glues[s]), 1u) << glues[s];
+        if (strengths.count(glues[s])) tile.sides[s].strength = strengths.at(glues[s]);
+    }
+    return tile;
+}
+
+ReadBackRules ReadXgrowRules(const std::string& text) {
+    ReadBackRules back;
+    std::istringstream in(text);
+    std::vector<std::pair<std::array<std::string, 4>, std::string>> edges;
+    std::map<std::string, Strength> strengths;
+    long long size = 0, row = 0, column = 0;
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_match(line, m, std::regex("\\{(\\d+) (\\d+) (\\d+) (\\d+)\\} % (.*)"))) {
+            edges.push_back({{m[1], m[2], m[3], m[4]}, m[5]});
+        } else if (std::regex_match(line, m, std::regex("binding strengths=\\{(.*)\\}"))) {
+            std::istringstream list(m[1].str());
+            int n = 1;
+            for (std::string s; list >> s; ++n) strengths[std::to_string(n)] = StrengthOf(s);
+        } else if (std::regex_match(line, m, std::regex("g\\((\\d+),(\\d+)\\)=(.*)"))) {
+            back.rules.interactions.push_back({m[1], m[2], StrengthOf(m[3])});
+        } else if (std::regex_match(line, m, std::regex("(v?)doubletile=(\\d+),(\\d+)"))) {
+            back.rules.doubles.push_back({std::stoi(m[2]) - 1, std::stoi(m[3]) - 1,
+                                          m[1].length() ? DoubleShape::NorthSouth : DoubleShape::EastWest});
+        } else if (std::regex_match(line, m, std::regex("size=(\\d+)"))) {
+            size = std::stoll(m[1]);
+        } else if (std::regex_match(line, m, std::regex("seed=(\\d+),(\\d+),(\\d+)"))) {
+            row = std::stoll(m[1]);
+            column = std::stoll(m[2]);
+            back.seedType = std::stoi(m[3]) - 1;
+        } else if (std::regex_match(line, m, std::regex("T=(.*)"))) {
+            back.temperature = StrengthOf(m[1]);
+        }
+    }
+    for (const auto& tile : edges) back.tiles.push_back(TileOfGlues(tile.second, tile.first, strengths));
+    back.seedX = column;
+    back.seedY = size - 1 - row;
+    return back;
+}
+
+ReadBackRules ReadStxgRules(const std::string& text) {
+    ReadBackRules back;
+    const YAML::Node root = YAML::Load(text);
+    std::map<std::string, Strength> strengths;
+    for (const YAML::Node& bond : root["bonds"])
+        strengths[bond["name"].as<std::string>()] = StrengthOf(bond["strength"].as<std::string>());
+    std::vector<int> firstOfEntry;
+    for (const YAML::Node& entry : root["tiles"]) {
+        std::vector<std::string> e;
+        for (const YAML::Node& edge : entry["edges"]) e.push_back(edge.as<std::string>());
+        const std::string name = entry["name"].as<std::string>();
+        const std::string shape = entry["shape"] ? entry["shape"].as<std::string>() : "";
+        firstOfEntry.push_back(static_cast<int>(back.tiles.size()));
+        if (shape.empty()) {
+            EXPECT_EQ(e.size(), 4u);
+            back.tiles.push_back(TileOfGlues(name, {e[0], e[1], e[2], e[3]}, strengths));
+            continue;
+        }
+        EXPECT_EQ(e.size(), 6u);
+        const int first = static_cast<int>(back.tiles.size());
+        if (shape == "V") {  // N, E of north, E of south, S, W of south, W of north
+            back.tiles.push_back(TileOfGlues(name, {e[0], e[1], "0", e[5]}, strengths));
+            back.tiles.push_back(TileOfGlues(name + "'", {"0", e[2], e[3], e[4]}, strengths));
+            back.rules.doubles.push_back({first, first + 1, DoubleShape::NorthSouth});
+        } else {  // N of west, N of east, E, S of east, S of west, W
+            back.tiles.push_back(TileOfGlues(name, {e[0], "0", e[4], e[5]}, strengths));
+            back.tiles.push_back(TileOfGlues(name + "'", {e[1], e[2], e[3], "0"}, strengths));
+            back.rules.doubles.push_back({first, first + 1, DoubleShape::EastWest});
+        }
+    }
+    for (const YAML::Node& glue : root["glues"])
+        back.rules.interactions.push_back(
+            {glue[0].as<std::string>(), glue[1].as<std::string>(), StrengthOf(glue[2].as<std::string>())});
+    const YAML::Node args = root["xgrowargs"];
+    std::smatch m;
+    const std::string seed = args["seed"].as<std::string>();
+    EXPECT_TRUE(std::regex_match(seed, m, std::regex("(\\d+),(\\d+),(\\d+)")));
+    back.seedType = firstOfEntry.at(std::stoul(m[3]) - 1);
+    back.seedX = std::stoll(m[2]);
+    back.seedY = args["size"].as<long long>() - 1 - std::stoll(m[1]);
+    back.temperature = StrengthOf(args["T"].as<std::string>());
+    return back;
+}
+
+// The positions of the assembly of tiles with rules from seed at (x, y), relative to the seed,
+// each with its tile type's index.
+std::map<std::pair<long long, long long>, int> GrownFrom(const Tileset& tiles, const TilesetRules& rules,
+                                                         int seed, long long x, long long y,
+                                                         Strength temperature) {
+    TileTypes types;
+    EXPECT_TRUE(CompileTileTypes(tiles, rules, types, Quiet()));
+    vantrel::assembly::Simulator sim;
+    vantrel::assembly::SimulationOptions options;
+    options.temperature = temperature;
+    EXPECT_TRUE(sim.Start(types, {{seed, x, y}}, options, Quiet()));
+    sim.Run(1000);
+    std::map<std::pair<long long, long long>, int> grown;
+    sim.ForEachTile([&](long long px, long long py, int type) { grown[{px - x, py - y}] = type; });
+    return grown;
+}
+
+}  // namespace
+
+TEST(SimulatorExport, InteractionsDoubleTilesAndFractionalStrengthsRoundTrip) {
+    const Tileset tiles = RulesTiles();
+    const auto expected = GrownFrom(tiles, kRules, 0, 0, 0, Strength::FromUnits(2500000));
+    // SEED, C above it, the unit T over B bound with exactly 2.5, X east of B.
+    ASSERT_EQ(expected, (std::map<std::pair<long long, long long>, int>{
+                            {{0, 0}, 0}, {{0, 1}, 1}, {{1, 1}, 2}, {{1, 0}, 3}, {{2, 0}, 4}}));
+    for (SimulatorFormat format : {SimulatorFormat::Xgrow, SimulatorFormat::Stxg}) {
+        SCOPED_TRACE(SimulatorFormatName(format));
+        const std::string text = RulesExport(format);
+        const ReadBackRules back =
+            format == SimulatorFormat::Xgrow ? ReadXgrowRules(text) : ReadStxgRules(text);
+        ASSERT_EQ(back.tiles.size(), tiles.size());
+        EXPECT_EQ(back.temperature, Strength::FromUnits(2500000));
+        ASSERT_EQ(back.rules.doubles.size(), 1u);
+        EXPECT_EQ(back.rules.doubles[0].first, 2);
+        EXPECT_EQ(back.rules.doubles[0].second, 3);
+        EXPECT_EQ(back.rules.doubles[0].shape, DoubleShape::NorthSouth);
+        // Every outer side keeps its strength; the names of the single tiles come back.
+        for (std::size_t t = 0; t < tiles.size(); ++t)
+            for (int s = 0; s < 4; ++s) {
+                if ((t == 2 && s == kSouth) || (t == 3 && s == kNorth)) continue;  // the inner sides
+                EXPECT_EQ(back.tiles[t].sides[s].HasGlue(), tiles[t].sides[s].HasGlue()) << t << " " << s;
+                EXPECT_EQ(back.tiles[t].sides[s].strength, tiles[t].sides[s].strength) << t << " " << s;
+            }
+        EXPECT_EQ(back.tiles[4].name, "X");
+        EXPECT_EQ(GrownFrom(back.tiles, back.rules, back.seedType, back.seedX, back.seedY, back.temperature),
+                  expected);
+        // Without the interaction the unit cannot attach: the exports' g line or glues entry is
+        // what grows it.
+        TilesetRules withoutInteraction = back.rules;
+        withoutInteraction.interactions.clear();
+        EXPECT_EQ(
+            GrownFrom(back.tiles, withoutInteraction, back.seedType, back.seedX, back.seedY, back.temperature)
+                .size(),
+            2u);
+    }
 }

@@ -194,6 +194,12 @@ TEST(SimulatorRules, DoubleTilesAttachAsOneUnitInEveryTurn) {
             EXPECT_EQ(sim.Problems().Count(ProblemKind::GlueFacingNoGlue), 0);
         }
     }
+    // The halves are placed one after the other, the first half (T) first.
+    SimulationOptions ordered;
+    ordered.recordOrder = true;
+    auto numbered = Grow(DoubleTiles(), "SEED", ordered, true, {{}, {{2, 3, DoubleShape::NorthSouth}}});
+    EXPECT_EQ(numbered->simulator.AttachmentNumberAt(1, 0), numbered->simulator.AttachmentNumberAt(1, 1) + 1);
+    EXPECT_GT(numbered->simulator.AttachmentNumberAt(2, 0), numbered->simulator.AttachmentNumberAt(1, 0));
     // Without the double tile, T and B are lone tiles: B attaches alone? No: it binds with 1.
     auto loose = Grow(DoubleTiles(), "SEED");
     EXPECT_EQ(PositionsOf(*loose), (Positions{{{0, 0}, "SEED"}, {{0, 1}, "C"}}));
@@ -218,6 +224,12 @@ TEST(SimulatorRules, DoubleTilesNeedRoomAndCompeteWithLoneTiles) {
     EXPECT_EQ(raced->At(1, 1), "T");
     ASSERT_EQ(raced->simulator.Problems().Count(ProblemKind::Competition), 1);
     EXPECT_EQ(raced->simulator.Problems().First(ProblemKind::Competition)[0].value, 2);
+    // A half seeded alone binds nothing through its inner side: K, whose north glue is T's inner
+    // j, stays away from below it.
+    Tileset inner = DoubleTiles();
+    inner.push_back(MakeTile("K", {"j:2", "", "", ""}));
+    auto lone = Grow(inner, "T", SimulationOptions(), true, {{}, {{2, 3, DoubleShape::NorthSouth}}});
+    EXPECT_EQ(PositionsOf(*lone), (Positions{{{0, 0}, "T"}}));
     // The tile limit leaves no room for the second half: the unit waits, one tile short.
     SimulationOptions three;
     three.maxTiles = 3;

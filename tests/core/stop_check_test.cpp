@@ -12,9 +12,9 @@
 #include "TestUtil.h"
 #include "commands/ExportCommand.h"
 #include "commands/PreparedTileset.h"
+#include "commands/RenderCommand.h"
 #include "model/StopCheck.h"
 #include "pictures/Picture.h"
-#include "pictures/RenderCommand.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 

@@ -52,7 +52,7 @@ TEST(TilesetReader, ReadsRecordsInAnyOrderAsOtherToolsWriteThem) {
         "TILENAME SEED\r\nTILECOLOR RGB(127,0,0)\r\nLABEL S\r\nNORTHBIND 2\r\nEASTBIND 1\r\n"
         "SOUTHBIND 0\r\nWESTBIND 0\r\nNORTHLABEL {(0,0)V}M0L\r\nEASTLABEL a b\r\nSOUTHLABEL -99\r\n"
         "WESTLABEL M\r\nCREATE\r\n\r\n"
-        "\r\n  WESTLABEL\tw  \nCONCENTRATION 3\nSOUTHBIND -1\nTILENAME t 2\nNORTHBIND 0\n"
+        "\r\n  WESTLABEL\tw  \nCONCENTRATION 3\nSOUTHBIND 5\nTILENAME t 2\nNORTHBIND 0\n"
         "CREATE";
     Tileset tiles(1, Tile("before"));
     CollectingSink out;
@@ -78,7 +78,7 @@ TEST(TilesetReader, ReadsRecordsInAnyOrderAsOtherToolsWriteThem) {
     EXPECT_EQ(other.color, "");
     ExpectSide(other.sides[0], "-99", 0);
     ExpectSide(other.sides[1], "-99", 0);
-    ExpectSide(other.sides[2], "-99", -1);
+    ExpectSide(other.sides[2], "-99", 5);
     ExpectSide(other.sides[3], "w", 0);
 }
 
@@ -94,6 +94,8 @@ TEST(TilesetReader, ReportsEachErrorWithItsLine) {
         {"TILENAME b\nEASTBIND\nCREATE\n", "t.tds:2: EASTBIND: no value\n"},
         {"TILENAME b\nSOUTHBIND 3000000000\nCREATE\n", "t.tds:2: SOUTHBIND: '3000000000' is out of range\n"},
         {"TILENAME b\nSOUTHBIND +-2\nCREATE\n", "t.tds:2: SOUTHBIND: '+-2' is not a whole number\n"},
+        {"TILENAME b\nSOUTHLABEL x\nSOUTHBIND -3\nCREATE\n",
+         "t.tds:3: SOUTHBIND: '-3' is negative; a strength is a number from 0 to 2147483647\n"},
         {one + "\nTILENAME b\nNORTHBIND 1\n", "t.tds:13: record without CREATE (the file ends first)\n"},
         {"TILENAME a\nNORTHBIND 1\nTILENAME b\nCREATE\n",
          "t.tds:3: a second TILENAME before CREATE: the record from line 1 has no CREATE\n"},

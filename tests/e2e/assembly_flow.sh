@@ -10,80 +10,104 @@
 # The pixel positions come from the GUI tests EndToEndLayout and AssemblyTest.EndToEndLayout.
 # Usage: sh tests/e2e/assembly_flow.sh BUILD_DIR
 set -u
-BUILD=$(cd "${1:-build}" && pwd)
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-. "$SOURCE/tests/e2e/common.inc"
+. "$(dirname "$0")/common.inc"
 
 probe_layout 'EndToEndLayout.*'
 probe_layout 'AssemblyTest.EndToEndLayout'
 
 start_editor '^Vantrel$'
 
-xdotool windowfocus --sync "$WIN"
-for c in "0 0" "1 0" "0 1"; do
-    set -- $c
-    click $((WX + CELL_X + $1 * CELL_SIZE)) $((WY + CELL_Y - $2 * CELL_SIZE))
-done
+draw "0 0" "1 0" "0 1"
+await_cell 0 1 "$BLACK" "the L was not drawn"
 xdotool key F5
-AWIN=$(timeout 20 xdotool search --sync --onlyvisible --name '^the drawing - Assembly - Vantrel$' | head -n 1)
+AWIN=$(await_window '^the drawing - Assembly - Vantrel$')
 [ -n "$AWIN" ] || fail "F5 opened no assembly window"
-sleep 1
 eval "$(xdotool getwindowgeometry --shell "$AWIN")"
+AX=$X
+AY=$Y
+# Laid out and painted: the "Stop at tiles:" field's white background shows beside its text,
+# where the probe found the field.
+field_shown() {
+    shot || return 1
+    for d in 0 12 24 -12 -24; do
+        [ "$(pixel $((AX + TILES_X + d)) $((AY + TILES_Y)))" = "$WHITE" ] && return 0
+    done
+    return 1
+}
+wait_until field_shown || fail "the assembly window's stop field is not where the layout says"
 xdotool windowfocus --sync "$AWIN"
-click $((X + TILES_X)) $((Y + TILES_Y))
+click $((AX + TILES_X)) $((AY + TILES_Y))
 xdotool key ctrl+a
 xdotool type --delay 5 10000
 xdotool key Return
 xdotool key F5
-sleep 2
 
-# Export View as PNG: the settings dialog (Enter takes the whole assembly at one pixel a tile),
-# then the file dialog, where the name is typed.
-xdotool key ctrl+e
-DIALOG=$(timeout 10 xdotool search --sync --onlyvisible --name '^Export View as PNG$' | head -n 1)
-[ -n "$DIALOG" ] || fail "Ctrl+E showed no export dialog"
-xdotool windowfocus --sync "$DIALOG"
-xdotool key Return
-CHOOSER=$(timeout 10 xdotool search --sync --onlyvisible --name '^Export view as PNG$' | head -n 1)
-[ -n "$CHOOSER" ] || fail "no file dialog for the picture"
-sleep 0.5
-xdotool windowfocus --sync "$CHOOSER"
-xdotool type --delay 5 "$WORK/view.png"
-sleep 0.5
-# The first Return may only close the name field's completion popup.
-for i in $(seq 1 50); do
-    [ $((i % 10)) = 1 ] && xdotool key Return
-    [ -s "$WORK/view.png" ] && break
-    sleep 0.1
-done
-[ -s "$WORK/view.png" ] || fail "no picture was written"
-sleep 0.5
+# Export View as PNG into $1: the settings dialog (Enter takes the whole assembly at one pixel a
+# tile), then the file dialog, where the name is typed.
+export_view() {
+    xdotool windowfocus --sync "$AWIN"
+    xdotool key ctrl+e
+    DIALOG=$(await_window '^Export View as PNG$')
+    [ -n "$DIALOG" ] || fail "Ctrl+E showed no export dialog"
+    xdotool windowfocus --sync "$DIALOG"
+    xdotool key Return
+    CHOOSER=$(await_window '^Export view as PNG$')
+    [ -n "$CHOOSER" ] || fail "no file dialog for the picture"
+    xdotool windowfocus --sync "$CHOOSER"
+    # The dialog suggests a name ("drawing-assembly.png"): it is replaced by the one typed.
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$1"
+    # The first Return may only close the name field's completion popup: Return once a second
+    # until the file is there.
+    deadline=$(($(date +%s) + WAIT_SECONDS))
+    while [ ! -s "$1" ] && [ "$(date +%s)" -lt "$deadline" ]; do
+        xdotool key Return
+        timeout 1 sh -c "until [ -s '$1' ]; do sleep 0.1; done"
+    done
+    [ -s "$1" ] || fail "no picture was written"
+    await_gone '^Export view as PNG$' "the file dialog did not close"
+}
 
-SIZE=$(identify -format '%wx%h' "$WORK/view.png")
-echo "picture: $SIZE"
-# The seed: the only pure red pixel.
-SEED=$(convert "$WORK/view.png" -fill black +opaque 'rgb(255,0,0)' -format '%@' info:)
-case $SEED in 1x1+*) ;; *) fail "the picture has no single red seed pixel: $SEED" ;; esac
-SEED=${SEED#1x1+}
-SX=${SEED%+*}
-SY=${SEED#*+}
-
+# Whether the picture $1 shows stage 5 of the L; REASON says why not.
+stage_5_shown() {
+    PICTURE=$1
+    SIZE=$(identify -format '%wx%h' "$PICTURE")
+    # The seed: the only pure red pixel.
+    SEED=$(convert "$PICTURE" -fill black +opaque 'rgb(255,0,0)' -format '%@' info:)
+    case $SEED in 1x1+*) ;; *) REASON="the picture has no single red seed pixel: $SEED"; return 1 ;; esac
+    SEED=${SEED#1x1+}
+    SX=${SEED%+*}
+    SY=${SEED#*+}
+    for block in "0 0" "47 0" "0 47"; do
+        set -- $block
+        [ "$(all_white "$1" "$2")" = 0 ] || { REASON="the copy at ($1, $2) from the seed holds no tile"; return 1; }
+        coloured=$(count "$1" "$2" 'rgb(127,0,0)')
+        [ "$coloured" -gt 0 ] || { REASON="the copy at ($1, $2) from the seed has no coloured tile"; return 1; }
+        echo "copy at ($1, $2): $coloured coloured pixels"
+    done
+    [ "$(all_white 47 47)" = 1 ] || { REASON="the square of the missing point (1,1) holds tiles"; return 1; }
+}
 # The square of side 43 whose lower left position lies (dx, dy) from the seed, cropped.
 square() { echo "43x43+$((SX + $1))+$((SY - $2 - 42))"; }
 # 1 when every pixel of the square is white.
-all_white() { convert "$WORK/view.png" -crop "$(square "$1" "$2")" +repage -format '%[fx:minima==1]' info:; }
+all_white() { convert "$PICTURE" -crop "$(square "$1" "$2")" +repage -format '%[fx:minima==1]' info:; }
 # The number of pixels of the square in colour $3.
 count() {
-    convert "$WORK/view.png" -crop "$(square "$1" "$2")" +repage -fill white +opaque "$3" -fill black -opaque "$3" \
+    convert "$PICTURE" -crop "$(square "$1" "$2")" +repage -fill white +opaque "$3" -fill black -opaque "$3" \
         -format '%[fx:round(w*h*(1-mean))]' info:
 }
-for block in "0 0" "47 0" "0 47"; do
-    set -- $block
-    [ "$(all_white "$1" "$2")" = 0 ] || fail "the copy at ($1, $2) from the seed holds no tile"
-    coloured=$(count "$1" "$2" 'rgb(127,0,0)')
-    [ "$coloured" -gt 0 ] || fail "the copy at ($1, $2) from the seed has no coloured tile"
-    echo "copy at ($1, $2): $coloured coloured pixels"
+
+# The run stops at 10,000 tiles; a view exported before it got there is exported again, until
+# the picture shows the stage or the wait is over.
+deadline=$(($(date +%s) + WAIT_SECONDS))
+n=1
+export_view "$WORK/view$n.png"
+until stage_5_shown "$WORK/view$n.png"; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "$REASON"
+    echo "picture $n: $REASON; exported again"
+    n=$((n + 1))
+    export_view "$WORK/view$n.png"
 done
-[ "$(all_white 47 47)" = 1 ] || fail "the square of the missing point (1,1) holds tiles"
+echo "picture: $SIZE"
 echo "the picture shows stage 5 of the Sierpinski L: three copies with tiles, the fourth square empty"
 echo PASS

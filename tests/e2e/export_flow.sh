@@ -8,46 +8,43 @@
 # size: the type list and the Save button sit at fixed distances from its lower right corner.
 # Usage: sh tests/e2e/export_flow.sh BUILD_DIR
 set -u
-BUILD=$(cd "${1:-build}" && pwd)
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-. "$SOURCE/tests/e2e/common.inc"
+. "$(dirname "$0")/common.inc"
 
 probe_layout 'EndToEndLayout.*'
 
 mkdir "$WORK/out" || fail "no output directory"
 start_editor '^Vantrel$'
 
-xdotool windowfocus --sync "$WIN"
-for c in "0 0" "1 0" "0 1"; do
-    set -- $c
-    click "$(cell_x "$1")" "$(cell_y "$2")"
-done
+draw "0 0" "1 0" "0 1"
+await_cell 0 1 "$BLACK" "the L was not drawn"
 
-# Opens the export dialog and types NAME into it; sets DX, DY, DW and DH to its geometry.
+# Opens the export dialog (File > Export Tileset As...) and types NAME into it; sets DX, DY, DW
+# and DH to its geometry.
 open_dialog() {
     xdotool mousemove "$(cell_x 5)" "$(cell_y 5)"
     xdotool windowfocus --sync "$WIN"
-    xdotool key alt+f
-    sleep 0.5
-    xdotool key e
-    DIALOG=$(timeout 20 xdotool search --sync --onlyvisible --name '^Export the tileset as$' | head -n 1)
+    DIALOG=$(menu_dialog f e '^Export the tileset as$')
     [ -n "$DIALOG" ] || fail "the export dialog did not open"
-    sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
     DX=$X DY=$Y DW=$WIDTH DH=$HEIGHT
     xdotool mousemove $((DX + DW / 2)) $((DY + 25))
     xdotool windowfocus --sync "$DIALOG"
+    # The toolkit's dialog gives no sign from outside of when its name field takes keys; these
+    # pauses pace the typing, and the file written says whether the name arrived.
     sleep 0.3
     xdotool type --delay 5 "$1"
     sleep 0.3
 }
+# Presses Save until the file $1 is there: a press while the name field's completion popup is
+# open only closes the popup.
 save() {
-    click $((DX + DW - 50)) $((DY + DH - 25))
-    for i in $(seq 1 100); do
-        [ -s "$1" ] && return
-        sleep 0.1
+    deadline=$(($(date +%s) + WAIT_SECONDS))
+    while [ ! -s "$1" ] && [ "$(date +%s)" -lt "$deadline" ] && shown '^Export the tileset as$'; do
+        click $((DX + DW - 50)) $((DY + DH - 25))
+        timeout 2 sh -c "until [ -s '$1' ]; do sleep 0.1; done"
     done
-    fail "no export file $1 (messages: $(cat "$WORK/out.txt"))"
+    await_file "$1" "no export file $1 (messages: $(cat "$WORK/out.txt"))"
+    await_gone '^Export the tileset as$' "the export dialog did not close"
 }
 # The golden export without its first line, and a file's first line.
 body() { tail -n +2 "$1"; }
@@ -62,7 +59,8 @@ echo "the first type of the list wrote the golden xgrow export"
 
 open_dialog "$WORK/out/second"
 # The type list: pressed and released slowly (a quick click only shows its tooltip), then the
-# second item.
+# second item. The toolkit's list gives no sign from outside that it is open, so these steps are
+# paced; the file written (its extension, its bytes) says whether the second type was taken.
 xdotool mousemove $((DX + DW - 90)) $((DY + DH - 70))
 sleep 0.3
 xdotool mousedown 1

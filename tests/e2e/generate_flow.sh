@@ -7,36 +7,21 @@
 # The pixel positions come from the GUI test EndToEndLayout, which measures the same window.
 # Usage: sh tests/e2e/generate_flow.sh BUILD_DIR
 set -u
-BUILD=$(cd "${1:-build}" && pwd)
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-. "$SOURCE/tests/e2e/common.inc"
+. "$(dirname "$0")/common.inc"
 
 probe_layout 'EndToEndLayout.*'
 
 start_editor '^Vantrel$'
 
-
-shot
-[ "$(pixel "$(cell_x 1)" "$(cell_y 0)")" = 'srgb(200,245,220)' ] ||
-    fail "cell (1, 0) is not a pale green axis cell where the layout says: $(pixel "$(cell_x 1)" "$(cell_y 0)")"
-
-xdotool windowfocus --sync "$WIN"
-for c in "0 0" "1 0" "0 1"; do
-    set -- $c
-    click "$(cell_x "$1")" "$(cell_y "$2")"
-done
-
+draw "0 0" "1 0" "0 1"
 click $((WX + TILESET_X)) $((WY + TILESET_Y))
 xdotool type --delay 5 "$WORK/l.tds"
 click $((WX + SEED_X)) $((WY + SEED_Y))
 xdotool type --delay 5 "$WORK/l.tdp"
 click $((WX + GENERATE_X)) $((WY + GENERATE_Y))
-for i in $(seq 1 100); do
-    [ -s "$WORK/l.tdp" ] && break
-    sleep 0.1
-done
+# The seed file is written after the tileset, and put in place whole.
+await_file "$WORK/l.tdp" "no seed file was written"
 [ -f "$WORK/l.tds" ] || fail "no tileset file was written"
-[ -f "$WORK/l.tdp" ] || fail "no seed file was written"
 cmp -s "$WORK/l.tds" "$SOURCE/tests/golden/sierpinski_q1.tds" ||
     fail "the tileset differs from tests/golden/sierpinski_q1.tds"
 [ "$(cat "$WORK/l.tdp")" = "SEED 7 7" ] || fail "the seed file reads '$(cat "$WORK/l.tdp")'"
@@ -45,8 +30,6 @@ echo "tileset matches the golden file, seed file is SEED 7 7"
 
 click $((WX + FORWARD_X)) $((WY + FORWARD_Y))
 click $((WX + FORWARD_X)) $((WY + FORWARD_Y))
-sleep 0.5
-shot
 # Stage 3 of the L: the cells x + y < 8 with x AND y = 0, 27 of them; every other cell of the
 # square 0..7 stays clear (white or pale green on an axis). One convert call reads all 64 pixels.
 FORMAT=""
@@ -55,19 +38,25 @@ for y in 0 1 2 3 4 5 6 7; do
         FORMAT="$FORMAT$x,$y=%[pixel:p{$(cell_x $x),$(cell_y $y)}] "
     done
 done
-BLACK=0
-for entry in $(convert "$WORK/shot.png" -format "$FORMAT" info:); do
-    xy=${entry%%=*}
-    colour=${entry#*=}
-    x=${xy%,*}
-    y=${xy#*,}
-    if [ $((x + y)) -lt 8 ] && [ $((x & y)) -eq 0 ]; then
-        [ "$colour" = 'srgb(0,0,0)' ] || fail "cell ($x, $y) of stage 3 is $colour, not black"
-        BLACK=$((BLACK + 1))
-    else
-        [ "$colour" != 'srgb(0,0,0)' ] || fail "cell ($x, $y) is black but not part of stage 3"
-    fi
-done
-[ "$BLACK" -eq 27 ] || fail "$BLACK black cells instead of 27"
+# Whether a new screenshot shows stage 3 exactly; MISMATCH says where it does not.
+stage_3_shown() {
+    shot
+    BLACK_CELLS=0
+    MISMATCH=""
+    for entry in $(convert "$WORK/shot.png" -format "$FORMAT" info:); do
+        xy=${entry%%=*}
+        colour=${entry#*=}
+        x=${xy%,*}
+        y=${xy#*,}
+        if [ $((x + y)) -lt 8 ] && [ $((x & y)) -eq 0 ]; then
+            [ "$colour" = "$BLACK" ] || MISMATCH="cell ($x, $y) of stage 3 is $colour, not black"
+            BLACK_CELLS=$((BLACK_CELLS + 1))
+        else
+            [ "$colour" != "$BLACK" ] || MISMATCH="cell ($x, $y) is black but not part of stage 3"
+        fi
+    done
+    [ -z "$MISMATCH" ]
+}
+wait_until stage_3_shown || fail "two Forwards: $MISMATCH"
 echo "two Forwards show the 27 cells of stage 3"
 echo PASS

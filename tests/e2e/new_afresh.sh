@@ -7,47 +7,40 @@
 # The pixel positions come from the GUI test EndToEndLayout, which measures the same window.
 # Usage: sh tests/e2e/new_afresh.sh BUILD_DIR
 set -u
-BUILD=$(cd "${1:-build}" && pwd)
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-. "$SOURCE/tests/e2e/common.inc"
+. "$(dirname "$0")/common.inc"
 
 probe_layout 'EndToEndLayout.*'
 start_editor '^Vantrel$'
-colour() { pixel "$(cell_x "$1")" "$(cell_y "$2")"; }
-black() { [ "$(colour "$1" "$2")" = 'srgb(0,0,0)' ]; }
 
-xdotool windowfocus --sync "$WIN"
-for c in "0 0" "1 0" "0 1"; do
-    set -- $c
-    click "$(cell_x "$1")" "$(cell_y "$2")"
-done
+draw "0 0" "1 0" "0 1"
 xdotool key ctrl+f
-sleep 0.5
 xdotool key ctrl+f
-sleep 0.5
-shot
-black 4 0 || fail "stage 3 of the L was not shown: cell (4, 0) is $(colour 4 0)"
+await_cell 4 0 "$BLACK" "stage 3 of the L was not shown"
 xdotool key ctrl+n
-sleep 0.5
-shot
-black 0 0 && fail "New left the cells on the grid"
-for c in "0 0" "1 0" "2 0" "0 1" "0 2"; do
-    set -- $c
-    click "$(cell_x "$1")" "$(cell_y "$2")"
-done
+await_cell_not 0 0 "$BLACK" "New left the cells on the grid"
+draw "0 0" "1 0" "2 0" "0 1" "0 2"
+await_cell 0 2 "$BLACK" "the new drawing was not drawn"
+# Ctrl+R, then Ctrl+A: once the About box shows, the editor has handled the Ctrl+R before it.
 xdotool key ctrl+r
-sleep 0.5
-shot
-for c in "0 0" "1 0" "2 0" "0 1" "0 2"; do
-    set -- $c
-    black "$1" "$2" || fail "after New and Ctrl+R cell ($1, $2) of the new drawing is $(colour "$1" "$2"), not black"
-done
+xdotool key ctrl+a
+ABOUT=$(await_window '^About Vantrel$')
+[ -n "$ABOUT" ] || fail "Ctrl+A showed no About box"
+xdotool windowfocus --sync "$ABOUT"
+xdotool key Return
+await_gone '^About Vantrel$' "the About box did not close"
+# The new drawing's cells, all black, on one screenshot.
+new_drawing_shown() {
+    shot
+    for c in "0 0" "1 0" "2 0" "0 1" "0 2"; do
+        set -- $c
+        black "$1" "$2" || return 1
+    done
+}
+wait_until new_drawing_shown || fail "after New and Ctrl+R the cells of the new drawing are not all black"
 black 1 1 && fail "after New and Ctrl+R cell (1, 1) is black"
 echo "Ctrl+R after New kept the new drawing"
 xdotool key ctrl+f
-sleep 0.5
-shot
-black 3 0 || fail "Ctrl+F after New did not grow the new drawing: cell (3, 0) is $(colour 3 0)"
+await_cell 3 0 "$BLACK" "Ctrl+F after New did not grow the new drawing"
 black 1 1 && fail "Ctrl+F after New grew something else: cell (1, 1) is black"
 echo "Ctrl+F after New grew the new drawing"
 echo PASS

@@ -11,52 +11,34 @@
 # The pixel positions come from the GUI test EndToEndLayout, which measures the same window.
 # Usage: sh tests/e2e/undo_recovery.sh BUILD_DIR
 set -u
-BUILD=$(cd "${1:-build}" && pwd)
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-. "$SOURCE/tests/e2e/common.inc"
+. "$(dirname "$0")/common.inc"
 
 probe_layout 'EndToEndLayout.*'
 RECOVERY="$HOME/.vantrel/unsaved-drawing.vrec"
 cp "$SOURCE/examples/sierpinski.pts" "$WORK/l.pts"
-# The window's title must be $1.
-title_is() {
-    for i in $(seq 1 20); do
-        [ "$(xdotool getwindowname "$WIN")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "the title reads '$(xdotool getwindowname "$WIN")', not '$1'"
-}
+# The window's title must be $1 (it follows the drawing's changes).
+titled() { [ "$(xdotool getwindowname "$WIN")" = "$1" ]; }
+title_is() { wait_until titled "$1" || fail "the title reads '$(xdotool getwindowname "$WIN")', not '$1'"; }
 # Answers the restore question with key $1.
 answer() {
-    BOX=$(timeout 20 xdotool search --sync --onlyvisible --name '^Unsaved drawing$' | head -n 1)
+    BOX=$(await_window '^Unsaved drawing$')
     [ -n "$BOX" ] || fail "the restore question did not appear"
     xdotool windowfocus --sync "$BOX"
     xdotool key "$1"
-    for i in $(seq 1 50); do
-        xdotool search --onlyvisible --name '^Unsaved drawing$' > /dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the restore question did not close"
+    await_gone '^Unsaved drawing$' "the restore question did not close"
 }
-# Cell (3, 3) must be black (1) or white (0).
-X3=$((CELL_X + 3 * CELL_SIZE))
-Y3=$((CELL_Y - 3 * CELL_SIZE))
+# Cell (3, 3) must be black (1) or white (0); $2 says when.
 cell_is() {
-    want='srgb(255,255,255)'
-    [ "$1" = 1 ] && want='srgb(0,0,0)'
-    for i in $(seq 1 20); do
-        shot
-        [ "$(pixel $((WX + X3)) $((WY + Y3)))" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "$2: cell (3, 3) is $(pixel $((WX + X3)) $((WY + Y3))), not $want"
+    want=$WHITE
+    [ "$1" = 1 ] && want=$BLACK
+    await_cell 3 3 "$want" "$2"
 }
 
 # 1. Draw, undo and redo with the keys, quit.
 start_editor '^Vantrel$'
 title_is "Vantrel"
 cell_is 0 "at start"
-xdotool mousemove $((WX + X3)) $((WY + Y3)) click 1
+click "$(cell_x 3)" "$(cell_y 3)"
 cell_is 1 "after the click"
 xdotool windowfocus --sync "$WIN"
 xdotool key ctrl+z
@@ -91,8 +73,8 @@ answer alt+n
 title_is "l.pts - Vantrel"
 [ -f "$RECOVERY" ] && fail "No did not delete the recovery file"
 cell_is 0 "after opening l.pts"
-[ "$(pixel $((WX + CELL_X)) $((WY + CELL_Y)))" = 'srgb(0,0,0)' ] || fail "cell (0, 0) of the L is not black"
-xdotool mousemove $((WX + X3)) $((WY + Y3)) click 1
+black 0 0 || fail "cell (0, 0) of the L is not black"
+click "$(cell_x 3)" "$(cell_y 3)"
 cell_is 1 "after the click on l.pts"
 title_is "*l.pts - Vantrel"
 xdotool windowfocus --sync "$WIN"

@@ -82,13 +82,10 @@ protected:
     }
     int SpeedIndex() const { return Window()->speedChoice->GetSelection(); }
 
-    // Plays until the run stops by itself, at most 30 seconds.
+    // Plays until the run stops by itself (a hung run fails after two minutes).
     void PlayToTheEnd() {
         WindowCommand(ID_ASSEMBLY_PLAY);
-        const auto start = std::chrono::steady_clock::now();
-        while (Window()->IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
-            Pump(1);
-        EXPECT_FALSE(Window()->IsPlaying());
+        EXPECT_TRUE(WaitUntil([this]() { return !Window()->IsPlaying(); }, std::chrono::seconds(120)));
     }
 
     VantrelAssemblyCanvas* View() const { return Window()->canvas; }

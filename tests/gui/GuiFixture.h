@@ -35,6 +35,7 @@ class FrameTest : public ::testing::Test {
 public:
     // The state of any frame, for tests that make a frame of their own.
     static wxHtmlHelpController* HelpControllerOf(VantrelFrame* f) { return f->helpController.get(); }
+    static CellGrid& GridOf(VantrelFrame* f) { return f->grid; }
 
 protected:
     void SetUp() override { ShowNewFrame(); }
@@ -53,6 +54,12 @@ protected:
             wxString path = filePaths.front();
             filePaths.pop_front();
             return path;
+        };
+        // A save dialog with a suggested name: the name kept, then answered as chooseFile is.
+        frame->dialogs.chooseFileNamed = [this](const wxString& message, const wxString& wildcard, long style,
+                                                const wxString& name) {
+            suggestedNames.push_back(name);
+            return frame->dialogs.chooseFile(message, wildcard, style);
         };
         frame->dialogs.chooseFileOfType = [this](const wxString& message, const wxString& wildcard,
                                                  long style, int& type) {
@@ -75,9 +82,12 @@ protected:
             return true;
         };
         frame->Show();
-        for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) Pump(1);
-        Pump(20);
         canvas = frame->canvas;
+        // Shown and laid out: the X server has mapped the frame and the toolkit has given the
+        // canvas its size, however long a loaded machine takes for both.
+        ASSERT_TRUE(WaitUntil([this]() { return Settled(frame, canvas); }))
+            << "the frame was not shown and laid out";
+        Pump(2);
     }
 
     // File > Quit, then a new frame as at the program's next start (before its StartUp). The new
@@ -95,6 +105,14 @@ protected:
         frame->Destroy();
         wxTheApp->ProcessIdle();
         Pump(2);
+    }
+
+    // Whether window is on screen and laid out: it and the view inside it have been given their
+    // sizes by the toolkit.
+    static bool Settled(wxWindow* window, wxWindow* view) {
+        const wxSize size = window->GetClientSize(), viewSize = view->GetClientSize();
+        return window->IsShownOnScreen() && view->IsShownOnScreen() && size.x > 0 && size.y > 0 &&
+               viewSize.x > 0 && viewSize.y > 0;
     }
 
     // Lets the toolkit deliver pending size, paint and queued events.
@@ -211,8 +229,9 @@ protected:
     int boxAnswer = wxOK;
     std::vector<ShownBox> fileRequests;  // text = message, caption = wildcard, style
     std::deque<wxString> filePaths;
-    std::deque<int> fileTypes;           // the item chosen in a dialog's type list
-    std::vector<ShownBox> textRequests;  // text = prompt|initial, caption
+    std::vector<wxString> suggestedNames;  // the names the save dialogs suggested, in order
+    std::deque<int> fileTypes;             // the item chosen in a dialog's type list
+    std::vector<ShownBox> textRequests;    // text = prompt|initial, caption
     std::deque<wxString> textAnswers;
 };
 

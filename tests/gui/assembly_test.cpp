@@ -73,6 +73,9 @@ TEST_F(AssemblyTest, ExportPictureWritesTheGrid) {
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"194\" width=\"2\" height=\"2\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("<rect x=\"0\" y=\"200\" width=\"8\" height=\"2\"/>"), std::string::npos) << svg;
 
+    // The dialog suggested a name: the drawing's (not saved yet) and what the picture shows.
+    EXPECT_EQ(suggestedNames, (std::vector<wxString>{"drawing-grid.png", "drawing-grid.png"}));
+
     // Cancelled settings ask for no file; a failure is a box with the reason.
     answerPicture = false;
     Command(ID_EXPORT_PICTURE);
@@ -229,8 +232,7 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
     // Closed, the frame forgets it.
     Window()->Close(true);
     wxTheApp->ProcessIdle();
-    Pump(3);
-    EXPECT_EQ(Window(), nullptr);
+    EXPECT_TRUE(WaitUntil([this]() { return Window() == nullptr; }));
 }
 
 // By default the drawing grows, as vantrel-cli simulate grows the shape, inside the box of the
@@ -299,11 +301,20 @@ TEST_F(AssemblyTest, SimulateAssemblyRefusesAnIllegalDrawing) {
     struct Case {
         std::vector<std::pair<int, int>> cells;
         const char* pane;
+        const char* box;  // the box's first line
     };
+    const char* const illegal =
+        "The drawing is not a legal fractal definition, so it has no tileset to simulate.";
+    // A filled 30 x 30 square is legal, but its tileset is beyond what can be generated.
+    std::vector<std::pair<int, int>> square;
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) square.emplace_back(x, y);
     const Case cases[] = {
-        {{}, "No points have been selected."},
-        {{{1, 0}, {0, 1}}, "The origin point (0, 0) must be selected"},
-        {{{0, 0}, {1, 0}, {3, 3}}, "ERROR"},
+        {{}, "No points have been selected.", illegal},
+        {{{1, 0}, {0, 1}}, "The origin point (0, 0) must be selected", illegal},
+        {{{0, 0}, {1, 0}, {3, 3}}, "ERROR", illegal},
+        {square, "tile types; at most 1000000 can be generated.",
+         "The drawing's tileset would have too many tile types to simulate."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pane);
@@ -313,6 +324,7 @@ TEST_F(AssemblyTest, SimulateAssemblyRefusesAnIllegalDrawing) {
         Command(ID_SIMULATE);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Simulate Assembly");
+        EXPECT_TRUE(boxes[0].text.StartsWith(c.box)) << boxes[0].text;
         EXPECT_NE(Pane().Find(c.pane), wxNOT_FOUND) << Pane();
         EXPECT_EQ(Window(), nullptr);
     }
@@ -331,14 +343,20 @@ TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
     EXPECT_EQ(Sim().TileAt(7, 7), Window()->Seeds()[0].type);
     EXPECT_EQ(Pane(), "Tileset read with 333 tiletypes and 1 seed tile\n");
     ASSERT_EQ(fileRequests.size(), 1u);
-    EXPECT_EQ(fileRequests[0].caption, "Tileset files (*.tds)|*.tds|All files (*.*)|*.*");
+    EXPECT_EQ(fileRequests[0].caption,
+              "Tileset files (*.tiles;*.yaml;*.yml;*.json;*.tds)|*.tiles;*.yaml;*.yml;*.json;*.tds|All files "
+              "(*.*)|*.*");
 
-    // Without a seed file beside it the seed file is asked for; cancelled, nothing happens.
+    // Without a seed file beside it the seed file is asked for, saying why; cancelled, nothing
+    // happens.
     const std::string lonely = WriteTileset(dir, "lonely", golden, "");
     filePaths.push_back(lonely);
     Command(ID_OPEN_TILESET);
     ASSERT_EQ(fileRequests.size(), 3u);
-    EXPECT_EQ(fileRequests[2].text, "Choose the seed file of the tileset");
+    EXPECT_EQ(
+        fileRequests[2].text,
+        "The tileset file lonely.tds places no seed tile, and there is no lonely.tdp beside it: choose the "
+        "seed file of the tileset");
     EXPECT_EQ(Window()->GetTitle(), "l.tds - Assembly - Vantrel");
     filePaths.push_back(lonely);
     filePaths.push_back(dir / "l.tdp");
@@ -353,6 +371,30 @@ TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
     EXPECT_NE(boxes[0].text.Find(dir / "bad.tds:2:"), wxNOT_FOUND) << boxes[0].text;
     EXPECT_NE(Pane().Find(dir / "bad.tds:2:"), wxNOT_FOUND) << Pane();
     EXPECT_EQ(Window()->GetTitle(), "lonely.tds - Assembly - Vantrel");
+
+    // Another format through the same reader: its own seed and temperature, no seed file asked
+    // for, its notes in the pane; and the same by dropping it onto the window.
+    const std::string xgrow = dir / "two.tiles";
+    std::ofstream(xgrow)
+        << "num tile types=2\nnum binding types=1\ntile edges={\n{0 1 0 0} % S\n{0 0 0 1} % E\n}\n"
+           "binding strengths={1}\nsize=32\nseed=0,0,1\nT=1\npause\n";
+    const std::size_t asked = fileRequests.size();
+    filePaths.push_back(xgrow);
+    Command(ID_OPEN_TILESET);
+    EXPECT_EQ(fileRequests.size(), asked + 1);
+    EXPECT_EQ(Window()->GetTitle(), "two.tiles - Assembly - Vantrel");
+    EXPECT_EQ(Sim().Options().temperature, 1);
+    EXPECT_NE(Pane().Find("two.tiles: note: The flags pause are skipped"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Tileset read with 2 tiletypes and 1 seed tile"), wxNOT_FOUND) << Pane();
+    PlayToTheEnd();
+    EXPECT_EQ(Sim().TilesPlaced(), 2);
+    const std::string yaml = dir / "one.yaml";
+    std::ofstream(yaml) << "tiles:\n  - {name: A, edges: [0, 0, 0, 0]}\n";
+    wxArrayString dropped;
+    dropped.Add(yaml);
+    EXPECT_TRUE(frame->OpenDroppedFiles(dropped));
+    EXPECT_EQ(Window()->GetTitle(), "one.yaml - Assembly - Vantrel");
+    EXPECT_EQ(fileRequests.size(), asked + 1);
 }
 
 // ---------------------------------------------------------------- The assembly window
@@ -425,9 +467,8 @@ TEST_F(AssemblyTest, ATypedBoxRadiusAppliesOnFocusLossAndOnPlay) {
     wxFocusEvent lost(wxEVT_KILL_FOCUS, BoxField()->GetId());
     lost.SetEventObject(BoxField());
     BoxField()->ProcessWindowEvent(lost);
-    Pump(3);
-    EXPECT_EQ(BoxRadius(), 6);
-    EXPECT_EQ(Sim().TilesPlaced(), 1);  // new bounds start again
+    EXPECT_TRUE(WaitUntil([this]() { return BoxRadius() == 6; }));  // applied after the focus has moved
+    EXPECT_EQ(Sim().TilesPlaced(), 1);                              // new bounds start again
     EXPECT_TRUE(boxes.empty());
 
     // A bad value is refused at Play, which then does not start.
@@ -582,18 +623,19 @@ TEST_F(AssemblyTest, ExportViewWholeOrAsShown) {
 }
 
 // Where the end-to-end script tests/e2e/assembly_flow.sh clicks in the assembly window: its
-// "Stop at tiles:" field, in view. With VANTREL_LAYOUT_FILE set the position, relative to the
+// "Stop at tiles:" field (a white point of it), in view. With VANTREL_LAYOUT_FILE set the position, relative to the
 // window's top-left corner, is written there.
 TEST_F(AssemblyTest, EndToEndLayout) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
-    for (int i = 0; i < 200 && !Window()->IsShownOnScreen(); ++i) Pump(1);
-    Pump(20);
+    ASSERT_TRUE(WaitUntil([this]() { return Settled(Window(), View()) && TilesField()->IsShownOnScreen(); }));
+    Pump(2);
     wxTextCtrl* field = TilesField();
     const wxSize size = field->GetClientSize();
+    // Near the right end, past the digits of the field's bound: the field's own white.
     const wxPoint centre =
-        field->ClientToScreen(wxPoint(size.x / 2, size.y / 2)) - Window()->GetScreenPosition();
+        field->ClientToScreen(wxPoint(size.x - 8, size.y / 2)) - Window()->GetScreenPosition();
     EXPECT_TRUE(field->IsShownOnScreen());
     EXPECT_TRUE(wxRect(Window()->GetSize()).Contains(centre));
     const char* out = std::getenv("VANTREL_LAYOUT_FILE");
@@ -675,6 +717,14 @@ TEST_F(AssemblyTest, AFailedFractalCheckIsListedMarkedAndPicked) {
     EXPECT_EQ(picked.GetGreen(cx, cy), 170);
     EXPECT_GT(MarkPixels(), 0);
     EXPECT_GT(green(), 0);
+    // Export View draws the marks as the view does.
+    TempDir dir;
+    exportAnswer.wholeAssembly = false;
+    filePaths.push_back(dir / "view.png");
+    WindowCommand(ID_ASSEMBLY_EXPORT);
+    wxImage exported(wxString(dir / "view.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(exported.IsOk());
+    EXPECT_EQ(PixelText(exported, cx, cy), "0,170,0");
 
     // The generator as drawn again: the check passes, nothing is marked.
     CheckedShape().points[1 * 2 + 1] = 0;

@@ -489,3 +489,62 @@ TEST_F(WorkbenchTest, ColourByAndTheLegend) {
     ColourBy(0);
     EXPECT_EQ(PixelsOf(Painted(), kProblemOutline), 0);
 }
+
+// From 16 pixels a tile the glues' strengths are ticks on the tiles; Export View as SVG draws the
+// tiles in view as diagrams, Export Tile Type Sheet the types the list shows.
+TEST_F(WorkbenchTest, TileDiagramsInTheViewAndTheirExports) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    Window()->SetSize(1100, 760);
+    StopAt("2,000", "");
+    PlayToTheEnd();
+    const Rgb tick = {40, 40, 40};
+    View()->View().zoom = 3;
+    CentreOn(View()->View(), 10, 10);
+    View()->ViewChanged();
+    EXPECT_EQ(PixelsOf(Painted(), tick), 0);
+    View()->View().zoom = 5;
+    CentreOn(View()->View(), 10, 10);
+    View()->ViewChanged();
+    EXPECT_GT(PixelsOf(Painted(), tick), 0);
+    Screenshot("assembly-tile-diagram-view");
+
+    TempDir dir;
+    filePaths.push_back(dir / "view");
+    WindowCommand(ID_ASSEMBLY_EXPORT_SVG);
+    const std::string svg = ReadWholeFile(dir / "view.svg");
+    const AssemblyViewport& view = View()->View();
+    long long minX = 0, minY = 0, maxX = 0, maxY = 0;
+    PositionAtPixel(view, 0, view.height - 1, minX, minY);
+    PositionAtPixel(view, view.width - 1, 0, maxX, maxY);
+    int tiles = 0;
+    for (long long y = minY; y <= maxY; ++y)
+        for (long long x = minX; x <= maxX; ++x) tiles += Sim().TileAt(x, y) >= 0;
+    int groups = 0;
+    for (std::string::size_type at = svg.find("<g transform"); at != std::string::npos;
+         at = svg.find("<g transform", at + 1))
+        ++groups;
+    EXPECT_GT(tiles, 0);
+    EXPECT_EQ(groups, tiles);
+    EXPECT_NE(Pane().Find("The tiles in view written as diagrams to '"), wxNOT_FOUND);
+
+    // The sheet of the types the search found, then of every type; a wrong extension is a box.
+    TypeSearch()->SetValue("seed");
+    filePaths.push_back(dir / "seed.png");
+    WindowCommand(ID_ASSEMBLY_EXPORT_SHEET);
+    EXPECT_NE(Pane().Find("Tile type sheet of 1 tile type written to '"), wxNOT_FOUND) << Pane();
+    EXPECT_GT(ReadWholeFile(dir / "seed.png").size(), 100u);
+    TypeSearch()->SetValue("");
+    filePaths.push_back(dir / "all.svg");
+    WindowCommand(ID_ASSEMBLY_EXPORT_SHEET);
+    EXPECT_NE(Pane().Find("Tile type sheet of 333 tile types written to '"), wxNOT_FOUND) << Pane();
+    filePaths.push_back(dir / "all.jpg");
+    WindowCommand(ID_ASSEMBLY_EXPORT_SHEET);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Please give the file the extension .svg or .png.");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"all.svg", "seed.png", "view.svg"}));
+    // Each dialog suggested a name made of the source's and what it saves.
+    EXPECT_EQ(suggestedNames, (std::vector<wxString>{"drawing-tiles.svg", "drawing-tile-types.svg",
+                                                     "drawing-tile-types.svg", "drawing-tile-types.svg"}));
+}

@@ -219,3 +219,82 @@ TEST_F(FrameTest, PaintColours) {
                   c.colour.GetAsString(wxC2S_CSS_SYNTAX));
     }
 }
+
+// The line tool: press on the first cell, release on the last; the cells between are set (the
+// right button clears them) as one step, undone at once. Nothing is drawn while dragging.
+TEST_F(FrameTest, LineToolDrawsAndErasesOneStep) {
+    Command(ID_LINE_TOOL);
+    ASSERT_EQ(canvas->GetTool(), Tool::Line);
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(1, 1), true);
+    Mouse(wxEVT_MOTION, PixelOf(3, 2), true);
+    EXPECT_TRUE(Selected().empty());
+    Mouse(wxEVT_MOTION, PixelOf(7, 4), true);
+    EXPECT_EQ(Status(), "Line: (1, 1) to (7, 4)");
+    Mouse(wxEVT_LEFT_UP, PixelOf(7, 4));
+    std::vector<GridCell> line = LineCells(1, 1, 7, 4);
+    std::sort(line.begin(), line.end(),
+              [](const GridCell& a, const GridCell& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    EXPECT_EQ(Selected(), line);
+    EXPECT_TRUE(frame->GetMenuBar()->GetLabel(wxID_UNDO).StartsWith("&Undo Line"));
+    Command(wxID_UNDO);
+    EXPECT_TRUE(Selected().empty());
+    Command(wxID_REDO);
+    EXPECT_EQ(Selected(), line);
+    // The right button erases along another line: only the cells it crosses.
+    Mouse(wxEVT_RIGHT_DOWN, PixelOf(1, 1), false, true);
+    Mouse(wxEVT_RIGHT_UP, PixelOf(3, 1));
+    EXPECT_EQ(Grid().Get(1, 1), 0);
+    EXPECT_EQ(Grid().Get(7, 4), 1);
+    // Released off the grid: no line.
+    const std::vector<GridCell> before = Selected();
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(0, 8), true);
+    Mouse(wxEVT_LEFT_UP, wxPoint(-20, -20));
+    EXPECT_EQ(Selected(), before);
+}
+
+// The select tool: a band picks a group of cells; dragged from inside, the group moves by the
+// cells the pointer moved (with Ctrl it is copied), one step each; the right button lets it go.
+TEST_F(FrameTest, SelectToolMovesAndCopiesAGroup) {
+    for (const GridCell& c : std::vector<GridCell>{{1, 1}, {2, 1}, {1, 2}, {8, 8}}) Grid().Set(c.x, c.y, 1);
+    Command(ID_SELECT_TOOL);
+    ASSERT_EQ(canvas->GetTool(), Tool::Select);
+    // The band from (1, 2) over two cells each way: cells 1..2 by 1..2.
+    const wxPoint start = PixelOf(1, 2);
+    Mouse(wxEVT_LEFT_DOWN, start, true);
+    Mouse(wxEVT_MOTION, start + wxPoint(24, 24), true);
+    Mouse(wxEVT_LEFT_UP, start + wxPoint(24, 24));
+    const CellRange group = canvas->GetSelection();
+    EXPECT_EQ(std::vector<int>({group.minX, group.maxX, group.minY, group.maxY}),
+              std::vector<int>({1, 2, 1, 2}));
+    EXPECT_EQ(Grid().Get(1, 1), 1);  // selecting changes no cell
+
+    // Dragged from (1, 1) to (4, 3): moved by (3, 2).
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(1, 1), true);
+    Mouse(wxEVT_MOTION, PixelOf(4, 3), true);
+    EXPECT_EQ(Status(), "Move by (3, 2); Ctrl copies");
+    Mouse(wxEVT_LEFT_UP, PixelOf(4, 3));
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{4, 3}, {5, 3}, {4, 4}, {8, 8}}));
+    EXPECT_EQ(canvas->GetSelection().minX, 4);
+    EXPECT_TRUE(frame->GetMenuBar()->GetLabel(wxID_UNDO).StartsWith("&Undo Move Cells"));
+
+    // With Ctrl held at the release, a copy two cells up; then undone.
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(4, 3), true);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(PixelOf(4, 5));
+    up.SetControlDown(true);
+    up.SetEventObject(canvas);
+    canvas->ProcessWindowEvent(up);
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{4, 3}, {5, 3}, {4, 4}, {4, 5}, {5, 5}, {4, 6}, {8, 8}}));
+    Command(wxID_UNDO);
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{4, 3}, {5, 3}, {4, 4}, {8, 8}}));
+    Command(wxID_UNDO);
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{1, 1}, {2, 1}, {1, 2}, {8, 8}}));
+
+    // The right button lets the group go; a press outside it starts a new band, moving nothing.
+    Mouse(wxEVT_RIGHT_DOWN, PixelOf(0, 0), false, true);
+    Mouse(wxEVT_RIGHT_UP, PixelOf(0, 0));
+    EXPECT_TRUE(canvas->GetSelection().Empty());
+    Mouse(wxEVT_LEFT_DOWN, PixelOf(1, 1), true);
+    Mouse(wxEVT_LEFT_UP, PixelOf(6, 6));
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{1, 1}, {2, 1}, {1, 2}, {8, 8}}));
+}

@@ -241,3 +241,26 @@ TEST_F(EditTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     EXPECT_EQ(frame->GetTitle(), "Vantrel");
     EXPECT_FALSE(frame->HasUnsavedChanges());
 }
+
+// Edit > Mirror and Turn move the drawing within its box as one step; one that would leave the
+// grid is a box and changes nothing.
+TEST_F(FrameTest, MirrorAndTurnAreOneStepEach) {
+    for (const GridCell& c : std::vector<GridCell>{{0, 0}, {1, 0}, {2, 0}, {0, 1}}) Grid().Set(c.x, c.y, 1);
+    Command(ID_MIRROR_DIAGONAL);
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{0, 0}, {1, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(frame->GetMenuBar()->GetLabel(wxID_UNDO), "&Undo Mirror in the Diagonal\tCtrl+Z");
+    Command(ID_TURN_CLOCKWISE);
+    Command(wxID_UNDO);
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{0, 0}, {1, 0}, {0, 1}, {0, 2}}));
+    Command(wxID_UNDO);
+    EXPECT_EQ(Selected(), (std::vector<GridCell>{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
+    EXPECT_TRUE(boxes.empty());
+    // A bar along the grid's top row cannot be swapped into columns above it.
+    Grid().Clear();
+    for (int x = 0; x <= 3; ++x) Grid().Set(x, Grid().maxY, 1);
+    const std::vector<GridCell> bar = Selected();
+    Command(ID_MIRROR_DIAGONAL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Mirror in the Diagonal");
+    EXPECT_EQ(Selected(), bar);
+}

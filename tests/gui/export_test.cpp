@@ -27,7 +27,8 @@ using CellList = std::vector<std::pair<int, int>>;
 
 const std::string kGolden = std::string(VANTREL_TEST_DATA) + "/golden/";
 const std::string kExamples = std::string(VANTREL_TEST_DATA) + "/../examples/";
-const char* const kExportWildcard = "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml";
+const char* const kExportWildcard =
+    "xgrow tiles (*.tiles)|*.tiles|stxg YAML (*.yaml)|*.yaml|stxg JSON (*.json)|*.json";
 
 class ExportTest : public FrameTest {
 protected:

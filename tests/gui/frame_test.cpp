@@ -131,8 +131,9 @@ TEST_F(FrameTest, MessagesReachTheEndOfThePane) {
     EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\n");
     // An unfinished line shows once the event loop runs, or at once through FlushMessages.
     out.Message("no line end");
-    Pump(2);
-    EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\nno line end");
+    EXPECT_TRUE(WaitUntil([this]() {
+        return MessagePane()->GetValue() == "first line\nPoint 3, -4\nno line end";
+    })) << MessagePane()->GetValue();
     out.Error(", continued");
     frame->FlushMessages();
     EXPECT_EQ(MessagePane()->GetValue(), "first line\nPoint 3, -4\nno line end, continued");

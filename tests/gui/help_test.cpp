@@ -3,6 +3,7 @@
 #include <wx/html/helpfrm.h>
 
 #include "GuiFixture.h"
+#include "gui/VantrelAssemblyFrame.h"
 
 // Started in a directory without the book: no error, and nothing is loaded.
 TEST_F(FrameTest, NoHelpBookIsSilent) {
@@ -36,5 +37,27 @@ TEST(HelpBook, LoadsFromTheWorkingDirectoryAndOpens) {
     EXPECT_TRUE(FrameTest::HelpControllerOf(frame)->GetFrame()->IsShown());
 
     frame->Close(true);  // closes the viewer too
+    wxTheApp->ProcessIdle();
+}
+
+// F1 in the assembly window opens the book on its page.
+TEST(HelpBook, F1InTheAssemblyWindowOpensItsPage) {
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(VANTREL_HELP_DIR));
+    VantrelFrame* frame = new VantrelFrame;
+    wxSetWorkingDirectory(previous);
+    FrameTest::GridOf(frame).Set(0, 0, 1);
+    FrameTest::GridOf(frame).Set(1, 0, 1);
+    FrameTest::GridOf(frame).Set(0, 1, 1);
+    frame->SimulateAssembly();
+    ASSERT_NE(frame->AssemblyWindow(), nullptr);
+    wxCommandEvent help(wxEVT_MENU, wxID_HELP);
+    frame->AssemblyWindow()->ProcessWindowEvent(help);
+    wxHtmlHelpController* controller = FrameTest::HelpControllerOf(frame);
+    ASSERT_NE(controller->GetFrame(), nullptr);
+    EXPECT_TRUE(controller->GetFrame()->IsShown());
+    EXPECT_TRUE(controller->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("assembly.html"))
+        << controller->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+    frame->Close(true);
     wxTheApp->ProcessIdle();
 }

@@ -24,29 +24,41 @@ void Focus(wxWindow* control) {
 }
 
 TEST_F(FrameTest, MessagePaneInViewAndClickingItMovesNothing) {
+    // The frame resized, once the toolkit has laid it out at its new size and shows it so: the
+    // splitter below the menus and toolbar has grown or shrunk by as much as the frame, and the
+    // Forward button on screen has moved with the sash the new size moved.
+    const auto resized = [this](int width, int height) {
+        const int splitterHeight = Splitter()->GetSize().y + height - frame->GetSize().y;
+        const int sash = Splitter()->GetSashPosition();
+        const wxPoint offset = ForwardButton()->GetScreenPosition() - Splitter()->GetScreenPosition();
+        frame->SetSize(width, height);
+        return WaitUntil([&]() {
+            const wxPoint moved = offset + wxPoint(0, Splitter()->GetSashPosition() - sash);
+            return Splitter()->GetSize().y == splitterHeight &&
+                   ForwardButton()->GetScreenPosition() - Splitter()->GetScreenPosition() == moved;
+        });
+    };
     wxScrolledWindow* panel = wxDynamicCast(Splitter()->GetWindow2(), wxScrolledWindow);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->GetClientRect().Contains(InPanel(panel, MessagePane())));
 
     // In a window a little smaller, the pane is only partly in view; a click in it (which gives
     // it the focus) must not scroll the panel, or every control moves from under the pointer.
-    frame->SetSize(800, 760);
-    Pump(5);
+    ASSERT_TRUE(resized(800, 760));
     ASSERT_FALSE(panel->GetClientRect().Contains(InPanel(panel, MessagePane())));
     const wxPoint forward = ForwardButton()->GetScreenPosition();
     Focus(MessagePane());
-    Pump(3);
+    Pump(3);  // whatever the focus change queued has run
     EXPECT_EQ(panel->GetViewStart(), wxPoint(0, 0));
     EXPECT_EQ(ForwardButton()->GetScreenPosition(), forward);
 
     // In a window too small to show it at all, the pane taking the focus (by Tab) is scrolled
     // into view.
-    frame->SetSize(800, 560);
-    Pump(5);
+    ASSERT_TRUE(resized(800, 560));
     ASSERT_FALSE(panel->GetClientRect().Intersects(InPanel(panel, MessagePane())));
     Focus(MessagePane());
-    Pump(3);
-    EXPECT_TRUE(panel->GetClientRect().Intersects(InPanel(panel, MessagePane())));
+    EXPECT_TRUE(
+        WaitUntil([&]() { return panel->GetClientRect().Intersects(InPanel(panel, MessagePane())); }));
 }
 
 TEST_F(FrameTest, MessageMenuSavesAndClearsThePane) {

@@ -161,8 +161,8 @@ TEST_F(RecentTest, ADroppedShapeFileOpens) {
     EXPECT_EQ(boxes[0].caption, "Cannot open dropped file");
     EXPECT_EQ(boxes[0].text,
               "'" + (dir / "picture.png") +
-                  "' is not a shape file (.pts); only shape files can be opened by dropping them "
-                  "onto the window.");
+                  "' is neither a shape file (.pts) nor a tileset file; only those can be opened by dropping "
+                  "them onto the window.");
     EXPECT_EQ(ShapeFile().GetFullPath(), dir / "b.pts");
 }
 

@@ -41,8 +41,7 @@ protected:
     void TimerFires() {
         wxTimerEvent event(RecoveryTimer());
         frame->ProcessWindowEvent(event);
-        for (int i = 0; i < 2000 && RecoveryWriting(); ++i) Pump(1);
-        EXPECT_FALSE(RecoveryWriting());
+        EXPECT_TRUE(WaitUntil([this]() { return !RecoveryWriting(); }, std::chrono::seconds(120)));
     }
 
     // The cells of the grid kept in the recovery file.
@@ -105,6 +104,9 @@ TEST_F(RecoveryTest, ALaterStageComesBackWithItsFileNamesAndDrawing) {
     ASSERT_EQ(Selected().size(), 16u);
 
     StartAgain(wxYES);
+    // The question names the drawing by its shape file.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Restore the unsaved drawing 'l.pts' from your last session?");
     EXPECT_EQ(frame->GetTitle(), "*l.pts - Vantrel");
     EXPECT_EQ(StageText()->GetValue(), "2");
     EXPECT_EQ(Selected().size(), 16u);

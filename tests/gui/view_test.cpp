@@ -2,6 +2,7 @@
 // tooltips of the growth preview, and the tools' help in the status bar.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -259,3 +260,37 @@ TEST_F(ViewTest, ToolHelpIsClearedWhenThePointerLeavesOrADialogShows) {
 }
 
 }  // namespace
+
+// After Open (of a shape that grows the grid), New in another quadrant and a grid change the
+// view shows the origin, where the drawing starts, not wherever it was scrolled to.
+TEST_F(ViewTest, OpenNewAndGridChangeBringTheViewToTheDrawing) {
+    TempDir dir;
+    // An L in quadrant 2 (y <= 0) reaching 300 cells down: the grid grows to hold it.
+    std::string points = "(0,0) (1,0) ";
+    for (int y = 1; y <= 300; ++y) points += "(0,-" + std::to_string(y) + ") ";
+    std::ofstream(dir / "long.pts") << points;
+    canvas->Scroll(0, 0);
+    Pump(2);
+    filePaths.push_back(dir / "long.pts");
+    Command(wxID_OPEN);
+    Pump(3);
+    EXPECT_TRUE(InView(0, 0));
+    EXPECT_TRUE(InView(1, -5));
+
+    ChooseQuadrantAndSettle(3);
+    canvas->Scroll(0, 0);
+    Pump(2);
+    Command(wxID_NEW);
+    Pump(3);
+    EXPECT_TRUE(InView(0, 0));
+    EXPECT_TRUE(InView(-5, 5));
+
+    ChooseQuadrantAndSettle(0);
+    canvas->Scroll(1000, 0);
+    Pump(2);
+    textAnswers.push_back("500");
+    Command(ID_GRID_DIMENSIONS);
+    Pump(3);
+    EXPECT_TRUE(InView(0, 0));
+    EXPECT_TRUE(InView(5, 5));
+}

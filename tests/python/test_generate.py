@@ -160,7 +160,7 @@ def test_other_simulators_tilesets_read_back_and_simulate_alike(tmp_path, form, 
 
 
 @pytest.mark.parametrize("example", ["sierpinski", "backward", "lshape-q3"])
-@pytest.mark.parametrize("form", ["xgrow", "stxg"])
+@pytest.mark.parametrize("form", ["xgrow", "stxg", "json"])
 def test_exports_equal_the_command_lines(tmp_path, cli, source_dir, example, form):
     shape_file = tmp_path / f"{example}.pts"
     shape_file.write_bytes((source_dir / "examples" / f"{example}.pts").read_bytes())

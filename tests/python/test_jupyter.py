@@ -40,6 +40,8 @@ def test_a_tileset_shows_a_table_with_its_texts_escaped():
 def test_a_simulation_shows_its_summary_verdict_and_picture():
     page = vantrel.simulate(L, stages=3)._repr_html_()
     assert "no problem found" in page and "Assembly matches stage 3 of the fractal" in page
+    assert ("Checked 100 positions of the box: 27 tiles in stage-1 copies, 18 in fibres, 55 that must stay empty"
+            in page)
     picture = re.search(r'src="data:image/png;base64,([^"]+)"', page).group(1)
     assert png_size(base64.b64decode(picture)) == (256, 256)
     broken = vantrel.generate(L)

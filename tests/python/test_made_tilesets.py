@@ -148,6 +148,8 @@ def test_stxg_yaml_loaded_as_a_dict_is_the_tileset_the_reader_reads(tmp_path):
     (lambda: square_tileset().without("S"), ValueError, "seed tile"),
     (lambda: square_tileset().change_glue("zz", strength=1), KeyError, "zz"),
     (lambda: square_tileset().change_glue("c", strength=-1), ValueError, "out of range"),
+    (lambda: vantrel.export(square_tileset(temperature=1), "xgrow", "never-written.tiles"), ValueError,
+     "written at temperature 2; this tileset's temperature is 1"),
 ])
 def test_refusals_name_the_field(make, error, text):
     with pytest.raises(error, match=text):

@@ -179,6 +179,8 @@ def assembly(state, xs, ys, types=None, report=None):
     ("tileset", lambda s: s[:6] + (-2,), "temperature: -2 is out of range"),
     ("type", lambda s: s[:3] + (((b"g", 2 ** 32), (None, 0), (None, 0), (None, 0)),), "4294967296 is out of range"),
     ("type", lambda s: (b"A\nB",) + s[1:], "name: holds a line end"),
+    ("shape", lambda s: ([(0.5, 0)],), r"Shape: points: .*integers"),
+    ("shape", lambda s: ([(2 ** 40, 0)],), "Shape: points: .*out of range"),
     ("validation", lambda s: (-1,) + s[1:], "tile_count: -1 is out of range"),
     ("validation", lambda s: (10 ** 12,) + s[1:], "tile_count: 1000000000000 is out of range"),
     ("validation", lambda s: (True,) + s[1:], "must be an int"),
@@ -190,7 +192,8 @@ def assembly(state, xs, ys, types=None, report=None):
     ("run", lambda s: s[:2] + (7,) + s[3:], "exit_status: 7 is out of range"),
 ])
 def test_hostile_state_is_refused_naming_the_field(tileset, run, which, change, message):
-    value = {"tileset": tileset, "type": tileset[1], "validation": vantrel.validate(vantrel.Shape(L)), "run": run}[which]
+    value = {"tileset": tileset, "type": tileset[1], "validation": vantrel.validate(vantrel.Shape(L)), "run": run,
+             "shape": vantrel.Shape(L)}[which]
     run.pickle_positions = True
     try:
         function, args, state = damaged(value, change)

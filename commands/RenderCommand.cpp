@@ -1,11 +1,12 @@
-#include "pictures/RenderCommand.h"
+#include "commands/RenderCommand.h"
 
 #include <algorithm>
 #include <string>
 
 using namespace vantrel::model;
+using namespace vantrel::pictures;
 
-namespace vantrel::pictures {
+namespace vantrel::commands {
 
 namespace {
 
@@ -88,4 +89,4 @@ CommandResult RenderShapeStage(const RenderRequest& request, MessageSink& messag
     return CommandResult::Success();
 }
 
-}  // namespace vantrel::pictures
+}  // namespace vantrel::commands

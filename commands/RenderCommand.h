@@ -1,5 +1,5 @@
-#ifndef VANTREL_PICTURES_RENDERCOMMAND_H
-#define VANTREL_PICTURES_RENDERCOMMAND_H
+#ifndef VANTREL_COMMANDS_RENDERCOMMAND_H
+#define VANTREL_COMMANDS_RENDERCOMMAND_H
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "model/StopCheck.h"
 #include "pictures/Picture.h"
 
-namespace vantrel::pictures {
+namespace vantrel::commands {
 
 // vantrel-cli render: the picture of one growth stage of a shape, made as the editor shows it.
 // The shape is loaded like the editor's Open loads it (the quadrant's grid, grown when the points
@@ -32,7 +32,7 @@ model::CommandResult GrowShapeStage(const model::PointSet& points, int quadrant,
 
 // The most stages the command grows: enough for any generator whose stages fit the grid.
 const int kMaxRenderStage = static_cast<int>(model::LimitOf(model::LimitId::RenderStage).most);
-static_assert(model::LimitOf(model::LimitId::CellSize).most == kMaxPictureSide,
+static_assert(model::LimitOf(model::LimitId::CellSize).most == pictures::kMaxPictureSide,
               "a cell may be as large as a picture");
 
 struct RenderRequest {
@@ -51,6 +51,6 @@ struct RenderRequest {
 // file cannot be read, the stage is too large for the grid or the picture cannot be written.
 model::CommandResult RenderShapeStage(const RenderRequest& request, model::MessageSink& out);
 
-}  // namespace vantrel::pictures
+}  // namespace vantrel::commands
 
 #endif

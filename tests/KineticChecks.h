@@ -1,0 +1,96 @@
+#ifndef VANTREL_TESTS_KINETICCHECKS_H
+#define VANTREL_TESTS_KINETICCHECKS_H
+
+// What a kinetic simulator's state must be, recomputed from its tiles alone: for the property
+// test of kinetic_simulator_test.cpp and the fuzz harness fuzz_kinetic.cpp.
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assembly/KineticSimulator.h"
+#include "tiles/Strength.h"
+
+// "" when simulator's state holds, else the first thing wrong: every seed tile in place, every
+// tile joined to a seed tile through bonds of positive strength, and the total rate equal to the
+// sum of every event's rate recomputed from the tiles (weights: the relative concentrations,
+// empty for all 1).
+inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator& simulator,
+                                       const std::vector<double>& weights = {}) {
+    using namespace vantrel::assembly;
+    const TileTypes& types = simulator.Types();
+    const KineticOptions& options = simulator.Options();
+    std::map<std::pair<long long, long long>, int> tiles;
+    simulator.ForEachTile([&](long long x, long long y, int t) { tiles[{x, y}] = t; });
+    if (static_cast<long long>(tiles.size()) != simulator.Tiles()) return "the tile count is off";
+    for (const SeedPlacement& s : simulator.Seeds())
+        if (simulator.TileAt(s.x, s.y) != s.type) return "a seed tile is missing";
+    const int dx[4] = {0, 1, 0, -1}, dy[4] = {1, 0, -1, 0};
+    auto at = [&](long long x, long long y) {
+        auto found = tiles.find({x, y});
+        return found == tiles.end() ? -1 : found->second;
+    };
+    // The bond between type a and type b across a's side, in units of Strength.
+    auto bond = [&](int a, int side, int b) -> long long {
+        if (a < 0 || b < 0) return 0;
+        const TileGlues& ga = types.glues[static_cast<std::size_t>(a)];
+        const TileGlues& gb = types.glues[static_cast<std::size_t>(b)];
+        return types.Bond(ga.glue[side], ga.strength[side], gb.glue[side ^ 2], gb.strength[side ^ 2]).Units();
+    };
+
+    // Joined to the seed.
+    std::map<std::pair<long long, long long>, bool> reached;
+    std::vector<std::pair<long long, long long>> queue;
+    for (const SeedPlacement& s : simulator.Seeds()) {
+        reached[{s.x, s.y}] = true;
+        queue.push_back({s.x, s.y});
+    }
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const auto [x, y] = queue[i];
+        for (int s = 0; s < 4; ++s) {
+            const long long nx = x + dx[s], ny = y + dy[s];
+            if (bond(at(x, y), s, at(nx, ny)) <= 0 || reached.count({nx, ny})) continue;
+            reached[{nx, ny}] = true;
+            queue.push_back({nx, ny});
+        }
+    }
+    if (reached.size() != tiles.size()) return "a tile is not joined to the seed through bonds";
+
+    // The rates.
+    const double kf = options.forwardRate;
+    double total = 0;
+    std::map<std::pair<long long, long long>, bool> sites;
+    for (const auto& [place, t] : tiles) {
+        const auto [x, y] = place;
+        bool seed = false;
+        for (const SeedPlacement& s : simulator.Seeds()) seed |= s.x == x && s.y == y;
+        long long b = 0;
+        for (int s = 0; s < 4; ++s) {
+            b += bond(t, s, at(x + dx[s], y + dy[s]));
+            if (at(x + dx[s], y + dy[s]) < 0) sites[{x + dx[s], y + dy[s]}] = true;
+        }
+        if (!seed)
+            total += kf * std::exp(-static_cast<double>(b) / vantrel::tiles::Strength::kUnitsPerWhole *
+                                   options.gse);
+    }
+    for (const auto& [place, unused] : sites) {
+        const auto [x, y] = place;
+        if (options.bounded && !options.box.Contains(x, y)) continue;
+        double weight = 0;
+        for (int t = 0; t < types.Count(); ++t) {
+            bool binds = false;
+            for (int s = 0; s < 4 && !binds; ++s) binds = bond(t, s, at(x + dx[s], y + dy[s])) > 0;
+            if (binds) weight += weights.empty() ? 1.0 : weights[static_cast<std::size_t>(t)];
+        }
+        total += kf * std::exp(-options.gmc) * weight;
+    }
+    const double have = simulator.TotalRate();
+    if (std::fabs(have - total) > 1e-9 * std::max(std::fabs(total), 1e-300) + 1e-300)
+        return "the total rate is " + std::to_string(have) + ", the events' rates sum to " +
+               std::to_string(total);
+    return "";
+}
+
+#endif

@@ -1,0 +1,76 @@
+// fuzz-seeds: tests/fuzz/seeds/fuzz_kinetic
+//
+// The kinetic simulator on small tilesets made from the bytes: the first 8 are options (Gmc and
+// Gse from 0.25 to 16 kT, fission, a box of radius 0 to 7 or none, a second seed tile, the random
+// seed, concentrations from the bytes or all 1, up to 1,000 events), then each tile type takes 4
+// bytes, one a side: a glue number 0 to 5 (0 none) in the low bits and a strength 0 to 3 above.
+// After every event the seed is in place, every tile is joined to it through bonds and the total
+// rate is the sum of the events' rates recomputed from the tiles (KineticChecks.h); the
+// mismatch count and the counts of events agree with the tiles.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzUtil.h"
+#include "KineticChecks.h"
+#include "assembly/KineticSimulator.h"
+#include "assembly/TileTypes.h"
+
+using namespace vantrel::model;
+using namespace vantrel::tiles;
+using namespace vantrel::assembly;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 12) return 0;
+    const std::size_t count = std::min<std::size_t>((size - 8) / 4, 12);
+    Tileset tiles;
+    for (std::size_t t = 0; t < count; ++t) {
+        Tile tile("t" + std::to_string(t));
+        for (int s = 0; s < 4; ++s) {
+            const uint8_t b = data[8 + t * 4 + s];
+            const int glue = (b & 7) % 6;
+            tile.sides[s].prefixed = false;
+            if (glue == 0) continue;
+            tile.sides[s].label = "g" + std::to_string(glue);
+            tile.sides[s].strength = (b >> 3) & 3;
+        }
+        tiles.push_back(tile);
+    }
+    TileTypes types;
+    NullSink quiet;
+    if (!CompileTileTypes(tiles, types, quiet)) return 0;
+    KineticOptions options;
+    options.gmc = 0.25 * (1 + data[0] % 64);
+    options.gse = 0.25 * (1 + data[1] % 64);
+    options.fission = data[2] & 1;
+    if (data[2] & 2) {
+        const long long r = (data[2] >> 2) & 7;
+        options.bounded = true;
+        options.box = {-r, -r, r, r};
+    }
+    options.randomSeed = data[3];
+    options.maxEvents = 1 + (data[4] | (data[5] & 3) << 8);
+    options.maxTiles = 400;
+    std::vector<SeedPlacement> seeds = {{0, 0, 0}};
+    if (data[6] & 1)
+        seeds.push_back({static_cast<int>(data[6] >> 1) % static_cast<int>(count), 1 + data[7] % 4, 0});
+    std::vector<double> weights;
+    if (data[6] & 0x80)
+        for (std::size_t t = 0; t < count; ++t) weights.push_back(0.5 * (data[8 + t * 4] >> 5));
+    KineticSimulator simulator;
+    if (!simulator.Start(types, weights, seeds, options, quiet)) return 0;
+    FUZZ_CHECK(KineticStateProblem(simulator, weights).empty());
+    for (KineticEvent e; (e = simulator.Step()) != KineticEvent::None;) {
+        FUZZ_CHECK(KineticStateProblem(simulator, weights).empty());
+        if (!options.fission) FUZZ_CHECK(simulator.FissionTiles() == 0);
+    }
+    FUZZ_CHECK(simulator.Finished());
+    FUZZ_CHECK(simulator.Events() == simulator.Attachments() + simulator.Detachments() + simulator.Refused());
+    FUZZ_CHECK(simulator.Tiles() == simulator.SeedTiles() + simulator.Attachments() -
+                                        simulator.Detachments() - simulator.FissionTiles());
+    std::vector<Mismatch> first;
+    const long long mismatches = simulator.CountMismatches(&first, 3);
+    FUZZ_CHECK(mismatches >= static_cast<long long>(first.size()) && mismatches <= 2 * simulator.Tiles());
+    return 0;
+}
