@@ -142,8 +142,7 @@ def test_ctrl_c_interrupts_a_long_generation():
     calls = []
     with pytest.raises(KeyboardInterrupt):
         vantrel.generate(square, progress=interrupting_progress(calls))
-    done, total = calls[-1]
-    assert done < total  # stopped before its end
+    assert len(calls) == 1  # no report after the interrupt
     # The core's messages are captured again afterwards.
     assert vantrel.validate(vantrel.Shape(L)).messages[0] == "Generating tileset..."
 
