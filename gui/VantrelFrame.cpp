@@ -334,8 +334,15 @@ void VantrelFrame::BuildLayout() {
     splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D);
     splitter->SetSashGravity(0.5);
     frameSizer->Add(splitter, 1, wxEXPAND);
+    BuildCanvasPane();
+    BuildControlPane();
+    splitter->SplitHorizontally(canvasPanel, controlPanel);
+    SetSizer(frameSizer);
+    frameSizer->SetSizeHints(this);
+}
 
-    // Upper pane: the canvas between two lines.
+void VantrelFrame::BuildCanvasPane() {
+    // The upper pane: the canvas between two lines.
     canvasPanel = new wxPanel(splitter, wxID_ANY);
     wxBoxSizer* canvasSizer = new wxBoxSizer(wxVERTICAL);
     canvasSizer->Add(
@@ -354,12 +361,32 @@ void VantrelFrame::BuildLayout() {
         wxEXPAND);
     canvasPanel->SetSizer(canvasSizer);
     canvasSizer->SetSizeHints(canvasPanel);
+}
 
-    // Lower pane: growth preview, output files, Generate and the message pane, scrolling.
+void VantrelFrame::BuildControlPane() {
+    // The lower pane: growth preview, output files, Generate and the message pane, scrolling.
     controlPanel = new ControlPanel(splitter);
     controlPanel->SetScrollbars(20, 20, 50, 50);
     wxBoxSizer* controlSizer = new wxBoxSizer(wxVERTICAL);
+    controlSizer->Add(BuildGrowthControls());
+    controlSizer->Add(BuildFileFields());
+    generateButton = MakeButton(controlPanel, ID_GENERATE, "Generate Tileset");
+    simulateButton = MakeButton(controlPanel, ID_SIMULATE, "Simulate Assembly");
+    simulateButton->SetToolTip("Grow the tileset of the drawing in the assembly window (F5)");
+    wxBoxSizer* generateRow = new wxBoxSizer(wxHORIZONTAL);
+    generateRow->Add(generateButton, 0, wxRIGHT, 8);
+    generateRow->Add(simulateButton);
+    controlSizer->Add(generateRow, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
+    controlSizer->Add(BuildMessagePane(), 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM | wxRIGHT, 7);
+
+    // The sizer sets the scrolled panel's virtual size, not its minimum size, so the panel
+    // scrolls instead of holding the sash down.
+    controlPanel->SetSizer(controlSizer);
+    controlPanel->FitInside();
+}
+
+wxSizer* VantrelFrame::BuildGrowthControls() {
     wxBoxSizer* growthRow = new wxBoxSizer(wxHORIZONTAL);
     wxStaticBoxSizer* growthBox =
         new wxStaticBoxSizer(wxHORIZONTAL, controlPanel, "Fractal Growth Simulation");
@@ -379,8 +406,10 @@ void VantrelFrame::BuildLayout() {
     // The right border keeps the button off the box's frame.
     growthBox->Add(resetButton, 0, wxTOP | wxRIGHT, 3);
     growthRow->Add(growthBox, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-    controlSizer->Add(growthRow);
+    return growthRow;
+}
 
+wxSizer* VantrelFrame::BuildFileFields() {
     wxFlexGridSizer* fileGrid = new wxFlexGridSizer(3, 3, 7, 7);
     const wxString quadrants[] = {"1", "2", "3", "4"};
     fileGrid->Add(new wxStaticText(controlPanel, wxID_ANY, "  Quadrant:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -407,31 +436,17 @@ void VantrelFrame::BuildLayout() {
     fileGrid->Add(seedText);
     browseSeedButton = MakeButton(controlPanel, ID_BROWSE_SEED, "Browse...", wxSize(60, 19));
     fileGrid->Add(browseSeedButton, 0, wxALIGN_CENTER_VERTICAL);
-    controlSizer->Add(fileGrid);
+    return fileGrid;
+}
 
-    generateButton = MakeButton(controlPanel, ID_GENERATE, "Generate Tileset");
-    simulateButton = MakeButton(controlPanel, ID_SIMULATE, "Simulate Assembly");
-    simulateButton->SetToolTip("Grow the tileset of the drawing in the assembly window (F5)");
-    wxBoxSizer* generateRow = new wxBoxSizer(wxHORIZONTAL);
-    generateRow->Add(generateButton, 0, wxRIGHT, 8);
-    generateRow->Add(simulateButton);
-    controlSizer->Add(generateRow, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
-
+wxSizer* VantrelFrame::BuildMessagePane() {
     wxStaticBoxSizer* messageBox = new wxStaticBoxSizer(wxVERTICAL, controlPanel, "Messages:");
     messagePane = new wxTextCtrl(messageBox->GetStaticBox(), ID_MESSAGE_PANE, wxEmptyString,
                                  wxDefaultPosition, wxSize(600, 80), wxTE_MULTILINE | wxTE_READONLY);
     messagePane->Bind(wxEVT_CONTEXT_MENU, &VantrelFrame::OnMessageMenu, this);
-    messageBox->Add(messagePane);
-    controlSizer->Add(messageBox, 0, wxLEFT | wxTOP | wxBOTTOM, 7);
-
-    // The sizer sets the scrolled panel's virtual size, not its minimum size, so the panel
-    // scrolls instead of holding the sash down.
-    controlPanel->SetSizer(controlSizer);
-    controlPanel->FitInside();
-
-    splitter->SplitHorizontally(canvasPanel, controlPanel);
-    SetSizer(frameSizer);
-    frameSizer->SetSizeHints(this);
+    // The pane takes the room the lower pane has: dragging the sash down shows more lines.
+    messageBox->Add(messagePane, 1, wxEXPAND);
+    return messageBox;
 }
 
 void VantrelFrame::UpdateFileFields() {

@@ -344,6 +344,13 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildLayout();
+    // The parts of the layout: the canvas pane above the sash, the scrolling control pane below
+    // it with its growth controls, file fields and message pane.
+    void BuildCanvasPane();
+    void BuildControlPane();
+    wxSizer* BuildGrowthControls();
+    wxSizer* BuildFileFields();
+    wxSizer* BuildMessagePane();
     // The message pane's context menu: Copy, Select All, Save Messages As..., Clear.
     wxMenu* BuildMessageMenu() const;
     void OnMessageMenu(wxContextMenuEvent& event);

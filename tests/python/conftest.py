@@ -50,31 +50,20 @@ def child_env(**extra):
 
 
 def interrupting_progress(calls):
-    """A progress callback that records its calls and makes Ctrl+C (SIGINT) pending while the call
-    it watches is under way: after the first report a helper thread raises the signal, and the
-    second report waits until it has, so the call meets the signal at its next check (between two
-    batches of its own work, or in this callback) well before its end, whatever the machine's
-    speed."""
+    """A progress callback that records its calls and, at the first, makes Ctrl+C (SIGINT)
+    pending from a helper thread and waits until it is: the call it watches meets the signal at
+    its next check (in this callback, or between two batches of its own work), whatever the
+    machine's speed."""
     import signal
     import threading
 
-    under_way = threading.Event()
-    raised = threading.Event()
     main = threading.get_ident()
-
-    def interrupt():
-        under_way.wait()
-        signal.pthread_kill(main, signal.SIGINT)
-        raised.set()
-
-    helper = threading.Thread(target=interrupt, daemon=True)
-    helper.start()
 
     def progress(done, total):
         calls.append((done, total))
         if len(calls) == 1:
-            under_way.set()
-        else:
-            raised.wait()
+            helper = threading.Thread(target=signal.pthread_kill, args=(main, signal.SIGINT))
+            helper.start()
+            helper.join()
 
     return progress

@@ -2,7 +2,6 @@
 interpreter, and the core's messages keep going where they belong afterwards."""
 
 import os
-import signal
 import subprocess
 import sys
 import threading
@@ -12,7 +11,7 @@ import numpy as np
 import pytest
 
 import vantrel
-from conftest import write_points
+from conftest import interrupting_progress, write_points
 
 L = [(0, 0), (0, 1), (1, 0)]
 
@@ -141,17 +140,9 @@ def test_invalid_fractals_raise_the_command_lines_message(tmp_path, cli, points,
 def test_ctrl_c_interrupts_a_long_generation():
     square = vantrel.Shape([(x, y) for x in range(20) for y in range(20)])  # 625,272 tile types
     calls = []
-
-    # Ctrl+C at the first report, whichever batch that is: a fast machine may finish all of them
-    # before the first report is due, so the signal comes from the report itself rather than
-    # from a thread that might only get to it after the generation has returned.
-    def progress(done, total):
-        calls.append((done, total))
-        signal.raise_signal(signal.SIGINT)
-
     with pytest.raises(KeyboardInterrupt):
-        vantrel.generate(square, progress=progress)
-    assert len(calls) == 1  # no report after the interrupt: the generation stopped there
+        vantrel.generate(square, progress=interrupting_progress(calls))
+    assert len(calls) == 1  # no report after the interrupt
     # The core's messages are captured again afterwards.
     assert vantrel.validate(vantrel.Shape(L)).messages[0] == "Generating tileset..."
 

@@ -123,8 +123,9 @@ def test_ctrl_c_interrupts_a_long_simulation():
     calls = []
     with pytest.raises(KeyboardInterrupt):
         vantrel.simulate(carpet, stages=8, max_tiles=30_000_000, progress=interrupting_progress(calls))
-    done, total = calls[-1]
-    assert done < total  # stopped before its end
+    assert len(calls) == 1  # no report after the interrupt
+    done, total = calls[0]
+    assert done < total  # well before its end
     assert vantrel.simulate(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), stages=2).report["fractal_check"]["passed"]
 
 
