@@ -659,17 +659,18 @@ bool KineticSimulator::Detachable(Place p) {
 
     // A search from each start in turn, one tile at a time each, through bonds, around p.
     const std::size_t groups = starts.size();
-    std::unordered_map<uint64_t, int> seen;
-    auto key = [](Place q) { return static_cast<uint64_t>(q.chunk) << 12 | static_cast<uint32_t>(q.at); };
-    seen.emplace(key(p), -1);
-    std::vector<std::vector<Place>> queue(groups);
-    std::vector<std::size_t> head(groups, 0);
+    NewSearch();
+    auto key = [](Place q) { return q.chunk << 12 | static_cast<uint32_t>(q.at); };
+    Seen(key(p), -1);
+    std::vector<uint32_t>* queue = searchQueues;
+    std::size_t head[4] = {0, 0, 0, 0};
     std::vector<int> parent(groups);
     std::vector<char> anchored(groups, 0);
     for (std::size_t g = 0; g < groups; ++g) {
         parent[g] = static_cast<int>(g);
-        queue[g].push_back(starts[g]);
-        seen.emplace(key(starts[g]), static_cast<int>(g));
+        queue[g].clear();
+        queue[g].push_back(key(starts[g]));
+        Seen(key(starts[g]), static_cast<int>(g));
         if ((CellAt(starts[g]) >> kClassShift) == kSeedClass) anchored[g] = 1;
     }
     auto root = [&parent](int g) {
@@ -697,23 +698,24 @@ bool KineticSimulator::Detachable(Place p) {
         for (std::size_t g = 0; g < groups; ++g) {
             const int r = root(static_cast<int>(g));
             if (head[g] >= queue[g].size() || (options.fission && anchored[r])) continue;
-            const Place q = queue[g][head[g]++];
+            const uint32_t k = queue[g][head[g]++];
+            const Place q{k >> 12, static_cast<int32_t>(k & 4095)};
             const int tq = static_cast<int>(CellAt(q) & kTypeMask) - 1;
             for (int s = 0; s < 4; ++s) {
                 const Place n = Toward(q, s, false);
                 const int tn = static_cast<int>(CellAt(n) & kTypeMask) - 1;
                 if (tn < 0 || Bond(tq, s, tn) <= 0) continue;
-                auto found = seen.emplace(key(n), static_cast<int>(g));
-                if (!found.second) {
-                    if (found.first->second < 0) continue;  // p itself
-                    const int a = root(found.first->second), b = root(static_cast<int>(g));
+                const int found = Seen(key(n), static_cast<int>(g));
+                if (found != kNotSeen) {
+                    if (found < 0) continue;  // p itself
+                    const int a = root(found), b = root(static_cast<int>(g));
                     if (a != b) {
                         parent[a] = b;
                         anchored[b] |= anchored[a];
                     }
                     continue;
                 }
-                queue[g].push_back(n);
+                queue[g].push_back(key(n));
                 if ((CellAt(n) >> kClassShift) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
             }
         }
@@ -723,13 +725,49 @@ bool KineticSimulator::Detachable(Place p) {
     for (std::size_t g = 0; g < groups; ++g) {
         const int r = root(static_cast<int>(g));
         if (anchored[r]) continue;
-        for (const Place& q : queue[g]) piece.push_back(q);
+        for (uint32_t k : queue[g]) piece.push_back({k >> 12, static_cast<int32_t>(k & 4095)});
     }
     if (!piece.empty()) {
         fissionTiles += static_cast<long long>(piece.size());
         RemovePiece(piece);
     }
     return true;
+}
+
+void KineticSimulator::NewSearch() {
+    if (seenTable.empty() || ++seenStamp >= (1ULL << 28)) {
+        seenTable.assign(std::max<std::size_t>(seenTable.size(), 1024), 0);
+        seenStamp = 1;
+    }
+    seenCount = 0;
+}
+
+int KineticSimulator::Seen(uint32_t key, int group) {
+    // An entry: key + 1 in bits 0..32, group + 2 in bits 33..35, the search's stamp above.
+    const uint64_t stamp = seenStamp << 36;
+    std::size_t mask = seenTable.size() - 1;
+    std::size_t i = (static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ULL >> 20) & mask;
+    for (;; i = (i + 1) & mask) {
+        const uint64_t e = seenTable[i];
+        if ((e & ~((1ULL << 36) - 1)) != stamp) break;  // free in this search
+        if ((e & ((1ULL << 33) - 1)) == static_cast<uint64_t>(key) + 1)
+            return static_cast<int>((e >> 33) & 7) - 2;
+    }
+    seenTable[i] = stamp | static_cast<uint64_t>(group + 2) << 33 | (static_cast<uint64_t>(key) + 1);
+    if (++seenCount * 2 > seenTable.size()) {
+        // Twice the room: this search's entries moved, the others dropped.
+        std::vector<uint64_t> old(seenTable.size() * 2, 0);
+        old.swap(seenTable);
+        mask = seenTable.size() - 1;
+        for (const uint64_t e : old) {
+            if ((e & ~((1ULL << 36) - 1)) != stamp) continue;
+            const uint64_t k = (e & ((1ULL << 33) - 1)) - 1;
+            std::size_t j = (k * 0x9E3779B97F4A7C15ULL >> 20) & mask;
+            while ((seenTable[j] & ~((1ULL << 36) - 1)) == stamp) j = (j + 1) & mask;
+            seenTable[j] = e;
+        }
+    }
+    return kNotSeen;
 }
 
 int KineticSimulator::TileAt(long long x, long long y) const {
@@ -797,7 +835,8 @@ std::size_t KineticSimulator::MemoryBytes() const {
     std::size_t bytes = grid.MemoryBytes() + memberBlocks.size() * ChunkGrid::kChunkCells * sizeof(uint32_t) +
                         memberIndex.capacity() * sizeof(uint32_t*) + classTotal.capacity() * sizeof(double) +
                         singleFaceClass.capacity() * sizeof(uint32_t) +
-                        siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t);
+                        siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t) +
+                        seenTable.capacity() * sizeof(uint64_t);
     for (const RateClass& c : classes) bytes += c.members.size() * sizeof(uint32_t) + sizeof(RateClass);
     return bytes;
 }

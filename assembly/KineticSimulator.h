@@ -223,6 +223,12 @@ private:
     // removes the pieces that hold no seed tile and says true.
     bool Detachable(Place p);
     void RemovePiece(const std::vector<Place>& piece);
+    // The positions a search of Detachable has seen: Seen gives the group (-1 for the tile
+    // taken out) a key was seen by, or kNotSeen after noting it for group. NewSearch starts a
+    // search afresh without clearing the table: its entries carry the search's stamp.
+    void NewSearch();
+    int Seen(uint32_t key, int group);
+    static constexpr int kNotSeen = -2;
     double Uniform();  // in [0, 1), 53 bits
     bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
 
@@ -266,6 +272,13 @@ private:
     std::vector<SiteSlot> siteCache;
     static constexpr uint32_t kUnknownClass = 0xFFFFFFFFu;
     static constexpr std::size_t kSiteCacheSlots = 1 << 14;
+
+    // The search's table (8 bytes a position seen, kept between searches) and its queues, one a
+    // group of bonded neighbours, of keys (chunk << 12) | offset.
+    std::vector<uint64_t> seenTable;
+    uint64_t seenStamp = 0;
+    std::size_t seenCount = 0;
+    std::vector<uint32_t> searchQueues[4];
 
     std::mt19937_64 random;
     double time = 0;

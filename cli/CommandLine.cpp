@@ -19,7 +19,9 @@
 #include "cli/ExportOptions.h"
 #include "cli/GenerateOptions.h"
 #include "cli/OptionReader.h"
+#include "cli/ProofreadOptions.h"
 #include "cli/RenderOptions.h"
+#include "cli/RobustnessOptions.h"
 #include "cli/SheetOptions.h"
 #include "cli/SimulateOptions.h"
 #include "commands/GenerateCommand.h"
@@ -50,6 +52,10 @@ static const char* const kToolUsage =
     "      write the tileset for another simulator (xgrow, or stxg for xgrow's stxg and rgrow)\n"
     "  simulate SHAPE.pts|TILESET.tds [OPTIONS]\n"
     "      grow the tileset in the built-in aTAM simulator and check it\n"
+    "  proofread TILESET.tds --block K -o OUT.tds [--check]\n"
+    "      make the K x K proofreading transform of a locally deterministic tileset\n"
+    "  robustness TILESET.tds|SHAPE.pts [--gmc G --gse G]\n"
+    "      predict the kinetic model's errors from the abstract assembly\n"
     "  sheet TILESET.tds|SHAPE.pts [OPTIONS] -o OUT.svg|OUT.png\n"
     "      draw the tile types as diagrams: glue labels and strengths on each side\n"
     "\n"
@@ -147,6 +153,8 @@ int RunCommand(const std::vector<std::string>& args, MessageSink& out) {
     if (name == "export") return RunExportCommand(args, out);
     if (name == "simulate") return RunSimulateCommand(args, out);
     if (name == "render") return RunRenderCommand(args, out);
+    if (name == "proofread") return RunProofreadCommand(args, out);
+    if (name == "robustness") return RunRobustnessCommand(args, out);
     if (name == "sheet") return RunSheetCommand(args, out);
     if (!name.empty() && name[0] == '-') return UsageError("unknown option '" + name + "'");
     return UsageError("unknown command '" + name + "'");

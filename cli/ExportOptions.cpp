@@ -3,6 +3,7 @@
 
 #include "cli/ExportOptions.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "cli/CommandLine.h"
@@ -25,8 +26,9 @@ static std::string ExportUsage() {
         std::string extensions;
         for (const std::string& extension : format.extensions)
             extensions += (extensions.empty() ? "." : ", .") + extension;
-        formats += "                     " + std::string(format.name) + "  " + format.description + " (" +
-                   extensions + ")\n";
+        std::string name = format.name;
+        name.resize(std::max<std::size_t>(name.size(), 6), ' ');
+        formats += "                     " + name + "  " + format.description + " (" + extensions + ")\n";
     }
     return "Usage: vantrel-cli export TILESET.tds [--seed SEED.tdp] --format FORMAT [-o OUT] [--size N]\n"
            "       vantrel-cli export SHAPE.pts [--quadrant N] --format FORMAT [-o OUT] [--size N]\n"

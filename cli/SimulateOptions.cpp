@@ -86,6 +86,14 @@ const char* const kSimulateUsage =
     "  --max-time S         (ktam) stop at S seconds of simulated time\n"
     "  --fission            (ktam) let a detachment split the assembly: the pieces without a\n"
     "                       seed tile leave with it (by default such a detachment is refused)\n"
+    "  --scaled-from FILE   with --block K: check that the assembly is that of the tileset FILE\n"
+    "                       (with its own seed file) scaled by K, block for block, as its\n"
+    "                       proofreading transform (vantrel-cli proofread) builds it; --box and\n"
+    "                       --max-tiles then bound the original's growth, and this run grows\n"
+    "                       within the blocks of the original's box\n"
+    "  --block K            the side of the blocks, 2 to 16\n"
+    "  --scale K            with --shape: check against the fractal scaled by K, each position a\n"
+    "                       K x K block, its seed at K times the fractal's (a proofread tileset's)\n"
     "  --help               show this help\n"
     "\n"
     "Positions stuck at a strength-T glue (a glue as strong as the temperature faces an empty\n"
@@ -278,6 +286,22 @@ const SimulateOption kSimulateOptions[] = {
          request.options.threads = static_cast<int>(n);
          return error;
      }},
+    {"--scaled-from", [](const std::string& option, const std::string& value,
+                         SimulateRequest& request) { return ReadPath(option, value, request.scaledFrom); }},
+    {"--block",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Block, option, value, n);
+         request.block = static_cast<int>(n);
+         return error;
+     }},
+    {"--scale",
+     [](const std::string& option, const std::string& value, SimulateRequest& request) {
+         long long n = 0;
+         std::string error = ReadLimited(LimitId::Block, option, value, n);
+         request.scale = static_cast<int>(n);
+         return error;
+     }},
 };
 
 }  // namespace
@@ -330,6 +354,9 @@ int RunSimulateCommand(const std::vector<std::string>& given, MessageSink& out) 
     } else if (fission || request.gmcGiven || request.gseGiven || request.kineticLimitGiven) {
         return UsageError("--gmc, --gse, --max-events, --max-time and --fission apply to --model ktam");
     }
+    if (request.scaledFrom.empty() != (request.block == 0))
+        return UsageError("--scaled-from and --block go together");
+    if (request.scale > 0 && request.shapePath.empty()) return UsageError("--scale applies with --shape");
     // No report, picture or list may be written over what the run reads, or over another one.
     std::string seedRead = request.seedPath;
     // A .tds tileset reads its companion seed file by default.
@@ -339,6 +366,7 @@ int RunSimulateCommand(const std::vector<std::string>& given, MessageSink& out) 
                          {"seed", seedRead},
                          {"shape", request.shapePath},
                          {"compared tileset", request.comparePath},
+                         {"original tileset", request.scaledFrom},
                          {"compared seed", request.compareSeedPath.empty() && !request.comparePath.empty()
                                                ? DefaultSeedFile(request.comparePath)
                                                : request.compareSeedPath}},

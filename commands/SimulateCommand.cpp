@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "commands/PreparedTileset.h"
+#include "commands/ProofreadCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulationFiles.h"
 #include "commands/TilesetInput.h"
@@ -91,6 +92,8 @@ CommandResult GenerateShapeInput(const SimulateRequest& request, SimulationRepor
     return LoadShapeInput(points, request.quadrant >= 0 ? request.quadrant : drawnIn, report, input, out);
 }
 
+long long FloorDivided(long long a, long long k) { return a / k - (a % k != 0 && a < 0 ? 1 : 0); }
+
 SiteBox Intersect(const SiteBox& a, const SiteBox& b) {
     SiteBox box;
     box.minX = std::max(a.minX, b.minX);
@@ -124,7 +127,30 @@ CommandResult ChooseRunBounds(const SimulateRequest& request, const SimulationIn
         options.box.minY = lower(first.y, r);
         options.box.maxY = upper(first.y, r);
     }
-    if (input.ChecksFractal()) {
+    if (input.ChecksFractal() && request.scale > 1) {
+        // The fractal's own bounds, found for its seed, then scaled.
+        const int k = request.scale;
+        if (first.x % k != 0 || first.y % k != 0)
+            return Fail(out, "The first seed tile at (" + std::to_string(first.x) + ", " +
+                                 std::to_string(first.y) + ") is not at " + std::to_string(k) +
+                                 " times a position, as a seed scaled by --scale is.");
+        SimulationOptions fractal = options;
+        fractal.maxTiles = std::max(1LL, options.maxTiles / (static_cast<long long>(k) * k));
+        if (fractal.bounded)
+            fractal.box = {FloorDivided(fractal.box.minX, k), FloorDivided(fractal.box.minY, k),
+                           FloorDivided(fractal.box.maxX, k), FloorDivided(fractal.box.maxY, k)};
+        int stage = 0;
+        if (!ChooseStageBounds(input.shape, request.stages, request.maxTilesGiven, first.x / k, first.y / k,
+                               fractal, stage))
+            return Fail(out, "Stage " + std::to_string(stage) +
+                                 " is too large to grow: its copies would be more than " +
+                                 std::to_string(kMaxStageSide) + " positions wide.");
+        options.bounded = true;
+        options.box = ScaledBox(fractal.box, k);
+        const long long area = options.box.Width() * options.box.Height();
+        if (!request.maxTilesGiven && area + 1 > options.maxTiles) options.maxTiles = area + 1;
+        report.stage = stage;
+    } else if (input.ChecksFractal()) {
         int stage = 0;
         if (!ChooseStageBounds(input.shape, request.stages, request.maxTilesGiven, first.x, first.y, options,
                                stage))
@@ -342,8 +368,38 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (!request.temperatureGiven && input.temperature > 0) options.temperature = input.temperature;
     options.keepProblems = kReportedProblems;
     options.checks = true;
-    const CommandResult bounded = ChooseRunBounds(request, input, options, report, out);
-    if (!bounded.Ok()) return bounded;
+    // Against the tileset it was proofread from: the original grown first, this run bounded by
+    // the original's run scaled.
+    std::unique_ptr<ProofreadOutcome> proofread;
+    if (!request.scaledFrom.empty()) {
+        if (input.ChecksFractal() || report.fromShape)
+            return Fail(out, "--scaled-from applies to a tileset file without --shape.");
+        LoadedTileset original;
+        if (!LoadTilesetFiles(request.scaledFrom, "", original, out)) return FailedAsSaid(out);
+        std::vector<SeedPlacement> originalSeeds;
+        for (const SeedTile& s : original.seeds) originalSeeds.push_back({s.type, s.x, s.y});
+        ProofreadGrowth growth;
+        growth.maxTiles = request.options.maxTiles;
+        growth.boxRadius = request.boxRadius;
+        growth.threads = options.threads;
+        proofread.reset(new ProofreadOutcome);
+        const CommandResult made =
+            ProofreadInMemory(original.tiles, original.rules, originalSeeds, original.temperature,
+                              request.block, growth, *proofread, out);
+        if (!made.Ok()) return made;
+        const Simulator& grown = proofread->original;
+        if (grown.ReachedTileLimit())
+            return Fail(out,
+                        "The scaled assembly check needs the original's whole assembly, but its growth "
+                        "reached the tile limit; give it a box or a higher tile limit.");
+        const SimulationOptions scaled = ScaledOptions(grown.Options(), request.block);
+        options.bounded = scaled.bounded;
+        options.box = scaled.box;
+        options.maxTiles = scaled.maxTiles;
+    } else {
+        const CommandResult bounded = ChooseRunBounds(request, input, options, report, out);
+        if (!bounded.Ok()) return bounded;
+    }
 
     std::unique_ptr<AtomicFile> events;
     if (!request.eventsPath.empty()) {
@@ -400,14 +456,29 @@ CommandResult SimulateInput(const SimulateRequest& request, SimulationInput& inp
     if (input.ChecksFractal()) {
         report.fractalChecked = true;
         report.fractal =
-            CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x, input.seeds[0].y,
-                         options.threads, request.picturePath.empty() ? nullptr : &differences);
+            request.scale > 1
+                ? CheckScaledFractal(simulator, input.shape, report.stage - 1,
+                                     input.seeds[0].x / request.scale, input.seeds[0].y / request.scale,
+                                     request.scale)
+                : CheckFractal(simulator, input.shape, report.stage - 1, input.seeds[0].x, input.seeds[0].y,
+                               options.threads, request.picturePath.empty() ? nullptr : &differences);
         report.fractalMessage = FractalMessage(report.fractal);
+    }
+
+    if (proofread) {
+        report.scaledChecked = true;
+        report.scaledBlock = request.block;
+        report.scaledFrom = request.scaledFrom;
+        const ScaledAssemblyCheck check = CheckScaledAssembly(
+            proofread->original, proofread->result, simulator, MatchTilesByName(types, proofread->result));
+        report.scaledPassed = check.passed;
+        report.scaledMessage = ScaledCheckLine(check, *proofread, types);
     }
 
     const bool problem = report.competitions > 0 || !report.localDeterminism || report.differenceFound ||
                          (report.compared && !report.comparison.same) ||
-                         (report.fractalChecked && !report.fractal.passed);
+                         (report.fractalChecked && !report.fractal.passed) ||
+                         (report.scaledChecked && !report.scaledPassed);
     report.exitStatus = problem ? 1 : 0;
 
     // The picture before the report, so that a note about its scale is part of the report.

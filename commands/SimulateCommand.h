@@ -41,6 +41,16 @@ struct SimulateRequest {
     std::string compareSeedPath;          // its seed file; "" for its default (DefaultSeedFile)
     std::string eventsPath, jsonPath, positionsPath, picturePath;  // "" for none
     int pictureSize = 0;  // the picture's largest side in pixels; 0 for one pixel per tile
+    // A tileset file whose proofreading transform with block x block blocks the input is taken
+    // to be: the original is grown (within boxRadius of its first seed tile, when given, and the
+    // tile limit), the input in that run scaled by block, and the two are compared block for
+    // block (commands/ProofreadCommand.h). "" for none.
+    std::string scaledFrom;
+    int block = 0;
+    // With a shape to check against (shapePath): the tileset's assembly is checked against the
+    // fibered fractal scaled by scale, each position a scale x scale block, its seed at scale
+    // times the fractal's seed (a proofread tileset's). 0 for none.
+    int scale = 0;
     // Called with one progress line (no line end) at most once a second, once a run has lasted a
     // second; may be empty.
     std::function<void(const std::string&)> progress;

@@ -309,6 +309,7 @@ std::string ReportText(const SimulationReport& r) {
     }
     if (r.compared) text << ComparisonMessage(r) << "\n";
     if (r.fractalChecked) text << FractalCoverage(r.fractal) << "\n" << r.fractalMessage << "\n";
+    if (r.scaledChecked) text << r.scaledMessage << "\n";
     bool any = false;
     for (int k = 0; k < kProblemKinds; ++k) any |= !r.problems[k].empty();
     if (any) {
@@ -412,6 +413,13 @@ std::string ReportJson(const SimulationReport& r) {
                                      {"first_difference", FirstDifference(r.fractal)}};
     else
         document["fractal_check"] = nullptr;
+    if (r.scaledChecked)
+        document["scaled_check"] = {{"passed", r.scaledPassed},
+                                    {"block", r.scaledBlock},
+                                    {"original", r.scaledFrom},
+                                    {"message", r.scaledMessage}};
+    else
+        document["scaled_check"] = nullptr;
     for (int k = 0; k < kProblemKinds; ++k) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const ReportedProblem& p : r.problems[k]) list.push_back(ProblemJson(p));

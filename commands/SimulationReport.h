@@ -92,6 +92,13 @@ struct SimulationReport {
                                   // was laid on this one's
     bool compareCutOff = false;   // "cut_off": a run stopped at the tile limit
     bool fractalChecked = false;
+    // "scaled_check": null unless checked against the tileset it was proofread from, else
+    // {"passed", "block", "original", "message"}
+    bool scaledChecked = false;
+    bool scaledPassed = false;
+    int scaledBlock = 0;
+    std::string scaledFrom;
+    std::string scaledMessage;
     assembly::FractalCheckResult fractal;
     std::string fractalMessage;
     // "problems": {"stuck_at_tau_glue": [...], "competition", "input_strength", "rival_binds", "glue_facing_no_glue",

@@ -58,6 +58,8 @@ void VantrelAssemblyFrame::BuildMenus() {
     fileMenu->Append(
         ID_ASSEMBLY_EXPORT_SHEET, "Export &Tile Type Sheet...",
         "Save the tile types listed (every type, or those the search found) as diagrams, SVG or PNG");
+    fileMenu->Append(ID_ASSEMBLY_PROOFREAD, "&Proofread Tileset...",
+                     "Save the K x K proofreading transform of the tileset, checked against its assembly");
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_CLOSE, "&Close\tCtrl+W", "Close the assembly window");
     wxMenu* viewMenu = new wxMenu;
@@ -285,6 +287,7 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_EXPORT: ExportView(); break;
         case ID_ASSEMBLY_EXPORT_SVG: ExportViewSvg(); break;
         case ID_ASSEMBLY_EXPORT_SHEET: ExportTypeSheet(); break;
+        case ID_ASSEMBLY_PROOFREAD: ProofreadTileset(); break;
         case ID_ASSEMBLY_PROBLEMS: ShowProblem(event.GetSelection()); break;
         case ID_ASSEMBLY_NOTES: ShowProblem(event.GetSelection(), true); break;
         case wxID_ZOOM_IN: ZoomIn(); break;
@@ -349,6 +352,7 @@ void VantrelAssemblyFrame::UpdateControls() {
     bar->Enable(ID_ASSEMBLY_EXPORT, loaded);
     bar->Enable(ID_ASSEMBLY_EXPORT_SVG, loaded);
     bar->Enable(ID_ASSEMBLY_EXPORT_SHEET, loaded);
+    bar->Enable(ID_ASSEMBLY_PROOFREAD, loaded);
 }
 
 void VantrelAssemblyFrame::ShowPointerText(const wxString& text) { SetStatusText(text, 1); }

@@ -84,34 +84,35 @@ struct AssemblySource {
 
 // Ids of the assembly window's commands and controls.
 enum AssemblyId {
-    ID_ASSEMBLY_PLAY = 701,         // "Play" button, Run > Play
-    ID_ASSEMBLY_PAUSE = 702,        // "Pause" button, Run > Pause
-    ID_ASSEMBLY_STEP = 703,         // "Step" button, Run > Step
-    ID_ASSEMBLY_RESET = 704,        // "Reset" button, Run > Reset
-    ID_ASSEMBLY_SPEED = 705,        // attachments per frame choice
-    ID_ASSEMBLY_TILES = 706,        // "Stop at tiles:" field
-    ID_ASSEMBLY_BOX = 707,          // "Box radius:" field
-    ID_ASSEMBLY_FIT = 708,          // View > Fit, "Fit" button
-    ID_ASSEMBLY_EXPORT = 709,       // File > Export View as PNG...
-    ID_ASSEMBLY_PROBLEMS = 710,     // the list of problems
-    ID_ASSEMBLY_CANVAS = 711,       // the view
-    ID_ASSEMBLY_APPLY = 712,        // "Apply" button of the stop bounds
-    ID_ASSEMBLY_NOTES = 713,        // the list of notes
-    ID_ASSEMBLY_REPORT = 714,       // the report area
-    ID_ASSEMBLY_STAGE = 715,        // "Stage box" check box
-    ID_ASSEMBLY_STEP_BACK = 716,    // "Step Back" button, Run > Step Back
-    ID_ASSEMBLY_GROW_TO = 717,      // "Grow to stage:" choice
-    ID_ASSEMBLY_TEMPERATURE = 718,  // "Temperature:" field
-    ID_ASSEMBLY_ORDER = 719,        // "Order:" choice
-    ID_ASSEMBLY_RANDOM_SEED = 720,  // "Random seed:" field
-    ID_ASSEMBLY_COMPARE = 721,      // "Compare orders:" field
-    ID_ASSEMBLY_INSPECTOR = 722,    // the tile inspector
-    ID_ASSEMBLY_UNPIN = 723,        // View > Unpin Tile
-    ID_ASSEMBLY_COLOUR_BY = 724,    // "Colour by:" choice
-    ID_ASSEMBLY_TYPE_SEARCH = 725,  // the tile types' search field
-    ID_ASSEMBLY_TYPE_LIST = 726,    // the list of tile types
-    ID_ASSEMBLY_EXPORT_SVG = 727,   // File > Export View as SVG...
-    ID_ASSEMBLY_EXPORT_SHEET = 728  // File > Export Tile Type Sheet...
+    ID_ASSEMBLY_PLAY = 701,          // "Play" button, Run > Play
+    ID_ASSEMBLY_PAUSE = 702,         // "Pause" button, Run > Pause
+    ID_ASSEMBLY_STEP = 703,          // "Step" button, Run > Step
+    ID_ASSEMBLY_RESET = 704,         // "Reset" button, Run > Reset
+    ID_ASSEMBLY_SPEED = 705,         // attachments per frame choice
+    ID_ASSEMBLY_TILES = 706,         // "Stop at tiles:" field
+    ID_ASSEMBLY_BOX = 707,           // "Box radius:" field
+    ID_ASSEMBLY_FIT = 708,           // View > Fit, "Fit" button
+    ID_ASSEMBLY_EXPORT = 709,        // File > Export View as PNG...
+    ID_ASSEMBLY_PROBLEMS = 710,      // the list of problems
+    ID_ASSEMBLY_CANVAS = 711,        // the view
+    ID_ASSEMBLY_APPLY = 712,         // "Apply" button of the stop bounds
+    ID_ASSEMBLY_NOTES = 713,         // the list of notes
+    ID_ASSEMBLY_REPORT = 714,        // the report area
+    ID_ASSEMBLY_STAGE = 715,         // "Stage box" check box
+    ID_ASSEMBLY_STEP_BACK = 716,     // "Step Back" button, Run > Step Back
+    ID_ASSEMBLY_GROW_TO = 717,       // "Grow to stage:" choice
+    ID_ASSEMBLY_TEMPERATURE = 718,   // "Temperature:" field
+    ID_ASSEMBLY_ORDER = 719,         // "Order:" choice
+    ID_ASSEMBLY_RANDOM_SEED = 720,   // "Random seed:" field
+    ID_ASSEMBLY_COMPARE = 721,       // "Compare orders:" field
+    ID_ASSEMBLY_INSPECTOR = 722,     // the tile inspector
+    ID_ASSEMBLY_UNPIN = 723,         // View > Unpin Tile
+    ID_ASSEMBLY_COLOUR_BY = 724,     // "Colour by:" choice
+    ID_ASSEMBLY_TYPE_SEARCH = 725,   // the tile types' search field
+    ID_ASSEMBLY_TYPE_LIST = 726,     // the list of tile types
+    ID_ASSEMBLY_EXPORT_SVG = 727,    // File > Export View as SVG...
+    ID_ASSEMBLY_EXPORT_SHEET = 728,  // File > Export Tile Type Sheet...
+    ID_ASSEMBLY_PROOFREAD = 729      // File > Proofread Tileset...
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -163,6 +164,12 @@ public:
     void ExportTypeSheet();
     // The name an export's dialog suggests: the source's name, "-" what, "." extension.
     wxString SuggestedName(const std::string& what, const std::string& extension) const;
+    // Asks for a block side K and a .tds file, and writes the K x K proofreading transform of the
+    // tileset shown there (with its .tdp seed file), after growing it within the window's stop
+    // bounds and checking that the result assembles its assembly scaled by K. Runs on a worker;
+    // a progress dialog with Cancel comes after half a second. The lines go to the message pane,
+    // a refusal or failure also to a box; nothing is written unless all passed.
+    void ProofreadTileset();
     // Centres the view on entry `index` of the problem list (of the note list when notes), at 8
     // pixels a tile or more, and outlines its position until the next pick.
     void ShowProblem(int index, bool notes = false);
@@ -291,10 +298,11 @@ private:
     vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<vantrel::assembly::SeedPlacement> seeds;
     vantrel::assembly::Simulator simulator;
-    AssemblySource source;     // shown in the title and the report
-    int stage = 0;             // the stage grown and checked (1: the drawing); 0 for none
-    double growthSeconds = 0;  // time spent growing this run: the rate of the
-                               // status line and the report
+    AssemblySource source;          // shown in the title and the report
+    vantrel::tiles::Tileset tiles;  // the tileset shown, for Proofread Tileset
+    int stage = 0;                  // the stage grown and checked (1: the drawing); 0 for none
+    double growthSeconds = 0;       // time spent growing this run: the rate of the
+                                    // status line and the report
     vantrel::pictures::AssemblyExport exportSettings;  // the last choice of Export View, offered again
     bool loaded = false;                               // a tileset was loaded
     bool playing = false;                              // the timer drives the growth

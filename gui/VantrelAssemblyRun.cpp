@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "commands/RobustnessCommand.h"
 #include "commands/SimulateCommand.h"
 #include "commands/SimulationReport.h"
 #include "gui/VantrelAssemblyCanvas.h"
@@ -60,6 +61,7 @@ bool VantrelAssemblyFrame::Load(const Tileset& tiles, const std::vector<SeedPlac
     shownPalette = ColouringPalette(colourBy, types, newSource.shape.base > 0);
     seeds = newSeeds;
     source = newSource;
+    this->tiles = tiles;
     // A file's own whole temperature becomes the window's setting, which the user may change.
     if (source.temperature > vantrel::tiles::Strength() && source.temperature.IsWhole() &&
         source.temperature.WholeValue() <= std::numeric_limits<int>::max()) {
@@ -470,7 +472,15 @@ void VantrelAssemblyFrame::StopRun() {
             messages.Warning("Out of memory while checking the assembly against the fractal.\n");
         }
     }
-    const std::string text = ReportText(report);
+    std::string text = ReportText(report);
+    // The kinetic model's errors predicted from this assembly, as vantrel-cli robustness gives them.
+    try {
+        wxBusyCursor busy;
+        text += "\nPredicted robustness in the kinetic model:\n" +
+                RobustnessText(PredictRobustness(simulator, RobustnessSettings()), types);
+    } catch (const std::bad_alloc&) {
+        messages.Warning("Out of memory while predicting the assembly's robustness.\n");
+    }
     reportShown = text;
     reportText->ChangeValue(wxString::FromUTF8(text));
     messages.Message("\n" + text);

@@ -23,6 +23,7 @@ enum class LimitId {
     Coordinate,       // |x| and |y| of a seed or a placed tile: the simulator's reach
     TileTemperature,  // the temperature a tileset holds, as the tileset readers read it
     MaxEvents,        // the event limit of a kinetic simulation, refused detachments included
+    Block,            // the side of a proofreading block
 };
 
 struct Limit {
@@ -48,6 +49,7 @@ inline constexpr Limit kLimits[] = {
     {LimitId::Coordinate, "", "x", -(1LL << 30), 1LL << 30, "a coordinate"},
     {LimitId::TileTemperature, "", "temperature", 1, 1LL << 30, "a temperature"},
     {LimitId::MaxEvents, "--max-events", "max_events", 1, 9223372036854775807LL, "a number of events"},
+    {LimitId::Block, "--block", "k", 2, 16, "a block side"},
 };
 
 // The row of id.
@@ -63,7 +65,7 @@ constexpr bool EveryLimitHasItsRow() {
         if (limit.id != static_cast<LimitId>(n) || limit.least > limit.most) return false;
         ++n;
     }
-    return n == static_cast<int>(LimitId::MaxEvents) + 1;
+    return n == static_cast<int>(LimitId::Block) + 1;
 }
 static_assert(EveryLimitHasItsRow(), "kLimits holds one row per LimitId, in the enum's order");
 

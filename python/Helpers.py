@@ -30,6 +30,7 @@ generate = _travelling(generate)
 render = _travelling(render)
 export = _travelling(export)
 simulate = _travelling(simulate)
+robustness = _travelling(robustness)
 
 
 def _table(columns):

@@ -19,6 +19,7 @@
 
 #include "assembly/AssemblyComparison.h"
 #include "commands/KineticCommand.h"
+#include "commands/RobustnessCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/SimulateCommand.h"
 #include "model/Limits.h"
@@ -547,6 +548,73 @@ py::dict Compare(const PySimulation& s, const PySimulation& other) {
 namespace {
 
 // Simulation: the report, the assembly as arrays and pictures.
+// vantrel.robustness: the report of vantrel-cli robustness --json as a dict, with its text lines.
+py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, double epsilon, double errorRate,
+                      py::handle boxArg, long long maxTiles, py::handle quadrantArg, py::handle seedPath) {
+    RobustnessRequest request;
+    RobustnessSettings& s = request.settings;
+    if (!gmcArg.is_none()) {
+        s.gmc = gmcArg.cast<double>();
+        s.haveGmc = true;
+    }
+    if (!gseArg.is_none()) {
+        s.gse = gseArg.cast<double>();
+        s.haveGse = true;
+    }
+    if ((s.haveGmc && !(s.gmc > 0)) || (s.haveGse && !(s.gse > 0)))
+        throw py::value_error("gmc and gse must be positive");
+    if (!(errorRate > 0 && errorRate < 1)) throw py::value_error("error_rate must lie between 0 and 1");
+    if (!(epsilon >= 0)) throw py::value_error("epsilon must not be negative");
+    if (maxTiles < 1) throw py::value_error("max_tiles must be at least 1");
+    s.epsilon = epsilon;
+    s.errorRate = errorRate;
+    request.maxTiles = maxTiles;
+    request.maxTilesGiven = true;
+    if (!boxArg.is_none()) {
+        request.boxRadius = boxArg.cast<long long>();
+        if (request.boxRadius < 0 || request.boxRadius > (1LL << 29))
+            throw py::value_error("box must be from 0 to 2**29");
+    }
+    SimulationInput input;
+    if (py::isinstance<PyTileset>(what) || IsTdsPath(what)) {
+        if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape");
+        PyTileset read;
+        const PyTileset* tileset = &read;
+        if (py::isinstance<PyTileset>(what)) {
+            if (!seedPath.is_none())
+                throw py::value_error("seed applies to a tileset file, not to a Tileset");
+            tileset = &what.cast<const PyTileset&>();
+        } else {
+            read = ReadTilesetArgs(what, seedPath);
+        }
+        input.tiles = tileset->tiles;
+        for (const SeedTile& t : tileset->seeds) input.seeds.push_back({t.type, t.x, t.y});
+    } else {
+        if (!seedPath.is_none()) throw py::value_error("seed applies to a tileset file, not to a shape");
+        const PyShape shape = ShapeArg(what);
+        const int quadrant = QuadrantArg(quadrantArg, QuadrantOfPoints(shape.points));
+        SimulationReport ignored;
+        CollectingSink kept;
+        CommandResult loaded;
+        {
+            py::gil_scoped_release release;
+            loaded = LoadShapeInput(shape.points, quadrant, ignored, input, kept);
+        }
+        if (!loaded.Ok()) RaiseInvalidFractal(loaded.message, SplitLines(kept.Text()), loaded.code);
+    }
+    CollectingSink messages;
+    std::string json;
+    CommandResult result;
+    {
+        py::gil_scoped_release release;
+        result = RobustnessOfInput(input, request, messages, &json);
+    }
+    if (!result.Ok()) throw py::value_error(result.message);
+    py::dict report = py::module_::import("json").attr("loads")(json);
+    report["text"] = LinesToList(SplitLines(messages.Text()));
+    return std::move(report);
+}
+
 void BindSimulationClass(py::module_& module) {
     py::class_<PySimulation>(module, "Simulation", R"doc(
 One run of the aTAM simulator: its report and the assembly it grew.
@@ -608,7 +676,8 @@ block of pixels (nearest neighbour).
 to_png(path: str | os.PathLike, size: int = 0) -> None
 
 Writes picture(size) as a PNG file (through a temporary file renamed into
-place); OSError when it cannot be written.
+place); OSError when it cannot be written. Ctrl+C stops the writing between
+bands of rows and leaves the old file as it was.
 )doc")
         .def("compare", &Compare, py::arg("other"), R"doc(compare(self, other)
 --
@@ -689,6 +758,23 @@ progress is then called with the events made and the event limit.
 }  // namespace
 
 void BindSimulate(py::module_& module) {
+    module.def(
+        "robustness", &Robustness, py::arg("tileset_or_shape"), py::arg("gmc") = py::none(),
+        py::arg("gse") = py::none(), py::arg("epsilon") = 0.1, py::arg("error_rate") = 0.001,
+        py::arg("box") = py::none(), py::arg("max_tiles") = 1000000, py::arg("quadrant") = py::none(),
+        py::arg("seed") = py::none(),
+        R"doc(robustness(tileset_or_shape, gmc=None, gse=None, epsilon=0.1, error_rate=0.001, box=None, max_tiles=1000000, quadrant=None, seed=None)
+--
+
+robustness(tileset_or_shape: Tileset | Shape | str | os.PathLike, gmc: float | None = None, gse: float | None = None, epsilon: float = 0.1, error_rate: float = 0.001, box: int | None = None, max_tiles: int = 1000000, quadrant: int | None = None, seed: str | os.PathLike | None = None) -> dict
+
+The kinetic model's errors predicted from the abstract assembly, as
+vantrel-cli robustness reports them: a dict with the fields of its --json
+report (cooperative_positions, wrong_matches, exposed_tiles, exposed_glues,
+strong_pairs, chain, prediction at gmc and gse, target: the Gse for
+error_rate) and text, the lines it prints. With only one of gmc and gse, the
+other follows from Gmc = 2 Gse - epsilon.
+)doc");
     BindSimulationClass(module);
     BindSimulateFunction(module);
 }

@@ -18,6 +18,7 @@
 #include "commands/ExportCommand.h"
 #include "commands/GenerateCommand.h"
 #include "commands/PreparedTileset.h"
+#include "commands/ProofreadCommand.h"
 #include "commands/ShapeInput.h"
 #include "commands/TilesetInput.h"
 #include "generator/GenerateTileset.h"
@@ -217,6 +218,38 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
     if (!seedWritten) RaiseOSError(err, "Failed to write seed definition file", tdp);
 }
 
+// Tileset.proofread: the transform of the tileset grown from its seeds, checked when asked.
+PyTileset Proofread(const PyTileset& tileset, int k, py::handle boxArg, long long maxTiles, bool check) {
+    if (k < 2 || k > 16) throw py::value_error("the block side k must be from 2 to 16");
+    if (maxTiles < 1) throw py::value_error("max_tiles must be at least 1");
+    ProofreadGrowth growth;
+    growth.maxTiles = maxTiles;
+    if (!boxArg.is_none()) {
+        const long long box = boxArg.cast<long long>();
+        if (box < 0 || box > (1LL << 29)) throw py::value_error("box must be from 0 to 2**29");
+        growth.boxRadius = box;
+    }
+    std::vector<vantrel::assembly::SeedPlacement> seeds;
+    for (const SeedTile& s : tileset.seeds) seeds.push_back({s.type, s.x, s.y});
+    CollectingSink messages;
+    CommandResult result;
+    PyTileset proofread;
+    {
+        py::gil_scoped_release release;
+        ProofreadOutcome outcome;
+        result =
+            ProofreadInMemory(tileset.tiles, {}, seeds, tileset.temperature, k, growth, outcome, messages);
+        if (result.Ok() && check) result = CheckProofreadOutcome(outcome, messages);
+        if (result.Ok()) {
+            proofread.seeds = ProofreadSeedTiles(outcome.result);
+            proofread.tiles = std::move(outcome.result.tiles);
+        }
+    }
+    if (!result.Ok()) throw py::value_error(result.message);
+    proofread.messages = SplitLines(messages.Text());
+    return proofread;
+}
+
 }  // namespace
 
 PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
@@ -344,6 +377,24 @@ Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
 generate writes them. Raises ValueError when both name the same file and
 OSError when a file cannot be written.
+)doc")
+        .def("proofread", &Proofread, py::arg("k"), py::arg("box") = py::none(),
+             py::arg("max_tiles") = 1000000, py::arg("check") = false,
+             R"doc(proofread(self, k, box=None, max_tiles=1000000, check=False)
+--
+
+proofread(k: int, box: int | None = None, max_tiles: int = 1000000, check: bool = False) -> Tileset
+
+The k x k proofreading transform of a locally deterministic tileset at
+temperature 2, as vantrel-cli proofread makes it: the tileset is grown from
+its seeds (within box positions of the first seed tile, and max_tiles tiles),
+and every tile type becomes a block of k x k tile types that grows from the
+corner of the tile's input sides there. The seed tiles become seed blocks, the
+seeds are placed k times as far from 0, and messages holds the lines of the
+transform. With check, the result is grown too and must assemble the
+original's assembly scaled by k, block for block, and be locally
+deterministic. Raises ValueError with the refusal's line (not locally
+deterministic, blocks that would compete, a failed check).
 )doc");
 }
 

@@ -118,6 +118,8 @@ class Tileset:
         """The side of the generator it was generated from; None for a tileset read from files."""
     def write(self, tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> None:
         """Writes the .tds tileset file and the .tdp seed file."""
+    def proofread(self, k: int, box: Optional[int] = None, max_tiles: int = 1000000, check: bool = False) -> Tileset:
+        """The k x k proofreading transform of the tileset, grown from its seeds (vantrel-cli proofread)."""
     def __len__(self) -> int: ...
     @overload
     def __getitem__(self, index: int) -> TileType: ...
@@ -217,6 +219,11 @@ class Simulation:
     def __eq__(self, other: object) -> bool:
         """The same report but for its timing fields, and the same assembly when both hold one."""
     def __hash__(self) -> int: ...
+
+def robustness(tileset_or_shape: Union[Tileset, ShapeArg], gmc: Optional[float] = None, gse: Optional[float] = None,
+               epsilon: float = 0.1, error_rate: float = 0.001, box: Optional[int] = None, max_tiles: int = 1000000,
+               quadrant: Optional[int] = None, seed: Optional[PathLike] = None) -> Dict[str, Any]:
+    """The kinetic model's errors predicted from the abstract assembly, as `vantrel-cli robustness` reports them."""
 
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,

@@ -4,7 +4,8 @@
 // What every line-by-line tileset reader shares (the .tds and .tdp readers and the xgrow reader):
 // the text cut into lines, a file read in pieces of a megabyte so that reading takes the room of
 // what is kept rather than of the whole text, and the guard that turns a failure to get memory
-// into a message line. Used by TilesetReader.cpp and XgrowReader.cpp only.
+// into a message line. Used by TilesetReader.cpp and XgrowReader.cpp (the stxg reader, which
+// needs the whole text for its YAML library, shares the guard).
 //
 // A parser has a member `model::MessageSink& out`, `bool Line(std::string_view line, long long
 // number)` called with each line without its "\n" (numbered from 1), and `bool Finish()` called

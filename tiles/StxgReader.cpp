@@ -14,6 +14,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "tiles/ForeignTilesetParts.h"
+#include "tiles/LineReader.h"
 #include "tiles/SimulatorExport.h"
 #include "tiles/TilesetFormats.h"
 
@@ -496,12 +497,8 @@ bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset&
         // The parser's own message, without the position it puts in front.
         return error(failure.mark.is_null() ? 0 : failure.mark.line + 1,
                      "not valid YAML: " + failure.msg + ".");
-    } catch (const std::bad_alloc&) {
-        out.Error(name + ": not enough memory to read the file\n");
-    } catch (const std::exception& e) {
-        out.Error(name + ": the file could not be read (" + e.what() + ")\n");
     }
-    return false;
+    // A failure to get memory, or any other, is the guard's line (lines::Guarded).
 }
 
 }  // namespace
@@ -509,7 +506,7 @@ bool ParseStxg(const std::string& text, const std::string& name, ForeignTileset&
 bool ReadStxgText(const std::string& text, const std::string& name, ForeignTileset& result,
                   MessageSink& out) {
     if (TilesetTextTooLarge(text, name, out)) return false;
-    return ParseStxg(text, name, result, out);
+    return lines::Guarded(name, out, [&]() { return ParseStxg(text, name, result, out); });
 }
 
 bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& out, const StopCheck& stop) {
@@ -519,7 +516,7 @@ bool ReadStxgFile(const std::string& path, ForeignTileset& result, MessageSink& 
         out.Error(path + ": reading stopped\n");
         return false;
     }
-    return ParseStxg(text, path, result, out);
+    return lines::Guarded(path, out, [&]() { return ParseStxg(text, path, result, out); });
 }
 
 }  // namespace vantrel::tiles

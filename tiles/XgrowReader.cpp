@@ -685,12 +685,17 @@ private:
     // The parameters and flags read but not used, in notes of their own.
     void ParameterNotes() {
         if (!unused.empty())
-            notes.push_back("The parameters " + ListInWords(unused) +
-                            " are for xgrow's kinetic model or its display; Vantrel grows the abstract model "
-                            "and does not use them.");
+            notes.push_back(
+                (unused.size() == 1 ? "The parameter " : "The parameters ") + ListInWords(unused) +
+                (unused.size() == 1 ? " is" : " are") +
+                " for xgrow's kinetic model or its display; Vantrel grows the abstract model and does "
+                "not use " +
+                (unused.size() == 1 ? "it." : "them."));
         if (!flags.empty())
-            notes.push_back("The flags " + ListInWords(flags) +
-                            " are skipped: Vantrel grows in the unbounded plane and does not model them.");
+            notes.push_back((flags.size() == 1 ? "The flag " : "The flags ") + ListInWords(flags) +
+                            (flags.size() == 1 ? " is" : " are") +
+                            " skipped: Vantrel grows in the unbounded plane and does not model " +
+                            (flags.size() == 1 ? "it." : "them."));
     }
 
     const std::string& name;

@@ -3,7 +3,10 @@
 // small aTAM grower then checks on the export's own glue numbers that the seed is placed so
 // that the assembly grows into the field (the readers and the grower: SimulatorExportReaders.h).
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -684,4 +687,49 @@ TEST(SimulatorExport, InteractionsDoubleTilesAndFractionalStrengthsRoundTrip) {
                 .size(),
             2u);
     }
+}
+
+// The same tileset through the command line and the tileset readers: simulate grows the xgrow
+// export where the tileset grows, export turns it into stxg that grows the same, and export to
+// .tds refuses it (the format holds neither interactions nor double tiles) and writes nothing.
+TEST(SimulatorExport, RulesTravelThroughTheReadersAndTdsRefusesThem) {
+    TempDir dir;
+    const std::string tiles = dir / "rules.tiles", yaml = dir / "rules.yaml";
+    std::ofstream(tiles, std::ios::binary) << RulesExport(SimulatorFormat::Xgrow);
+    const CliRun grown = RunCli({"simulate", tiles, "--positions", dir / "a.txt"});
+    ASSERT_EQ(grown.status, 0) << grown.err << grown.out;
+    EXPECT_NE(grown.out.find("Temperature: 2.5\n"), std::string::npos) << grown.out;
+    // The seed at row 55, column 8 of a 64-wide field: x 8, y 8.
+    const std::string positions = ReadWholeFile(dir / "a.txt");
+    for (const char* line : {"8 8 SEED\n", "8 9 C\n", "9 9 T\n", "9 8 B\n", "10 8 X\n"})
+        EXPECT_NE(positions.find(line), std::string::npos) << line << positions;
+    const CliRun converted = RunCli({"export", tiles, "--format", "stxg", "-o", yaml});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_NE(ReadWholeFile(yaml).find("shape: V"), std::string::npos);
+    const CliRun again = RunCli({"simulate", yaml, "--positions", dir / "b.txt"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    std::istringstream a(positions), b(ReadWholeFile(dir / "b.txt"));
+    // The same positions; stxg names the second half after the unit's entry.
+    // The export places the seed in a field of its own: positions are compared from the seed.
+    auto fromSeed = [](std::istream& in) {
+        std::vector<std::pair<long long, long long>> all;
+        long long sx = 0, sy = 0;
+        for (long long x, y; in >> x >> y;) {
+            std::string name;
+            in >> name;
+            if (name == "SEED") sx = x, sy = y;
+            all.push_back({x, y});
+        }
+        for (auto& p : all) p = {p.first - sx, p.second - sy};
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto first = fromSeed(a), second = fromSeed(b);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.size(), 5u);
+    const CliRun refused = RunCli({"export", tiles, "-o", dir / "rules.tds"});
+    EXPECT_NE(refused.status, 0) << refused.out;
+    EXPECT_NE(refused.err.find("which a .tds file cannot hold"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "rules.tds"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "rules.tdp"));
 }

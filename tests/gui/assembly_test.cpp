@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -206,6 +207,11 @@ TEST_F(AssemblyTest, SimulateAssemblyGrowsTheDrawingToTheStopBound) {
         EXPECT_NE(report.Find("Growth: cut off by the tile limit"), wxNOT_FOUND) << report;
         EXPECT_NE(report.Find("Competitions: 0"), wxNOT_FOUND) << report;
         EXPECT_NE(report.Find("Local determinism: holds"), wxNOT_FOUND) << report;
+        // The robustness section, after the simulator's report.
+        EXPECT_GT(report.Find("Predicted robustness in the kinetic model:\nAbstract assembly: 10,000 tiles"),
+                  report.Find("Local determinism: holds"))
+            << report;
+        EXPECT_NE(report.Find("Cooperative positions (two inputs): "), wxNOT_FOUND) << report;
     }
     EXPECT_EQ(Problems()->GetCount(), 0u);
     ASSERT_GT(Notes()->GetCount(), 0u);
@@ -378,7 +384,7 @@ TEST_F(AssemblyTest, OpenTilesetReadsTheTilesetAndItsSeedFile) {
     EXPECT_EQ(fileRequests.size(), asked + 1);
     EXPECT_EQ(Window()->GetTitle(), "two.tiles - Assembly - Vantrel");
     EXPECT_EQ(Sim().Options().temperature, 1);
-    EXPECT_NE(Pane().Find("two.tiles: note: The flags pause are skipped"), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("two.tiles: note: The flag pause is skipped"), wxNOT_FOUND) << Pane();
     EXPECT_NE(Pane().Find("Tileset read with 2 tiletypes and 1 seed tile"), wxNOT_FOUND) << Pane();
     PlayToTheEnd();
     EXPECT_EQ(Sim().TilesPlaced(), 2);
@@ -637,6 +643,44 @@ TEST_F(AssemblyTest, EndToEndLayout) {
     std::ofstream file(out);
     file << "TILES_X=" << centre.x << "\nTILES_Y=" << centre.y << "\n";
     EXPECT_TRUE(file.good());
+}
+
+// File > Proofread Tileset...: the drawing's tileset grown as the window grows it (its stage box)
+// and its 2 x 2 transform written, checked, with its scaled seed; that file grows the fractal
+// scaled by 2. A bad block side is a box, and nothing further is asked.
+TEST_F(AssemblyTest, ProofreadTilesetWritesTheCheckedTransformOfTheTilesetShown) {
+    TempDir dir;
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    textAnswers.push_back("2");
+    filePaths.push_back(dir / "l2");
+    WindowCommand(ID_ASSEMBLY_PROOFREAD);
+    EXPECT_NE(Pane().Find("Proofread with 2 x 2 blocks: "), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Scaled assembly check passed: "), wxNOT_FOUND) << Pane();
+    EXPECT_NE(Pane().Find("Local determinism of the proofread tileset holds"), wxNOT_FOUND);
+    EXPECT_EQ(ReadWholeFile(dir / "l2.tdp"), "SEED[S 0,0] 14 14\n");
+
+    SimulateRequest request;
+    request.input = dir / "l2.tds";
+    request.shapePath = std::string(VANTREL_TEST_DATA) + "/../examples/sierpinski.pts";
+    request.scale = 2;
+    request.stages = 4;
+    SimulationReport report;
+    CollectingSink out;
+    ASSERT_TRUE(RunSimulation(request, report, out).Ok()) << out.Text();
+    EXPECT_EQ(report.exitStatus, 0) << out.Text();
+    EXPECT_TRUE(report.fractal.passed);
+
+    const std::size_t asked = boxes.size();
+    textAnswers.push_back("1");
+    filePaths.push_back(dir / "never");
+    WindowCommand(ID_ASSEMBLY_PROOFREAD);
+    ASSERT_EQ(boxes.size(), asked + 1);
+    EXPECT_EQ(boxes.back().caption, "Proofread Tileset");
+    EXPECT_EQ(boxes.back().text, "The block side must be a whole number from 2 to 16.");
+    EXPECT_EQ(filePaths.size(), 1u);  // the file was not asked for
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.tds"));
 }
 
 // A failed fractal check: its first difference heads the problems, the view marks every missing

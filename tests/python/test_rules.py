@@ -1,0 +1,60 @@
+"""Tilesets with fractional strengths, a glue interaction and a double tile, read from an xgrow
+file: simulated in memory as from the file, exported to the formats that hold them, and refused
+where a format or a pickle cannot keep them."""
+
+import pickle
+
+import pytest
+
+import vantrel
+
+# SEED with C above it; the north-south double tile T over B binds SEED's glue 2 (1.5) and C's
+# glue 3 through the interaction g(3,5) (1): exactly the temperature, 2.5. X follows B.
+RULES = """tile edges matches {{N E S W}*}
+num tile types=5
+num binding types=7
+tile edges={
+{1 2 0 0} % SEED
+{0 3 1 0} % C
+{0 0 4 5} % T
+{4 7 0 2} % B
+{0 0 0 7} % X
+}
+binding strengths={2.5 1.5 1 1 0.75 1 2.5}
+g(3,5)=1
+vdoubletile=3,4
+size=64
+seed=55,8,1
+T=2.5
+"""
+
+
+@pytest.fixture
+def rules_file(tmp_path):
+    path = tmp_path / "rules.tiles"
+    path.write_text(RULES)
+    return path
+
+
+def test_a_read_tileset_keeps_its_interactions_and_double_tiles(rules_file, tmp_path):
+    tileset = vantrel.Tileset.read(rules_file)
+    assert tileset[0].east == ("2", 1.5)
+    # At Python's default temperature, 2, the unit binds with 2.5 only through the interaction
+    # (1.5 without it, and C alone would follow SEED): five tiles, from the file or the Tileset.
+    for what in (rules_file, tileset):
+        run = vantrel.simulate(what)
+        assert run.report["tiles_placed"] == 5
+        xs, ys, _ = run.positions()
+        assert set(zip(xs.tolist(), ys.tolist())) == {(8, 8), (8, 9), (9, 9), (9, 8), (10, 8)}
+    assert vantrel.simulate(tileset, temperature=3).report["tiles_placed"] == 1
+    vantrel.export(tileset, "stxg", tmp_path / "rules.yaml")
+    assert "shape: V" in (tmp_path / "rules.yaml").read_text()
+
+
+def test_formats_and_pickles_that_cannot_keep_them_refuse(rules_file, tmp_path):
+    tileset = vantrel.Tileset.read(rules_file)
+    with pytest.raises(ValueError, match="which a .tds file cannot hold"):
+        tileset.write(tmp_path / "rules.tds")
+    assert not (tmp_path / "rules.tds").exists()
+    with pytest.raises(ValueError, match="glue interactions or double tiles"):
+        pickle.dumps(tileset)
