@@ -176,12 +176,22 @@ void CheckReadable(const std::string& path, const char* what) {
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
 }
 
+std::string TemperatureText(const PyTileset& tileset) { return Strength(tileset.temperature).ToString(); }
+
 void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
     const std::string tds = PathArg(tdsArg);
     const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
     if (SameFile(tds, tdp))
         throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
     if (!tileset.rules.Empty()) throw py::value_error(TdsRefusal(tileset.rules));
+    // A .tds file holds no temperature: one other than the default is said (a UserWarning, as
+    // vantrel-cli export warns), not lost unseen; a warning made an error writes nothing.
+    if (tileset.temperature > 0 && tileset.temperature != 2) {
+        const std::string text = "the tileset's temperature " + TemperatureText(tileset) +
+                                 " is not kept, as a .tds file holds none; simulate it with temperature=" +
+                                 TemperatureText(tileset);
+        if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+    }
     std::string seedText;
     for (const SeedTile& seed : tileset.seeds)
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
@@ -375,8 +385,9 @@ write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) ->
 
 Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
-generate writes them. Raises ValueError when both name the same file and
-OSError when a file cannot be written.
+generate writes them. A .tds file holds no temperature: a temperature other
+than 2 is not kept, said by a UserWarning before writing. Raises ValueError
+when both name the same file and OSError when a file cannot be written.
 )doc")
         .def("proofread", &Proofread, py::arg("k"), py::arg("box") = py::none(),
              py::arg("max_tiles") = 1000000, py::arg("check") = false,
