@@ -69,7 +69,7 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         if (result.Ok())
             result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
                                        path, messages, stop, tileset.rules,
-                                       tileset.temperature > 0 ? Strength(tileset.temperature) : Strength(2));
+                                       tileset.temperature > 0 ? tileset.temperature : Strength(2));
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;

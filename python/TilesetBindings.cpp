@@ -176,7 +176,7 @@ void CheckReadable(const std::string& path, const char* what) {
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
 }
 
-std::string TemperatureText(const PyTileset& tileset) { return Strength(tileset.temperature).ToString(); }
+std::string TemperatureText(const PyTileset& tileset) { return tileset.temperature.ToString(); }
 
 void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
     const std::string tds = PathArg(tdsArg);
@@ -281,6 +281,7 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
         result.tiles = std::move(loaded.tiles);
         result.seeds = std::move(loaded.seeds);
         result.rules = std::move(loaded.rules);
+        result.temperature = loaded.temperature;
     }
     interrupt.RaiseIfStopped();
     result.messages = SplitLines(messages.Text());
@@ -440,7 +441,7 @@ are written alike and their seeds agree; they hash, pickle and copy.
             }),
             py::arg("tiles"), py::arg("seeds") = py::none(), py::arg("temperature") = 2,
             "__init__(self, tiles, seeds=None, temperature=2)\n--\n\n"
-            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int = 2) -> Tileset\n\n"
+            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int | float = 2) -> Tileset\n\n"
             "Makes a tileset of the tile types (distinct names) with its seed tiles (name, x, y).\n"
             "Raises TypeError for an argument of the wrong type and ValueError naming the field\n"
             "for a value a tileset file cannot hold.")
@@ -448,10 +449,11 @@ are written alike and their seeds agree; they hash, pickle and copy.
         .def_property_readonly(
             "temperature",
             [](const PyTileset& t) -> py::object {
-                return t.temperature <= 0 ? py::object(py::none()) : py::object(py::int_(t.temperature));
+                return t.temperature == 0 ? py::object(py::none()) : StrengthObject(t.temperature);
             },
-            "The temperature simulate() grows it at by default: the one it was made with, None for a\n"
-            "tileset generated or read (simulate's default 2).")
+            "The temperature simulate() grows it at by default: the one it was made with or the T of\n"
+            "the file it was read from (an int, or a float when fractional), None for a tileset\n"
+            "generated or read from a file without one (simulate's default 2).")
         .def("__getitem__",
              [](const PyTileset& t, long long i) {
                  const long long n = static_cast<long long>(t.tiles.size());

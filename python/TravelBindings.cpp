@@ -99,6 +99,18 @@ Strength StrengthOfState(py::handle value, const char* type, const char* what) {
 
 namespace {
 
+// A tileset's temperature: 0 (none), a whole number or the decimal text of a fractional one.
+Strength TemperatureOfState(py::handle value, const char* type) {
+    if (py::isinstance<py::str>(value)) {
+        Strength temperature;
+        const std::string why =
+            ParseStrength(value.cast<std::string>(), 1, Strength::Whole(kMaxTemperature), temperature);
+        if (!why.empty()) BadState(type, "temperature " + why);
+        return temperature;
+    }
+    return Strength::Whole(IntIn(value, type, "temperature", 0, kMaxTemperature));
+}
+
 bool BoolOf(py::handle value, const char* type, const char* what) {
     if (!PyBool_Check(value.ptr())) BadState(type, std::string(what) + " must be a bool");
     return value.ptr() == Py_True;
@@ -188,7 +200,7 @@ py::tuple TilesetState(const PyTileset& t) {
     for (const SeedTile& seed : t.seeds)
         seeds.append(py::make_tuple(py::bytes(seed.name), seed.x, seed.y, seed.type));
     return py::make_tuple(tiles, seeds, BytesList(t.messages), t.quadrant, t.base, BytesList(t.files),
-                          t.temperature);
+                          StrengthState(t.temperature));
 }
 
 PyTileset TilesetFromState(py::handle stateArg) {
@@ -231,8 +243,7 @@ PyTileset TilesetFromState(py::handle stateArg) {
     t.files = LinesOf(state[5], type, "the files");
     if (!t.files.empty() && t.files.size() != 2)
         BadState(type, "the files must be none or a tileset and a seed file");
-    if (withTemperature)
-        t.temperature = static_cast<int>(IntIn(state[6], type, "temperature", 0, kMaxTemperature));
+    if (withTemperature) t.temperature = TemperatureOfState(state[6], type);
     Refuse(type, TilesetProblem(t));
     return t;
 }

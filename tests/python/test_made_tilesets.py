@@ -115,6 +115,10 @@ def test_a_tileset_exports_at_its_own_temperature_and_the_tds_file_warns(tmp_pat
     for fmt, name, line in (("xgrow", "t1.tiles", "\nT=1\n"), ("stxg", "t1.yaml", "\n  T: 1\n")):
         vantrel.export(tileset, fmt, tmp_path / name)
         assert line in (tmp_path / name).read_text()
+        # At the file's own temperature 1 the inner tiles bind with one glue and grow on.
+        run = vantrel.simulate(tmp_path / name, max_tiles=200)
+        assert (run.report["temperature"], run.report["tiles_placed"]) == (1, 200)
+        assert vantrel.simulate(tmp_path / name, temperature=2).report["tiles_placed"] == 9
     with pytest.warns(UserWarning, match="temperature 1 is not kept, as a .tds file holds none"):
         tileset.write(tmp_path / "t1.tds")
     assert vantrel.Tileset.read(tmp_path / "t1.tds") == tileset

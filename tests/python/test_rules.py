@@ -39,16 +39,36 @@ def rules_file(tmp_path):
 def test_a_read_tileset_keeps_its_interactions_and_double_tiles(rules_file, tmp_path):
     tileset = vantrel.Tileset.read(rules_file)
     assert tileset[0].east == ("2", 1.5)
-    # At Python's default temperature, 2, the unit binds with 2.5 only through the interaction
+    # At the file's own temperature, 2.5, the unit binds with 2.5 only through the interaction
     # (1.5 without it, and C alone would follow SEED): five tiles, from the file or the Tileset.
+    assert tileset.temperature == 2.5
     for what in (rules_file, tileset):
         run = vantrel.simulate(what)
+        assert run.report["temperature"] == 2.5
         assert run.report["tiles_placed"] == 5
         xs, ys, _ = run.positions()
         assert set(zip(xs.tolist(), ys.tolist())) == {(8, 8), (8, 9), (9, 9), (9, 8), (10, 8)}
     assert vantrel.simulate(tileset, temperature=3).report["tiles_placed"] == 1
     vantrel.export(tileset, "stxg", tmp_path / "rules.yaml")
     assert "shape: V" in (tmp_path / "rules.yaml").read_text()
+
+
+def test_an_exact_decimal_temperature_is_taken_and_others_refused(rules_file):
+    # Just above the file's 2.5 neither C (2.5) nor the unit (2.5) binds; just below, both do.
+    for given, placed in ((2.500001, 1), (2.499999, 5), (3, 1), (2, 5)):
+        run = vantrel.simulate(rules_file, temperature=given)
+        assert (run.report["temperature"], run.report["tiles_placed"]) == (given, placed)
+    made = vantrel.Tileset(list(vantrel.Tileset.read(rules_file)), seeds=[("SEED", 0, 0)], temperature=2.500001)
+    assert made.temperature == 2.500001
+    assert vantrel.simulate(made).report["tiles_placed"] == 1
+    for bad, error, text in ((2.0000001, ValueError, "temperature: 2.0000001 has more decimal places"),
+                             (float("nan"), ValueError, "temperature: nan is not a number"),
+                             (0.5, ValueError, r"temperature: 0.5 is out of range \(1 to 2147483647\)"),
+                             ("2.5", TypeError, "temperature must be an integer")):
+        with pytest.raises(error, match=text):
+            vantrel.simulate(rules_file, temperature=bad)
+    with pytest.raises(ValueError, match="temperature: 2.0000001 has more decimal places"):
+        vantrel.Tileset(list(made), temperature=2.0000001)
 
 
 def test_formats_and_pickles_that_cannot_keep_them_refuse(rules_file, tmp_path):
