@@ -432,7 +432,8 @@ TileType objects, tileset[i:j] a list of them. seeds lists the seed file's tiles
 messages holds the lines the generation (or the reader) printed; quadrant is the quadrant
 1..4 the tileset was generated for and base the side of its generator (None
 for a tileset read from files). Tilesets are equal when their tile types
-are written alike and their seeds agree; they hash, pickle and copy.
+are written alike and their seeds and rules (glue interactions, double
+tiles) agree; they hash, pickle and copy, rules included.
 )doc");
     tileset
         .def(

@@ -2,6 +2,7 @@
 file: simulated in memory as from the file, exported to the formats that hold them, and refused
 where a format or a pickle cannot keep them."""
 
+import copy
 import pickle
 
 import pytest
@@ -76,5 +77,35 @@ def test_formats_and_pickles_that_cannot_keep_them_refuse(rules_file, tmp_path):
     with pytest.raises(ValueError, match="which a .tds file cannot hold"):
         tileset.write(tmp_path / "rules.tds")
     assert not (tmp_path / "rules.tds").exists()
-    with pytest.raises(ValueError, match="glue interactions or double tiles"):
-        pickle.dumps(tileset)
+
+
+def test_pickles_and_copies_keep_the_rules_and_check_them(rules_file):
+    tileset = vantrel.Tileset.read(rules_file)
+    plain = vantrel.Tileset(list(tileset), seeds=tileset.seeds)  # the same tiles without rules
+    assert plain != tileset
+    for again in (pickle.loads(pickle.dumps(tileset)), copy.copy(tileset), copy.deepcopy(tileset)):
+        assert again == tileset
+        assert vantrel.simulate(again, temperature=2.5).report["tiles_placed"] == 5
+    assert vantrel.simulate(plain, temperature=2.5).report["tiles_placed"] == 2  # SEED and C only
+    state = tileset.__getstate__()
+    # A state of seven items, from before tilesets had rules, loads without any.
+    old = vantrel.Tileset.__new__(vantrel.Tileset)
+    old.__setstate__(state[:7])
+    assert old == plain and old.temperature == 2.5
+    interactions, doubles = state[7]
+    (first, second, strength), = interactions
+    for rules, text in [
+        (([(first, second, -1)], doubles), r"interactions\[0\] strength: -1 is out of range"),
+        (([(first, second, 2 ** 40)], doubles), "1099511627776 is out of range"),
+        (([(first, second, 1.5)], doubles), "strength must be an int"),
+        (([(first, b"x\nCREATE", strength)], doubles), r"interactions\[0\] second: holds a line end"),
+        (([(first, first, strength)], doubles), "itself"),
+        ((interactions * 2, doubles), "pair"),
+        ((interactions, [(2, 5, 1)]), "double tile's second half: 5 is out of range"),
+        ((interactions, [(2, 3, 2)]), "double tile's shape: 2 is out of range"),
+        ((interactions, doubles + [(3, 4, 0)]), "already half of double tile 1"),
+        ((interactions,), "expected a tuple of 2 items"),
+    ]:
+        bad = vantrel.Tileset.__new__(vantrel.Tileset)
+        with pytest.raises(ValueError, match=text):
+            bad.__setstate__(state[:7] + (rules,))
