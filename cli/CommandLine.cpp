@@ -116,7 +116,7 @@ private:
 };
 
 // The command line's sink: every line goes to standard output as the editor's message pane
-// shows it, and an error line to standard error too (after what standard output holds, so that
+// shows it, and an error or warning line to standard error too (after what standard output holds, so that
 // a log of both streams keeps the order). Each message is flushed at once: a file written to the
 // same standard output (--positions /dev/stdout) then comes after the report that precedes it.
 class CliSink : public MessageSink {
@@ -124,7 +124,7 @@ public:
     void Write(MessageKind kind, std::string_view text) override {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         std::cout.flush();
-        if (kind != MessageKind::Error) return;
+        if (kind == MessageKind::Message) return;
         std::string line(text);
         if (line.empty() || line.back() != '\n') line += '\n';
         std::cerr << line;

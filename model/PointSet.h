@@ -52,8 +52,12 @@ public:
     // points read before it kept, or when the file holds more than kMaxShapeFileBytes (a regular
     // file is refused by its size before it is read; anything else, such as a pipe or a device,
     // is read up to the limit). A named pipe without a writer reads as empty instead of waiting.
-    // An incomplete last tuple is dropped without a message. Does not clear the set and does not
-    // touch originIndex.
+    // A line after the error's own says at which line and column the tuple is. A NUL byte inside
+    // a tuple (a UTF-16 or binary file, whose numbers would read wrong) is refused the same way,
+    // its position in the error line. Text skipped between tuples and inside them, and an
+    // incomplete last tuple (dropped), give one warning each with the first place's position and
+    // text and the count of further places. A UTF-8 byte-order mark at the start is read as
+    // nothing. Does not clear the set and does not touch originIndex.
     bool ReadFile(const std::string& path, MessageSink& out);
 
     // Writes all points as "(x,y) " tuples, replacing the file only once it is complete (see

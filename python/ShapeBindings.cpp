@@ -66,7 +66,15 @@ PyShape ReadShape(py::handle pathArg) {
         err = errno;
     }
     const std::string text = messages.Text();
-    if (ok && shape.points.Size() > 0) return shape;
+    if (ok && shape.points.Size() > 0) {
+        // What the reader passed over (text between or inside tuples, an incomplete last tuple)
+        // comes as a UserWarning per line; the shape is read all the same.
+        for (const std::string& line : SplitLines(text)) {
+            if (!line.empty() && PyErr_WarnEx(PyExc_UserWarning, line.c_str(), 1) != 0)
+                throw py::error_already_set();
+        }
+        return shape;
+    }
     const std::string message = "Failed to read point set from input file '" + path + "'";
     std::string reason;
     for (const std::string& line : SplitLines(text)) {
@@ -75,7 +83,9 @@ PyShape ReadShape(py::handle pathArg) {
     // OSError names the file in its own filename field.
     if (!ok && reason.empty())
         RaiseOSError(err != 0 ? err : EIO, "Failed to read point set from input file", path);
-    throw py::value_error(reason.empty() ? message + ": it holds no points" : message + ":\n" + reason);
+    // A file read through with no tuple in it: what the reader skipped says where the text went.
+    if (ok) throw py::value_error(message + ": it holds no points" + (reason.empty() ? "" : "\n" + reason));
+    throw py::value_error(message + ":\n" + reason);
 }
 
 void WriteShape(const PyShape& shape, py::handle pathArg) {
@@ -326,8 +336,10 @@ copy.
                     "read(path: str | os.PathLike) -> Shape\n\n"
                     "Reads a .pts shape file, as vantrel-cli and the editor's Open read it.\n\n"
                     "Raises OSError when the file cannot be opened and ValueError when it holds no\n"
-                    "points or a bad one (duplicate, coordinate out of range); the message is the\n"
-                    "command line's \"Failed to read point set from input file '...'\" with the reason.")
+                    "points or a bad one (duplicate, coordinate out of range, a NUL byte inside a\n"
+                    "tuple); the message is the command line's \"Failed to read point set from input\n"
+                    "file '...'\" with the reason and where it is. Text the reader skipped, and an\n"
+                    "incomplete last tuple, give a UserWarning each, with its line and column.")
         .def(
             "write", &WriteShape, py::arg("path"),
             "write(self, path)\n--\n\n"

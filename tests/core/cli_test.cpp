@@ -91,11 +91,17 @@ TEST(CommandLine, UnreadableShapeFiles) {
     struct Case {
         std::string path;
         std::string out;
+        std::string err;  // before the command line's own line
     };
     const Case cases[] = {
-        {"/nonexistent-dir/shape.pts", ""},
-        {empty.Path(), ""},
-        {duplicate.Path(), "\nERROR:  Duplicate point (1,2) specified.  Aborting.\n\n"},
+        {"/nonexistent-dir/shape.pts", "", ""},
+        // What the reader skipped, and where, goes to both streams: the warning is the only clue.
+        {empty.Path(), "Warning: skipped text at line 1, column 1: 'no tuples here'\n",
+         "Warning: skipped text at line 1, column 1: 'no tuples here'\n"},
+        // The reader's ERROR line and the line that says where are repeated where errors go.
+        {duplicate.Path(),
+         "\nERROR:  Duplicate point (1,2) specified.  Aborting.\n\nThe duplicate is the tuple at line 1, column 7.\n",
+         "ERROR:  Duplicate point (1,2) specified.  Aborting.\nThe duplicate is the tuple at line 1, column 7.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -103,11 +109,18 @@ TEST(CommandLine, UnreadableShapeFiles) {
             CliRun run = RunCli({command, c.path});
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, c.out);
-            // The reader's ERROR line, if any, is repeated where errors go.
-            const std::string error = c.out.empty() ? "" : c.out.substr(1, c.out.size() - 2);
-            EXPECT_EQ(run.err, error + "Failed to read point set from input file '" + c.path + "'\n");
+            EXPECT_EQ(run.err, c.err + "Failed to read point set from input file '" + c.path + "'\n");
         }
     }
+}
+
+// A shape read past skipped text works as before; the warning goes to standard error as well.
+TEST(CommandLine, SkippedShapeTextIsAWarning) {
+    TempFile shape("L shape: (0,0) (1,0) (0,1)", ".pts");
+    CliRun run = RunCli({"validate", shape.Path()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Warning: skipped text at line 1, column 1: 'L shape:'\n");
+    EXPECT_EQ(run.out.rfind("Warning: skipped text at line 1, column 1: 'L shape:'\n", 0), 0u) << run.out;
 }
 
 TEST(CommandLine, GeneratesBesideTheShapeFile) {

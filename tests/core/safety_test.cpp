@@ -219,8 +219,9 @@ TEST(NeverLoseTheShape, ErrorLinesGoToStandardError) {
     };
     const Case cases[] = {
         {{"validate", dir / "far.pts"},
-         "\nERROR:  Coordinate out of range in point 2.  Aborting.\n\n",
-         "ERROR:  Coordinate out of range in point 2.  Aborting.\nFailed to read point set from input file '" +
+         "\nERROR:  Coordinate out of range in point 2.  Aborting.\n\nPoint 2 is the tuple at line 1, column 7.\n",
+         "ERROR:  Coordinate out of range in point 2.  Aborting.\nPoint 2 is the tuple at line 1, column 7.\n"
+         "Failed to read point set from input file '" +
              dir / "far.pts" + "'\n"},
         {{"generate", dir / "v.pts", "--tileset", dir / "no/such/dir.tds"},
          "Failed to write tiletype definitions to output file.\nTileset generation failed\n",

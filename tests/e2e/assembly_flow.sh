@@ -29,10 +29,9 @@ AY=$Y
 # where the probe found the field.
 field_shown() {
     shot || return 1
-    for d in 0 12 24 -12 -24; do
-        [ "$(pixel $((AX + TILES_X + d)) $((AY + TILES_Y)))" = "$WHITE" ] && return 0
-    done
-    return 1
+    white=$(convert "$WORK/shot.png" -crop "49x1+$((AX + TILES_X - 24))+$((AY + TILES_Y))" +repage \
+        -fill black +opaque white -format '%[fx:maxima]' info:)
+    [ "$white" = 1 ]
 }
 wait_until field_shown || fail "the assembly window's stop field is not where the layout says"
 xdotool windowfocus --sync "$AWIN"

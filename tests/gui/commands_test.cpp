@@ -160,6 +160,7 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
     TempFile empty("", ".pts");
     TempFile duplicate("(0,0) (1,0) (0,0)", ".pts");
     TempFile tooWide("(0,0) (20000,0)", ".pts");
+    TempFile garbage("garbage\n", ".pts");
     struct Case {
         std::string path;
         std::string detail;
@@ -168,7 +169,10 @@ TEST_F(CommandsTest, FailedOpenKeepsTheOldDrawing) {
     const std::vector<Case> cases = {
         {"/tmp/vantrel_no_such_dir/none.pts", "", ""},
         {empty.Path(), "", ""},
-        {duplicate.Path(), "", "ERROR"},
+        {duplicate.Path(), "",
+         "ERROR:  Duplicate point (0,0) specified.  Aborting.\n\n"
+         "The duplicate is the tuple at line 1, column 13.\n"},
+        {garbage.Path(), "", "Warning: skipped text at line 1, column 1: 'garbage'\n"},
         {tooWide.Path(), GroupThousands(kMaxGridSide), ""},
     };
     for (const Case& c : cases) {

@@ -27,6 +27,13 @@ protected:
 };
 
 TEST_F(EndToEndLayout, ControlsAndOriginCellInView) {
+    // The positions are read once the scroll to the origin has followed the toolkit's last size
+    // change, which a loaded machine may deliver well after the window first shows.
+    EXPECT_TRUE(WaitUntil([this]() {
+        const wxRect inside(canvas->GetScreenPosition(), canvas->GetClientSize());
+        return inside.Contains(canvas->ClientToScreen(PixelOf(0, 0))) &&
+               inside.Contains(canvas->ClientToScreen(PixelOf(7, 7)));
+    }));
     const wxPoint tileset = CentreOf(TilesetText());
     const wxPoint seed = CentreOf(SeedText());
     const wxPoint generate = CentreOf(GenerateButton());

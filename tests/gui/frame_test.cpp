@@ -31,7 +31,14 @@ TEST_F(FrameTest, StartUpState) {
     EXPECT_EQ(canvas->GetCellSize(), 16);
     EXPECT_EQ(canvas->GetId(), ID_CANVAS);
 
-    // The bottom-left corner, cell (0, 0), is really in view once the window has its size.
+    // The bottom-left corner, cell (0, 0), is really in view once the window has its size. The
+    // scroll to it is repeated when the toolkit's last size change arrives, which a loaded
+    // machine may deliver well after the window first shows.
+    auto inView = [this](const wxPoint& p) {
+        const wxSize client = canvas->GetClientSize();
+        return p.x >= 0 && p.x < client.x && p.y >= 0 && p.y < client.y;
+    };
+    EXPECT_TRUE(WaitUntil([&]() { return inView(PixelOf(0, 0, 0, 0)) && inView(PixelOf(0, 0, 15, 15)); }));
     wxSize client = canvas->GetClientSize();
     ASSERT_GT(client.y, 16);
     const wxPoint corners[] = {PixelOf(0, 0, 0, 0), PixelOf(0, 0, 15, 15)};

@@ -73,17 +73,34 @@ def test_shape_files_that_cannot_be_read(tmp_path):
         vantrel.validate(str(missing))
     empty = tmp_path / "empty.pts"
     empty.write_text("no points here")
-    with pytest.raises(ValueError, match="holds no points"):
+    with pytest.raises(ValueError, match="holds no points\nWarning: skipped text at line 1, column 1: 'no points here'"):
         vantrel.Shape.read(empty)
     duplicate = write_points(tmp_path / "dup.pts", [(0, 0), (1, 0), (0, 0)])
-    with pytest.raises(ValueError, match="ERROR:  Duplicate point"):
+    with pytest.raises(ValueError, match="ERROR:  Duplicate point.*\nThe duplicate is the tuple at line 1, column 13"):
         vantrel.Shape.read(duplicate)
+    utf16 = tmp_path / "utf16.pts"
+    utf16.write_bytes("(0,0) (1,0)".encode("utf-16"))
+    with pytest.raises(ValueError, match="NUL byte at line 1, column 4, inside the tuple of point 1"):
+        vantrel.Shape.read(utf16)
     with pytest.raises(IsADirectoryError):
         vantrel.Shape.read(tmp_path)
     with pytest.raises(ValueError, match="null"):
         vantrel.Shape.read("a\0b.pts")
     with pytest.raises(TypeError):
         vantrel.Shape.read(3)
+
+
+def test_skipped_shape_text_is_a_warning(tmp_path):
+    loose = tmp_path / "loose.pts"
+    loose.write_text("hello (0,0 world ((3,x) (1,0) (0,1")
+    with pytest.warns(UserWarning) as caught:
+        shape = vantrel.Shape.read(loose)
+    assert list(shape) == [(0, 0), (1, 0)]
+    assert [str(w.message) for w in caught] == [
+        "Warning: skipped text at line 1, column 1: 'hello'",
+        "Warning: skipped text inside the tuple of point 1 (at line 1, column 7) at line 1, column 12: 'world ((3,x'",
+        "Warning: incomplete tuple at line 1, column 31 at the end of the file, dropped",
+    ]
 
 
 def test_files_that_cannot_be_written(tmp_path):
