@@ -132,9 +132,11 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
 
 CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
                                 int base, const ExportSettings& settings, const std::string& path,
-                                MessageSink& out, const StopCheck& stop, const TilesetRules& rules) {
+                                MessageSink& out, const StopCheck& stop, const TilesetRules& rules,
+                                Strength temperature) {
     return Guarded(out, [&]() {
-        return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop, rules);
+        return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop, rules,
+                           temperature);
     });
 }
 

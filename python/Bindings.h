@@ -28,6 +28,9 @@ PyTileset ReadTilesetArgs(pybind11::handle tds, pybind11::handle tdp);
 // decimal text (at most six places); TypeError for another type, ValueError naming field
 // otherwise.
 tiles::Strength StrengthArg(pybind11::handle value, const std::string& field);
+// A float strength or temperature, exact to six decimals from least to most, else ValueError naming field.
+tiles::Strength FloatStrengthArg(pybind11::handle value, const std::string& field, long long least,
+                                 long long most);
 
 // TileType(name, north, east, south, west, color, label) and Tileset(tiles, seeds, temperature)
 // as Python calls them: TypeError for an argument of the wrong type, ValueError naming the field

@@ -56,13 +56,6 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
     if (py::isinstance<PyTileset>(what)) {
         if (!quadrantArg.is_none()) throw py::value_error("quadrant applies to a shape, not to a tileset");
         const PyTileset& tileset = what.cast<const PyTileset&>();
-        // Both formats are written for the irreversible model at temperature 2 (T=2): another
-        // temperature would be lost on the way, so it is refused rather than written wrong.
-        if (tileset.temperature > 0 && tileset.temperature != 2)
-            RaiseCommandValueError(
-                "the exports are written at temperature 2; this tileset's temperature is " +
-                    std::to_string(tileset.temperature),
-                "temperature_not_exported");
         if (tileset.files.size() == 2)
             settings.source =
                 FileNameOf(tileset.files[0]) +
@@ -75,7 +68,8 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         result = ExportWouldOverwrite(path, tileset.files, messages);
         if (result.Ok())
             result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
-                                       path, messages, stop, tileset.rules);
+                                       path, messages, stop, tileset.rules,
+                                       tileset.temperature > 0 ? tileset.temperature : Strength(2));
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;
@@ -181,7 +175,8 @@ xgrow's stxg converter and rgrow) or "json" (the same stxg tileset as JSON). til
 or a shape (a Shape or the path of a .pts file), generated in memory in the
 quadrant given or its own. field_size, a power of two from 32 to 65536, sets
 the side of the simulator's field; by default the smallest from 256 to 2048
-that holds stage 4 of the fractal, or 2048 for a read tileset.
+that holds stage 4 of the fractal, or 2048 for a read tileset. The file gets
+the tileset's temperature (2 when it has none).
 
 Returns the lines the export printed (its warnings and the summary line).
 Raises InvalidFractal for a shape that is not a legal fractal definition,

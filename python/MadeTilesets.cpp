@@ -48,16 +48,18 @@ long long WholeArg(py::handle value, const std::string& field) {
 
 }  // namespace
 
+Strength FloatStrengthArg(py::handle value, const std::string& field, long long least, long long most) {
+    // A float is read from its shortest decimal text (repr), as a file's "1.5" is read, so
+    // that 0.1 is the exact strength 0.1 and a value of more than six places is refused.
+    const std::string text = py::repr(value).cast<std::string>();
+    Strength strength;
+    const std::string why = ParseStrength(text, Strength::Whole(least), Strength::Whole(most), strength);
+    if (!why.empty()) throw py::value_error(field + ": " + text + " " + why);
+    return strength;
+}
+
 Strength StrengthArg(py::handle value, const std::string& field) {
-    if (PyFloat_Check(value.ptr())) {
-        // A float is read from its shortest decimal text (repr), as a file's "1.5" is read, so
-        // that 0.1 is the exact strength 0.1 and a value of more than six places is refused.
-        const std::string text = py::repr(value).cast<std::string>();
-        Strength strength;
-        const std::string why = ParseStrength(text, 0, Strength::Whole(kMaxStrength), strength);
-        if (!why.empty()) throw py::value_error(field + ": " + text + " " + why);
-        return strength;
-    }
+    if (PyFloat_Check(value.ptr())) return FloatStrengthArg(value, field, 0, kMaxStrength);
     const long long whole = WholeArg(value, field);
     Refuse(RangeProblem(field, whole, 0, kMaxStrength));
     return Strength::Whole(whole);
@@ -132,9 +134,13 @@ PyTileset MakeTileset(py::handle tiles, py::handle seeds, py::handle temperature
             tileset.seeds.push_back(std::move(seed));
         }
     }
-    const long long t = WholeArg(temperature, "temperature");
-    Refuse(RangeProblem("temperature", t, 1, kMaxTemperature));
-    tileset.temperature = static_cast<int>(t);
+    if (PyFloat_Check(temperature.ptr())) {
+        tileset.temperature = FloatStrengthArg(temperature, "temperature", 1, kMaxTemperature);
+    } else {
+        const long long t = WholeArg(temperature, "temperature");
+        Refuse(RangeProblem("temperature", t, 1, kMaxTemperature));
+        tileset.temperature = Strength::Whole(t);
+    }
     Refuse(TilesetProblem(tileset));
     return tileset;
 }

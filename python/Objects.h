@@ -35,7 +35,7 @@ struct PyTileset {
     int quadrant = -1;               // 0..3 when generated from a shape, -1 when read or made in Python
     int base = 0;                    // the generator's side when generated from a shape, else 0
     std::vector<std::string> files;  // the tileset and seed files it was read from
-    int temperature = 0;             // given when made in Python; 0: none (simulate's default)
+    tiles::Strength temperature;     // made in Python or the file's own; 0: none (simulate's default)
     tiles::TilesetRules rules;       // a file's glue interactions and double tiles
 };
 

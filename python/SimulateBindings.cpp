@@ -134,7 +134,7 @@ void KineticOptionsOf(SimulateRequest& request, const std::string& model, const 
 }
 
 // The run's options from simulate's arguments, each refused as vantrel-cli refuses it.
-SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, const std::string& order,
+SimulateRequest RequestOf(py::handle maxTiles, py::handle box, const std::string& order,
                           py::handle randomSeed, py::handle stages, py::handle temperature,
                           py::handle compareOrders) {
     SimulateRequest request;
@@ -152,11 +152,16 @@ SimulateRequest RequestOf(py::handle what, py::handle maxTiles, py::handle box, 
     }
     if (!box.is_none()) request.boxRadius = LimitedArg(box, LimitId::Box);
     if (!stages.is_none()) request.stages = static_cast<int>(LimitedArg(stages, LimitId::Stages));
-    // A Tileset made with a temperature grows at it unless another is given.
-    if (!temperature.is_none())
-        request.options.temperature = static_cast<int>(LimitedArg(temperature, LimitId::Temperature));
-    else if (py::isinstance<PyTileset>(what) && what.cast<const PyTileset&>().temperature > 0)
-        request.options.temperature = what.cast<const PyTileset&>().temperature;
+    // A whole number or a float held exactly (1.5); with none, a Tileset's or a file's own
+    // temperature is used (InputOf), else 2.
+    if (PyFloat_Check(temperature.ptr())) {
+        const Limit& limit = LimitOf(LimitId::Temperature);
+        request.options.temperature = FloatStrengthArg(temperature, limit.parameter, limit.least, limit.most);
+        request.temperatureGiven = true;
+    } else if (!temperature.is_none()) {
+        request.options.temperature = Strength::Whole(LimitedArg(temperature, LimitId::Temperature));
+        request.temperatureGiven = true;
+    }
     request.compareOrders = static_cast<int>(LimitedArg(compareOrders, LimitId::CompareOrders));
     return request;
 }
@@ -210,6 +215,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
         }
         grow.input.tiles = tileset->tiles;
         grow.input.rules = tileset->rules;
+        grow.input.temperature = tileset->temperature;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
@@ -269,8 +275,7 @@ std::unique_ptr<PySimulation> Simulate(py::handle what, py::handle maxTiles, py:
                                        const std::string& model, py::handle gmc, py::handle gse,
                                        py::handle maxEvents, py::handle maxTime, bool fission) {
     ProgressCallback progress(progressArg);
-    SimulateRequest request =
-        RequestOf(what, maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
+    SimulateRequest request = RequestOf(maxTiles, box, order, randomSeed, stages, temperature, compareOrders);
     KineticOptionsOf(request, model, order, compareOrders, gmc, gse, maxEvents, maxTime, fission);
     WhatToGrow grow = InputOf(what, stages, quadrantArg, seedPath, shapeArg);
     if (request.kineticModel) return SimulateKinetic(request, grow, progress);
@@ -714,7 +719,7 @@ void BindSimulateFunction(py::module_& module) {
         R"doc(simulate(tileset_or_shape, max_tiles=None, box=None, order='fifo', random_seed=None, stages=None, quadrant=None, seed=None, temperature=None, compare_orders=0, progress=None, shape=None, model='atam', gmc=None, gse=None, max_events=None, max_time=None, fission=False)
 --
 
-simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int | None = None, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None, model: str = "atam", gmc: float | None = None, gse: float | None = None, max_events: int | None = None, max_time: float | None = None, fission: bool = False) -> Simulation
+simulate(tileset_or_shape: Tileset | Shape | str | os.PathLike, max_tiles: int | None = None, box: int | None = None, order: str = "fifo", random_seed: int | None = None, stages: int | None = None, quadrant: int | None = None, seed: str | os.PathLike | None = None, temperature: int | float | None = None, compare_orders: int = 0, progress: Callable[[int, int], object] | None = None, shape: Shape | str | os.PathLike | None = None, model: str = "atam", gmc: float | None = None, gse: float | None = None, max_events: int | None = None, max_time: float | None = None, fission: bool = False) -> Simulation
 
 Grows a tileset in the abstract Tile Assembly Model with Vantrel's
 simulator, as `vantrel-cli simulate` does, and checks it.
@@ -729,8 +734,10 @@ within this distance of the seed; order: "fifo" or "random" (random_seed
 makes it reproducible); stages: the stage of a shape's fractal to grow and
 check, 1 for the drawing itself as Shape.stage counts (default: the largest
 that fits); compare_orders: grow that many
-random orders as well and compare them tile for tile. temperature: by
-default a Tileset's own (Tileset(..., temperature=)), else 2. shape: a Shape or .pts
+random orders as well and compare them tile for tile. temperature: an int
+or a float of at most six decimal places, held exactly (1.5); by default a
+Tileset's own (Tileset(..., temperature=), or the T of the file it was read
+from) or a tileset file's own, else 2. shape: a Shape or .pts
 path whose fractal the assembly of a tileset is checked against, placed at
 the tileset's first seed tile as a generated tileset places it at its tile
 SEED (quadrant and stages then apply as for a shape).

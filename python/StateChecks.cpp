@@ -145,8 +145,10 @@ std::string TilesetProblem(const PyTileset& tileset) {
     if (problem.empty()) problem = RangeProblem("base", tileset.base, 0, kMaxCoordinate);
     if (problem.empty() && (tileset.quadrant < 0) != (tileset.base == 0))
         problem = "base: a generated tileset has a quadrant and a base, any other neither";
-    if (problem.empty() && tileset.temperature != 0)
-        problem = RangeProblem("temperature", tileset.temperature, 1, kMaxTemperature);
+    if (problem.empty() && tileset.temperature != 0 &&
+        (tileset.temperature < 1 || tileset.temperature > Strength::Whole(kMaxTemperature)))
+        problem = "temperature: " + tileset.temperature.ToString() + " is out of range (1 to " +
+                  std::to_string(kMaxTemperature) + ")";
     if (problem.empty()) problem = LinesProblem("messages", tileset.messages);
     if (problem.empty()) {
         for (std::size_t i = 0; i < tileset.files.size() && problem.empty(); ++i) {

@@ -176,12 +176,22 @@ void CheckReadable(const std::string& path, const char* what) {
     if (!probe.is_open()) RaiseOSError(errno, std::string("Failed to read ") + what, path);
 }
 
+std::string TemperatureText(const PyTileset& tileset) { return tileset.temperature.ToString(); }
+
 void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle tdpArg) {
     const std::string tds = PathArg(tdsArg);
     const std::string tdp = tdpArg.is_none() ? CompanionFileName(tds, "tdp") : PathArg(tdpArg);
     if (SameFile(tds, tdp))
         throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
     if (!tileset.rules.Empty()) throw py::value_error(TdsRefusal(tileset.rules));
+    // A .tds file holds no temperature: one other than the default is said (a UserWarning, as
+    // vantrel-cli export warns), not lost unseen; a warning made an error writes nothing.
+    if (tileset.temperature > 0 && tileset.temperature != 2) {
+        const std::string text = "the tileset's temperature " + TemperatureText(tileset) +
+                                 " is not kept, as a .tds file holds none; simulate it with temperature=" +
+                                 TemperatureText(tileset);
+        if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+    }
     std::string seedText;
     for (const SeedTile& seed : tileset.seeds)
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
@@ -271,6 +281,7 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
         result.tiles = std::move(loaded.tiles);
         result.seeds = std::move(loaded.seeds);
         result.rules = std::move(loaded.rules);
+        result.temperature = loaded.temperature;
     }
     interrupt.RaiseIfStopped();
     result.messages = SplitLines(messages.Text());
@@ -375,8 +386,9 @@ write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) ->
 
 Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
-generate writes them. Raises ValueError when both name the same file and
-OSError when a file cannot be written.
+generate writes them. A .tds file holds no temperature: a temperature other
+than 2 is not kept, said by a UserWarning before writing. Raises ValueError
+when both name the same file and OSError when a file cannot be written.
 )doc")
         .def("proofread", &Proofread, py::arg("k"), py::arg("box") = py::none(),
              py::arg("max_tiles") = 1000000, py::arg("check") = false,
@@ -420,7 +432,8 @@ TileType objects, tileset[i:j] a list of them. seeds lists the seed file's tiles
 messages holds the lines the generation (or the reader) printed; quadrant is the quadrant
 1..4 the tileset was generated for and base the side of its generator (None
 for a tileset read from files). Tilesets are equal when their tile types
-are written alike and their seeds agree; they hash, pickle and copy.
+are written alike and their seeds and rules (glue interactions, double
+tiles) agree; they hash, pickle and copy, rules included.
 )doc");
     tileset
         .def(
@@ -429,7 +442,7 @@ are written alike and their seeds agree; they hash, pickle and copy.
             }),
             py::arg("tiles"), py::arg("seeds") = py::none(), py::arg("temperature") = 2,
             "__init__(self, tiles, seeds=None, temperature=2)\n--\n\n"
-            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int = 2) -> Tileset\n\n"
+            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int | float = 2) -> Tileset\n\n"
             "Makes a tileset of the tile types (distinct names) with its seed tiles (name, x, y).\n"
             "Raises TypeError for an argument of the wrong type and ValueError naming the field\n"
             "for a value a tileset file cannot hold.")
@@ -437,10 +450,11 @@ are written alike and their seeds agree; they hash, pickle and copy.
         .def_property_readonly(
             "temperature",
             [](const PyTileset& t) -> py::object {
-                return t.temperature <= 0 ? py::object(py::none()) : py::object(py::int_(t.temperature));
+                return t.temperature == 0 ? py::object(py::none()) : StrengthObject(t.temperature);
             },
-            "The temperature simulate() grows it at by default: the one it was made with, None for a\n"
-            "tileset generated or read (simulate's default 2).")
+            "The temperature simulate() grows it at by default: the one it was made with or the T of\n"
+            "the file it was read from (an int, or a float when fractional), None for a tileset\n"
+            "generated or read from a file without one (simulate's default 2).")
         .def("__getitem__",
              [](const PyTileset& t, long long i) {
                  const long long n = static_cast<long long>(t.tiles.size());

@@ -99,6 +99,18 @@ Strength StrengthOfState(py::handle value, const char* type, const char* what) {
 
 namespace {
 
+// A tileset's temperature: 0 (none), a whole number or the decimal text of a fractional one.
+Strength TemperatureOfState(py::handle value, const char* type) {
+    if (py::isinstance<py::str>(value)) {
+        Strength temperature;
+        const std::string why =
+            ParseStrength(value.cast<std::string>(), 1, Strength::Whole(kMaxTemperature), temperature);
+        if (!why.empty()) BadState(type, "temperature " + why);
+        return temperature;
+    }
+    return Strength::Whole(IntIn(value, type, "temperature", 0, kMaxTemperature));
+}
+
 bool BoolOf(py::handle value, const char* type, const char* what) {
     if (!PyBool_Check(value.ptr())) BadState(type, std::string(what) + " must be a bool");
     return value.ptr() == Py_True;
@@ -173,9 +185,6 @@ std::size_t TileTypeHash(const PyTileType& t) {
 // ---- Tileset
 
 py::tuple TilesetState(const PyTileset& t) {
-    // Refused rather than dropped: a pickle has no place for them yet.
-    if (!t.rules.Empty())
-        throw py::value_error("a Tileset with glue interactions or double tiles cannot be pickled or copied");
     py::list tiles;
     for (const Tile& tile : t.tiles) {
         py::list sides;
@@ -187,15 +196,57 @@ py::tuple TilesetState(const PyTileset& t) {
     py::list seeds;
     for (const SeedTile& seed : t.seeds)
         seeds.append(py::make_tuple(py::bytes(seed.name), seed.x, seed.y, seed.type));
+    // The rules: the glue interactions as (first, second, strength), the double tiles as
+    // (first, second, shape) with shape 0 for east-west and 1 for north-south.
+    py::list interactions, doubles;
+    for (const GlueInteraction& g : t.rules.interactions)
+        interactions.append(
+            py::make_tuple(py::bytes(g.first), py::bytes(g.second), StrengthState(g.strength)));
+    for (const DoubleTile& d : t.rules.doubles)
+        doubles.append(py::make_tuple(d.first, d.second, d.shape == DoubleShape::NorthSouth ? 1 : 0));
     return py::make_tuple(tiles, seeds, BytesList(t.messages), t.quadrant, t.base, BytesList(t.files),
-                          t.temperature);
+                          StrengthState(t.temperature), py::make_tuple(interactions, doubles));
+}
+
+// The rules of a Tileset's state, each value checked as the readers check a file's.
+TilesetRules RulesOfState(py::handle value, const char* type, long long tileCount) {
+    const py::tuple rules = StateTuple(value, 2, type);
+    TilesetRules result;
+    for (py::handle item : ListOf(rules[0], type, "the glue interactions")) {
+        const py::tuple fields = StateTuple(item, 3, type);
+        GlueInteraction g;
+        g.first = BytesOf(fields[0], type, "an interaction's first glue");
+        g.second = BytesOf(fields[1], type, "an interaction's second glue");
+        const std::string field = "interactions[" + std::to_string(result.interactions.size()) + "]";
+        std::string problem = TextProblem(field + " first", g.first);
+        if (problem.empty()) problem = TextProblem(field + " second", g.second);
+        if (problem.empty() && (g.first.empty() || g.second.empty()))
+            problem = field + ": a glue label is empty";
+        Refuse(type, problem);
+        g.strength = StrengthOfState(fields[2], type, (field + " strength").c_str());
+        result.interactions.push_back(std::move(g));
+    }
+    for (py::handle item : ListOf(rules[1], type, "the double tiles")) {
+        const py::tuple fields = StateTuple(item, 3, type);
+        DoubleTile d;
+        d.first = static_cast<int>(IntIn(fields[0], type, "a double tile's first half", 0, tileCount - 1));
+        d.second = static_cast<int>(IntIn(fields[1], type, "a double tile's second half", 0, tileCount - 1));
+        d.shape = IntIn(fields[2], type, "a double tile's shape", 0, 1) == 1 ? DoubleShape::NorthSouth
+                                                                             : DoubleShape::EastWest;
+        result.doubles.push_back(d);
+    }
+    return result;
 }
 
 PyTileset TilesetFromState(py::handle stateArg) {
     const char* type = "Tileset";
-    // Six items before tilesets had a temperature.
-    const bool withTemperature = py::isinstance<py::tuple>(stateArg) && py::len(stateArg) == 7;
-    const py::tuple state = StateTuple(stateArg, withTemperature ? 7 : 6, type);
+    // Six items before tilesets had a temperature, seven before they had rules.
+    const std::size_t items =
+        py::isinstance<py::tuple>(stateArg) && (py::len(stateArg) == 7 || py::len(stateArg) == 8)
+            ? py::len(stateArg)
+            : 6;
+    const bool withTemperature = items >= 7;
+    const py::tuple state = StateTuple(stateArg, items, type);
     PyTileset t;
     for (py::handle item : ListOf(state[0], type, "the tiles")) {
         const py::tuple fields = StateTuple(item, 6, type);
@@ -231,9 +282,12 @@ PyTileset TilesetFromState(py::handle stateArg) {
     t.files = LinesOf(state[5], type, "the files");
     if (!t.files.empty() && t.files.size() != 2)
         BadState(type, "the files must be none or a tileset and a seed file");
-    if (withTemperature)
-        t.temperature = static_cast<int>(IntIn(state[6], type, "temperature", 0, kMaxTemperature));
+    if (withTemperature) t.temperature = TemperatureOfState(state[6], type);
     Refuse(type, TilesetProblem(t));
+    if (items == 8) {
+        t.rules = RulesOfState(state[7], type, count);
+        Refuse(type, CheckTilesetRules(t.tiles, t.rules));
+    }
     return t;
 }
 
@@ -242,6 +296,19 @@ bool SameSeeds(const std::vector<SeedTile>& a, const std::vector<SeedTile>& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].name != b[i].name || a[i].x != b[i].x || a[i].y != b[i].y || a[i].type != b[i].type)
             return false;
+    }
+    return true;
+}
+
+bool SameRules(const TilesetRules& a, const TilesetRules& b) {
+    if (a.interactions.size() != b.interactions.size() || a.doubles.size() != b.doubles.size()) return false;
+    for (std::size_t i = 0; i < a.interactions.size(); ++i) {
+        const GlueInteraction &x = a.interactions[i], &y = b.interactions[i];
+        if (x.first != y.first || x.second != y.second || x.strength != y.strength) return false;
+    }
+    for (std::size_t i = 0; i < a.doubles.size(); ++i) {
+        const DoubleTile &x = a.doubles[i], &y = b.doubles[i];
+        if (x.first != y.first || x.second != y.second || x.shape != y.shape) return false;
     }
     return true;
 }
@@ -442,7 +509,7 @@ void BindTravel(py::module_& module) {
     tileset.def("__eq__", [](const PyTileset& a, py::handle b) {
         if (!py::isinstance<PyTileset>(b)) return false;
         const PyTileset& t = b.cast<const PyTileset&>();
-        return SameTiles(a.tiles, t.tiles) && SameSeeds(a.seeds, t.seeds);
+        return SameTiles(a.tiles, t.tiles) && SameSeeds(a.seeds, t.seeds) && SameRules(a.rules, t.rules);
     });
     tileset.def("__hash__", [](const PyTileset& t) { return PythonHash(TilesetHash(t)); });
     tileset.def(py::pickle([](const PyTileset& t) -> py::object { return TilesetState(t); },

@@ -86,7 +86,7 @@ class Tileset:
     """The tile types of a tileset in file order, with its seed tiles."""
 
     def __init__(self, tiles: Iterable[TileType], seeds: Optional[Iterable[Tuple[str, int, int]]] = None,
-                 temperature: int = 2) -> None: ...
+                 temperature: Union[int, float] = 2) -> None: ...
     @staticmethod
     def from_dict(data: Dict[str, Any]) -> Tileset:
         """The Tileset of a dict in the stxg structure (to_dict()'s, or an stxg YAML file loaded)."""
@@ -102,8 +102,8 @@ class Tileset:
                     strength: Union[None, int, float] = None) -> Tileset:
         """A new Tileset with every side of the glue label relabelled and/or given the strength."""
     @property
-    def temperature(self) -> Optional[int]:
-        """The temperature it was made with; None for a tileset generated or read."""
+    def temperature(self) -> Optional[Union[int, float]]:
+        """The temperature it was made with or its file's T; None for a tileset generated or read without one."""
     @staticmethod
     def read(tds_path: PathLike, tdp_path: Optional[PathLike] = None) -> Tileset:
         """Reads a .tds tileset file and its .tdp seed file."""
@@ -227,7 +227,7 @@ def robustness(tileset_or_shape: Union[Tileset, ShapeArg], gmc: Optional[float] 
 
 def simulate(tileset_or_shape: Union[Tileset, ShapeArg], max_tiles: Optional[int] = None, box: Optional[int] = None,
              order: str = "fifo", random_seed: Optional[int] = None, stages: Optional[int] = None,
-             quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: Optional[int] = None,
+             quadrant: Optional[int] = None, seed: Optional[PathLike] = None, temperature: Optional[Union[int, float]] = None,
              compare_orders: int = 0, progress: Optional[Progress] = None,
              shape: Optional[ShapeArg] = None, model: str = "atam", gmc: Optional[float] = None,
              gse: Optional[float] = None, max_events: Optional[int] = None, max_time: Optional[float] = None,

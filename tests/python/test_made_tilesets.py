@@ -2,6 +2,7 @@
 back as they were."""
 
 import pickle
+import warnings
 
 import pytest
 import yaml
@@ -99,11 +100,34 @@ def test_fractional_strengths_are_held_exactly_and_travel(tmp_path):
     assert tileset[1].east == ("r", 0.5) and tileset[0].north == ("n", 1)
     assert vantrel.simulate(tileset).report["tiles_placed"] == 4
     assert vantrel.simulate(tileset.change_glue("c", strength=0.4)).report["tiles_placed"] == 3
-    tileset.write(tmp_path / "half.tds")
+    with pytest.warns(UserWarning, match="temperature 1 is not kept"):
+        tileset.write(tmp_path / "half.tds")
     assert vantrel.Tileset.read(tmp_path / "half.tds") == tileset
     assert pickle.loads(pickle.dumps(tileset)) == tileset
     assert vantrel.Tileset.from_dict(tileset.to_dict()) == tileset
     assert T("A", north=("g", 0.1)).north == ("g", 0.1)  # 0.1 as written, not its binary neighbour
+
+
+def test_a_tileset_exports_at_its_own_temperature_and_the_tds_file_warns(tmp_path):
+    """xgrow and stxg files carry the temperature and grow as the tileset does; a .tds file
+    cannot hold it, which write() says before writing."""
+    tileset = square_tileset(temperature=1)
+    for fmt, name, line in (("xgrow", "t1.tiles", "\nT=1\n"), ("stxg", "t1.yaml", "\n  T: 1\n")):
+        vantrel.export(tileset, fmt, tmp_path / name)
+        assert line in (tmp_path / name).read_text()
+        # At the file's own temperature 1 the inner tiles bind with one glue and grow on.
+        run = vantrel.simulate(tmp_path / name, max_tiles=200)
+        assert (run.report["temperature"], run.report["tiles_placed"]) == (1, 200)
+        assert vantrel.simulate(tmp_path / name, temperature=2).report["tiles_placed"] == 9
+    with pytest.warns(UserWarning, match="temperature 1 is not kept, as a .tds file holds none"):
+        tileset.write(tmp_path / "t1.tds")
+    assert vantrel.Tileset.read(tmp_path / "t1.tds") == tileset
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        square_tileset().write(tmp_path / "t2.tds")  # the default temperature: no warning
+        with pytest.raises(UserWarning):
+            tileset.write(tmp_path / "t3.tds")
+    assert not (tmp_path / "t3.tds").exists() and not (tmp_path / "t3.tdp").exists()
 
 
 def test_dict_and_table_views():
@@ -148,8 +172,6 @@ def test_stxg_yaml_loaded_as_a_dict_is_the_tileset_the_reader_reads(tmp_path):
     (lambda: square_tileset().without("S"), ValueError, "seed tile"),
     (lambda: square_tileset().change_glue("zz", strength=1), KeyError, "zz"),
     (lambda: square_tileset().change_glue("c", strength=-1), ValueError, "out of range"),
-    (lambda: vantrel.export(square_tileset(temperature=1), "xgrow", "never-written.tiles"), ValueError,
-     "written at temperature 2; this tileset's temperature is 1"),
 ])
 def test_refusals_name_the_field(make, error, text):
     with pytest.raises(error, match=text):
