@@ -2,7 +2,8 @@
 // fuzz-dict: shape.dict
 //
 // The shape reader on any bytes: it never reads past its input, keeps distinct points numbered
-// 1, 2, 3... in file order, and what it reads is written and read back unchanged.
+// 1, 2, 3... in file order, a read that succeeds writes no error, and what it reads is written and
+// read back unchanged and without a warning.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -34,11 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(set.IndexOf(set.At(i)) == static_cast<int>(i));  // no duplicate kept
     }
     if (!ok) return 0;
-    FUZZ_CHECK(quiet.Text().empty());  // success says nothing
+    FUZZ_CHECK(quiet.Errors().empty());  // success writes warnings at most
 
     FUZZ_CHECK(set.WriteFile(copy));
     PointSet again;
+    quiet.Clear();
     FUZZ_CHECK(again.ReadFile(copy, quiet));
+    FUZZ_CHECK(quiet.Text().empty());  // what the writer writes reads without a word
     FUZZ_CHECK(Coordinates(again) == Coordinates(set));
     PointSet twice;
     FUZZ_CHECK(again.WriteFile(copy) && twice.ReadFile(copy, quiet));
