@@ -29,6 +29,7 @@
 #include "python/PythonCalls.h"
 #include "python/StateChecks.h"
 #include "tiles/Tile.h"
+#include "tiles/TilesetFormats.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
@@ -184,6 +185,10 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
     if (SameFile(tds, tdp))
         throw py::value_error("the tileset file and the seed file must be different files: '" + tds + "'");
     if (!tileset.rules.Empty()) throw py::value_error(TdsRefusal(tileset.rules));
+    // Every way into a Tileset refuses a negative strength; should one get in all the same, it is
+    // refused here as the exports refuse it, before any file is touched.
+    const std::string negative = NegativeStrengthRefusal(tileset.tiles);
+    if (!negative.empty()) throw py::value_error(negative);
     // A .tds file holds no temperature: one other than the default is said (a UserWarning, as
     // vantrel-cli export warns), not lost unseen; a warning made an error writes nothing.
     if (tileset.temperature > 0 && tileset.temperature != 2) {
@@ -388,7 +393,8 @@ Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
 generate writes them. A .tds file holds no temperature: a temperature other
 than 2 is not kept, said by a UserWarning before writing. Raises ValueError
-when both name the same file and OSError when a file cannot be written.
+when both name the same file or a strength is negative (nothing written) and
+OSError when a file cannot be written.
 )doc")
         .def("proofread", &Proofread, py::arg("k"), py::arg("box") = py::none(),
              py::arg("max_tiles") = 1000000, py::arg("check") = false,
