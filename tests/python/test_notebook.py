@@ -28,7 +28,8 @@ def check_outputs(notebook):
     text, pictures = outputs(notebook)
     assert "2044 drawings checked, 64 legal" in text
     assert sum(line.startswith("Assembly matches stage 4 of the fractal") for line in text) == 3
-    assert pictures == 2  # the scatter plot, and the stages above the assemblies
+    assert "The 2 x 2 transform makes fewer mismatches per original tile at every Gse" in text
+    assert pictures == 3  # the scatter plot, the stages above the assemblies, the proofreading gain
     assert all(cell.get("execution_count") for cell in notebook["cells"] if cell["cell_type"] == "code")
 
 
@@ -39,10 +40,17 @@ def test_notebook_ships_with_its_outputs():
 def test_notebook_executes_in_jupyter(tmp_path):
     if shutil.which("jupyter") is None:
         pytest.skip("jupyter-nbconvert is not installed (scripts/install-deps.sh installs it)")
-    # The kernel runs in the notebook's folder.
+    # The kernel runs in the notebook's folder, which saves its figure into ../../docs: run a copy
+    # in a tree of the same shape so that the repository's figure stays as it is.
+    folder = tmp_path / "examples" / "notebooks"
+    folder.mkdir(parents=True)
+    (tmp_path / "docs").mkdir()
+    copy = folder / NOTEBOOK.name
+    shutil.copyfile(NOTEBOOK, copy)
     env = child_env(PYDEVD_DISABLE_FILE_VALIDATION="1")
-    result = subprocess.run(["jupyter", "nbconvert", "--to", "notebook", "--execute", "--output-dir", str(tmp_path),
-                             "--ExecutePreprocessor.timeout=120", str(NOTEBOOK)],
+    result = subprocess.run(["jupyter", "nbconvert", "--to", "notebook", "--execute", "--inplace",
+                             "--ExecutePreprocessor.timeout=120", str(copy)],
                             capture_output=True, text=True, env=env, timeout=300)
     assert result.returncode == 0, result.stderr
-    check_outputs(json.loads((tmp_path / NOTEBOOK.name).read_text()))
+    check_outputs(json.loads(copy.read_text()))
+    assert (tmp_path / "docs" / "proofreading-gain.png").read_bytes().startswith(b"\x89PNG")
