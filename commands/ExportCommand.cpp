@@ -29,7 +29,8 @@ CommandResult Fail(MessageSink& out, CommandResult::Kind kind, const std::string
 CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth, int base,
                           const ExportSettings& settings, const std::string& path, MessageSink& out,
                           const GenerationProgress* progress = nullptr, const StopCheck& stop = {},
-                          const TilesetRules& rules = TilesetRules(), Strength temperature = 2) {
+                          const TilesetRules& rules = TilesetRules(), Strength temperature = 2,
+                          const std::vector<double>& concentrations = {}) {
     const char* format = SimulatorFormatName(settings.format);
     if (seeds.size() != 1)
         return Fail(out, CommandResult::Kind::Invalid,
@@ -52,6 +53,7 @@ CommandResult WriteExport(const Tileset& tiles, const std::vector<SeedTile>& see
     plan.rules = &rules;
     plan.temperature = temperature;
     plan.glues = NumberGlues(tiles, rules);
+    plan.concentrations = concentrations;
     PrintExportWarnings(plan, out);
     // Asked between blocks of the file and once more before it is put in place: the editor's
     // Cancel (progress) or the caller's stop.
@@ -133,10 +135,10 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
 CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
                                 int base, const ExportSettings& settings, const std::string& path,
                                 MessageSink& out, const StopCheck& stop, const TilesetRules& rules,
-                                Strength temperature) {
+                                Strength temperature, const std::vector<double>& concentrations) {
     return Guarded(out, [&]() {
-        return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop, rules,
-                           temperature);
+        return WriteExport(tiles, seeds, growth, base, settings, path, out, nullptr, stop, rules, temperature,
+                           concentrations);
     });
 }
 
@@ -152,9 +154,10 @@ CommandResult ExportTilesetFiles(const std::string& tilesetPath, const std::stri
         if (!LoadTilesetFiles(tilesetPath, seedRead, loaded, out))
             return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
         SayTilesetNotes(loaded, tilesetPath, out);
-        // A file's own temperature (xgrow's T) is written back; 2 when it gives none.
+        // A file's own temperature (xgrow's T) and concentrations are written back; 2 when it
+        // gives no temperature.
         return WriteExport(loaded.tiles, loaded.seeds, -1, 0, settings, path, out, nullptr, {}, loaded.rules,
-                           loaded.temperature > 0 ? loaded.temperature : Strength(2));
+                           loaded.temperature > 0 ? loaded.temperature : Strength(2), loaded.concentrations);
     });
 }
 

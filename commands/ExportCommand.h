@@ -42,13 +42,15 @@ struct ExportSettings {
 // stage K of the fractal" when that is known, and a line end; or one line saying what failed.
 // stop, when set, is asked between blocks of the file and before it is put in place; when it
 // answers true the export says "Export cancelled", writes nothing and returns Cancelled. The
-// temperature is the one the file gives (xgrow's T, stxg's options).
+// temperature is the one the file gives (xgrow's T, stxg's options); concentrations, per tile
+// (empty: all 1), are written where they are not 1.
 model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::vector<tiles::SeedTile>& seeds,
                                        int growth, int base, const ExportSettings& settings,
                                        const std::string& path, model::MessageSink& out,
                                        const model::StopCheck& stop = {},
                                        const tiles::TilesetRules& rules = tiles::TilesetRules(),
-                                       tiles::Strength temperature = 2);
+                                       tiles::Strength temperature = 2,
+                                       const std::vector<double>& concentrations = {});
 
 // Why a tileset with glue interactions or double tiles cannot be written as a .tds file: the
 // sentence of the refusal, for every writer of .tds files.

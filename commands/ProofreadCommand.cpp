@@ -223,8 +223,27 @@ std::vector<SeedTile> ProofreadSeedTiles(const ProofreadResult& result) {
     return seeds;
 }
 
+std::vector<double> ProofreadConcentrations(const ProofreadResult& result,
+                                            const std::vector<double>& concentrations) {
+    if (concentrations.empty()) return {};
+    std::vector<double> ofTiles(result.tiles.size(), 1.0);
+    // The tiles of a block run from its first tile to the next block's.
+    for (std::size_t b = 0; b < result.blocks.size(); ++b) {
+        const ProofreadBlock& block = result.blocks[b];
+        const std::size_t end = b + 1 < result.blocks.size()
+                                    ? static_cast<std::size_t>(result.blocks[b + 1].firstTile)
+                                    : result.tiles.size();
+        const std::size_t original = static_cast<std::size_t>(block.original);
+        const double concentration = original < concentrations.size() ? concentrations[original] : 1.0;
+        for (std::size_t t = static_cast<std::size_t>(block.firstTile); t < end && t < ofTiles.size(); ++t)
+            ofTiles[t] = concentration;
+    }
+    return ofTiles;
+}
+
 CommandResult WriteProofreadFiles(const ProofreadResult& result, const std::string& source,
-                                  const std::string& output, const std::string& seedOut, MessageSink& out) {
+                                  const std::string& output, const std::string& seedOut, MessageSink& out,
+                                  const std::vector<double>& concentrations) {
     const TilesetFileKind kind = TilesetFileKindOfName(output);
     const std::vector<SeedTile> seedTiles = ProofreadSeedTiles(result);
     if (kind == TilesetFileKind::Xgrow || kind == TilesetFileKind::Stxg) {
@@ -232,7 +251,8 @@ CommandResult WriteProofreadFiles(const ProofreadResult& result, const std::stri
         settings.format = kind == TilesetFileKind::Xgrow ? SimulatorFormat::Xgrow : SimulatorFormat::Stxg;
         settings.source = source + " proofread with " + std::to_string(result.k) + " x " +
                           std::to_string(result.k) + " blocks";
-        return ExportTilesetFile(result.tiles, seedTiles, -1, 0, settings, output, out);
+        return ExportTilesetFile(result.tiles, seedTiles, -1, 0, settings, output, out, {}, TilesetRules(), 2,
+                                 ProofreadConcentrations(result, concentrations));
     }
     std::string seedText;
     for (const SeedTile& s : seedTiles)
@@ -287,7 +307,8 @@ CommandResult RunProofread(const ProofreadRequest& request, MessageSink& message
             if (!checked.Ok()) return checked;
         }
 
-        return WriteProofreadFiles(outcome.result, request.input, request.output, seedOut, out);
+        return WriteProofreadFiles(outcome.result, request.input, request.output, seedOut, out,
+                                   loaded.concentrations);
     } catch (const std::bad_alloc&) {
         return Fail(out, CommandResult::Kind::Failed, "Not enough memory to proofread the tileset");
     } catch (const std::exception& e) {

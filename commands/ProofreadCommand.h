@@ -70,10 +70,18 @@ model::CommandResult CheckProofreadOutcome(const ProofreadOutcome& outcome, mode
 
 // Writes the transformed tileset of result to output: a .tds file with the seed file seedOut, or
 // an xgrow .tiles or stxg .yaml export (seedOut unused), each by way of a temporary file. Ends
-// with "Wrote ..." (or the export's line); Failed after the error line.
+// with "Wrote ..." (or the export's line); Failed after the error line. concentrations are the
+// original tile types' (empty: all 1); an export gives every tile of a block the concentration
+// of the block's original type (ProofreadConcentrations).
 model::CommandResult WriteProofreadFiles(const assembly::ProofreadResult& result, const std::string& source,
                                          const std::string& output, const std::string& seedOut,
-                                         model::MessageSink& out);
+                                         model::MessageSink& out,
+                                         const std::vector<double>& concentrations = {});
+
+// The concentration of each tile of result: that of its block's original type in
+// concentrations (1 where it has none); empty when concentrations is.
+std::vector<double> ProofreadConcentrations(const assembly::ProofreadResult& result,
+                                            const std::vector<double>& concentrations);
 
 // The scaled-assembly check alone, of a transformed run already grown (simulate --scaled-from):
 // its line, "Scaled assembly check passed: ..." or "Scaled assembly check failed: ...".

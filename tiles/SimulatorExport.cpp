@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <unordered_map>
 #include <utility>
 
@@ -25,6 +29,22 @@ const char* SimulatorFormatName(SimulatorFormat format) { return TilesetFormatOf
 
 const char* SimulatorFormatExtension(SimulatorFormat format) {
     return TilesetFormatOf(format).extensions.front().c_str();
+}
+
+double SimulatorExport::ConcentrationOf(std::size_t t) const {
+    return t < concentrations.size() ? concentrations[t] : 1.0;
+}
+
+std::string ConcentrationText(double value) {
+    std::string text;
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::ostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << std::setprecision(precision) << value;
+        text = stream.str();
+        if (std::strtod(text.c_str(), nullptr) == value) break;
+    }
+    return text;
 }
 
 GlueTable NumberGlues(const Tileset& tiles) {

@@ -132,7 +132,17 @@ struct SimulatorExport {
     int seedType = -1;  // index into tiles
     SimulatorField field;
     std::string source;  // what the tileset came from, for the header comment
+    // The relative concentration of each tile (xgrow's "[c]", stxg's "stoic"); empty: all 1.
+    // Only those other than 1 are written, so a tileset without them exports as before.
+    std::vector<double> concentrations;
+
+    // The concentration of tile t: concentrations[t], or 1 when there is none.
+    double ConcentrationOf(std::size_t t) const;
 };
+
+// A concentration as the exports write it: the shortest decimal that reads back as the same
+// number ("0.5", "2", "1e-05").
+std::string ConcentrationText(double value);
 
 // Writes the warnings of an export to out: one line on the labels used with more than one
 // strength and one on the colours that are left out, if any.
@@ -145,7 +155,8 @@ void WriteSimulatorExport(const SimulatorExport& plan, SimulatorFormat format, s
 // The xgrow .tiles text: "%" comment lines (the source, the model, the stages the field holds,
 // each glue number with its label and strength), "tile edges matches {{N E S W}*}",
 // "num tile types=", "num binding types=", "tile edges={" with one line "{N E S W}(#rrggbb) % NAME"
-// per tile in order (the colour only when the tile has one, NAME as the tileset file writes it),
+// per tile in order (the colour only when the tile has one, NAME as the tileset file writes it;
+// "[c]" before the colour when the tile's concentration c is not 1),
 // "}", "binding strengths={...}" on one line, a "g(a,b)=s" line per cross binding, a
 // "doubletile=A,B" (east-west) or "vdoubletile=A,B" (north-south) line per double tile (A its
 // first half, counted from 1), and the parameter lines "size=", "seed=ROW,COLUMN,TILE" (TILE
@@ -156,7 +167,8 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out);
 // The stxg YAML: comment lines like xgrow's; "bonds" named g1, g2, ... after the glue numbers,
 // each with its strength and its label as a comment; "tiles" in order, each with a name of
 // SafeName made unique with "_2", "_3", ... (the name in the tileset file as a comment), "edges"
-// [N, E, S, W] of bond names (0 for no glue) and "color" when it has one; a double tile is one
+// [N, E, S, W] of bond names (0 for no glue), "color" when it has one and "stoic" when its
+// concentration is not 1 (a double tile's is its first half's); a double tile is one
 // entry, named after its first half (both names in its comment), with "shape" H (east-west) or
 // V (north-south) and its six outer edges clockwise from the north (the north-west one for H);
 // "glues" with [ga, gb, strength] per cross binding, when there is any; "xgrowargs" with size,

@@ -129,6 +129,9 @@ void WriteStxgYaml(const SimulatorExport& plan, std::ostream& out) {
         bool understood;
         const std::string color = SimulatorColor(tiles[t].color, understood);
         if (!color.empty()) yaml << YAML::Key << "color" << YAML::Value << color;
+        const double concentration = plan.ConcentrationOf(t);
+        if (concentration != 1.0)
+            yaml << YAML::Key << "stoic" << YAML::Value << ConcentrationText(concentration);
         yaml << YAML::EndMap;
     }
     yaml << YAML::EndSeq;
@@ -231,6 +234,8 @@ void WriteStxgJson(const SimulatorExport& plan, std::ostream& out) {
         bool understood;
         const std::string color = SimulatorColor(tiles[t].color, understood);
         if (!color.empty()) out << ", \"color\": " << JsonString(color);
+        const double concentration = plan.ConcentrationOf(t);
+        if (concentration != 1.0) out << ", \"stoic\": " << ConcentrationText(concentration);
         out << "}";
     }
     out << "\n  ],\n";

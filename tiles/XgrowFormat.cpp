@@ -34,6 +34,8 @@ void WriteXgrowTiles(const SimulatorExport& plan, std::ostream& out) {
     for (std::size_t t = 0; t < tiles.size(); ++t) {
         const std::array<int, 4>& edges = glues.edges[t];
         out << "{" << edges[0] << " " << edges[1] << " " << edges[2] << " " << edges[3] << "}";
+        const double concentration = plan.ConcentrationOf(t);
+        if (concentration != 1.0) out << "[" << ConcentrationText(concentration) << "]";
         bool understood;
         const std::string color = SimulatorColor(tiles[t].color, understood);
         if (!color.empty()) out << "(" << color << ")";

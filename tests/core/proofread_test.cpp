@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,6 +296,41 @@ TEST(Proofread, CommandLineWritesTheTilesetAndScaledSeedThatSimulateChecksAgains
         EXPECT_FALSE(std::filesystem::exists(dir / "x.tds"));
     }
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"l.tdp", "l.tds", "l2.tdp", "l2.tds", "r.json"}));
+}
+
+TEST(Proofread, EveryTileOfABlockKeepsTheConcentrationOfItsOriginalType) {
+    TempDir dir;
+    // A row of three tiles: the seed (0.25), a middle tile (0.5) and an end tile (1).
+    std::ofstream(dir / "row.tiles") << "num tile types=3\n"
+                                        "num binding types=2\n"
+                                        "tile edges={\n"
+                                        "{0 1 0 0}[0.25] % seed\n"
+                                        "{0 2 0 1}[0.5] % middle\n"
+                                        "{0 0 0 2} % end\n"
+                                        "}\n"
+                                        "binding strengths={2 2}\n"
+                                        "T=2\n"
+                                        "seed=10,5,1\n";
+    const std::map<std::string, double> expected = {{"seed", 0.25}, {"middle", 0.5}, {"end", 1.0}};
+    for (const char* extension : {"tiles", "yaml"}) {
+        SCOPED_TRACE(extension);
+        const std::string output = dir / (std::string("row2.") + extension);
+        const CliRun run = RunCli({"proofread", dir / "row.tiles", "--block", "2", "-o", output});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        ForeignTileset read;
+        CollectingSink out;
+        ASSERT_TRUE(std::string(extension) == "tiles" ? ReadXgrowFile(output, read, out)
+                                                      : ReadStxgFile(output, read, out))
+            << out.Text();
+        ASSERT_EQ(read.tiles.size(), 12u);  // a seed block and two east-west blocks of 2 x 2
+        ASSERT_EQ(read.concentrations.size(), read.tiles.size());
+        for (std::size_t t = 0; t < read.tiles.size(); ++t) {
+            const std::string& name = read.tiles[t].name;
+            const auto original = expected.find(name.substr(0, name.find_first_of("[_")));
+            ASSERT_NE(original, expected.end()) << name;
+            EXPECT_EQ(read.concentrations[t], original->second) << name;
+        }
+    }
 }
 
 TEST(Proofread, TransformedTilesetsExportToBothFormatsAndGrowTheSameAssembly) {

@@ -510,6 +510,61 @@ TEST(TilesetFormats, ReadingErrorsNameTheirLinesAndWriteNothing) {
 }
 
 // A tileset made in memory (as Python can) with a negative strength is written by no export.
+// A row of three tiles: the seed, a middle tile and an end tile, the first two with
+// concentrations other than 1 (0.1 has no exact binary value, so it shows a writer that prints
+// too few or too many digits).
+const char* const kConcentrationRow =
+    "num tile types=3\n"
+    "num binding types=2\n"
+    "tile edges={\n"
+    "{0 1 0 0}[0.1] % seed\n"
+    "{0 2 0 1}[0.5](blue) % middle\n"
+    "{0 0 0 2} % end\n"
+    "}\n"
+    "binding strengths={2 2}\n"
+    "T=2\n"
+    "seed=10,5,1\n";
+
+TEST(TilesetFormats, ConcentrationsSurviveEveryExportAndOnlyThoseOtherThanOneAreWritten) {
+    TempDir dir;
+    const std::string tiles1 = dir / "row.tiles", yaml = dir / "row.yaml", json = dir / "row.json",
+                      tiles2 = dir / "back.tiles";
+    std::ofstream(tiles1) << kConcentrationRow;
+    // xgrow -> stxg YAML -> xgrow, and YAML -> JSON, through the command line.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", tiles1, "--format", "stxg", "-o", yaml},
+          std::vector<std::string>{"export", yaml, "--format", "xgrow", "-o", tiles2},
+          std::vector<std::string>{"export", yaml, "--format", "json", "-o", json}}) {
+        const CliRun run = RunCli(args);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+    }
+    const std::string yamlText = ReadWholeFile(yaml), backText = ReadWholeFile(tiles2),
+                      jsonText = ReadWholeFile(json);
+    EXPECT_NE(yamlText.find("    edges: [0, g1, 0, 0]\n    stoic: 0.1\n"), std::string::npos) << yamlText;
+    EXPECT_NE(yamlText.find("    color: blue\n    stoic: 0.5\n"), std::string::npos) << yamlText;
+    EXPECT_NE(backText.find("{0 1 0 0}[0.1] % seed\n{0 2 0 1}[0.5](blue) % middle\n{0 0 0 2} % end\n"),
+              std::string::npos)
+        << backText;
+    EXPECT_NE(jsonText.find("\"color\": \"blue\", \"stoic\": 0.5}"), std::string::npos) << jsonText;
+    // The end tile's concentration is 1: no format writes it.
+    for (const std::string* text : {&yamlText, &backText, &jsonText}) {
+        std::size_t count = 0;
+        for (std::size_t at = text->find("0.5"); at != std::string::npos; at = text->find("0.5", at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << *text;
+        EXPECT_EQ(text->find("stoic: 1"), std::string::npos) << *text;
+        EXPECT_EQ(text->find("[1]"), std::string::npos) << *text;
+    }
+    // Each file reads back with the same numbers.
+    for (const std::string& path : {yaml, json, tiles2}) {
+        SCOPED_TRACE(path);
+        LoadedTileset loaded;
+        CollectingSink out;
+        ASSERT_TRUE(LoadTilesetFiles(path, "", loaded, out)) << out.Text();
+        EXPECT_EQ(loaded.concentrations, (std::vector<double>{0.1, 0.5, 1.0}));
+    }
+}
+
 TEST(TilesetFormats, NoExportWritesANegativeStrength) {
     Tileset tiles(1, Tile("A"));
     tiles[0].SetAllPrefixed(false);
