@@ -722,20 +722,7 @@ long long Simulator::RunWithDoubles(long long attachments) {
             p.value = static_cast<long long>(choices.size());
             Report(p);
         }
-        if (reference) {
-            const int theirs = reference->TileAt(originX + x, originY + y);
-            if (theirs != chosen.type && (theirs >= 0 || !reference->ReachedTileLimit())) {
-                Problem p;
-                p.kind = ProblemKind::OrderDifference;
-                p.x = originX + x;
-                p.y = originY + y;
-                p.tile = theirs;
-                p.other = chosen.type;
-                p.value = orderNumber;
-                Report(p);
-                diverged = true;
-            }
-        }
+        if (reference) CompareWithReference(originX + x, originY + y, chosen.type);
         if (chosen.side < 0) {
             Found found = {chosen.type, 1, -1, 0, Strength()};
             InputsOf(chosen.type, site, found.inputs, found.inputStrength);
@@ -1113,20 +1100,7 @@ long long Simulator::RunCells(long long attachments) {
         if (byKey && (found.count > 1 || (options.checks && (found.checkSides != 0 || found.exact == 0))))
             GatherInside(chunk, at, site);
         if (found.count > 1) Compete(x, y, site, fifo, found);
-        if (reference) {
-            const int theirs = reference->TileAt(originX + x, originY + y);
-            if (theirs != found.first && (theirs >= 0 || !reference->ReachedTileLimit())) {
-                Problem p;
-                p.kind = ProblemKind::OrderDifference;
-                p.x = originX + x;
-                p.y = originY + y;
-                p.tile = theirs;
-                p.other = found.first;
-                p.value = orderNumber;
-                Report(p);
-                diverged = true;
-            }
-        }
+        if (reference) CompareWithReference(originX + x, originY + y, found.first);
         Place(x, y, index, chunk[at], found, site);
         grid.Touch(index);
         if (DeepInside(at) && chunkInBounds[index])
@@ -1411,16 +1385,26 @@ void Simulator::FindMissingFromReference() {
     reference->ForEachTile([&](long long x, long long y, int type) {
         if (found || TileAt(x, y) >= 0) return;
         found = true;
-        Problem p;
-        p.kind = ProblemKind::OrderDifference;
-        p.x = x;
-        p.y = y;
-        p.tile = type;
-        p.other = -1;
-        p.value = orderNumber;
-        Report(p);
-        diverged = true;
+        ReportOrderDifference(x, y, type, -1);
     });
+}
+
+void Simulator::CompareWithReference(long long x, long long y, int type) {
+    const int theirs = reference->TileAt(x, y);
+    if (theirs != type && (theirs >= 0 || !reference->ReachedTileLimit()))
+        ReportOrderDifference(x, y, theirs, type);
+}
+
+void Simulator::ReportOrderDifference(long long x, long long y, int theirs, int ours) {
+    Problem p;
+    p.kind = ProblemKind::OrderDifference;
+    p.x = x;
+    p.y = y;
+    p.tile = theirs;
+    p.other = ours;
+    p.value = orderNumber;
+    Report(p);
+    diverged = true;
 }
 
 }  // namespace vantrel::assembly

@@ -398,6 +398,11 @@ private:
     void PushFrontier(uint64_t entry);
     void GrowFrontier();
     void Report(const Problem& problem);
+    // A compared run: reports an OrderDifference where the reference holds another tile than type
+    // at (x, y), or none although it was not cut off by its tile limit.
+    void CompareWithReference(long long x, long long y, int type);
+    // Reports the OrderDifference of (x, y): theirs in the reference, ours here (-1: none).
+    void ReportOrderDifference(long long x, long long y, int theirs, int ours);
     template <class Cell>
     void CheckChunks(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end,
                      bool localDeterminism, bool everyTile, bool stuck, Memo& table, ProblemLog& into,
