@@ -161,6 +161,12 @@ bool VantrelAssemblyFrame::StartRun() {
     } catch (const std::bad_alloc&) {
         messages.Error("Out of memory while placing the seed.\n");
     }
+    if (!started && kineticModel) {
+        // The kinetic simulator refused the tileset (its line is in the messages): the aTAM runs it.
+        kineticModel = false;
+        modelChoice->SetSelection(0);
+        return StartRun();
+    }
     if (!started) return false;
     canvas->View().originX = kineticModel ? kinetic.OriginX() : simulator.OriginX();
     canvas->View().originY = kineticModel ? kinetic.OriginY() : simulator.OriginY();
