@@ -8,7 +8,6 @@
 
 using namespace vantrel::assembly;
 using namespace vantrel::commands;
-using vantrel::pictures::ErrorMark;
 using vantrel::pictures::GroupThousands;
 
 namespace vantrel::editor {
