@@ -115,6 +115,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     if (owner.Colouring() == ColourBy::Problems) {
         for (const Problem& p : owner.ListedNotes()) DrawMark(dc, p.x, p.y, colour(kNoteOutline));
         for (const Problem& p : owner.ListedProblems()) DrawMark(dc, p.x, p.y, colour(kProblemOutline));
+        for (const auto& e : owner.ListedErrors()) DrawMark(dc, e.x, e.y, colour(kProblemOutline));
     }
     if (marked) DrawMark(dc, markX, markY, colour(kMarkColour));
 }

@@ -210,6 +210,10 @@ public:
     // Where the stopped or paused kinetic run errs (every mismatch and difference), marked in the
     // view; empty for an aTAM run.
     const std::vector<vantrel::pictures::ErrorMark>& ErrorMarks() const { return kineticFindings.marks; }
+    // The kinetic run's errors listed beside the view, which colouring by problems outlines.
+    const std::vector<vantrel::commands::KineticError>& ListedErrors() const {
+        return kineticFindings.listed;
+    }
     // The colours of the tile types as the view shows them (the colouring chosen, the type
     // selected in the list highlighted); in colouring by attachment order the view draws each
     // tile by its number instead (RenderOrderRows).

@@ -176,6 +176,7 @@ protected:
         return false;
     }
     wxString Verdict() const { return Window()->verdictText->GetLabel(); }
+    wxString Inspector() const { return Window()->inspectorText->GetValue(); }
     bool StepBackEnabled() const { return Window()->stepBackButton->IsEnabled(); }
     bool OrderEnabled() const { return Window()->orderChoice->IsEnabled(); }
 

@@ -130,6 +130,15 @@ TEST_F(AssemblyTest, KineticModelGrowsWhatTheViewShowsAndBackToTheAtam) {
         }
     EXPECT_EQ(tilesSeen, 300);
     EXPECT_FALSE(Window()->ErrorMarks().empty());  // this run differs from the aTAM assembly
+    // The inspector tells what a kinetic tile is; the attachment order is the aTAM's alone.
+    const std::pair<long long, long long> tile = *placed.rbegin();
+    Window()->PinPosition(tile.first, tile.second);
+    EXPECT_TRUE(Inspector().StartsWith(wxString::Format(
+        "Pinned tile at (%lld, %lld)\nName: %s\n", tile.first, tile.second,
+        Kinetic().Types().names[static_cast<std::size_t>(Kinetic().TileAt(tile.first, tile.second))])))
+        << Inspector();
+    EXPECT_EQ(Inspector().Find("Attachment: "), wxNOT_FOUND) << Inspector();
+    Window()->Unpin();
     // The report, as vantrel-cli simulate --model ktam gives it, in the report area and the pane.
     for (const wxString& report : {Report()->GetValue(), Pane()}) {
         EXPECT_NE(report.Find("Kinetic model: Gmc 16, Gse 8.5, kf 1e+06 /M/s, random seed 1, no fission"),
