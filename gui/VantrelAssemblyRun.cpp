@@ -144,6 +144,7 @@ bool VantrelAssemblyFrame::StartRun() {
     notesLabel->SetLabel(kineticModel ? "The kinetic run:" : "Notes (what the construction has by design):");
     MarkReportAsPrevious();
     bool started = false;
+    std::string refusal;  // the kinetic simulator's, when it refuses the tileset
     try {
         if (kineticModel) {
             // The same seeds, bounds and stage box as the aTAM run would have, in the kinetic model.
@@ -154,7 +155,10 @@ bool VantrelAssemblyFrame::StartRun() {
             kineticOptions.maxTiles = options.maxTiles;
             kineticOptions.bounded = options.bounded;
             kineticOptions.box = options.box;
-            started = kinetic.Start(types, source.concentrations, seeds, kineticOptions, messages);
+            ErrorNotingSink noted(messages);
+            started = kinetic.Start(types, source.concentrations, seeds, kineticOptions, noted);
+            refusal = noted.LastError();
+            while (!refusal.empty() && refusal.back() == '\n') refusal.pop_back();
         } else {
             started = simulator.Start(types, seeds, options, messages);
         }
@@ -162,10 +166,14 @@ bool VantrelAssemblyFrame::StartRun() {
         messages.Error("Out of memory while placing the seed.\n");
     }
     if (!started && kineticModel) {
-        // The kinetic simulator refused the tileset (its line is in the messages): the aTAM runs it.
+        // The kinetic simulator refused the tileset: the aTAM runs it, and a box says why.
         kineticModel = false;
         modelChoice->SetSelection(0);
-        return StartRun();
+        const bool atam = StartRun();
+        if (!refusal.empty())
+            dialogs.messageBox(wxString::FromUTF8("The kinetic model cannot grow this tileset: " + refusal),
+                               "Model", wxOK | wxICON_ERROR, this);
+        return atam;
     }
     if (!started) return false;
     canvas->View().originX = kineticModel ? kinetic.OriginX() : simulator.OriginX();
