@@ -75,6 +75,10 @@ struct KineticReport {
 // How many errors of each kind the report lists.
 const int kReportedKineticErrors = 10;
 
+// True when concentrations (a file's relative concentrations, one a tile type) give some tile
+// type one other than 1.
+bool ConcentrationsGiven(const std::vector<double>& concentrations);
+
 // The report as text, ending with a line end.
 std::string KineticReportText(const KineticReport& report);
 // The report as a JSON document with the same fields.

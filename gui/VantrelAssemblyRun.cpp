@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "commands/KineticCommand.h"
 #include "commands/RobustnessCommand.h"
 #include "commands/SimulateCommand.h"
 #include "commands/SimulationReport.h"
@@ -654,7 +655,7 @@ void VantrelAssemblyFrame::ReportKineticRun() {
     run.temperature = source.temperature > vantrel::tiles::Strength() && !source.temperature.IsWhole()
                           ? source.temperature
                           : vantrel::tiles::Strength::Whole(temperature);
-    run.concentrationsGiven = !source.concentrations.empty();
+    run.concentrationsGiven = ConcentrationsGiven(source.concentrations);
     run.seconds = growthSeconds;
     try {
         wxBusyCursor busy;
