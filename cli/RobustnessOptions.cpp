@@ -86,6 +86,7 @@ int RunRobustnessCommand(const std::vector<std::string>& args, MessageSink& out)
             haveInput = true;
             continue;
         }
+        if (reader.Repeated()) return RobustnessUsageError(option + " is given more than once");
         auto invalid = [&](const std::string& expected) {
             return RobustnessUsageError("invalid value '" + value + "' for " + option + ": expected " +
                                         expected);
