@@ -37,6 +37,8 @@ VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialog
     // A field cut to its width ends in "..." and shows its whole text as a tooltip (the default
     // style's wxSTB_ELLIPSIZE_END and wxSTB_SHOW_TIPS).
     CreateStatusBar(2);
+    // The run's counts take the most room (and widen to their text: UpdateStatus); the tile under
+    // the pointer the rest.
     const int widths[2] = {-3, -2};
     SetStatusWidths(2, widths);
     BuildLayout();

@@ -344,8 +344,11 @@ private:
     vantrel::assembly::Simulator simulator;
     vantrel::assembly::KineticSimulator kinetic;
     bool kineticModel = false;  // "Model:" is kTAM: the run is kinetic's
-    double gmc = vantrel::assembly::KineticOptions().gmc;
-    double gse = vantrel::assembly::KineticOptions().gse;
+    // "Gmc:" and "Gse:" start at Gmc = 2 Gse - 1, where a tile bound by two bonds stays longer
+    // than it takes the next to arrive and the assembly grows; at Gmc = 2 Gse it only wanders.
+    int countsWidth = 0;  // pixels of the status line's first field, once a text needed more
+    double gmc = 17;
+    double gse = 9;
     vantrel::editor::KineticFindings kineticFindings;  // of the stopped or paused kinetic run
     long long mismatchesShown = 0;  // the status line's count of the kinetic run's mismatches,
     long long mismatchesAt = -1;    // made at this many events,

@@ -614,7 +614,17 @@ void VantrelAssemblyFrame::UpdateStatus() {
         }
         text = AssemblyStatus(simulator, rate);
     }
-    SetStatusText(wxString::FromUTF8(text), 0);
+    const wxString shown = wxString::FromUTF8(text);
+    SetStatusText(shown, 0);
+    // The counts keep their whole text while the window is wide enough: their field widens to
+    // the longest text it has shown (never narrows, so that it does not jump from frame to
+    // frame), the tile under the pointer takes the rest.
+    const int wanted = GetStatusBar()->GetTextExtent(shown).x + 2 * GetStatusBar()->GetBorderX() + 16;
+    if (wanted > countsWidth) {
+        countsWidth = wanted;
+        const int widths[2] = {countsWidth, -1};
+        SetStatusWidths(2, widths);
+    }
 }
 
 long long VantrelAssemblyFrame::ShownProgress() const {

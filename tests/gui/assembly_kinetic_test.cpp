@@ -49,6 +49,10 @@ TEST_F(AssemblyTest, KineticModelGrowsWhatTheViewShowsAndBackToTheAtam) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
+    // The free energies it offers first let an assembly grow: Gmc below 2 Gse.
+    double gmc = 0, gse = 0;
+    ASSERT_TRUE(GmcField().ToCDouble(&gmc) && GseField().ToCDouble(&gse));
+    EXPECT_LT(gmc, 2 * gse);
     GrowStageBox(false);
     StopAt("300", "");
     PlayToTheEnd();
@@ -194,6 +198,19 @@ TEST_F(AssemblyTest, KineticErrorsAreListedMarkedAndPicked) {
     EXPECT_TRUE(Verdict().StartsWith("Failed: " + GroupThousands(Kinetic().CountMismatches()) + " mismatch"))
         << Verdict();
     EXPECT_TRUE(ErrorLegendShown());
+    // At the window's size the legend keeps each swatch beside its label, and the status line's
+    // counts fit their field.
+    const wxWindowList& legend = LegendWindows();
+    for (auto it = legend.begin(); it != legend.end(); ++it) {
+        auto* label = dynamic_cast<wxStaticText*>(*it);
+        if (!label || it == legend.begin()) continue;
+        const wxRect swatch = (*std::prev(it))->GetRect(), text = label->GetRect();
+        EXPECT_TRUE(swatch.y < text.GetBottom() && text.y < swatch.GetBottom() && swatch.x < text.x)
+            << label->GetLabel();
+    }
+    wxRect field;
+    ASSERT_TRUE(Window()->GetStatusBar()->GetFieldRect(0, field));
+    EXPECT_LE(Window()->GetStatusBar()->GetTextExtent(WindowStatus(0)).x, field.width) << WindowStatus(0);
 
     // Each listed error's position is magenta before anything is picked.
     const wxImage marked = Painted();
