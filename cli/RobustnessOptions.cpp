@@ -126,7 +126,7 @@ int RunRobustnessCommand(const std::vector<std::string>& args, MessageSink& out)
     const std::string conflict =
         OutputsConflict({{"input", request.input}, {"seed", seedRead}}, {{"json", request.jsonPath}});
     if (!conflict.empty()) {
-        std::cerr << conflict << "\n";
+        std::cerr << "vantrel-cli: " << conflict << "\n";
         return 2;
     }
     const CommandResult result = RunRobustness(request, out);

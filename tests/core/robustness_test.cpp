@@ -144,6 +144,7 @@ TEST(Robustness, CommandLineReportsAShapeAndWritesItsJson) {
           {"robustness", kExamples + "/sierpinski.pts", "--error-rate", "1"},
           {"robustness", kExamples + "/sierpinski.pts", "--error-rate", "0"},
           {"robustness", kExamples + "/sierpinski.pts", "--gse", "9", "--gse", "8"},
+          {"robustness", kExamples + "/sierpinski.pts", "--json", kExamples + "/sierpinski.pts"},
           {"robustness"}}) {
         SCOPED_TRACE(args.back());
         const CliRun refused = RunCli(args);
