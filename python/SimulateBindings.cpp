@@ -216,6 +216,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
         grow.input.tiles = tileset->tiles;
         grow.input.rules = tileset->rules;
         grow.input.temperature = tileset->temperature;
+        grow.input.concentrations = tileset->concentrations;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
