@@ -79,32 +79,6 @@ bool Proofread(const Input& original, int k, Input& input) {
     return true;
 }
 
-// The mismatches of the kinetic assembly between two tiles that are not both the aTAM assembly's
-// tiles there (grown in the kinetic assembly's box widened by its size on each side).
-long long ErrorMismatches(const KineticSimulator& kinetic, const TileTypes& types,
-                          const std::vector<SeedPlacement>& seeds) {
-    std::vector<Mismatch> all;
-    const long long count = kinetic.CountMismatches();
-    kinetic.CountMismatches(&all, static_cast<int>(count));
-    const SiteBox box = kinetic.BoundingBox();
-    SimulationOptions options;
-    options.bounded = true;
-    options.box = {box.minX - box.Width(), box.minY - box.Height(), box.maxX + box.Width(),
-                   box.maxY + box.Height()};
-    options.maxTiles = options.box.Width() * options.box.Height() + 1;
-    options.checks = false;
-    Simulator atam;
-    NullSink quiet;
-    if (!atam.Start(types, seeds, options, quiet)) return -1;
-    while (!atam.Finished()) atam.Run(1 << 20);
-    long long errors = 0;
-    for (const Mismatch& m : all) {
-        const long long x2 = m.x + (m.side == 1 ? 1 : 0), y2 = m.y + (m.side == 0 ? 1 : 0);
-        if (atam.TileAt(m.x, m.y) != m.tile || atam.TileAt(x2, y2) != m.other) ++errors;
-    }
-    return errors;
-}
-
 Measured Measure(const Input& input, double gse) {
     Measured m;
     TileTypes types;
@@ -128,7 +102,7 @@ Measured Measure(const Input& input, double gse) {
         const double mismatches = static_cast<double>(simulator.CountMismatches());
         m.mismatchesPerTile += mismatches / tiles / kRuns;
         m.mismatchesPerOriginalTile += mismatches / (tiles / (input.k * input.k)) / kRuns;
-        const double wrong = static_cast<double>(ErrorMismatches(simulator, types, input.seeds));
+        const double wrong = static_cast<double>(CountErrorMismatches(simulator));
         m.wrongPerTile += wrong / tiles / kRuns;
         m.wrongPerOriginalTile += wrong / (tiles / (input.k * input.k)) / kRuns;
         m.simulatedSeconds += simulator.Time() / kRuns;
