@@ -197,13 +197,12 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
                                  TemperatureText(tileset);
         if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
     }
-    // Nor does it hold concentrations: ones other than 1 are said the same way.
-    if (std::any_of(tileset.concentrations.begin(), tileset.concentrations.end(),
-                    [](double c) { return c != 1.0; })) {
-        const char* text =
-            "the tileset's concentrations other than 1 are not kept, as a .tds file holds none; "
-            "export it to xgrow or stxg to keep them";
-        if (PyErr_WarnEx(PyExc_UserWarning, text, 1) != 0) throw py::error_already_set();
+    // Nor does it hold concentrations: ones other than 1 are said the same way, in the sentence
+    // of vantrel-cli's warning.
+    const std::string lost = TdsConcentrationWarning(tileset.concentrations);
+    if (!lost.empty()) {
+        const std::string text = lost.substr(lost.find(": ") + 2, lost.size() - lost.find(": ") - 3);
+        if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
     }
     std::string seedText;
     for (const SeedTile& seed : tileset.seeds)
