@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -113,6 +114,12 @@ std::string ConcentrationProblem(const std::string& field, double value) {
     if (!std::isfinite(value))
         return field + ": the concentration '" + ConcentrationText(value) + "' is not a number";
     if (value < 0) return field + ": the concentration '" + ConcentrationText(value) + "' is negative";
+    // Below the smallest normal double the readers' number parsing underflows: an export of such
+    // a value would write a file no reader takes.
+    if (std::fpclassify(value) == FP_SUBNORMAL)
+        return field + ": the concentration '" + ConcentrationText(value) +
+               "' is too small to be held (0, or " + ConcentrationText(std::numeric_limits<double>::min()) +
+               " at least)";
     return "";
 }
 

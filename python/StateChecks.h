@@ -43,7 +43,9 @@ tiles::Tile TileOf(const PyTileType& type);
 std::string TileTypeProblem(const std::string& field, const PyTileType& type);
 
 // Why value cannot be a tile type's relative concentration, in the tileset readers' words:
-// "<field>: the concentration 'nan' is not a number" (NaN or infinite) or "... is negative".
+// "<field>: the concentration 'nan' is not a number" (NaN or infinite), "... is negative", or
+// "... is too small to be held (0, or 2.2250738585072014e-308 at least)" for a value so close to
+// 0 that the readers cannot read it back.
 std::string ConcentrationProblem(const std::string& field, double value);
 
 // Why tileset cannot be held: any tile's written form (as TileTypeProblem), a seed whose type is

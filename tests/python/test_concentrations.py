@@ -133,6 +133,7 @@ def test_proofread_gives_every_tile_of_a_block_its_originals(tmp_path, cli):
     ([1, float("nan"), 1], ValueError, r"concentrations\[1\]: the concentration 'nan' is not a number"),
     ({"A": float("inf")}, ValueError, "the concentration 'inf' is not a number"),
     ({"A": 10 ** 400}, ValueError, "the concentration '10000000000000000000...' is not a number"),
+    ({"A": 5e-324}, ValueError, r"the concentration '5e-324' is too small to be held \(0, or 2.2250738585072014e-308 at least\)"),
     ([1, True, 1], TypeError, r"concentrations\[1\] must be an int or a float, not bool"),
     ({"A": "2"}, TypeError, "must be an int or a float, not str"),
     ("abc", TypeError, "concentrations must be a list of numbers or a dict"),
