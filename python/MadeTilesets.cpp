@@ -105,9 +105,9 @@ PyTileType MakeTileType(py::handle name, py::handle north, py::handle east, py::
 
 namespace {
 
-// One concentration of the argument: an int or a float, finite and at least 0.
+// One concentration of the argument: an int or a float (NumPy's too), finite and at least 0.
 double ConcentrationArg(py::handle value, const std::string& field) {
-    if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyLong_Check(value.ptr())))
+    if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
         throw py::type_error(field + " must be an int or a float, not " +
                              py::type::of(value).attr("__name__").cast<std::string>());
     const double v = PyFloat_AsDouble(value.ptr());

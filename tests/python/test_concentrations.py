@@ -8,6 +8,7 @@ import json
 import pickle
 import warnings
 
+import numpy
 import pytest
 
 import vantrel
@@ -85,6 +86,7 @@ def test_every_change_and_view_keeps_them(line_file, tmp_path):
         assert again == tileset and again.concentrations == c
     assert tileset.with_concentrations({"A": 2}) != tileset
     assert tileset.with_concentrations({"A": 2, -1: 0.25}).concentrations == [0, 2, 0.25]
+    assert tileset.with_concentrations(numpy.array([1, 2, 3])).concentrations == [1, 2, 3]
     assert tileset.without("B").concentrations == [0, 1.5]
     assert tileset.replace("A", tileset[1].replace(name="A2")).concentrations == c
     assert tileset.change_glue("1", new_label="g").concentrations == c
