@@ -107,7 +107,7 @@ TEST_P(KineticErrors, ThePredictionIsALowerBoundWithinAFactorAndErrorsFallAsGseR
 
     double before = std::numeric_limits<double>::infinity();
     for (const GsePoint& point : kPoints) {
-        SCOPED_TRACE("Gse " + std::to_string(point.gse));
+        SCOPED_TRACE(::testing::Message() << "Gse " << point.gse);
         const Figures f = Measure(types, seeds, point);
         EXPECT_GT(f.predicted, 0);
         EXPECT_LE(f.predicted, f.simulated * (1 + kTolerance)) << "simulated " << f.simulated;
