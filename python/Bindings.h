@@ -34,9 +34,8 @@ tiles::Strength FloatStrengthArg(pybind11::handle value, const std::string& fiel
                                  long long most);
 
 // TileType(name, north, east, south, west, color, label) and Tileset(tiles, seeds, temperature,
-// concentrations)
-// as Python calls them: TypeError for an argument of the wrong type, ValueError naming the field
-// for a value a tileset file cannot hold.
+// concentrations) as Python calls them: TypeError for an argument of the wrong type, ValueError
+// naming the field for a value a tileset file cannot hold.
 PyTileType MakeTileType(pybind11::handle name, pybind11::handle north, pybind11::handle east,
                         pybind11::handle south, pybind11::handle west, pybind11::handle color,
                         pybind11::handle label);

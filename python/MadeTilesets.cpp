@@ -1,7 +1,7 @@
 // Tile types and tilesets made in Python: TileType(name, north=("g", 2), ...) and
-// Tileset(tiles, seeds=[(name, x, y)], temperature=2, concentrations=None), each argument checked as the readers
-// check a file (StateChecks.h), so that a tileset made here writes to every format and reads
-// back the same.
+// Tileset(tiles, seeds=[(name, x, y)], temperature=2, concentrations=None), each argument
+// checked as the readers check a file (StateChecks.h), so that a tileset made here writes to
+// every format and reads back the same.
 
 #include <pybind11/pybind11.h>
 
@@ -125,7 +125,7 @@ double ConcentrationArg(py::handle value, const std::string& field) {
 // counted as Python counts (-1 the last).
 std::size_t ConcentrationKey(py::handle key, const Tileset& tiles) {
     const long long n = static_cast<long long>(tiles.size());
-    if (PyLong_Check(key.ptr()) && !PyBool_Check(key.ptr())) {
+    if (PyIndex_Check(key.ptr()) && !PyBool_Check(key.ptr())) {
         long long i = WholeArg(key, "a concentrations key");
         if (i < 0) i += n;
         if (i < 0 || i >= n)
