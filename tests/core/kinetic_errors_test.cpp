@@ -41,13 +41,14 @@ struct GsePoint {
 const GsePoint kPoints[] = {{4, 4}, {5, 4}, {6, 8}, {7, 24}, {8, 32}};
 
 // The spread, measured with these sizes over 24 sets of seeds (set k: seeds 1000 k + 1 to
-// 1000 k + runs): the simulated error mismatches per tile vary by 4 to 15 % (one standard
-// deviation) between sets; simulated / predicted averaged 1.6 to 3.7 and lay between 1.33 and
-// 4.14 (the Sierpinski L 1.44 to 2.66, the carpet 1.33 to 4.14, the backward example 1.86 to
-// 4.00; the largest at Gse 4); the errors fell by a factor of 1.55 at least from one Gse to the
-// next (2.3 to 4.3 on average). Each check below holds with a margin of 4.1 standard deviations
-// or more. (The larger assemblies of the benchmark's table, 20,000 tiles, make more errors per
-// tile for the same prediction: low by 3 to 11 times there.)
+// 1000 k + runs; `bench_kinetic_errors spread` prints the table): the simulated error mismatches
+// per tile vary by 4 to 15 % (one standard deviation) between sets; simulated / predicted
+// averaged 1.6 to 3.7 and lay between 1.33 and 4.14 (the Sierpinski L 1.44 to 2.66, the carpet
+// 1.33 to 4.14, the backward example 1.86 to 3.99; the largest at Gse 4); the errors fell by a
+// factor of 1.55 at least from one Gse to the next (2.3 to 4.3 on average). Each check below
+// holds with a margin of 4.1 standard deviations or more. (The larger assemblies of the
+// benchmark's own table, 20,000 tiles, make more errors per tile for the same prediction: low by
+// 3 to 11 times there.)
 const double kTolerance = 0.1;  // predicted <= simulated * (1 + kTolerance)
 const double kFactor = 6;       // simulated <= kFactor * predicted
 const double kLeastFall = 1.2;  // simulated at one Gse >= kLeastFall * simulated at the next
