@@ -93,6 +93,24 @@ long long LimitedArg(py::handle value, LimitId id) {
     return n;
 }
 
+// A real number from least to most (an int or a float, not a bool), refused as vantrel-cli
+// refuses the option of the same name: "invalid value '0' for gse: expected ...".
+double RangedArg(py::handle value, const char* name, double least, double most, const char* expected) {
+    if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
+        throw py::type_error(std::string(name) + " must be a number, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
+    const double v = PyFloat_Check(value.ptr()) ? PyFloat_AsDouble(value.ptr()) : [&] {
+        const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+        if (!index) throw py::error_already_set();
+        return PyLong_AsDouble(index.ptr());
+    }();
+    if (PyErr_Occurred()) PyErr_Clear();
+    if (!(v >= least && v <= most))
+        throw py::value_error("invalid value '" + py::str(value).cast<std::string>() + "' for " + name +
+                              ": expected " + expected);
+    return v;
+}
+
 // A str, bytes or os.PathLike argument: a file's path.
 bool IsPathArg(py::handle what) {
     return PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__");
@@ -585,18 +603,20 @@ py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, dou
                       py::handle boxArg, long long maxTiles, py::handle quadrantArg, py::handle seedPath) {
     RobustnessRequest request;
     RobustnessSettings& s = request.settings;
+    // The ranges vantrel-cli robustness takes them in, refused with its words.
     if (!gmcArg.is_none()) {
-        s.gmc = gmcArg.cast<double>();
+        s.gmc = RangedArg(gmcArg, "gmc", kLeastRobustnessEnergy, kMostRobustnessEnergy,
+                          "a free energy from 0.001 to 1000");
         s.haveGmc = true;
     }
     if (!gseArg.is_none()) {
-        s.gse = gseArg.cast<double>();
+        s.gse = RangedArg(gseArg, "gse", kLeastRobustnessEnergy, kMostRobustnessEnergy,
+                          "a free energy from 0.001 to 1000");
         s.haveGse = true;
     }
-    if ((s.haveGmc && !(s.gmc > 0)) || (s.haveGse && !(s.gse > 0)))
-        throw py::value_error("gmc and gse must be positive");
-    if (!(errorRate > 0 && errorRate < 1)) throw py::value_error("error_rate must lie between 0 and 1");
-    if (!(epsilon >= 0)) throw py::value_error("epsilon must not be negative");
+    if (!(errorRate >= kLeastErrorRate && errorRate <= kMostErrorRate))
+        throw py::value_error("error_rate must lie between 0 and 1");
+    if (!(epsilon >= 0 && epsilon <= kMostEpsilon)) throw py::value_error("epsilon must be from 0 to 100");
     if (maxTiles < 1) throw py::value_error("max_tiles must be at least 1");
     s.epsilon = epsilon;
     s.errorRate = errorRate;
