@@ -272,6 +272,12 @@ wxWindow* VantrelAssemblyFrame::BuildSidePane(wxWindow* parent) {
                              wxLB_SINGLE | wxLB_HSCROLL);
     lists->Add(noteList, 1, wxEXPAND);
     findings->SetSizer(lists);
+    problemsHeading = problemsLabel->GetLabel();
+    notesHeading = notesLabel->GetLabel();
+    findings->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        WrapListHeadings();
+    });
     sideBook->AddPage(findings, "Findings");
     // Long lines of the report wrap at the pane's width.
     reportText = new wxTextCtrl(sideBook, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
@@ -386,3 +392,21 @@ void VantrelAssemblyFrame::UpdateControls() {
 }
 
 void VantrelAssemblyFrame::ShowPointerText(const wxString& text) { SetStatusText(text, 1); }
+
+void VantrelAssemblyFrame::SetListHeadings(const wxString& problems, const wxString& notes) {
+    problemsHeading = problems;
+    notesHeading = notes;
+    WrapListHeadings();
+    problemsLabel->GetParent()->Layout();
+}
+
+void VantrelAssemblyFrame::WrapListHeadings() {
+    const int width = problemsLabel->GetParent()->GetClientSize().x;
+    // Wrap changes the label: each time from the whole text. Before the page has a width, the
+    // texts stand unwrapped.
+    problemsLabel->SetLabel(problemsHeading);
+    notesLabel->SetLabel(notesHeading);
+    if (width <= 0) return;
+    problemsLabel->Wrap(width);
+    notesLabel->Wrap(width);
+}

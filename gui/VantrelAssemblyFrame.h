@@ -312,6 +312,10 @@ private:
     // hold the old colours), the legend refilled.
     void RefreshColours();
     void FillLegend();
+    // Gives the two lists' headings their texts, wrapped to the width of the page that holds
+    // them (and wrapped again as it is resized), so that no heading is cut off.
+    void SetListHeadings(const wxString& problems, const wxString& notes);
+    void WrapListHeadings();
     // The tile types matching the search field, with their counts when the run is not playing.
     void FillTypeList();
     wxString TypeListText(long row, long column) const;
@@ -432,7 +436,8 @@ private:
     wxTextCtrl* gseText = nullptr;
     wxStaticText* problemsLabel = nullptr;
     wxStaticText* notesLabel = nullptr;
-    wxStaticText* verdictText = nullptr;  // the verdict line above the view
+    wxString problemsHeading, notesHeading;  // their texts, unwrapped
+    wxStaticText* verdictText = nullptr;     // the verdict line above the view
     wxTextCtrl* inspectorText = nullptr;
     wxChoice* colourChoice = nullptr;
     wxPanel* legendPanel = nullptr;  // the legend of the colouring, below the view

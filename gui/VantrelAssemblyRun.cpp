@@ -138,11 +138,10 @@ bool VantrelAssemblyFrame::StartRun() {
     summaries.Clear();
     mismatchesAt = -1;
     ClearKineticFindings();
-    problemsLabel->SetLabel(kineticModel
-                                ? "Errors (mismatches, and tiles other than the aTAM assembly's; pick "
-                                  "one to see it):"
-                                : "Problems (what breaks the tileset; pick one to see it):");
-    notesLabel->SetLabel(kineticModel ? "The kinetic run:" : "Notes (what the construction has by design):");
+    SetListHeadings(kineticModel ? "Errors (mismatches, and tiles other than the aTAM assembly's; pick "
+                                   "one to see it):"
+                                 : "Problems (what breaks the tileset; pick one to see it):",
+                    kineticModel ? "The kinetic run:" : "Notes (what the construction has by design):");
     MarkReportAsPrevious();
     bool started = false;
     std::string refusal;  // the kinetic simulator's, when it refuses the tileset

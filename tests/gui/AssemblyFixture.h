@@ -177,6 +177,7 @@ protected:
     }
     wxString GmcField() const { return Window()->gmcText->GetValue(); }
     wxString GseField() const { return Window()->gseText->GetValue(); }
+    wxStaticText* ProblemsHeading() const { return Window()->problemsLabel; }
     const wxWindowList& LegendWindows() const { return Window()->legendPanel->GetChildren(); }
     wxString Verdict() const { return Window()->verdictText->GetLabel(); }
     wxString Inspector() const { return Window()->inspectorText->GetValue(); }

@@ -198,8 +198,8 @@ TEST_F(AssemblyTest, KineticErrorsAreListedMarkedAndPicked) {
     EXPECT_TRUE(Verdict().StartsWith("Failed: " + GroupThousands(Kinetic().CountMismatches()) + " mismatch"))
         << Verdict();
     EXPECT_TRUE(ErrorLegendShown());
-    // At the window's size the legend keeps each swatch beside its label, and the status line's
-    // counts fit their field.
+    // At the window's size the legend keeps each swatch beside its label, the list's heading and
+    // the status line's counts fit their places.
     const wxWindowList& legend = LegendWindows();
     for (auto it = legend.begin(); it != legend.end(); ++it) {
         auto* label = dynamic_cast<wxStaticText*>(*it);
@@ -208,6 +208,9 @@ TEST_F(AssemblyTest, KineticErrorsAreListedMarkedAndPicked) {
         EXPECT_TRUE(swatch.y < text.GetBottom() && text.y < swatch.GetBottom() && swatch.x < text.x)
             << label->GetLabel();
     }
+    wxStaticText* heading = ProblemsHeading();
+    EXPECT_TRUE(heading->GetLabel().StartsWith("Errors (mismatches"));
+    EXPECT_LE(heading->GetBestSize().x, heading->GetParent()->GetClientSize().x) << heading->GetLabel();
     wxRect field;
     ASSERT_TRUE(Window()->GetStatusBar()->GetFieldRect(0, field));
     EXPECT_LE(Window()->GetStatusBar()->GetTextExtent(WindowStatus(0)).x, field.width) << WindowStatus(0);
