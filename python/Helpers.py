@@ -215,7 +215,12 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
 def _ktam_run(task):
     """One run of ktam_sweep: simulate in the kinetic model, the report's figures as a row."""
     tileset, gmc, gse, run, seed, max_tiles, max_events, max_time, fission = task
-    report = simulate(tileset, model="ktam", gmc=gmc, gse=gse, random_seed=seed, max_tiles=max_tiles,
+    # Any real number the sweep was given (a NumPy float32 too) as simulate takes it; an int as it
+    # is, so that one too large for a float is refused by simulate's own words.
+    def real(value):
+        return value if isinstance(value, (int, float)) else float(value)
+
+    report = simulate(tileset, model="ktam", gmc=real(gmc), gse=real(gse), random_seed=seed, max_tiles=max_tiles,
                       max_events=max_events, max_time=max_time, fission=fission).report
     return {"gmc": gmc, "gse": gse, "run": run, "random_seed": seed, "tiles": report["tiles"],
             "events": report["events"], "simulated_seconds": report["simulated_seconds"],

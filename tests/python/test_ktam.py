@@ -4,6 +4,7 @@ and ktam_sweep serially, on threads, on a process pool and on a Dask cluster of 
 import concurrent.futures
 import json
 
+import numpy
 import pytest
 
 import vantrel
@@ -68,7 +69,7 @@ def test_ktam_sweep_is_the_same_on_every_executor():
     assert table["mismatches_per_tile"][0] > table["mismatches_per_tile"][1]
     assert table["growth_rate"][0] > table["growth_rate"][1]
     assert table["simulated_seconds_std"][1] > 0
-    runs = vantrel.ktam_sweep(tileset, gmc=[11, 12], gse=6, runs=2, max_tiles=300, per_run=True)
+    runs = vantrel.ktam_sweep(tileset, gmc=[11, 12], gse=numpy.float32(6), runs=2, max_tiles=300, per_run=True)
     assert list(runs["gmc"]) == [11, 11, 12, 12] and list(runs["random_seed"]) == [0, 1, 0, 1]
     with concurrent.futures.ThreadPoolExecutor(2) as threads:
         assert sweep(threads).equals(table)
