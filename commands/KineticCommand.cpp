@@ -146,7 +146,8 @@ bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<Ki
         out);
 }
 
-// The note on the tile types that never arrive: those at concentration 0 that no seed holds.
+}  // namespace
+
 void NoteAbsentTypes(const TileTypes& types, const std::vector<double>& concentrations,
                      const std::vector<SeedPlacement>& seeds, KineticReport& report) {
     std::vector<bool> seeded(concentrations.size(), false);
@@ -155,7 +156,7 @@ void NoteAbsentTypes(const TileTypes& types, const std::vector<double>& concentr
             seeded[static_cast<std::size_t>(s.type)] = true;
     long long absent = 0;
     std::string names;
-    for (std::size_t t = 0; t < concentrations.size(); ++t) {
+    for (std::size_t t = 0; t < concentrations.size() && t < types.names.size(); ++t) {
         if (concentrations[t] > 0 || seeded[t]) continue;
         if (++absent <= 3) names += (absent > 1 ? ", '" : "'") + types.names[t] + "'";
     }
@@ -165,8 +166,6 @@ void NoteAbsentTypes(const TileTypes& types, const std::vector<double>& concentr
                                         : " tile types are at concentration 0 and never attach: ") +
                            names + (absent > 3 ? ", ..." : "") + ".");
 }
-
-}  // namespace
 
 bool ConcentrationsGiven(const std::vector<double>& concentrations) {
     return std::any_of(concentrations.begin(), concentrations.end(), [](double c) { return c != 1; });

@@ -79,6 +79,11 @@ const int kReportedKineticErrors = 10;
 // type one other than 1.
 bool ConcentrationsGiven(const std::vector<double>& concentrations);
 
+// Adds to report's notes the tile types that never arrive: those at concentration 0 in
+// concentrations (one a tile type of types; empty: all 1) that no seed holds.
+void NoteAbsentTypes(const assembly::TileTypes& types, const std::vector<double>& concentrations,
+                     const std::vector<assembly::SeedPlacement>& seeds, KineticReport& report);
+
 // The report as text, ending with a line end.
 std::string KineticReportText(const KineticReport& report);
 // The report as a JSON document with the same fields.

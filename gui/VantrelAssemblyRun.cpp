@@ -665,6 +665,7 @@ void VantrelAssemblyFrame::ReportKineticRun() {
                           ? source.temperature
                           : vantrel::tiles::Strength::Whole(temperature);
     run.concentrationsGiven = ConcentrationsGiven(source.concentrations);
+    run.concentrations = source.concentrations;
     run.seconds = growthSeconds;
     try {
         wxBusyCursor busy;

@@ -273,6 +273,11 @@ TEST_F(AssemblyTest, KineticRunTakesTheFilesConcentrations) {
         ASSERT_GE(Kinetic().TileAt(seed.x + 1, seed.y), 0);
         EXPECT_EQ(Kinetic().Types().names[Kinetic().TileAt(seed.x + 1, seed.y)], "A");
     }
+    // The report names B, which never arrives (the seed's type S, at 0 too, is placed anyway), as
+    // vantrel-cli's report does.
+    EXPECT_NE(Report()->GetValue().Find("1 tile type is at concentration 0 and never attaches: 'B'.\n"),
+              wxNOT_FOUND)
+        << Report()->GetValue();
 }
 
 // Pause stops a long kinetic run at once, the view answering while it runs; the paused run is
