@@ -114,8 +114,12 @@ void VantrelAssemblyFrame::BuildLayout() {
 wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
     // The controls flow onto more rows when the window is too narrow for one.
     wxWrapSizer* controls = new wxWrapSizer(wxHORIZONTAL);
-    auto label = [&](const char* text) {
-        controls->Add(new wxStaticText(panel, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    // A label and its control wrap together, so that no label ends a row without its field.
+    auto labelled = [&](const char* text, wxWindow* control, int border) {
+        wxBoxSizer* pair = new wxBoxSizer(wxHORIZONTAL);
+        pair->Add(new wxStaticText(panel, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        pair->Add(control, 0, wxALIGN_CENTER_VERTICAL);
+        controls->Add(pair, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, border);
     };
     playButton = new wxButton(panel, ID_ASSEMBLY_PLAY, "Play");
     pauseButton = new wxButton(panel, ID_ASSEMBLY_PAUSE, "Pause");
@@ -126,25 +130,22 @@ wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
     for (wxButton* b : {playButton, pauseButton, stepButton, stepBackButton, resetButton})
         controls->Add(b, 0, wxRIGHT, 4);
     controls->AddSpacer(8);
-    label("Attachments per frame:");
     wxArrayString speeds;
     for (long long s : kSpeeds)
         speeds.Add(s > 0 ? wxString::FromUTF8(GroupThousands(s)) : wxString("Full speed"));
     speedChoice = new wxChoice(panel, ID_ASSEMBLY_SPEED, wxDefaultPosition, wxDefaultSize, speeds);
     speedChoice->SetSelection(7);  // full speed
-    controls->Add(speedChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Stop at tiles:");
+    labelled("Attachments per frame:", speedChoice, 8);
     tilesText = new wxTextCtrl(panel, ID_ASSEMBLY_TILES, wxString::FromUTF8(GroupThousands(maxTiles)),
                                wxDefaultPosition, wxSize(100, -1), wxTE_PROCESS_ENTER);
     tilesText->SetToolTip("The run stops once this many tiles are placed, seeds included (Enter applies it)");
-    controls->Add(tilesText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Box radius:");
+    labelled("Stop at tiles:", tilesText, 8);
     boxText = new wxTextCtrl(panel, ID_ASSEMBLY_BOX, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
                              wxTE_PROCESS_ENTER);
     boxText->SetToolTip(
         "Only positions at most this far from the first seed tile on each axis are filled; empty for no "
         "box (Enter applies it)");
-    controls->Add(boxText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    labelled("Box radius:", boxText, 4);
     controls->Add(new wxButton(panel, ID_ASSEMBLY_APPLY, "Apply"), 0, wxRIGHT, 8);
     stageBox = new wxCheckBox(panel, ID_ASSEMBLY_STAGE, "Stage box");
     stageBox->SetValue(growStage);
@@ -152,64 +153,66 @@ wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
         "A drawing grows inside the box of the largest stage of its fractal within the stop bounds, and the "
         "assembly is checked against that stage");
     controls->Add(stageBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Grow to stage:");
     growToChoice = new wxChoice(panel, ID_ASSEMBLY_GROW_TO);
     growToChoice->SetToolTip(
         "The stage of the fractal a drawing grows to and is checked against; the tile bound follows from it");
-    controls->Add(growToChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    labelled("Grow to stage:", growToChoice, 8);
     controls->Add(new wxButton(panel, ID_ASSEMBLY_FIT, "Fit"), 0, wxRIGHT, 8);
-    label("Colour by:");
     wxArrayString colourings;
     for (const char* name : kColourByNames) colourings.Add(name);
     colourChoice = new wxChoice(panel, ID_ASSEMBLY_COLOUR_BY, wxDefaultPosition, wxDefaultSize, colourings);
     colourChoice->SetSelection(0);
     colourChoice->SetToolTip(
         "What the colours of the tiles tell; the legend below the view says which is which");
-    controls->Add(colourChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Model:");
+    labelled("Colour by:", colourChoice, 8);
     const wxString models[] = {"aTAM", "kTAM"};
     modelChoice = new wxChoice(panel, ID_ASSEMBLY_MODEL, wxDefaultPosition, wxDefaultSize, 2, models);
     modelChoice->SetSelection(0);
     modelChoice->SetToolTip(
         "aTAM: tiles attach where their bonds reach the temperature and never leave; kTAM: the kinetic model, "
         "where tiles arrive and leave at rates set by Gmc and Gse");
-    controls->Add(modelChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Gmc:");
+    labelled("Model:", modelChoice, 8);
     gmcText = new wxTextCtrl(panel, ID_ASSEMBLY_GMC, wxString::Format("%g", gmc), wxDefaultPosition,
                              wxSize(50, -1), wxTE_PROCESS_ENTER);
     gmcText->SetToolTip("kTAM: the free energy of a tile's concentration, in kT, above 0");
-    controls->Add(gmcText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Gse:");
+    labelled("Gmc:", gmcText, 8);
     gseText = new wxTextCtrl(panel, ID_ASSEMBLY_GSE, wxString::Format("%g", gse), wxDefaultPosition,
                              wxSize(50, -1), wxTE_PROCESS_ENTER);
     gseText->SetToolTip("kTAM: the free energy of one unit of bond strength, in kT, above 0");
-    controls->Add(gseText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Temperature:");
+    labelled("Gse:", gseText, 8);
+    eventsText = new wxTextCtrl(panel, ID_ASSEMBLY_MAX_EVENTS, wxString::FromUTF8(GroupThousands(maxEvents)),
+                                wxDefaultPosition, wxSize(110, -1), wxTE_PROCESS_ENTER);
+    eventsText->SetToolTip(
+        "kTAM: the run stops after this many events, detachments refused included (Enter applies it)");
+    labelled("Stop at events:", eventsText, 8);
+    timeText = new wxTextCtrl(panel, ID_ASSEMBLY_MAX_TIME, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+                              wxTE_PROCESS_ENTER);
+    timeText->SetToolTip(
+        "kTAM: the run stops at this simulated time, in seconds above 0; empty for no time bound (Enter "
+        "applies it)");
+    labelled("Stop at time (s):", timeText, 8);
     temperatureText = new wxTextCtrl(panel, ID_ASSEMBLY_TEMPERATURE, "2", wxDefaultPosition, wxSize(40, -1),
                                      wxTE_PROCESS_ENTER);
     temperatureText->SetToolTip("The temperature: a tile attaches where its bonds add up to at least this");
-    controls->Add(temperatureText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Order:");
+    labelled("Temperature:", temperatureText, 8);
     const wxString orders[] = {"FIFO", "Random"};
     orderChoice = new wxChoice(panel, ID_ASSEMBLY_ORDER, wxDefaultPosition, wxDefaultSize, 2, orders);
     orderChoice->SetSelection(0);
     orderChoice->SetToolTip(
         "FIFO fills positions in the order they became attachable; Random picks one at random, from the seed");
-    controls->Add(orderChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Random seed:");
+    labelled("Order:", orderChoice, 8);
     randomSeedText = new wxTextCtrl(panel, ID_ASSEMBLY_RANDOM_SEED, "0", wxDefaultPosition, wxSize(90, -1),
                                     wxTE_PROCESS_ENTER);
     randomSeedText->SetToolTip(
         "The random order's seed, the compared orders taking the next ones; in the kTAM, the run's seed");
-    controls->Add(randomSeedText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    label("Compare orders:");
+    labelled("Random seed:", randomSeedText, 8);
     compareText = new wxTextCtrl(panel, ID_ASSEMBLY_COMPARE, "0", wxDefaultPosition, wxSize(50, -1),
                                  wxTE_PROCESS_ENTER);
     compareText->SetToolTip(
         "When the run stops, this many random orders grow the tileset again and are compared with it, 0 to 1000");
-    controls->Add(compareText, 0, wxALIGN_CENTER_VERTICAL);
-    for (wxTextCtrl* field :
-         {tilesText, boxText, temperatureText, randomSeedText, compareText, gmcText, gseText})
+    labelled("Compare orders:", compareText, 0);
+    for (wxTextCtrl* field : {tilesText, boxText, temperatureText, randomSeedText, compareText, gmcText,
+                              gseText, eventsText, timeText})
         field->Bind(wxEVT_KILL_FOCUS, &VantrelAssemblyFrame::OnFieldFocusLost, this);
     return controls;
 }
@@ -297,6 +300,8 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
         case ID_ASSEMBLY_SPEED: ApplySpeed(); break;
         case ID_ASSEMBLY_TILES:
         case ID_ASSEMBLY_BOX:
+        case ID_ASSEMBLY_MAX_EVENTS:
+        case ID_ASSEMBLY_MAX_TIME:
         case ID_ASSEMBLY_APPLY: ApplyStopBounds(); break;
         case ID_ASSEMBLY_STAGE:
             growStage = stageBox->GetValue();
@@ -379,6 +384,8 @@ void VantrelAssemblyFrame::UpdateControls() {
     compareText->Enable(!kineticModel);
     gmcText->Enable(kineticModel);
     gseText->Enable(kineticModel);
+    eventsText->Enable(kineticModel);
+    timeText->Enable(kineticModel);
     wxMenuBar* bar = GetMenuBar();
     bar->Enable(ID_ASSEMBLY_PLAY, canGrow && !playing);
     bar->Enable(ID_ASSEMBLY_PAUSE, playing);

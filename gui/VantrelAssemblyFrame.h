@@ -47,7 +47,8 @@
 //
 // "Model:" chooses the simulator: the aTAM (the default, everything above) or the kinetic model
 // (assembly/KineticSimulator.h), with the free energies Gmc and Gse and the random seed, on the
-// same tileset, seeds, bounds and rules and the file's relative concentrations. A kinetic run is
+// same tileset, seeds, bounds and rules and the file's relative concentrations; its own stop bounds
+// (events, simulated time) sit beside the free energies, greyed in the aTAM. A kinetic run is
 // driven as an aTAM run is (frames of events from the timer, or the worker at full speed under
 // growthMutex), and the view draws its grid through the same renderer (its chunks' versions
 // move on as tiles come and leave, so the summaries follow). When it stops or is paused, the report of vantrel-cli simulate --model
@@ -128,7 +129,9 @@ enum AssemblyId {
     ID_ASSEMBLY_PROOFREAD = 729,     // File > Proofread Tileset...
     ID_ASSEMBLY_MODEL = 730,         // "Model:" choice
     ID_ASSEMBLY_GMC = 731,           // "Gmc:" field
-    ID_ASSEMBLY_GSE = 732            // "Gse:" field
+    ID_ASSEMBLY_GSE = 732,           // "Gse:" field
+    ID_ASSEMBLY_MAX_EVENTS = 733,    // "Stop at events:" field (kTAM)
+    ID_ASSEMBLY_MAX_TIME = 734       // "Stop at time (s):" field (kTAM)
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -370,6 +373,10 @@ private:
     bool followGrowth = true;                          // every frame fits the assembly into the view
     long long speed = 0;                               // attachments per frame, 0 for full speed
     long long maxTiles = 1000000;
+    // The kinetic run's own bounds, as vantrel-cli's --max-events and --max-time: it stops after
+    // this many events, or at this simulated time in seconds (0: no time bound).
+    long long maxEvents = vantrel::assembly::KineticOptions().maxEvents;
+    double maxTime = 0;
     long long boxRadius = -1;  // -1: no box
     bool growStage = true;     // a drawing grows inside its stage box and is checked
     int growTo = 0;            // the stage a drawing grows to (1: the drawing); 0 for the largest
@@ -434,6 +441,8 @@ private:
     wxChoice* modelChoice = nullptr;
     wxTextCtrl* gmcText = nullptr;
     wxTextCtrl* gseText = nullptr;
+    wxTextCtrl* eventsText = nullptr;
+    wxTextCtrl* timeText = nullptr;
     wxStaticText* problemsLabel = nullptr;
     wxStaticText* notesLabel = nullptr;
     wxString problemsHeading, notesHeading;  // their texts, unwrapped

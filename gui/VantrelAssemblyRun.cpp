@@ -153,6 +153,8 @@ bool VantrelAssemblyFrame::StartRun() {
             kineticOptions.gse = gse;
             kineticOptions.randomSeed = randomSeed;
             kineticOptions.maxTiles = options.maxTiles;
+            kineticOptions.maxEvents = maxEvents;
+            kineticOptions.maxTime = maxTime;
             kineticOptions.bounded = options.bounded;
             kineticOptions.box = options.box;
             ErrorNotingSink noted(messages);
@@ -334,11 +336,35 @@ bool VantrelAssemblyFrame::ApplyStopBounds() {
             "Invalid stop bound", wxOK | wxICON_ERROR, this);
         return false;
     }
+    // The kinetic run's bounds, read against the limits of vantrel-cli's --max-events and --max-time.
+    long long events = 0;
+    if (!ParseCount(eventsText->GetValue(), LimitOf(LimitId::MaxEvents).least, events) ||
+        !WithinLimit(LimitId::MaxEvents, events)) {
+        dialogs.messageBox(
+            wxString::FromUTF8("The event limit must be " + LimitExpected(LimitId::MaxEvents) + "."),
+            "Invalid stop bound", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    double seconds = 0;
+    const std::string timeDigits(wxString(timeText->GetValue()).Trim().Trim(false).utf8_str());
+    if (!timeDigits.empty() && !ParseRealWithin(timeDigits, RealLimitId::MaxTime, seconds)) {
+        dialogs.messageBox(wxString::FromUTF8("The time limit must be " +
+                                              std::string(RealLimitOf(RealLimitId::MaxTime).expected) +
+                                              ", or empty for no time bound."),
+                           "Invalid stop bound", wxOK | wxICON_ERROR, this);
+        return false;
+    }
     // Positions stay within reach of the simulator's origin (2^30); a larger radius is no box.
     if (radius >= (1LL << 29)) radius = -1;
     const wxString shown = wxString::FromUTF8(GroupThousands(tiles));
     if (tilesText->GetValue() != shown) tilesText->ChangeValue(shown);
-    if (tiles == maxTiles && radius == boxRadius) return true;
+    const wxString eventsShown = wxString::FromUTF8(GroupThousands(events));
+    if (eventsText->GetValue() != eventsShown) eventsText->ChangeValue(eventsShown);
+    // The kinetic bounds change the run only in the kinetic model.
+    const bool kineticBounds = kineticModel && (events != maxEvents || seconds != maxTime);
+    maxEvents = events;
+    maxTime = seconds;
+    if (tiles == maxTiles && radius == boxRadius && !kineticBounds) return true;
     maxTiles = tiles;
     boxRadius = radius;
     if (loaded) StartRun();

@@ -175,6 +175,15 @@ protected:
         }
         return false;
     }
+    // Types the kinetic run's event and time bounds and applies them as the Apply button does.
+    void KineticBounds(const wxString& events, const wxString& seconds) {
+        Window()->eventsText->ChangeValue(events);
+        Window()->timeText->ChangeValue(seconds);
+        WindowCommand(ID_ASSEMBLY_APPLY);
+    }
+    bool KineticBoundsEnabled() const {
+        return Window()->eventsText->IsEnabled() && Window()->timeText->IsEnabled();
+    }
     wxString GmcField() const { return Window()->gmcText->GetValue(); }
     wxString GseField() const { return Window()->gseText->GetValue(); }
     wxStaticText* ProblemsHeading() const { return Window()->problemsLabel; }

@@ -330,3 +330,77 @@ TEST_F(AssemblyTest, PauseStopsALongKineticRunWhileTheViewAnswers) {
     }
     WindowCommand(ID_ASSEMBLY_PAUSE);
 }
+
+// The kinetic run stops at the event or the simulated-time bound of the window, and its report
+// says which, in vantrel-cli's words.
+TEST_F(AssemblyTest, KineticRunStopsAtTheWindowsEventAndTimeBounds) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    GrowStageBox(false);
+    ChooseModel(true, "16", "8.5", "3");
+    struct Case {
+        const char* events;
+        const char* seconds;
+        KineticStop stop;
+        const char* line;
+    };
+    const Case cases[] = {{"100,000,000", "50", KineticStop::MaxTime, "Stopped: at the time limit of 50 s\n"},
+                          {"5000", "", KineticStop::MaxEvents, "Stopped: after the event limit of 5000\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        boxes.clear();
+        KineticBounds(c.events, c.seconds);
+        EXPECT_TRUE(boxes.empty());
+        PlayToTheEnd();
+        ASSERT_TRUE(Kinetic().Finished());
+        EXPECT_EQ(Kinetic().StopReason(), c.stop);
+        EXPECT_NE(Report()->GetValue().Find(c.line), wxNOT_FOUND) << Report()->GetValue();
+        EXPECT_NE(Pane().Find(c.line), wxNOT_FOUND);
+        if (c.stop == KineticStop::MaxTime) {
+            EXPECT_EQ(Kinetic().Time(), 50);  // the clock stands at it
+        }
+    }
+    EXPECT_EQ(Kinetic().Events(), 5000);
+    // The time bound left empty is none: this run went on past 50 s.
+    EXPECT_EQ(Kinetic().Options().maxTime, 0);
+    EXPECT_GT(Kinetic().Time(), 50);
+}
+
+// A bad event or time bound is refused with the limits' texts, and the run stays as it was; the
+// bounds are the kinetic model's alone, greyed in the aTAM.
+TEST_F(AssemblyTest, BadKineticBoundsAreRefusedAndTheRunStays) {
+    Draw(kSierpinskiL);
+    Command(ID_SIMULATE);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_FALSE(KineticBoundsEnabled());
+    GrowStageBox(false);
+    ChooseModel(true, "16", "8.5", "1");
+    EXPECT_TRUE(KineticBoundsEnabled());
+    KineticBounds("500", "");
+    PlayToTheEnd();
+    ASSERT_EQ(Kinetic().Events(), 500);
+    const long long tiles = Kinetic().Tiles();
+    const char* const events = "The event limit must be a number of events from 1 to 9223372036854775807.";
+    const char* const time =
+        "The time limit must be a number of seconds above 0, or empty for no time bound.";
+    struct Bad {
+        const char* events;
+        const char* seconds;
+        const char* box;
+    };
+    const Bad bad[] = {{"0", "", events},  {"ten", "", events}, {"99999999999999999999", "", events},
+                       {"500", "0", time}, {"500", "-2", time}, {"500", "inf", time},
+                       {"500", "1s", time}};
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.events + std::string(" ") + b.seconds);
+        boxes.clear();
+        KineticBounds(b.events, b.seconds);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, b.box);
+        EXPECT_EQ(Kinetic().Events(), 500);
+        EXPECT_EQ(Kinetic().Tiles(), tiles);
+        EXPECT_EQ(Kinetic().Options().maxEvents, 500);
+        EXPECT_EQ(Kinetic().Options().maxTime, 0);
+    }
+}
