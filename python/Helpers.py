@@ -214,14 +214,14 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
 
 def _ktam_run(task):
     """One run of ktam_sweep: simulate in the kinetic model, the report's figures as a row."""
-    tileset, gmc, gse, run, seed, max_tiles, max_events, max_time, fission = task
+    tileset, gmc, gse, run, seed, max_tiles, max_events, max_time, fission, grown = task
     # Any real number the sweep was given (a NumPy float32 too) as simulate takes it; an int as it
     # is, so that one too large for a float is refused by simulate's own words.
     def real(value):
         return value if isinstance(value, (int, float)) else float(value)
 
     report = simulate(tileset, model="ktam", gmc=real(gmc), gse=real(gse), random_seed=seed, max_tiles=max_tiles,
-                      max_events=max_events, max_time=max_time, fission=fission).report
+                      max_events=max_events, max_time=max_time, fission=fission, **grown).report
     return {"gmc": gmc, "gse": gse, "run": run, "random_seed": seed, "tiles": report["tiles"],
             "events": report["events"], "simulated_seconds": report["simulated_seconds"],
             "growth_rate": report["growth_rate"], "mismatches": report["mismatches"],
@@ -242,7 +242,8 @@ def _number_list(value, name):
 
 
 def ktam_sweep(tileset, gmc, gse, runs=4, max_tiles=10000, executor=None, random_seed=0, max_events=None,
-               max_time=None, fission=False, per_run=False, progress=None):
+               max_time=None, fission=False, per_run=False, progress=None, temperature=None, box=None,
+               stages=None, quadrant=None, seed=None, shape=None):
     """Grows tileset in the kinetic model at every (gmc, gse) asked for, runs times each, and
     gives the figures of each point with their spread over the runs.
 
@@ -250,7 +251,10 @@ def ktam_sweep(tileset, gmc, gse, runs=4, max_tiles=10000, executor=None, random
     a list; gmc: a number, a list (every pair of gmc and gse is grown), or a callable of gse
     (gmc=lambda gse: 2 * gse - 1 follows the line just below the irreversible limit). Run r of
     each point uses random seed random_seed + r. max_tiles, max_events, max_time and fission as
-    for simulate(model="ktam"). The runs are independent tasks run by executor: None runs them
+    for simulate(model="ktam"); so are what every run grows: temperature (the tileset's own or 2
+    when None), box, stages (a Shape's runs grow inside its stage box), quadrant, seed (a tileset
+    file's seed file) and shape (the fractal the assembly is compared with), each checked and
+    refused with simulate's words. The runs are independent tasks run by executor: None runs them
     here; any concurrent.futures-style executor with map(fn, iterable) runs them there
     (ProcessPoolExecutor, ThreadPoolExecutor; a Dask Client is taken as its executor).
     progress: True for a tqdm bar, or a callable progress(done, total).
@@ -281,7 +285,11 @@ def ktam_sweep(tileset, gmc, gse, runs=4, max_tiles=10000, executor=None, random
     if random_seed < 0 or random_seed + runs - 1 > 2 ** 64 - 1:
         raise ValueError("random_seed must be from 0 to 2**64 - runs, so that every run's seed "
                          "(random_seed + 0 .. runs - 1) is one")
-    tasks = [(tileset, m, g, r, random_seed + r, max_tiles, max_events, max_time, fission)
+    # Only the settings given, so that each run is the simulate() call of the same arguments.
+    grown = {name: value for name, value in (("temperature", temperature), ("box", box), ("stages", stages),
+                                             ("quadrant", quadrant), ("seed", seed), ("shape", shape))
+             if value is not None}
+    tasks = [(tileset, m, g, r, random_seed + r, max_tiles, max_events, max_time, fission, grown)
              for m, g in points for r in range(runs)]
     if hasattr(executor, "get_executor"):  # a Dask Client
         executor = executor.get_executor()

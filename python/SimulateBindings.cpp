@@ -746,8 +746,11 @@ other_tile, the names there, None where empty), the first by rows from the
 lowest, each from the west. ValueError for an unpickled run.
 )doc")
         .def("__repr__", [](const PySimulation& s) {
+            // A kinetic run's report counts the tiles it holds at the end as "tiles".
+            const py::dict report = py::module_::import("json").attr("loads")(s.json);
             const long long placed =
-                py::module_::import("json").attr("loads")(s.json)["tiles_placed"].cast<long long>();
+                (report.contains("tiles_placed") ? report["tiles_placed"] : report["tiles"])
+                    .cast<long long>();
             return "<vantrel.Simulation: " + std::to_string(placed) + " tiles placed, exit status " +
                    std::to_string(s.exitStatus) + ">";
         });

@@ -180,9 +180,12 @@ def ktam_sweep(tileset: Union[Tileset, ShapeArg], gmc: Union[float, Iterable[flo
                gse: Union[float, Iterable[float]], runs: int = 4, max_tiles: int = 10000,
                executor: Optional[Executor] = None, random_seed: int = 0, max_events: Optional[int] = None,
                max_time: Optional[float] = None, fission: bool = False, per_run: bool = False,
-               progress: Union[None, bool, Progress] = None) -> Table:
+               progress: Union[None, bool, Progress] = None, temperature: Optional[Union[int, float]] = None,
+               box: Optional[int] = None, stages: Optional[int] = None, quadrant: Optional[int] = None,
+               seed: Optional[PathLike] = None, shape: Optional[ShapeArg] = None) -> Table:
     """Grows tileset in the kinetic model at each (gmc, gse), runs times each, run by executor:
-    the mean and spread of the mismatches per tile, growth rate and time of each point."""
+    the mean and spread of the mismatches per tile, growth rate and time of each point.
+    temperature, box, stages, quadrant, seed and shape as simulate(model="ktam") takes them."""
 
 def show(what: Any, ax: Any = None, stage: int = 1, quadrant: Optional[int] = None, size: int = 0,
          **imshow_options: Any) -> Any:

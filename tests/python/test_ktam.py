@@ -26,6 +26,7 @@ def test_simulate_ktam_gives_the_command_lines_report(tmp_path, cli):
         report.pop(key)
     assert report == expected
     assert run.report["tiles"] == 500 and run.report["stopped_by"] == "tile_limit"
+    assert repr(run).startswith("<vantrel.Simulation: 500 tiles placed, exit status ")
     x, y, types = run.positions()
     assert len(x) == 500
     assert run.picture().shape[2] == 3
@@ -81,6 +82,29 @@ def test_ktam_sweep_is_the_same_on_every_executor():
         assert sweep(client).equals(table)
 
 
+@pytest.mark.parametrize("tileset, settings", [
+    (L, {"stages": 2}),                                        # a shape's runs inside its stage box
+    (vantrel.generate(L), {"temperature": 1, "box": 3}),       # another temperature, in a box
+    (vantrel.generate(L), {"shape": L, "quadrant": 1, "max_tiles": 200}),  # compared with the fractal
+])
+def test_a_sweep_point_is_the_simulate_run_of_its_settings(tileset, settings):
+    given = {"max_tiles": 300, "max_events": 20000}
+    given.update(settings)
+    row = vantrel.ktam_sweep(tileset, gmc=11, gse=6, runs=2, random_seed=7, per_run=True, **given)
+    run = vantrel.simulate(tileset, model="ktam", gmc=11, gse=6, random_seed=8, **given).report
+    names = ["tiles", "events", "simulated_seconds", "growth_rate", "mismatches", "mismatches_per_tile"]
+
+    def figures(report):
+        return [report[name] for name in names] + [report["atam_comparison"]["differences_per_tile"]]
+
+    assert row["random_seed"][1] == 8
+    assert [row[name][1] for name in names + ["differences_per_tile"]] == figures(run)
+    # The settings change the run: a sweep that dropped them would not match.
+    plain = vantrel.simulate(tileset, model="ktam", gmc=11, gse=6, random_seed=8, max_tiles=given["max_tiles"],
+                             max_events=20000)
+    assert figures(plain.report) != figures(run)
+
+
 def test_random_seed_takes_every_64_bit_value():
     top = vantrel.simulate(L, model="ktam", gmc=15, gse=8, max_events=200, random_seed=2 ** 64 - 1)
     assert top.report["random_seed"] == 2 ** 64 - 1 and top.report["events"] == 200
@@ -93,6 +117,11 @@ def test_random_seed_takes_every_64_bit_value():
     ({"gse": [6, "7"]}, TypeError, "gse"),
     ({"gmc": lambda gse: "x"}, TypeError, r"gmc\(6\) must give a number"),
     ({"random_seed": 2 ** 64 - 1, "runs": 2}, ValueError, r"random_seed must be from 0 to 2\*\*64 - runs"),
+    # What every run grows, refused as simulate refuses it.
+    ({"temperature": 0}, ValueError, "for temperature: expected a temperature from 1"),
+    ({"stages": 0}, ValueError, "for stages: expected a stage from 1 to 61"),
+    ({"box": -1}, ValueError, "for box: expected a number of positions from 0"),
+    ({"quadrant": 4}, ValueError, "quadrant"),
 ])
 def test_ktam_sweep_refuses_bad_arguments(arguments, error, match):
     given = {"gmc": 11, "gse": 6, "runs": 1, "max_events": 100}
