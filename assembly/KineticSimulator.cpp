@@ -82,10 +82,6 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
                                      << kMaxKineticTileTypes << ".\n";
         return false;
     }
-    if (types.HasDoubles()) {
-        out.Error("The tileset has double tiles, which the kinetic simulator does not grow.\n");
-        return false;
-    }
     if (!concentrations.empty() && concentrations.size() != static_cast<std::size_t>(types.Count())) {
         out.Error("The concentrations do not match the tile types.\n");
         return false;
@@ -136,6 +132,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     if (!concentrations.empty()) weights = concentrations;
     uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
     interactions = types.HasInteractions();
+    doubles = types.HasDoubles();
     random.seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
@@ -170,6 +167,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
             const bool binds = types.faceStrength[face] > 0 || types.PartnersBegin(g) != types.PartnersEnd(g);
             attachFace[(static_cast<std::size_t>(t) + 1) * 4 + s] = binds ? face : 0;
         }
+    if (doubles) ClearInnerFaces();
 
     std::vector<Place> placed;
     for (const SeedPlacement& s : seeds) {
@@ -184,7 +182,10 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         placed.push_back(p);
     }
     for (const Place& p : placed)
-        for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
+        if (doubles)
+            RefreshNear(p);
+        else
+            for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
     FlushTree();
     return true;
 }
@@ -469,6 +470,7 @@ void KineticSimulator::PlaceTile(Place p, int type) {
 
 bool KineticSimulator::AddTile(int type, long long x, long long y) {
     if (!types || type < 0 || type >= types->Count()) return false;
+    if (doubles) return !types->IsHalf(type) && AddUnit(type, -1, x, y);
     const long long rx = x - originX, ry = y - originY;
     if (rx < boundMinX || rx > boundMaxX || ry < boundMinY || ry > boundMaxY) return false;
     const Place p = PlaceOf(static_cast<int32_t>(rx), static_cast<int32_t>(ry), true);
@@ -550,6 +552,7 @@ KineticEvent KineticSimulator::Step() {
         const uint32_t entry = rc.members[m];
         p = {entry >> 12, static_cast<int32_t>(entry & 4095)};
     }
+    if (doubles) return DoubleEvent(p, c, residual);
 
     if (classes[c].attach) {
         uint32_t face[4];
@@ -821,6 +824,10 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
         for (int side : {kNorth, kEast}) {
             const int u = TileAt(x + kDx[side], y + kDy[side]);
             if (u < 0) continue;
+            // A double tile's inner sides face its other half: no mismatch.
+            if (types->HasDoubles() &&
+                (types->innerSide[t] == side || types->innerSide[u] == OppositeSide(side)))
+                continue;
             const uint32_t fa = types->faces[static_cast<std::size_t>(t) * 4 + side];
             const uint32_t fb = types->faces[static_cast<std::size_t>(u) * 4 + OppositeSide(side)];
             if (!types->Mismatch(types->faceGlue[fa], types->faceGlue[fb])) continue;

@@ -118,6 +118,7 @@ bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<Ki
     cells.originY = simulator.OriginY();
     cells.typeMask = KineticSimulator::kTypeMask;
     cells.box = simulator.BoundingBox();
+    if (simulator.Types().HasDoubles()) cells.innerSides = &simulator.Types().innerSide;
     AssemblyViewport view;
     if (!WholePictureView(cells.box, cells.originX, cells.originY,
                           maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, view)) {
