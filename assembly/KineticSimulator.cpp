@@ -688,15 +688,17 @@ bool KineticSimulator::Detachable(Place p) {
     };
     for (;;) {
         int roots = 0;
-        bool allSettled = true;
+        bool allSettled = true, cutOff = false;
         for (std::size_t g = 0; g < groups; ++g) {
             if (root(static_cast<int>(g)) != static_cast<int>(g)) continue;
             ++roots;
             const bool done = exhausted(static_cast<int>(g));
-            if (done && !options.fission) return false;  // a piece would be cut off
+            cutOff |= done && !options.fission;
             if (!done && !(options.fission && anchored[g])) allSettled = false;
         }
+        // Groups that met in the round that exhausted them are one piece, not a piece cut off.
         if (roots == 1) return true;
+        if (cutOff) return false;
         if (allSettled) break;
         for (std::size_t g = 0; g < groups; ++g) {
             const int r = root(static_cast<int>(g));
