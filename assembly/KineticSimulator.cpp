@@ -50,7 +50,8 @@ void KineticSimulator::Clear() {
     groupTotal.assign(1, 0.0);
     groupDirty.assign(1, 0);
     total = 0;
-    detachByBond.assign(64, 0);
+    detachByBond.assign(kSmallBonds, 0);
+    chunkInside.clear();
     detachBig.clear();
     attachByWeight.clear();
     singleFaceClass.clear();
@@ -161,6 +162,10 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         if (b.IsEmpty()) boundMaxX = boundMinX - 1;
     }
 
+    tileFace = types.faces.data();
+    faceUnits.resize(types.faceStrength.size());
+    for (std::size_t f = 0; f < faceUnits.size(); ++f)
+        faceUnits[f] = types.faceGlue[f] == kNoGlue ? 0 : types.faceStrength[f].Units();
     attachFace.assign((static_cast<std::size_t>(types.Count()) + 1) * 4, 0);
     for (int t = 0; t < types.Count(); ++t)
         for (int s = 0; s < 4; ++s) {
@@ -213,7 +218,13 @@ KineticSimulator::Place KineticSimulator::PlaceOf(int32_t rx, int32_t ry, bool m
     if (!make) return {grid.Find(cx, cy), ChunkGrid::Offset(rx, ry)};
     if (grid.ChunkCount() >= kMaxChunks && grid.Find(cx, cy) == ChunkGrid::kNoChunk)
         throw std::length_error("the assembly spreads over more than 2^20 chunks of the grid");
-    return {grid.IndexOrMake(cx, cy), ChunkGrid::Offset(rx, ry)};
+    const Place p{grid.IndexOrMake(cx, cy), ChunkGrid::Offset(rx, ry)};
+    if (chunkInside.size() < grid.ChunkCount()) {
+        const int32_t x0 = cx * ChunkGrid::kChunkSide, y0 = cy * ChunkGrid::kChunkSide;
+        const int32_t x1 = x0 + (ChunkGrid::kChunkSide - 1), y1 = y0 + (ChunkGrid::kChunkSide - 1);
+        chunkInside.push_back(Takes(x0, y0) && Takes(x1, y1) ? 1 : 0);
+    }
+    return p;
 }
 
 KineticSimulator::Place KineticSimulator::TowardOtherChunk(Place p, int side, bool make) {
@@ -228,18 +239,10 @@ bool KineticSimulator::Takes(int32_t rx, int32_t ry) const {
     return rx >= boundMinX && rx <= boundMaxX && ry >= boundMinY && ry <= boundMaxY;
 }
 
-long long KineticSimulator::Bond(int a, int side, int b) const {
-    if (b < 0) return 0;
-    const TileGlues& ga = types->glues[static_cast<std::size_t>(a)];
-    const TileGlues& gb = types->glues[static_cast<std::size_t>(b)];
-    const int other = side ^ 2;
-    if (ga.glue[side] == gb.glue[other]) {
-        if (ga.glue[side] == kNoGlue) return 0;
-        return std::min(ga.strength[side], gb.strength[other]).Units();
-    }
-    return interactions
-               ? types->Bond(ga.glue[side], ga.strength[side], gb.glue[other], gb.strength[other]).Units()
-               : 0;
+long long KineticSimulator::OtherBond(uint32_t fa, uint32_t fb) const {
+    const int32_t ga = types->faceGlue[fa], gb = types->faceGlue[fb];
+    if (ga == gb) return ga == kNoGlue ? 0 : std::min(faceUnits[fa], faceUnits[fb]);
+    return interactions ? types->Bond(ga, types->faceStrength[fa], gb, types->faceStrength[fb]).Units() : 0;
 }
 
 long long KineticSimulator::BondSum(Place p, int type) {
@@ -295,10 +298,9 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
     return id;
 }
 
-uint32_t KineticSimulator::DetachClass(long long bond) {
+uint32_t KineticSimulator::NewDetachClass(long long bond) {
     const long long whole = bond / tiles::Strength::kUnitsPerWhole;
-    if (bond >= 0 && bond % tiles::Strength::kUnitsPerWhole == 0 &&
-        whole < static_cast<long long>(detachByBond.size())) {
+    if (bond >= 0 && whole * tiles::Strength::kUnitsPerWhole == bond && whole < kSmallBonds) {
         uint32_t& c = detachByBond[static_cast<std::size_t>(whole)];
         if (c == 0) c = ClassOfRate(false, static_cast<double>(bond));
         return c;
@@ -400,7 +402,7 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     if (ClassOf(cell) == kSeedClass) return kSeedClass;
     const int type = TypeOf(cell);
     if (type >= 0) return DetachClass(BondSum(p, type));
-    if (!Takes(RelX(p), RelY(p))) return kNoClass;
+    if (!Takes(p)) return kNoClass;
     uint32_t face[4];
     for (int s = 0; s < 4; ++s) {
         const Place q = Toward(p, s, false);
@@ -573,7 +575,7 @@ KineticEvent KineticSimulator::Step() {
         ++refused;
         return KineticEvent::Refused;
     }
-    RemovePiece({p});
+    RemoveTile(p);
     ++detachments;
     return KineticEvent::Detach;
 }
@@ -591,14 +593,18 @@ void KineticSimulator::RunToEnd(const std::function<void()>& between, long long 
     }
 }
 
+void KineticSimulator::RemoveTile(Place p) {
+    uint64_t& cell = CellRef(p);
+    const int type = TypeOf(cell);
+    cell &= ~uint64_t(kTypeMask);
+    grid.Touch(p.chunk);
+    --tiles;
+    Changed(p, type, false);
+}
+
 void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
     if (piece.size() == 1) {
-        uint64_t& cell = CellRef(piece[0]);
-        const int type = TypeOf(cell);
-        cell &= ~uint64_t(kTypeMask);
-        grid.Touch(piece[0].chunk);
-        --tiles;
-        Changed(piece[0], type, false);
+        RemoveTile(piece[0]);
         return;
     }
     for (const Place& p : piece) {

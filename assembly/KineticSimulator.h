@@ -206,7 +206,15 @@ private:
 
     void Clear();
     uint32_t ClassOfRate(bool attach, double weightOrBond);
-    uint32_t DetachClass(long long bond);
+    // The class of tiles with bond sum bond (units of Strength).
+    uint32_t DetachClass(long long bond) {
+        const long long whole = bond / tiles::Strength::kUnitsPerWhole;
+        if (bond >= 0 && whole < kSmallBonds && whole * tiles::Strength::kUnitsPerWhole == bond &&
+            detachByBond[static_cast<std::size_t>(whole)] != 0)
+            return detachByBond[static_cast<std::size_t>(whole)];
+        return NewDetachClass(bond);
+    }
+    uint32_t NewDetachClass(long long bond);
     uint32_t SiteClass(const uint32_t face[4]);
     // The summed concentration of the tile types that bind at a site with faces face; with pick
     // in [0, that sum), the type where the running sum passes pick (in the order of the lists of
@@ -253,11 +261,24 @@ private:
     int32_t RelY(Place p) const { return grid.ChunkY(p.chunk) * ChunkGrid::kChunkSide + (p.at >> 6); }
     Place PlaceOf(int32_t rx, int32_t ry, bool make);
     bool Takes(int32_t rx, int32_t ry) const;
-    // Bond between a tile of type a and its neighbour of type b across a's side, in units of
-    // tiles::Strength (millionths).
-    long long Bond(int a, int side, int b) const;
+    // Whether the empty position p may take a tile: every position of a chunk inside the bounds
+    // does.
+    bool Takes(Place p) const { return chunkInside[p.chunk] != 0 || Takes(RelX(p), RelY(p)); }
+    // Bond between a tile of type a and its neighbour of type b (-1 for none) across a's side, in
+    // units of tiles::Strength (millionths). Equal faces bind with their strength; different
+    // ones with the smaller strength of the same glue, or through the glue function.
+    long long Bond(int a, int side, int b) const {
+        if (b < 0) return 0;
+        const uint32_t fa = tileFace[static_cast<std::size_t>(a) * 4 + side];
+        const uint32_t fb = tileFace[static_cast<std::size_t>(b) * 4 + (side ^ 2)];
+        if (fa == fb) return faceUnits[fa];
+        return OtherBond(fa, fb);
+    }
+    long long OtherBond(uint32_t fa, uint32_t fb) const;
     long long BondSum(Place p, int type);
     void PlaceTile(Place p, int type);
+    // Takes the tile at p away (one that may leave: a detachment).
+    void RemoveTile(Place p);
     // True when removing the tile at p leaves its bonded neighbours in one piece; with fission,
     // removes the pieces that hold no seed tile and says true.
     bool Detachable(Place p);
@@ -295,10 +316,17 @@ private:
     double total = 0;
     std::vector<uint32_t> dirty;  // classes whose members changed since the last FlushTree
     static constexpr std::size_t kGroup = 16;
-    std::vector<uint32_t> detachByBond;                     // b -> class, for small b
+    static constexpr long long kSmallBonds = 64;
+    std::vector<uint32_t> detachByBond;  // b -> class (0 until made), for whole b below kSmallBonds
     std::unordered_map<long long, uint32_t> detachBig;      // for the others
     std::unordered_map<uint64_t, uint32_t> attachByWeight;  // bits of the weight -> class
 
+    // Per chunk, 1 when each of its positions lies within the bounds.
+    std::vector<uint8_t> chunkInside;
+    // The faces of the types' sides (types->faces), and per face its strength in units, 0 for
+    // no glue.
+    const uint32_t* tileFace = nullptr;
+    std::vector<long long> faceUnits;
     // Faces: attachFace[(type + 1) * 4 + s] is the face the tile turns toward a position on the
     // position's side s (that tile's side opposite s), 0 for no tile or a zero strength.
     std::vector<uint32_t> attachFace;
