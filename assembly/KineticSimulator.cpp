@@ -1,8 +1,8 @@
-// The kinetic simulator. A grid cell holds the tile type plus one in its low 20 bits (0: empty)
-// and the position's rate class in the 12 bits above: 0 for none (nothing can happen there),
-// kSeedClass for a seed tile, else an index into classes. memberIndex holds, beside every cell
-// of a chunk, the position's index in its class's list, so that a position leaves its list in
-// O(1) (the last member takes its place).
+// The kinetic simulator. A grid cell (64 bits) holds the tile type plus one in its low 20 bits
+// (0: empty), the position's rate class in the 12 bits above: 0 for none (nothing can happen
+// there), kSeedClass for a seed tile, else an index into classes; and in its high 32 bits the
+// position's index in its class's list, so that a position leaves its list in O(1) (the last
+// member takes its place) touching only its own cell, the list and the moved member's cell.
 //
 // After every change at a position, that position and its four neighbours are put into the
 // class their state asks for (RefreshAround): a position's class depends on its own tile and on
@@ -43,15 +43,15 @@ uint64_t SiteHash(uint64_t k0, uint64_t k1) {
 KineticSimulator::KineticSimulator() { Clear(); }
 
 void KineticSimulator::Clear() {
-    grid.Clear(true);
-    memberIndex.clear();
-    memberBlocks.clear();
-    classes.assign(kFirstClass, RateClass());
+    grid.ClearToCells(sizeof(uint64_t));
+    classes.clear();
+    classes.resize(kFirstClass);
     classTotal.assign(kFirstClass, 0.0);
     groupTotal.assign(1, 0.0);
     groupDirty.assign(1, 0);
     total = 0;
-    detachByBond.assign(64, 0);
+    detachByBond.assign(kSmallBonds, 0);
+    chunkInside.clear();
     detachBig.clear();
     attachByWeight.clear();
     singleFaceClass.clear();
@@ -159,6 +159,10 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         if (b.IsEmpty()) boundMaxX = boundMinX - 1;
     }
 
+    tileFace = types.faces.data();
+    faceUnits.resize(types.faceStrength.size());
+    for (std::size_t f = 0; f < faceUnits.size(); ++f)
+        faceUnits[f] = types.faceGlue[f] == kNoGlue ? 0 : types.faceStrength[f].Units();
     attachFace.assign((static_cast<std::size_t>(types.Count()) + 1) * 4, 0);
     for (int t = 0; t < types.Count(); ++t)
         for (int s = 0; s < 4; ++s) {
@@ -173,10 +177,8 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     for (const SeedPlacement& s : seeds) {
         const Place p =
             PlaceOf(static_cast<int32_t>(s.x - originX), static_cast<int32_t>(s.y - originY), true);
-        uint32_t& cell = CellRef(p);
-        const uint32_t old = cell >> kClassShift;
-        if (old >= kFirstClass) SetClass(p, kNoClass);
-        CellRef(p) = static_cast<uint32_t>(s.type + 1) | (kSeedClass << kClassShift);
+        if (ClassOf(CellAt(p)) >= kFirstClass) SetClass(p, kNoClass);
+        CellRef(p) = static_cast<uint64_t>(s.type + 1) | static_cast<uint64_t>(kSeedClass) << kClassShift;
         grid.Touch(p.chunk);
         ++tiles;
         placed.push_back(p);
@@ -190,19 +192,39 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     return true;
 }
 
-void KineticSimulator::MakeChunkArrays() {
-    if (grid.ChunkCount() > kMaxChunks)
-        throw std::length_error("the assembly spreads over more than 2^20 chunks of the grid");
-    while (memberIndex.size() < grid.ChunkCount()) {
-        memberBlocks.emplace_back(static_cast<std::size_t>(ChunkGrid::kChunkCells), 0u);
-        memberIndex.push_back(memberBlocks.back().data());
+void KineticSimulator::MemberList::Grow() {
+    if (blocks.empty()) {
+        blocks.emplace_back(new uint32_t[16]);
+        capacity = 16;
+    } else if (capacity < kBlock) {
+        // The only block, doubled.
+        std::unique_ptr<uint32_t[]> bigger(new uint32_t[capacity * 2]);
+        std::copy(blocks[0].get(), blocks[0].get() + count, bigger.get());
+        blocks[0] = std::move(bigger);
+        capacity *= 2;
+    } else {
+        blocks.emplace_back(new uint32_t[kBlock]);
+        capacity += kBlock;
     }
+}
+
+void KineticSimulator::MemberList::Shrink() {
+    // Called with more than two whole blocks free: one is kept for a list that moves back and forth.
+    blocks.pop_back();
+    capacity -= kBlock;
 }
 
 KineticSimulator::Place KineticSimulator::PlaceOf(int32_t rx, int32_t ry, bool make) {
     const int32_t cx = rx >> ChunkGrid::kChunkBits, cy = ry >> ChunkGrid::kChunkBits;
-    Place p{make ? grid.IndexOrMake(cx, cy) : grid.Find(cx, cy), ChunkGrid::Offset(rx, ry)};
-    if (make) MakeChunkArrays();
+    if (!make) return {grid.Find(cx, cy), ChunkGrid::Offset(rx, ry)};
+    if (grid.ChunkCount() >= kMaxChunks && grid.Find(cx, cy) == ChunkGrid::kNoChunk)
+        throw std::length_error("the assembly spreads over more than 2^20 chunks of the grid");
+    const Place p{grid.IndexOrMake(cx, cy), ChunkGrid::Offset(rx, ry)};
+    if (chunkInside.size() < grid.ChunkCount()) {
+        const int32_t x0 = cx * ChunkGrid::kChunkSide, y0 = cy * ChunkGrid::kChunkSide;
+        const int32_t x1 = x0 + (ChunkGrid::kChunkSide - 1), y1 = y0 + (ChunkGrid::kChunkSide - 1);
+        chunkInside.push_back(Takes(x0, y0) && Takes(x1, y1) ? 1 : 0);
+    }
     return p;
 }
 
@@ -218,33 +240,19 @@ bool KineticSimulator::Takes(int32_t rx, int32_t ry) const {
     return rx >= boundMinX && rx <= boundMaxX && ry >= boundMinY && ry <= boundMaxY;
 }
 
-long long KineticSimulator::Bond(int a, int side, int b) const {
-    if (b < 0) return 0;
-    const TileGlues& ga = types->glues[static_cast<std::size_t>(a)];
-    const TileGlues& gb = types->glues[static_cast<std::size_t>(b)];
-    const int other = side ^ 2;
-    if (ga.glue[side] == gb.glue[other]) {
-        if (ga.glue[side] == kNoGlue) return 0;
-        return std::min(ga.strength[side], gb.strength[other]).Units();
-    }
-    return interactions
-               ? types->Bond(ga.glue[side], ga.strength[side], gb.glue[other], gb.strength[other]).Units()
-               : 0;
+long long KineticSimulator::OtherBond(uint32_t fa, uint32_t fb) const {
+    const int32_t ga = types->faceGlue[fa], gb = types->faceGlue[fb];
+    if (ga == gb) return ga == kNoGlue ? 0 : std::min(faceUnits[fa], faceUnits[fb]);
+    return interactions ? types->Bond(ga, types->faceStrength[fa], gb, types->faceStrength[fb]).Units() : 0;
 }
 
 long long KineticSimulator::BondSum(Place p, int type) {
     long long b = 0;
     for (int s = 0; s < 4; ++s) {
         const Place q = Toward(p, s, false);
-        b += Bond(type, s, static_cast<int>(CellAt(q) & kTypeMask) - 1);
+        b += Bond(type, s, TypeOf(CellAt(q)));
     }
     return b;
-}
-
-void KineticSimulator::UpdateTree(uint32_t c) {
-    if (classes[c].dirty) return;
-    classes[c].dirty = true;
-    dirty.push_back(c);
 }
 
 void KineticSimulator::FlushTree() {
@@ -291,10 +299,9 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
     return id;
 }
 
-uint32_t KineticSimulator::DetachClass(long long bond) {
+uint32_t KineticSimulator::NewDetachClass(long long bond) {
     const long long whole = bond / tiles::Strength::kUnitsPerWhole;
-    if (bond >= 0 && bond % tiles::Strength::kUnitsPerWhole == 0 &&
-        whole < static_cast<long long>(detachByBond.size())) {
+    if (bond >= 0 && whole * tiles::Strength::kUnitsPerWhole == bond && whole < kSmallBonds) {
         uint32_t& c = detachByBond[static_cast<std::size_t>(whole)];
         if (c == 0) c = ClassOfRate(false, static_cast<double>(bond));
         return c;
@@ -392,11 +399,11 @@ uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
 }
 
 uint32_t KineticSimulator::WantedClass(Place p) {
-    const uint32_t cell = CellAt(p);
-    if ((cell >> kClassShift) == kSeedClass) return kSeedClass;
-    const int type = static_cast<int>(cell & kTypeMask) - 1;
+    const uint64_t cell = CellAt(p);
+    if (ClassOf(cell) == kSeedClass) return kSeedClass;
+    const int type = TypeOf(cell);
     if (type >= 0) return DetachClass(BondSum(p, type));
-    if (!Takes(RelX(p), RelY(p))) return kNoClass;
+    if (!Takes(p)) return kNoClass;
     uint32_t face[4];
     for (int s = 0; s < 4; ++s) {
         const Place q = Toward(p, s, false);
@@ -406,25 +413,29 @@ uint32_t KineticSimulator::WantedClass(Place p) {
 }
 
 void KineticSimulator::SetClass(Place p, uint32_t c) {
-    uint32_t& cell = CellRef(p);
-    const uint32_t old = cell >> kClassShift;
+    uint64_t& cell = CellRef(p);
+    const uint32_t old = ClassOf(cell);
     if (old == c) return;
     if (old >= kFirstClass) {
-        std::deque<uint32_t>& list = classes[old].members;
-        const uint32_t index = memberIndex[p.chunk][p.at];
+        MemberList& list = classes[old].members;
+        const uint64_t index = cell >> kIndexShift;
         const uint32_t last = list.back();
-        list[index] = last;
-        memberIndex[last >> 12][last & 4095] = index;
         list.pop_back();
+        if (index != list.size()) {
+            list[index] = last;
+            uint64_t& moved = CellRef(PlaceOfEntry(last));
+            moved = (moved & ((uint64_t(1) << kIndexShift) - 1)) | index << kIndexShift;
+        }
         UpdateTree(old);
     }
+    uint64_t index = 0;
     if (c >= kFirstClass) {
-        std::deque<uint32_t>& list = classes[c].members;
-        memberIndex[p.chunk][p.at] = static_cast<uint32_t>(list.size());
-        list.push_back(p.chunk << 12 | static_cast<uint32_t>(p.at));
+        MemberList& list = classes[c].members;
+        index = list.size();
+        list.push_back(EntryOf(p));
         UpdateTree(c);
     }
-    cell = (cell & kTypeMask) | c << kClassShift;
+    cell = (cell & kTypeMask) | static_cast<uint64_t>(c) << kClassShift | index << kIndexShift;
 }
 
 void KineticSimulator::RefreshAround(Place p) {
@@ -441,15 +452,15 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
     long long b = 0;
     for (int s = 0; s < 4; ++s) {
         const Place q = Toward(p, s, placed);
-        uint32_t& cell = CellRef(q);
-        const int tq = static_cast<int>(cell & kTypeMask) - 1;
+        const uint64_t cell = CellAt(q);
+        const int tq = TypeOf(cell);
         if (tq < 0) {
             Refresh(q);
             continue;
         }
         const long long bond = Bond(type, s, tq);
         b += bond;
-        const uint32_t c = cell >> kClassShift;
+        const uint32_t c = ClassOf(cell);
         if (bond == 0 || c == kSeedClass) continue;
         SetClass(q, DetachClass(classes[c].bond + (placed ? bond : -bond)));
     }
@@ -461,8 +472,8 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
 }
 
 void KineticSimulator::PlaceTile(Place p, int type) {
-    uint32_t& cell = CellRef(p);
-    cell = (cell & ~kTypeMask) | static_cast<uint32_t>(type + 1);
+    uint64_t& cell = CellRef(p);
+    cell = (cell & ~uint64_t(kTypeMask)) | static_cast<uint64_t>(type + 1);
     grid.Touch(p.chunk);
     ++tiles;
     Changed(p, type, true);
@@ -489,10 +500,10 @@ bool KineticSimulator::PickNaive(double u, Place& p, uint32_t& c, double& residu
     double sum = 0;
     for (uint32_t k = kFirstClass; k < classes.size(); ++k) {
         const RateClass& rc = classes[k];
-        for (uint32_t m : rc.members) {
+        for (std::size_t i = 0; i < rc.members.size(); ++i) {
             sum += rc.rate;
             if (u < sum) {
-                p = {m >> 12, static_cast<int32_t>(m & 4095)};
+                p = PlaceOfEntry(rc.members[i]);
                 c = k;
                 residual = rc.rate - (sum - u);
                 return true;
@@ -549,8 +560,7 @@ KineticEvent KineticSimulator::Step() {
         std::size_t m = static_cast<std::size_t>(u / rc.rate);
         if (m >= rc.members.size()) m = rc.members.size() - 1;
         residual = std::min(std::max(u - static_cast<double>(m) * rc.rate, 0.0), rc.rate);
-        const uint32_t entry = rc.members[m];
-        p = {entry >> 12, static_cast<int32_t>(entry & 4095)};
+        p = PlaceOfEntry(rc.members[m]);
     }
     if (doubles) return DoubleEvent(p, c, residual);
 
@@ -568,7 +578,7 @@ KineticEvent KineticSimulator::Step() {
         ++refused;
         return KineticEvent::Refused;
     }
-    RemovePiece({p});
+    RemoveTile(p);
     ++detachments;
     return KineticEvent::Detach;
 }
@@ -586,19 +596,22 @@ void KineticSimulator::RunToEnd(const std::function<void()>& between, long long 
     }
 }
 
+void KineticSimulator::RemoveTile(Place p) {
+    uint64_t& cell = CellRef(p);
+    const int type = TypeOf(cell);
+    cell &= ~uint64_t(kTypeMask);
+    grid.Touch(p.chunk);
+    --tiles;
+    Changed(p, type, false);
+}
+
 void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
     if (piece.size() == 1) {
-        uint32_t& cell = CellRef(piece[0]);
-        const int type = static_cast<int>(cell & kTypeMask) - 1;
-        cell &= ~kTypeMask;
-        grid.Touch(piece[0].chunk);
-        --tiles;
-        Changed(piece[0], type, false);
+        RemoveTile(piece[0]);
         return;
     }
     for (const Place& p : piece) {
-        uint32_t& cell = CellRef(p);
-        cell &= ~kTypeMask;
+        CellRef(p) &= ~uint64_t(kTypeMask);
         grid.Touch(p.chunk);
     }
     tiles -= static_cast<long long>(piece.size());
@@ -607,10 +620,10 @@ void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
 }
 
 bool KineticSimulator::Detachable(Place p) {
-    const int type = static_cast<int>(CellAt(p) & kTypeMask) - 1;
+    const int type = TypeOf(CellAt(p));
     int bondedSides = 0, bonded = 0;
     for (int s = 0; s < 4; ++s)
-        if (Bond(type, s, static_cast<int>(CellAt(Toward(p, s, false)) & kTypeMask) - 1) > 0) {
+        if (Bond(type, s, TypeOf(CellAt(Toward(p, s, false)))) > 0) {
             bondedSides |= 1 << s;
             ++bonded;
         }
@@ -624,7 +637,7 @@ bool KineticSimulator::Detachable(Place p) {
     int ring[8];
     for (int i = 0; i < 8; ++i) {
         const Place q = PlaceOf(px + ringDx[i], py + ringDy[i], false);
-        ring[i] = static_cast<int>(CellAt(q) & kTypeMask) - 1;
+        ring[i] = TypeOf(CellAt(q));
     }
     bool link[8];  // link[i]: ring[i] and ring[i + 1] bond
     for (int i = 0; i < 8; ++i) {
@@ -674,7 +687,7 @@ bool KineticSimulator::Detachable(Place p) {
         queue[g].clear();
         queue[g].push_back(key(starts[g]));
         Seen(key(starts[g]), static_cast<int>(g));
-        if ((CellAt(starts[g]) >> kClassShift) == kSeedClass) anchored[g] = 1;
+        if (ClassOf(CellAt(starts[g])) == kSeedClass) anchored[g] = 1;
     }
     auto root = [&parent](int g) {
         while (parent[g] != g) g = parent[g] = parent[parent[g]];
@@ -705,10 +718,10 @@ bool KineticSimulator::Detachable(Place p) {
             if (head[g] >= queue[g].size() || (options.fission && anchored[r])) continue;
             const uint32_t k = queue[g][head[g]++];
             const Place q{k >> 12, static_cast<int32_t>(k & 4095)};
-            const int tq = static_cast<int>(CellAt(q) & kTypeMask) - 1;
+            const int tq = TypeOf(CellAt(q));
             for (int s = 0; s < 4; ++s) {
                 const Place n = Toward(q, s, false);
-                const int tn = static_cast<int>(CellAt(n) & kTypeMask) - 1;
+                const int tn = TypeOf(CellAt(n));
                 if (tn < 0 || Bond(tq, s, tn) <= 0) continue;
                 const int found = Seen(key(n), static_cast<int>(g));
                 if (found != kNotSeen) {
@@ -721,7 +734,7 @@ bool KineticSimulator::Detachable(Place p) {
                     continue;
                 }
                 queue[g].push_back(key(n));
-                if ((CellAt(n) >> kClassShift) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
+                if (ClassOf(CellAt(n)) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
             }
         }
     }
@@ -791,9 +804,9 @@ void KineticSimulator::ForEachTile(const std::function<void(long long, long long
         for (int32_t y = 0; y < ChunkGrid::kChunkSide; ++y)
             for (std::size_t k = begin; k < end; ++k) {
                 const uint32_t chunk = order[k];
-                const uint32_t* cells = grid.CellsOf<uint32_t>(chunk) + y * ChunkGrid::kChunkSide;
+                const uint64_t* cells = grid.CellsOf<uint64_t>(chunk) + y * ChunkGrid::kChunkSide;
                 for (int32_t x = 0; x < ChunkGrid::kChunkSide; ++x) {
-                    const int t = TileOfCell(cells[x]);
+                    const int t = TypeOf(cells[x]);
                     if (t < 0) continue;
                     visit(originX + grid.ChunkX(chunk) * ChunkGrid::kChunkSide + x,
                           originY + grid.ChunkY(chunk) * ChunkGrid::kChunkSide + y, t);
@@ -841,12 +854,11 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
 }
 
 std::size_t KineticSimulator::MemoryBytes() const {
-    std::size_t bytes = grid.MemoryBytes() + memberBlocks.size() * ChunkGrid::kChunkCells * sizeof(uint32_t) +
-                        memberIndex.capacity() * sizeof(uint32_t*) + classTotal.capacity() * sizeof(double) +
+    std::size_t bytes = grid.MemoryBytes() + classTotal.capacity() * sizeof(double) +
                         singleFaceClass.capacity() * sizeof(uint32_t) +
                         siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t) +
                         seenTable.capacity() * sizeof(uint64_t);
-    for (const RateClass& c : classes) bytes += c.members.size() * sizeof(uint32_t) + sizeof(RateClass);
+    for (const RateClass& c : classes) bytes += c.members.Bytes() + sizeof(RateClass);
     return bytes;
 }
 

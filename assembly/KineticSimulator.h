@@ -2,8 +2,8 @@
 #define VANTREL_ASSEMBLY_KINETICSIMULATOR_H
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +49,10 @@ namespace vantrel::assembly {
 // stops when the smallest is done.
 //
 // Memory: a 64 x 64 chunk of the grid for every chunk holding a tile or a position beside one,
-// 8 bytes a position (its cell, and its place in its class's list), and 4 bytes a listed
-// position: the lists are deques, which grow by blocks without copying, so that a long list
-// never stands twice in memory while it grows. Positions are those of the seed file, within
-// 2^30 of the first seed tile.
+// 8 bytes a position (one word: its tile, its class and its place in its class's list, so that a
+// change of class touches nothing beside the cell and the list), and 4 bytes a listed position:
+// the lists grow by blocks without copying, so that a long list never stands twice in memory
+// while it grows. Positions are those of the seed file, within 2^30 of the first seed tile.
 
 struct KineticOptions {
     double gmc = 17.0;                // free energy of a tile type's concentration, kT
@@ -143,8 +143,8 @@ public:
     // from the lowest, each from the west (the pair facing north before the one facing east).
     long long CountMismatches(std::vector<Mismatch>* first = nullptr, int keep = 0) const;
 
-    // The grid, for the renderer: position (x, y) is the cell (x - OriginX(), y - OriginY());
-    // TileOfCell gives its tile type or -1.
+    // The grid, for the renderer: position (x, y) is the cell (x - OriginX(), y - OriginY()), of
+    // 64 bits; TileOfCell gives the tile type of its low 32 bits (ChunkGrid::CellAt) or -1.
     const ChunkGrid& Grid() const { return grid; }
     long long OriginX() const { return originX; }
     long long OriginY() const { return originY; }
@@ -172,13 +172,41 @@ private:
         uint32_t chunk;
         int32_t at;
     };
+    // The members of a class, (chunk << 12) | offset each: blocks of kBlock entries found through
+    // a table of blocks, the first grown by doubling while it is the only one, so that a small
+    // class takes little room and a large one grows without copying.
+    class MemberList {
+    public:
+        std::size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        uint32_t operator[](std::size_t i) const { return blocks[i >> kBlockBits][i & (kBlock - 1)]; }
+        uint32_t& operator[](std::size_t i) { return blocks[i >> kBlockBits][i & (kBlock - 1)]; }
+        uint32_t back() const { return (*this)[count - 1]; }
+        void push_back(uint32_t entry) {
+            if (count == capacity) Grow();
+            (*this)[count++] = entry;
+        }
+        void pop_back() {
+            --count;
+            if (capacity - count > 2 * kBlock) Shrink();
+        }
+        std::size_t Bytes() const { return capacity * sizeof(uint32_t) + blocks.capacity() * sizeof(void*); }
+
+    private:
+        static constexpr int kBlockBits = 10;
+        static constexpr std::size_t kBlock = std::size_t(1) << kBlockBits;
+        void Grow();
+        void Shrink();
+        std::vector<std::unique_ptr<uint32_t[]>> blocks;
+        std::size_t count = 0, capacity = 0;
+    };
     struct RateClass {
-        double rate = 0;               // of one member, per second
-        bool attach = false;           // members are empty positions
-        double weight = 0;             // attach: the summed concentration of what can attach
-        long long bond = 0;            // detach: the bond sum of the members, in units of Strength
-        bool dirty = false;            // its total is to be summed again
-        std::deque<uint32_t> members;  // (chunk << 12) | offset
+        double rate = 0;      // of one member, per second
+        bool attach = false;  // members are empty positions
+        bool dirty = false;   // its total is to be summed again
+        double weight = 0;    // attach: the summed concentration of what can attach
+        long long bond = 0;   // detach: the bond sum of the members, in units of Strength
+        MemberList members;
     };
     // A remembered site class: the four faces a site's neighbours show, and its class.
     struct SiteSlot {
@@ -188,7 +216,15 @@ private:
 
     void Clear();
     uint32_t ClassOfRate(bool attach, double weightOrBond);
-    uint32_t DetachClass(long long bond);
+    // The class of tiles with bond sum bond (units of Strength).
+    uint32_t DetachClass(long long bond) {
+        const long long whole = bond / tiles::Strength::kUnitsPerWhole;
+        if (bond >= 0 && whole < kSmallBonds && whole * tiles::Strength::kUnitsPerWhole == bond &&
+            detachByBond[static_cast<std::size_t>(whole)] != 0)
+            return detachByBond[static_cast<std::size_t>(whole)];
+        return NewDetachClass(bond);
+    }
+    uint32_t NewDetachClass(long long bond);
     uint32_t SiteClass(const uint32_t face[4]);
     // The summed concentration of the tile types that bind at a site with faces face; with pick
     // in [0, that sum), the type where the running sum passes pick (in the order of the lists of
@@ -201,7 +237,11 @@ private:
     void Refresh(Place p) { SetClass(p, WantedClass(p)); }
     void RefreshAround(Place p);
     // Notes that class c's total changed; FlushTree sums the totals again for every such class.
-    void UpdateTree(uint32_t c);
+    void UpdateTree(uint32_t c) {
+        if (classes[c].dirty) return;
+        classes[c].dirty = true;
+        dirty.push_back(c);
+    }
     void FlushTree();
     // The classes around p after its tile of type was placed or removed.
     void Changed(Place p, int type, bool placed);
@@ -215,20 +255,40 @@ private:
         return TowardOtherChunk(p, side, make);
     }
     Place TowardOtherChunk(Place p, int side, bool make);
-    uint32_t CellAt(Place p) const {
-        return p.chunk == ChunkGrid::kNoChunk ? 0 : grid.CellsOf<uint32_t>(p.chunk)[p.at];
+    // A cell: the tile type plus one in bits 0..19 (0: empty), the rate class in bits 20..31, the
+    // place in the class's list in bits 32..63.
+    uint64_t CellAt(Place p) const {
+        return p.chunk == ChunkGrid::kNoChunk ? 0 : grid.CellsOf<uint64_t>(p.chunk)[p.at];
     }
-    uint32_t& CellRef(Place p) { return grid.CellsOf<uint32_t>(p.chunk)[p.at]; }
+    uint64_t& CellRef(Place p) { return grid.CellsOf<uint64_t>(p.chunk)[p.at]; }
+    static int TypeOf(uint64_t cell) { return static_cast<int>(cell & kTypeMask) - 1; }
+    static uint32_t ClassOf(uint64_t cell) {
+        return static_cast<uint32_t>(cell >> kClassShift) & kMaxClasses;
+    }
+    static Place PlaceOfEntry(uint32_t entry) { return {entry >> 12, static_cast<int32_t>(entry & 4095)}; }
+    static uint32_t EntryOf(Place p) { return p.chunk << 12 | static_cast<uint32_t>(p.at); }
     int32_t RelX(Place p) const { return grid.ChunkX(p.chunk) * ChunkGrid::kChunkSide + (p.at & 63); }
     int32_t RelY(Place p) const { return grid.ChunkY(p.chunk) * ChunkGrid::kChunkSide + (p.at >> 6); }
     Place PlaceOf(int32_t rx, int32_t ry, bool make);
-    void MakeChunkArrays();
     bool Takes(int32_t rx, int32_t ry) const;
-    // Bond between a tile of type a and its neighbour of type b across a's side, in units of
-    // tiles::Strength (millionths).
-    long long Bond(int a, int side, int b) const;
+    // Whether the empty position p may take a tile: every position of a chunk inside the bounds
+    // does.
+    bool Takes(Place p) const { return chunkInside[p.chunk] != 0 || Takes(RelX(p), RelY(p)); }
+    // Bond between a tile of type a and its neighbour of type b (-1 for none) across a's side, in
+    // units of tiles::Strength (millionths). Equal faces bind with their strength; different
+    // ones with the smaller strength of the same glue, or through the glue function.
+    long long Bond(int a, int side, int b) const {
+        if (b < 0) return 0;
+        const uint32_t fa = tileFace[static_cast<std::size_t>(a) * 4 + side];
+        const uint32_t fb = tileFace[static_cast<std::size_t>(b) * 4 + (side ^ 2)];
+        if (fa == fb) return faceUnits[fa];
+        return OtherBond(fa, fb);
+    }
+    long long OtherBond(uint32_t fa, uint32_t fb) const;
     long long BondSum(Place p, int type);
     void PlaceTile(Place p, int type);
+    // Takes the tile at p away (one that may leave: a detachment).
+    void RemoveTile(Place p);
     // True when removing the tile at p leaves its bonded neighbours in one piece; with fission,
     // removes the pieces that hold no seed tile and says true.
     bool Detachable(Place p);
@@ -246,6 +306,7 @@ private:
     static constexpr uint32_t kSeedClass = 1;
     static constexpr uint32_t kFirstClass = 2;
     static constexpr int kClassShift = 20;
+    static constexpr int kIndexShift = 32;
     static constexpr uint32_t kMaxClasses = (1u << 12) - 1;
 
     const TileTypes* types = nullptr;
@@ -258,9 +319,6 @@ private:
     int32_t boundMinX = 0, boundMaxX = 0, boundMinY = 0, boundMaxY = 0;  // relative to the origin
 
     ChunkGrid grid{true};
-    // Per chunk, each position's index in its class's list.
-    std::vector<uint32_t*> memberIndex;
-    std::vector<std::vector<uint32_t>> memberBlocks;  // blocks of memory for memberIndex
     std::vector<RateClass> classes;
     // The totals (rate times members) of each class, of each group of kGroup classes, and of all.
     std::vector<double> classTotal, groupTotal;
@@ -268,10 +326,17 @@ private:
     double total = 0;
     std::vector<uint32_t> dirty;  // classes whose members changed since the last FlushTree
     static constexpr std::size_t kGroup = 16;
-    std::vector<uint32_t> detachByBond;                     // b -> class, for small b
+    static constexpr long long kSmallBonds = 64;
+    std::vector<uint32_t> detachByBond;  // b -> class (0 until made), for whole b below kSmallBonds
     std::unordered_map<long long, uint32_t> detachBig;      // for the others
     std::unordered_map<uint64_t, uint32_t> attachByWeight;  // bits of the weight -> class
 
+    // Per chunk, 1 when each of its positions lies within the bounds.
+    std::vector<uint8_t> chunkInside;
+    // The faces of the types' sides (types->faces), and per face its strength in units, 0 for
+    // no glue.
+    const uint32_t* tileFace = nullptr;
+    std::vector<long long> faceUnits;
     // Faces: attachFace[(type + 1) * 4 + s] is the face the tile turns toward a position on the
     // position's side s (that tile's side opposite s), 0 for no tile or a zero strength.
     std::vector<uint32_t> attachFace;

@@ -83,7 +83,7 @@ double Grow(KineticSimulator& simulator, long long tiles, bool naive) {
 void BM_KineticCarpet(benchmark::State& state) {
     const long long tiles = state.range(0);
     CarpetTypes();
-    double perSecond = 0, bytes = 0, rss = 0, events = 0;
+    double perSecond = 0, bytes = 0, rss = 0, events = 0, classes = 0;
     for (auto _ : state) {
         const double before = StatusBytes("VmHWM");
         KineticSimulator simulator;
@@ -91,11 +91,13 @@ void BM_KineticCarpet(benchmark::State& state) {
         bytes = static_cast<double>(simulator.MemoryBytes()) / static_cast<double>(simulator.Tiles());
         rss = (StatusBytes("VmHWM") - before) / static_cast<double>(simulator.Tiles());
         events = static_cast<double>(simulator.Events());
+        classes = static_cast<double>(simulator.RateClasses());
     }
     state.counters["events_per_second"] = perSecond;
     state.counters["events"] = events;
     state.counters["bytes_per_tile"] = bytes;
     state.counters["rss_bytes_per_tile"] = rss;
+    state.counters["rate_classes"] = classes;
 }
 BENCHMARK(BM_KineticCarpet)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
 
