@@ -48,7 +48,7 @@ long long KineticSimulator::OuterBond(int a, int side, int b) const {
 
 long long KineticSimulator::OuterBondSum(Place p, int type) {
     long long b = 0;
-    for (int s = 0; s < 4; ++s) b += OuterBond(type, s, TileOfCell(CellAt(Toward(p, s, false))));
+    for (int s = 0; s < 4; ++s) b += OuterBond(type, s, TypeOf(CellAt(Toward(p, s, false))));
     return b;
 }
 
@@ -142,9 +142,9 @@ uint32_t KineticSimulator::AttachClass(double weight) {
 }
 
 uint32_t KineticSimulator::WantedDoubleClass(Place p) {
-    const uint32_t cell = CellAt(p);
-    if ((cell >> kClassShift) == kSeedClass) return kSeedClass;
-    const int type = TileOfCell(cell);
+    const uint64_t cell = CellAt(p);
+    if (ClassOf(cell) == kSeedClass) return kSeedClass;
+    const int type = TypeOf(cell);
     if (type >= 0) {
         if (!types->IsHalf(type)) return DetachClass(OuterBondSum(p, type));
         if (!types->firstHalf[type]) return kNoClass;  // the unit's event is at its first half
@@ -158,10 +158,10 @@ uint32_t KineticSimulator::WantedDoubleClass(Place p) {
 
 void KineticSimulator::RefreshDouble(Place p) {
     SetClass(p, WantedDoubleClass(p));
-    const uint32_t cell = CellAt(p);
-    const int type = TileOfCell(cell);
+    const uint64_t cell = CellAt(p);
+    const int type = TypeOf(cell);
     // A second half (never a seed's: a seed tile is no unit's) refreshes its first half.
-    if (type >= 0 && (cell >> kClassShift) != kSeedClass && types->IsHalf(type) && !types->firstHalf[type]) {
+    if (type >= 0 && ClassOf(cell) != kSeedClass && types->IsHalf(type) && !types->firstHalf[type]) {
         const Place first = Toward(p, types->innerSide[type], false);
         SetClass(first, WantedDoubleClass(first));
     }
@@ -182,16 +182,16 @@ void KineticSimulator::RefreshNear(Place p) {
 }
 
 void KineticSimulator::PlaceUnit(Place p, int type, int across) {
-    uint32_t& cell = CellRef(p);
-    cell = (cell & ~kTypeMask) | static_cast<uint32_t>(type + 1);
+    uint64_t& cell = CellRef(p);
+    cell = (cell & ~uint64_t(kTypeMask)) | static_cast<uint64_t>(type + 1);
     grid.Touch(p.chunk);
     ++tiles;
     if (across < 0) {
         RefreshNear(p);
     } else {
         const Place q = Toward(p, across, true);
-        uint32_t& other = CellRef(q);
-        other = (other & ~kTypeMask) | static_cast<uint32_t>(types->otherHalf[type] + 1);
+        uint64_t& other = CellRef(q);
+        other = (other & ~uint64_t(kTypeMask)) | static_cast<uint64_t>(types->otherHalf[type] + 1);
         grid.Touch(q.chunk);
         ++tiles;
         RefreshNear(p);
@@ -236,7 +236,7 @@ KineticEvent KineticSimulator::DoubleEvent(Place p, uint32_t c, double residual)
         ++attachments;
         return KineticEvent::Attach;
     }
-    const int type = TileOfCell(CellAt(p));
+    const int type = TypeOf(CellAt(p));
     Place gone[2] = {p, p};
     int count = 1;
     if (types->IsHalf(type)) gone[count++] = Toward(p, types->innerSide[type], false);
@@ -258,11 +258,11 @@ bool KineticSimulator::UnitDetachable(const Place* gone, int count, std::vector<
     Place starts[6];
     std::size_t groups = 0;
     for (int i = 0; i < count; ++i) {
-        const int type = TileOfCell(CellAt(gone[i]));
+        const int type = TypeOf(CellAt(gone[i]));
         for (int s = 0; s < 4; ++s) {
             const Place n = Toward(gone[i], s, false);
             if (count == 2 && same(n, gone[1 - i])) continue;
-            if (Linked(type, s, TileOfCell(CellAt(n)))) starts[groups++] = n;
+            if (Linked(type, s, TypeOf(CellAt(n)))) starts[groups++] = n;
         }
     }
     if (groups <= 1) return true;
@@ -270,8 +270,7 @@ bool KineticSimulator::UnitDetachable(const Place* gone, int count, std::vector<
     // A search from each start in turn, one tile at a time each, through links, around the
     // leaving tiles; as KineticSimulator::Detachable does it for a lone tile.
     NewSearch();
-    auto key = [](Place q) { return q.chunk << 12 | static_cast<uint32_t>(q.at); };
-    for (int i = 0; i < count; ++i) Seen(key(gone[i]), -1);
+    for (int i = 0; i < count; ++i) Seen(EntryOf(gone[i]), -1);
     std::vector<uint32_t>* queue = unitQueues;
     std::size_t head[6] = {0, 0, 0, 0, 0, 0};
     int parent[6];
@@ -279,9 +278,9 @@ bool KineticSimulator::UnitDetachable(const Place* gone, int count, std::vector<
     for (std::size_t g = 0; g < groups; ++g) {
         parent[g] = static_cast<int>(g);
         queue[g].clear();
-        queue[g].push_back(key(starts[g]));
-        Seen(key(starts[g]), static_cast<int>(g));
-        if ((CellAt(starts[g]) >> kClassShift) == kSeedClass) anchored[g] = 1;
+        queue[g].push_back(EntryOf(starts[g]));
+        Seen(EntryOf(starts[g]), static_cast<int>(g));
+        if (ClassOf(CellAt(starts[g])) == kSeedClass) anchored[g] = 1;
     }
     auto root = [&parent](int g) {
         while (parent[g] != g) g = parent[g] = parent[parent[g]];
@@ -310,12 +309,12 @@ bool KineticSimulator::UnitDetachable(const Place* gone, int count, std::vector<
             const int r = root(static_cast<int>(g));
             if (head[g] >= queue[g].size() || (options.fission && anchored[r])) continue;
             const uint32_t k = queue[g][head[g]++];
-            const Place q{k >> 12, static_cast<int32_t>(k & 4095)};
-            const int tq = TileOfCell(CellAt(q));
+            const Place q = PlaceOfEntry(k);
+            const int tq = TypeOf(CellAt(q));
             for (int s = 0; s < 4; ++s) {
                 const Place n = Toward(q, s, false);
-                if (!Linked(tq, s, TileOfCell(CellAt(n)))) continue;
-                const int found = Seen(key(n), static_cast<int>(g));
+                if (!Linked(tq, s, TypeOf(CellAt(n)))) continue;
+                const int found = Seen(EntryOf(n), static_cast<int>(g));
                 if (found != kNotSeen) {
                     if (found < 0) continue;  // a leaving tile
                     const int a = root(found), b = root(static_cast<int>(g));
@@ -325,22 +324,22 @@ bool KineticSimulator::UnitDetachable(const Place* gone, int count, std::vector<
                     }
                     continue;
                 }
-                queue[g].push_back(key(n));
-                if ((CellAt(n) >> kClassShift) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
+                queue[g].push_back(EntryOf(n));
+                if (ClassOf(CellAt(n)) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
             }
         }
     }
     // With fission: the pieces that hold no seed tile leave too.
     for (std::size_t g = 0; g < groups; ++g) {
         if (anchored[root(static_cast<int>(g))]) continue;
-        for (uint32_t k : queue[g]) cut.push_back({k >> 12, static_cast<int32_t>(k & 4095)});
+        for (uint32_t k : queue[g]) cut.push_back(PlaceOfEntry(k));
     }
     return true;
 }
 
 void KineticSimulator::RemoveDoublePiece(const std::vector<Place>& piece) {
     for (const Place& p : piece) {
-        CellRef(p) &= ~kTypeMask;
+        CellRef(p) &= ~uint64_t(kTypeMask);
         grid.Touch(p.chunk);
     }
     tiles -= static_cast<long long>(piece.size());
