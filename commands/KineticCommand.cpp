@@ -29,8 +29,6 @@ namespace vantrel::commands {
 namespace {
 
 const long long kBatch = 1 << 20;  // events between two looks at the clock
-// The colour errors are marked with on the picture.
-const Rgb kErrorColour = {255, 0, 255};
 
 std::string Number(double v) {
     std::ostringstream text;
@@ -112,13 +110,7 @@ double GrowKinetic(KineticSimulator& simulator, const SimulateRequest& request) 
 bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<KineticError>& errors,
                          int maxSide, const std::string& path, KineticReport& report, MessageSink& out,
                          bool noteOnly) {
-    AssemblyCells cells;
-    cells.grid = &simulator.Grid();
-    cells.originX = simulator.OriginX();
-    cells.originY = simulator.OriginY();
-    cells.typeMask = KineticSimulator::kTypeMask;
-    cells.box = simulator.BoundingBox();
-    if (simulator.Types().HasDoubles()) cells.innerSides = &simulator.Types().innerSide;
+    const AssemblyCells cells = CellsOf(simulator);
     AssemblyViewport view;
     if (!WholePictureView(cells.box, cells.originX, cells.originY,
                           maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, view)) {
@@ -131,31 +123,19 @@ bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<Ki
                                    " x " + std::to_string(1LL << -view.zoom) + " positions a pixel.");
         return true;
     }
-    // The marks by pixel row.
-    std::vector<std::pair<long long, long long>> marks;  // (row, column)
-    for (const KineticError& e : errors) {
-        long long left = 0, top = 0, side = 0;
-        PixelsOfPosition(view, e.x, e.y, left, top, side);
-        const long long s = std::max<long long>(side, 1);
-        for (long long r = top; r < top + s; ++r)
-            for (long long c = left; c < left + s; ++c)
-                if (r >= 0 && r < view.height && c >= 0 && c < view.width) marks.push_back({r, c});
-    }
+    // The errors' positions, marked as the assembly window marks them.
+    std::vector<ErrorMark> marks;
+    marks.reserve(errors.size());
+    for (const KineticError& e : errors) marks.push_back({e.x, e.y});
     std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
     WholeAssemblyRows rows(cells, palette, simulator.Seeds(), view);
-    std::size_t next = 0;
     const bool ok = WritePngRows(
         path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
             rows.Row(row, rgb);
-            while (next < marks.size() && marks[next].first < row) ++next;
-            for (; next < marks.size() && marks[next].first == row; ++next) {
-                uint8_t* p = rgb + marks[next].second * 3;
-                p[0] = kErrorColour.r;
-                p[1] = kErrorColour.g;
-                p[2] = kErrorColour.b;
-            }
+            MarkErrorPositions(marks, view, row, 1, rgb);
         },
         out);
     if (!ok) out.Error("Cannot write picture file '" + path + "'.\n");

@@ -85,12 +85,14 @@ bool IsPathArg(py::handle what) {
 bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
 
 // A free energy or a time in seconds: a real number above 0.
-double PositiveArg(py::handle value, const char* name) {
+double PositiveArg(py::handle value, RealLimitId id) {
+    const char* name = RealLimitOf(id).parameter;
     if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
         throw py::type_error(std::string(name) + " must be a number, not " +
                              py::type::of(value).attr("__name__").cast<std::string>());
     const double v = value.cast<double>();
-    if (!(v > 0) || !std::isfinite(v)) throw py::value_error(std::string(name) + " must be a number above 0");
+    if (!(v > RealLimitOf(id).above) || !std::isfinite(v))
+        throw py::value_error(std::string(name) + " must be a number above 0");
     return v;
 }
 
@@ -124,10 +126,10 @@ void KineticOptionsOf(SimulateRequest& request, const std::string& model, const 
     if (gmc.is_none() || gse.is_none()) throw py::value_error("model=\"ktam\" needs gmc and gse");
     if (order != "fifo" || !(compareOrders.is_none() || CountArg(compareOrders, "compare_orders", 0) == 0))
         throw py::value_error("order and compare_orders apply to the aTAM model");
-    request.kinetic.gmc = PositiveArg(gmc, "gmc");
-    request.kinetic.gse = PositiveArg(gse, "gse");
+    request.kinetic.gmc = PositiveArg(gmc, RealLimitId::Gmc);
+    request.kinetic.gse = PositiveArg(gse, RealLimitId::Gse);
     if (!maxEvents.is_none()) request.kinetic.maxEvents = LimitedArg(maxEvents, LimitId::MaxEvents);
-    if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, "max_time");
+    if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, RealLimitId::MaxTime);
     request.kinetic.fission = fission;
     request.kinetic.randomSeed = request.options.randomSeed;
     request.kinetic.maxTiles = request.options.maxTiles;
