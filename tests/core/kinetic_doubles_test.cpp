@@ -274,12 +274,12 @@ TEST(KineticDoubles, StateHoldsAfterEveryEventOnRandomTilesets) {
         for (int first = 1; first + 1 < count && rules.doubles.size() < 2; first += 2) {
             const DoubleShape shape = random() % 2 ? DoubleShape::EastWest : DoubleShape::NorthSouth;
             rules.doubles.push_back({first, first + 1, shape});
-            // The inner glues as another tileset's file would have them: equal, or not.
-            const std::string inner = glues[random() % 6];
-            tiles[static_cast<std::size_t>(first)].sides[InnerSideOfFirst(shape)] =
-                MakeTile("", {inner, "", "", ""}).sides[0];
-            tiles[static_cast<std::size_t>(first + 1)].sides[InnerSideOfSecond(shape)] =
-                MakeTile("", {inner, "", "", ""}).sides[0];
+            // One glue on both inner sides, of any strength or none, as another tileset's file
+            // joins the halves.
+            const TileSide inner = MakeTile("", {glues[random() % 6], "", "", ""}).sides[0];
+            const std::size_t at = static_cast<std::size_t>(first);
+            tiles[at].sides[InnerSideOfFirst(shape)] = inner;
+            tiles[at + 1].sides[InnerSideOfSecond(shape)] = inner;
         }
         TileTypes types;
         ASSERT_TRUE(CompileTileTypes(tiles, rules, types, Quiet()));
