@@ -186,19 +186,21 @@ TEST(KineticDoubles, LifetimeAndArrivalOfAUnit) {
 
 // Pieces hold a unit whole. Around the seed:
 //
-//     X U1 D          U1 over U2 a north-south unit; A holds the piece {U, C, D} to the seed
-//   S A U2 C          by 1, X holds U1 to the seed by 1 (and U1 holds X by 5).
+//       U1 D          U1 over U2 a north-south unit; A holds the piece {U, C, D} to the seed
+//   S A U2 C          by 1.
 //
-// Without X: A is the likeliest to leave (b = 6 against 10 or more); without fission it may not,
-// with fission it takes the whole unit along. With X and a second seed tile S2 in A's place
-// (bound to SEED, and to U2 by 5): X leaves alone, with or without fission, as U1 stays held
-// through its other half.
+//     X U1            A second seed tile S2 in A's place (bound to S, and to U2 by 5); X holds
+//   S S2 U2           U1 to S2 by 1 (and U1 holds X by 5).
+//
+// A is the likeliest to leave (b = 6 against 10 or more); without fission it may not, with
+// fission it takes the whole unit along. X (b = 6 against the unit's 10) leaves alone, with or
+// without fission, as U1 stays held through its other half.
 TEST(KineticDoubles, FissionTakesWholeUnits) {
     const Tileset tiles = {
-        MakeTile("SEED", {"sx:1", "sa:1", "", ""}),  MakeTile("A", {"", "au:5", "", "sa:1"}),
+        MakeTile("SEED", {"", "sa:1", "", ""}),      MakeTile("A", {"", "au:5", "", "sa:1"}),
         MakeTile("U1", {"", "ud:5", "j:5", "xu:5"}), MakeTile("U2", {"j:5", "uc:5", "", "au:5"}),
         MakeTile("C", {"cd:5", "", "", "uc:5"}),     MakeTile("D", {"", "", "cd:5", "ud:5"}),
-        MakeTile("X", {"", "xu:5", "sx:1", ""}),     MakeTile("S2", {"", "au:5", "", "sa:1"}),
+        MakeTile("X", {"", "xu:5", "sx:1", ""}),     MakeTile("S2", {"sx:1", "au:5", "", "sa:1"}),
     };
     TilesetRules rules;
     rules.doubles.push_back({2, 3, DoubleShape::NorthSouth});
@@ -235,15 +237,13 @@ TEST(KineticDoubles, FissionTakesWholeUnits) {
         }
         {
             SCOPED_TRACE("held through X and the unit");
-            // S2 in A's place, a second seed tile bound to the first, binds U2 by 5.
             std::unique_ptr<KineticRun> run =
                 StartUnits(tiles, rules, {{"SEED", 0, 0}, {"S2", 1, 0}}, options);
             KineticSimulator& sim = run->simulator;
-            ASSERT_TRUE(sim.AddTile(run->Type("X"), 0, 1));
+            ASSERT_TRUE(sim.AddTile(run->Type("X"), 1, 1));
             ASSERT_TRUE(sim.AddDouble(run->Type("U1"), 2, 1));
-            // X (b = 6) against the unit (b = 10) and nothing else: X leaves first.
             EXPECT_EQ(sim.Step(), KineticEvent::Detach);
-            EXPECT_EQ(run->At(0, 1), "");
+            EXPECT_EQ(run->At(1, 1), "");
             EXPECT_EQ(run->At(2, 1), "U1");
             EXPECT_EQ(run->At(2, 0), "U2");
             EXPECT_EQ(sim.FissionTiles(), 0);
