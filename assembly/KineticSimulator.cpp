@@ -315,24 +315,7 @@ uint32_t KineticSimulator::NewDetachClass(long long bond) {
 double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& picked) const {
     double sum = 0;
     picked = -1;
-    if (uniformWeights && !interactions && pick >= 0 &&
-        (face[0] != 0) + (face[1] != 0) + (face[2] != 0) + (face[3] != 0) == 1) {
-        // One side binds and every type weighs 1: the pick is an index into its list.
-        const int s = face[0] ? 0 : face[1] ? 1 : face[2] ? 2 : 3;
-        const int32_t g = types->faceGlue[face[s]];
-        const int32_t* begin = types->CandidatesBegin(s, g);
-        const std::ptrdiff_t n = types->CandidatesEnd(s, g) - begin;
-        const std::ptrdiff_t i = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(pick), n - 1);
-        picked = begin[i];
-        return static_cast<double>(n);
-    }
-    // Whether type t binds the site through its side s with a positive strength.
-    auto binds = [&](int32_t t, int s) {
-        const TileGlues& glues = types->glues[static_cast<std::size_t>(t)];
-        const uint32_t f = face[s];
-        return f != 0 &&
-               types->Bond(glues.glue[s], glues.strength[s], types->faceGlue[f], types->faceStrength[f]) > 0;
-    };
+    auto binds = [&](int32_t t, int s) { return BindsThrough(t, s, face[s]); };
     auto visit = [&](int s, int32_t g) {
         for (const int32_t* t = types->CandidatesBegin(s, g); t != types->CandidatesEnd(s, g); ++t) {
             if (!binds(*t, s)) continue;
@@ -363,23 +346,23 @@ uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
             only = s;
         }
     if (sides == 0) return kNoClass;
-    uint32_t* slot = nullptr;
-    SiteSlot* cached = nullptr;
-    uint64_t k0 = 0, k1 = 0;
+    int picked = 0;
     if (sides == 1) {
         const std::size_t i = static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only);
         if (i >= singleFaceClass.size())
             singleFaceClass.resize(types->faceGlue.size() * 4, uint32_t(kUnknownClass));
-        slot = &singleFaceClass[i];
-        if (*slot != kUnknownClass) return *slot;
-    } else {
-        k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
-        k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
-        cached = &siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
-        if (cached->k0 == k0 && cached->k1 == k1) return cached->rateClass;
+        uint32_t& slot = singleFaceClass[i];
+        if (slot == kUnknownClass) slot = AttachClass(SiteWeight(face, -1, picked));
+        return slot;
     }
-    int picked = 0;
-    const double sum = SiteWeight(face, -1, picked);
+    const uint64_t k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
+    const uint64_t k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
+    SiteSlot& slot = siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
+    if (slot.k0 != k0 || slot.k1 != k1) slot = {k0, k1, AttachClass(SiteWeight(face, -1, picked))};
+    return slot.rateClass;
+}
+
+uint32_t KineticSimulator::AttachClass(double sum) {
     uint32_t c = kNoClass;
     if (sum > 0) {
         uint64_t bits = 0;
@@ -392,9 +375,55 @@ uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
             attachByWeight.emplace(bits, c);
         }
     }
-    if (slot) *slot = c;
-    if (cached) *cached = {k0, k1, c};
     return c;
+}
+
+int KineticSimulator::PickType(const uint32_t face[4], double u, double weight) {
+    if (uniformWeights) {
+        // Every type weighs 1, so each type that binds is equally likely: an entry of the sides'
+        // lists drawn uniformly is taken when its type binds through that side and through no
+        // earlier one (a type that binds through two sides stands in two lists), else another
+        // is drawn. The lists are those of the faces' glues and of their partners.
+        constexpr int kMaxLists = 16;
+        const int32_t* list[kMaxLists];
+        std::size_t length[kMaxLists];
+        int side[kMaxLists];
+        int lists = 0;
+        std::size_t entries = 0;
+        auto add = [&](int s, int32_t g) {
+            if (lists == kMaxLists) return false;
+            list[lists] = types->CandidatesBegin(s, g);
+            length[lists] = static_cast<std::size_t>(types->CandidatesEnd(s, g) - list[lists]);
+            entries += length[lists];
+            side[lists++] = s;
+            return true;
+        };
+        bool fits = true;
+        for (int s = 0; s < 4 && fits; ++s) {
+            if (face[s] == 0) continue;
+            const int32_t g = types->faceGlue[face[s]];
+            fits = add(s, g);
+            for (const GluePartner* q = types->PartnersBegin(g); fits && q != types->PartnersEnd(g); ++q)
+                fits = add(s, q->glue);
+        }
+        if (fits && entries > 0)
+            for (;;) {
+                std::size_t j =
+                    std::min(static_cast<std::size_t>(u * static_cast<double>(entries)), entries - 1);
+                int k = 0;
+                while (j >= length[k]) j -= length[k++];
+                const int32_t t = list[k][j];
+                const int s = side[k];
+                bool taken = BindsThrough(t, s, face[s]);
+                for (int r = 0; r < s && taken; ++r) taken = !BindsThrough(t, r, face[r]);
+                if (taken) return t;
+                u = Uniform();
+            }
+    }
+    int type = -1;
+    SiteWeight(face, u * weight, type);
+    if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
+    return type;
 }
 
 uint32_t KineticSimulator::WantedClass(Place p) {
@@ -564,10 +593,7 @@ KineticEvent KineticSimulator::Step() {
     if (classes[c].attach) {
         uint32_t face[4];
         for (int s = 0; s < 4; ++s) face[s] = attachFace[(CellAt(Toward(p, s, false)) & kTypeMask) * 4 + s];
-        int type = -1;
-        const double weight = SiteWeight(face, residual / classes[c].rate * classes[c].weight, type);
-        if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
-        PlaceTile(p, type);
+        PlaceTile(p, PickType(face, residual / classes[c].rate, classes[c].weight));
         ++attachments;
         return KineticEvent::Attach;
     }

@@ -216,10 +216,21 @@ private:
     }
     uint32_t NewDetachClass(long long bond);
     uint32_t SiteClass(const uint32_t face[4]);
+    // The class of sites where tile types of summed concentration sum attach (kNoClass for 0).
+    uint32_t AttachClass(double sum);
     // The summed concentration of the tile types that bind at a site with faces face; with pick
     // in [0, that sum), the type where the running sum passes pick (in the order of the lists of
     // the sides, N, E, S, W, each type counted at its first side).
     double SiteWeight(const uint32_t face[4], double pick, int& picked) const;
+    // Whether a tile of type binds a site through its side s, where the site shows face f.
+    bool BindsThrough(int32_t type, int s, uint32_t f) const {
+        if (f == 0) return false;
+        const uint32_t own = tileFace[static_cast<std::size_t>(type) * 4 + s];
+        return (own == f ? faceUnits[f] : OtherBond(own, f)) > 0;
+    }
+    // The tile type that attaches at a site with faces face and summed weight weight, for u
+    // uniform in [0, 1) (more numbers are drawn when needed).
+    int PickType(const uint32_t face[4], double u, double weight);
     // The class the position should be in, from its state and its neighbours'.
     uint32_t WantedClass(Place p);
     // Moves the position into class c (removing it from its old one).
