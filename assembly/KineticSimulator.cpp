@@ -46,9 +46,11 @@ void KineticSimulator::Clear() {
     grid.ClearToCells(sizeof(uint64_t));
     classes.clear();
     classes.resize(kFirstClass);
-    classTotal.assign(kFirstClass, 0.0);
+    classTotal.assign(kGroup, 0.0);
     groupTotal.assign(1, 0.0);
     groupDirty.assign(1, 0);
+    dirty.clear();
+    dirtyGroups.clear();
     total = 0;
     detachByBond.assign(kSmallBonds, 0);
     chunkInside.clear();
@@ -256,25 +258,34 @@ long long KineticSimulator::BondSum(Place p, int type) {
 
 void KineticSimulator::FlushTree() {
     if (dirty.empty()) return;
-    for (uint32_t k : dirty) {
+    for (const uint32_t k : dirty) {
         RateClass& c = classes[k];
         c.dirty = false;
         classTotal[k] = c.rate * static_cast<double>(c.members.size());
-        groupDirty[k / kGroup] = 1;
+        if (!groupDirty[k / kGroup]) {
+            groupDirty[k / kGroup] = 1;
+            dirtyGroups.push_back(k / kGroup);
+        }
     }
     dirty.clear();
-    double sum = 0;
-    for (std::size_t g = 0; g < groupTotal.size(); ++g) {
-        if (groupDirty[g]) {
-            groupDirty[g] = 0;
-            const std::size_t end = std::min(classTotal.size(), (g + 1) * kGroup);
-            double t = 0;
-            for (std::size_t k = g * kGroup; k < end; ++k) t += classTotal[k];
-            groupTotal[g] = t;
-        }
-        sum += groupTotal[g];
+    for (const uint32_t g : dirtyGroups) {
+        groupDirty[g] = 0;
+        // Summed in pairs: a group's classes are always kGroup, those not made yet 0.
+        const double* t = &classTotal[static_cast<std::size_t>(g) * kGroup];
+        double pair[kGroup / 2];
+        for (std::size_t i = 0; i < kGroup / 2; ++i) pair[i] = t[2 * i] + t[2 * i + 1];
+        for (std::size_t n = kGroup / 2; n > 1; n /= 2)
+            for (std::size_t i = 0; i < n / 2; ++i) pair[i] = pair[2 * i] + pair[2 * i + 1];
+        groupTotal[g] = pair[0];
     }
-    total = sum;
+    dirtyGroups.clear();
+    double sum[4] = {0, 0, 0, 0};
+    const std::size_t groups = groupTotal.size();
+    std::size_t g = 0;
+    for (; g + 4 <= groups; g += 4)
+        for (std::size_t i = 0; i < 4; ++i) sum[i] += groupTotal[g + i];
+    for (; g < groups; ++g) sum[0] += groupTotal[g];
+    total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
@@ -290,8 +301,8 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
                        std::exp(-value / static_cast<double>(tiles::Strength::kUnitsPerWhole) * options.gse);
     classes.push_back(std::move(c));
     const uint32_t id = static_cast<uint32_t>(classes.size() - 1);
-    classTotal.push_back(0.0);
-    if (groupTotal.size() * kGroup < classTotal.size()) {
+    if (classTotal.size() < classes.size()) {
+        classTotal.resize(classTotal.size() + kGroup, 0.0);
         groupTotal.push_back(0.0);
         groupDirty.push_back(0);
     }
@@ -572,7 +583,7 @@ KineticEvent KineticSimulator::Step() {
         std::size_t g = 0;
         while (g + 1 < groupTotal.size() && u >= groupTotal[g]) u -= groupTotal[g++];
         std::size_t k = g * kGroup;
-        const std::size_t end = std::min(classTotal.size(), k + kGroup);
+        const std::size_t end = k + kGroup;
         while (k + 1 < end && u >= classTotal[k]) u -= classTotal[k++];
         c = static_cast<uint32_t>(k);
         // Rounding may land past the last member or in an empty class: take the last member of

@@ -321,11 +321,13 @@ private:
 
     ChunkGrid grid{true};
     std::vector<RateClass> classes;
-    // The totals (rate times members) of each class, of each group of kGroup classes, and of all.
+    // The totals (rate times members) of each class, of each group of kGroup classes, and of all;
+    // classTotal holds kGroup for every group, 0 for the classes not made yet.
     std::vector<double> classTotal, groupTotal;
     std::vector<char> groupDirty;
     double total = 0;
-    std::vector<uint32_t> dirty;  // classes whose members changed since the last FlushTree
+    std::vector<uint32_t> dirty;        // classes whose members changed since the last FlushTree
+    std::vector<uint32_t> dirtyGroups;  // their groups
     static constexpr std::size_t kGroup = 16;
     static constexpr long long kSmallBonds = 64;
     std::vector<uint32_t> detachByBond;  // b -> class (0 until made), for whole b below kSmallBonds
