@@ -49,8 +49,7 @@ void KineticSimulator::Clear() {
     classTotal.assign(kGroup, 0.0);
     groupTotal.assign(1, 0.0);
     groupDirty.assign(1, 0);
-    dirty.clear();
-    dirtyGroups.clear();
+    dirtyGroupCount = 0;
     total = 0;
     detachByBond.assign(kSmallBonds, 0);
     chunkInside.clear();
@@ -257,18 +256,9 @@ long long KineticSimulator::BondSum(Place p, int type) {
 }
 
 void KineticSimulator::FlushTree() {
-    if (dirty.empty()) return;
-    for (const uint32_t k : dirty) {
-        RateClass& c = classes[k];
-        c.dirty = false;
-        classTotal[k] = c.rate * static_cast<double>(c.members.size());
-        if (!groupDirty[k / kGroup]) {
-            groupDirty[k / kGroup] = 1;
-            dirtyGroups.push_back(k / kGroup);
-        }
-    }
-    dirty.clear();
-    for (const uint32_t g : dirtyGroups) {
+    if (dirtyGroupCount == 0) return;
+    for (std::size_t d = 0; d < dirtyGroupCount; ++d) {
+        const uint32_t g = dirtyGroups[d];
         groupDirty[g] = 0;
         // Summed in pairs: a group's classes are always kGroup, those not made yet 0.
         const double* t = &classTotal[static_cast<std::size_t>(g) * kGroup];
@@ -278,7 +268,7 @@ void KineticSimulator::FlushTree() {
             for (std::size_t i = 0; i < n / 2; ++i) pair[i] = pair[2 * i] + pair[2 * i + 1];
         groupTotal[g] = pair[0];
     }
-    dirtyGroups.clear();
+    dirtyGroupCount = 0;
     double sum[4] = {0, 0, 0, 0};
     const std::size_t groups = groupTotal.size();
     std::size_t g = 0;
@@ -490,10 +480,13 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
     // old one. Empty neighbours look at their four sides again.
     long long b = 0;
     for (int s = 0; s < 4; ++s) {
-        const Place q = Toward(p, s, placed);
+        Place q = Toward(p, s, false);
         const uint64_t cell = CellAt(q);
         const int tq = TypeOf(cell);
         if (tq < 0) {
+            // An empty neighbour sees a change only where the tile's side toward it binds.
+            if (attachFace[(static_cast<std::size_t>(type) + 1) * 4 + (s ^ 2)] == 0) continue;
+            if (q.chunk == ChunkGrid::kNoChunk) q = Toward(p, s, true);
             Refresh(q);
             continue;
         }

@@ -193,7 +193,6 @@ private:
     struct RateClass {
         double rate = 0;      // of one member, per second
         bool attach = false;  // members are empty positions
-        bool dirty = false;   // its total is to be summed again
         double weight = 0;    // attach: the summed concentration of what can attach
         long long bond = 0;   // detach: the bond sum of the members, in units of Strength
         MemberList members;
@@ -237,11 +236,13 @@ private:
     void SetClass(Place p, uint32_t c);
     void Refresh(Place p) { SetClass(p, WantedClass(p)); }
     void RefreshAround(Place p);
-    // Notes that class c's total changed; FlushTree sums the totals again for every such class.
+    // Class c's members changed: its total follows, its group's is summed again by FlushTree.
     void UpdateTree(uint32_t c) {
-        if (classes[c].dirty) return;
-        classes[c].dirty = true;
-        dirty.push_back(c);
+        classTotal[c] = classes[c].rate * static_cast<double>(classes[c].members.size());
+        const uint32_t g = c / kGroup;
+        if (groupDirty[g]) return;
+        groupDirty[g] = 1;
+        dirtyGroups[dirtyGroupCount++] = g;
     }
     void FlushTree();
     // The classes around p after its tile of type was placed or removed.
@@ -321,14 +322,15 @@ private:
 
     ChunkGrid grid{true};
     std::vector<RateClass> classes;
+    static constexpr std::size_t kGroup = 16;
     // The totals (rate times members) of each class, of each group of kGroup classes, and of all;
     // classTotal holds kGroup for every group, 0 for the classes not made yet.
     std::vector<double> classTotal, groupTotal;
     std::vector<char> groupDirty;
     double total = 0;
-    std::vector<uint32_t> dirty;        // classes whose members changed since the last FlushTree
-    std::vector<uint32_t> dirtyGroups;  // their groups
-    static constexpr std::size_t kGroup = 16;
+    // The groups whose classes changed since the last FlushTree: each at most once.
+    uint32_t dirtyGroups[(kMaxClasses + 1) / kGroup] = {};
+    std::size_t dirtyGroupCount = 0;
     static constexpr long long kSmallBonds = 64;
     std::vector<uint32_t> detachByBond;  // b -> class (0 until made), for whole b below kSmallBonds
     std::unordered_map<long long, uint32_t> detachBig;      // for the others
