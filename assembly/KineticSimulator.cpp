@@ -137,7 +137,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     if (!concentrations.empty()) weights = concentrations;
     uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
     interactions = types.HasInteractions();
-    random.seed(options.randomSeed);
+    random.Seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
 
@@ -519,10 +519,6 @@ bool KineticSimulator::AddTile(int type, long long x, long long y) {
     if ((CellAt(p) & kTypeMask) != 0 || BondSum(p, type) <= 0) return false;
     PlaceTile(p, type);
     return true;
-}
-
-double KineticSimulator::Uniform() {
-    return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
 }
 
 double KineticSimulator::TotalRate() const { return total; }

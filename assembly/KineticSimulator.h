@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -301,7 +300,9 @@ private:
     void NewSearch();
     int Seen(uint32_t key, int group);
     static constexpr int kNotSeen = -2;
-    double Uniform();  // in [0, 1), 53 bits
+    double Uniform() {
+        return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
+    }  // [0, 1), 53 bits
     bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
 
     static constexpr uint32_t kNoClass = 0;
@@ -360,7 +361,33 @@ private:
     std::size_t seenCount = 0;
     std::vector<uint32_t> searchQueues[4];
 
-    std::mt19937_64 random;
+    // The random numbers: xoshiro256++ (a few operations a number, 2^256 - 1 long), its state
+    // filled from the seed by splitmix64.
+    struct Random {
+        uint64_t state[4] = {1, 2, 3, 4};
+        void Seed(uint64_t seed) {
+            for (uint64_t& word : state) {
+                uint64_t z = (seed += 0x9E3779B97F4A7C15ULL);
+                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+                z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+                word = z ^ (z >> 31);
+            }
+        }
+        static uint64_t Rotate(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+        uint64_t operator()() {
+            uint64_t* s = state;
+            const uint64_t result = Rotate(s[0] + s[3], 23) + s[0];
+            const uint64_t t = s[1] << 17;
+            s[2] ^= s[0];
+            s[3] ^= s[1];
+            s[1] ^= s[2];
+            s[0] ^= s[3];
+            s[2] ^= t;
+            s[3] = Rotate(s[3], 45);
+            return result;
+        }
+    };
+    Random random;
     double time = 0;
     long long attachments = 0, detachments = 0, refused = 0, fissionTiles = 0, tiles = 0;
     KineticStop stop = KineticStop::Running;
