@@ -164,6 +164,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     }
 
     tileFace = types.faces.data();
+    singleFaceClass.assign(types.faceGlue.size() * 4, kUnknownClass);
     faceUnits.resize(types.faceStrength.size());
     for (std::size_t f = 0; f < faceUnits.size(); ++f)
         faceUnits[f] = types.faceGlue[f] == kNoGlue ? 0 : types.faceStrength[f].Units();
@@ -340,19 +341,13 @@ double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& pi
 }
 
 uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
-    int sides = 0, only = 0;
-    for (int s = 0; s < 4; ++s)
-        if (face[s] != 0) {
-            ++sides;
-            only = s;
-        }
+    const unsigned sides = (face[0] != 0) | (face[1] != 0) << 1 | (face[2] != 0) << 2 | (face[3] != 0) << 3;
     if (sides == 0) return kNoClass;
     int picked = 0;
-    if (sides == 1) {
-        const std::size_t i = static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only);
-        if (i >= singleFaceClass.size())
-            singleFaceClass.resize(types->faceGlue.size() * 4, uint32_t(kUnknownClass));
-        uint32_t& slot = singleFaceClass[i];
+    if ((sides & (sides - 1)) == 0) {  // one side
+        const int only = __builtin_ctz(sides);
+        uint32_t& slot =
+            singleFaceClass[static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only)];
         if (slot == kUnknownClass) slot = AttachClass(SiteWeight(face, -1, picked));
         return slot;
     }
@@ -432,6 +427,10 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     if (ClassOf(cell) == kSeedClass) return kSeedClass;
     const int type = TypeOf(cell);
     if (type >= 0) return DetachClass(BondSum(p, type));
+    return SiteClassAt(p);
+}
+
+uint32_t KineticSimulator::SiteClassAt(Place p) {
     if (!Takes(p)) return kNoClass;
     uint32_t face[4];
     for (int s = 0; s < 4; ++s) {
@@ -487,7 +486,7 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
             // An empty neighbour sees a change only where the tile's side toward it binds.
             if (attachFace[(static_cast<std::size_t>(type) + 1) * 4 + (s ^ 2)] == 0) continue;
             if (q.chunk == ChunkGrid::kNoChunk) q = Toward(p, s, true);
-            Refresh(q);
+            SetClass(q, SiteClassAt(q));
             continue;
         }
         const long long bond = Bond(type, s, tq);
@@ -496,10 +495,7 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
         if (bond == 0 || c == kSeedClass) continue;
         SetClass(q, DetachClass(classes[c].bond + (placed ? bond : -bond)));
     }
-    if (placed)
-        SetClass(p, DetachClass(b));
-    else
-        Refresh(p);
+    SetClass(p, placed ? DetachClass(b) : SiteClassAt(p));
     FlushTree();
 }
 

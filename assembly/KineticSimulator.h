@@ -231,6 +231,8 @@ private:
     int PickType(const uint32_t face[4], double u, double weight);
     // The class the position should be in, from its state and its neighbours'.
     uint32_t WantedClass(Place p);
+    // The same for a position known to be empty.
+    uint32_t SiteClassAt(Place p);
     // Moves the position into class c (removing it from its old one).
     void SetClass(Place p, uint32_t c);
     void Refresh(Place p) { SetClass(p, WantedClass(p)); }
