@@ -340,7 +340,7 @@ double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& pi
     return sum;
 }
 
-uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
+[[gnu::always_inline]] inline uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
     const unsigned sides = (face[0] != 0) | (face[1] != 0) << 1 | (face[2] != 0) << 2 | (face[3] != 0) << 3;
     if (sides == 0) return kNoClass;
     int picked = 0;
@@ -430,7 +430,7 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     return SiteClassAt(p);
 }
 
-uint32_t KineticSimulator::SiteClassAt(Place p) {
+[[gnu::always_inline]] inline uint32_t KineticSimulator::SiteClassAt(Place p) {
     if (!Takes(p)) return kNoClass;
     uint32_t face[4];
     for (int s = 0; s < 4; ++s) {
@@ -440,7 +440,7 @@ uint32_t KineticSimulator::SiteClassAt(Place p) {
     return SiteClass(face);
 }
 
-void KineticSimulator::SetClass(Place p, uint32_t c) {
+[[gnu::always_inline]] inline void KineticSimulator::SetClass(Place p, uint32_t c) {
     uint64_t& cell = CellRef(p);
     const uint32_t old = ClassOf(cell);
     if (old == c) return;
@@ -584,6 +584,15 @@ KineticEvent KineticSimulator::Step() {
         if (m >= rc.members.size()) m = rc.members.size() - 1;
         residual = std::min(std::max(u - static_cast<double>(m) * rc.rate, 0.0), rc.rate);
         p = PlaceOfEntry(rc.members[m]);
+    }
+    // The rows two above and two below p within its chunk are read next (p's neighbours and
+    // theirs): their loads are started together.
+    {
+        const uint64_t* cells = grid.CellsOf<uint64_t>(p.chunk);
+        for (const int32_t d : {-2 * ChunkGrid::kChunkSide, -ChunkGrid::kChunkSide, 0, ChunkGrid::kChunkSide,
+                                2 * ChunkGrid::kChunkSide})
+            if (static_cast<uint32_t>(p.at + d) < static_cast<uint32_t>(ChunkGrid::kChunkCells))
+                __builtin_prefetch(cells + p.at + d, 1);
     }
 
     if (classes[c].attach) {
