@@ -15,7 +15,6 @@
 // departing tile's piece or alone.
 
 #include <algorithm>
-#include <cstring>
 
 #include "assembly/KineticSimulator.h"
 #include "model/Side.h"
@@ -131,16 +130,6 @@ double KineticSimulator::ArrivalWeight(Place p, double pick, int& type, int& acr
     return sum;
 }
 
-uint32_t KineticSimulator::AttachClass(double weight) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &weight, sizeof bits);
-    auto known = attachByWeight.find(bits);
-    if (known != attachByWeight.end()) return known->second;
-    const uint32_t c = ClassOfRate(true, weight);
-    attachByWeight.emplace(bits, c);
-    return c;
-}
-
 uint32_t KineticSimulator::WantedDoubleClass(Place p) {
     const uint64_t cell = CellAt(p);
     if (ClassOf(cell) == kSeedClass) return kSeedClass;
@@ -153,17 +142,17 @@ uint32_t KineticSimulator::WantedDoubleClass(Place p) {
     }
     int picked = 0, across = 0;
     const double weight = ArrivalWeight(p, -1, picked, across);
-    return weight > 0 ? AttachClass(weight) : kNoClass;
+    return AttachClass(weight);
 }
 
 void KineticSimulator::RefreshDouble(Place p) {
-    SetClass(p, WantedDoubleClass(p));
+    MoveToClass(p, WantedDoubleClass(p));
     const uint64_t cell = CellAt(p);
     const int type = TypeOf(cell);
     // A second half (never a seed's: a seed tile is no unit's) refreshes its first half.
     if (type >= 0 && ClassOf(cell) != kSeedClass && types->IsHalf(type) && !types->firstHalf[type]) {
         const Place first = Toward(p, types->innerSide[type], false);
-        SetClass(first, WantedDoubleClass(first));
+        MoveToClass(first, WantedDoubleClass(first));
     }
 }
 

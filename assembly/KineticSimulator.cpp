@@ -46,9 +46,10 @@ void KineticSimulator::Clear() {
     grid.ClearToCells(sizeof(uint64_t));
     classes.clear();
     classes.resize(kFirstClass);
-    classTotal.assign(kFirstClass, 0.0);
+    classTotal.assign(kGroup, 0.0);
     groupTotal.assign(1, 0.0);
     groupDirty.assign(1, 0);
+    dirtyGroupCount = 0;
     total = 0;
     detachByBond.assign(kSmallBonds, 0);
     chunkInside.clear();
@@ -133,7 +134,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
     interactions = types.HasInteractions();
     doubles = types.HasDoubles();
-    random.seed(options.randomSeed);
+    random.Seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
 
@@ -160,6 +161,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     }
 
     tileFace = types.faces.data();
+    singleFaceClass.assign(types.faceGlue.size() * 4, kUnknownClass);
     faceUnits.resize(types.faceStrength.size());
     for (std::size_t f = 0; f < faceUnits.size(); ++f)
         faceUnits[f] = types.faceGlue[f] == kNoGlue ? 0 : types.faceStrength[f].Units();
@@ -256,26 +258,26 @@ long long KineticSimulator::BondSum(Place p, int type) {
 }
 
 void KineticSimulator::FlushTree() {
-    if (dirty.empty()) return;
-    for (uint32_t k : dirty) {
-        RateClass& c = classes[k];
-        c.dirty = false;
-        classTotal[k] = c.rate * static_cast<double>(c.members.size());
-        groupDirty[k / kGroup] = 1;
+    if (dirtyGroupCount == 0) return;
+    for (std::size_t d = 0; d < dirtyGroupCount; ++d) {
+        const uint32_t g = dirtyGroups[d];
+        groupDirty[g] = 0;
+        // Summed in pairs: a group's classes are always kGroup, those not made yet 0.
+        const double* t = &classTotal[static_cast<std::size_t>(g) * kGroup];
+        double pair[kGroup / 2];
+        for (std::size_t i = 0; i < kGroup / 2; ++i) pair[i] = t[2 * i] + t[2 * i + 1];
+        for (std::size_t n = kGroup / 2; n > 1; n /= 2)
+            for (std::size_t i = 0; i < n / 2; ++i) pair[i] = pair[2 * i] + pair[2 * i + 1];
+        groupTotal[g] = pair[0];
     }
-    dirty.clear();
-    double sum = 0;
-    for (std::size_t g = 0; g < groupTotal.size(); ++g) {
-        if (groupDirty[g]) {
-            groupDirty[g] = 0;
-            const std::size_t end = std::min(classTotal.size(), (g + 1) * kGroup);
-            double t = 0;
-            for (std::size_t k = g * kGroup; k < end; ++k) t += classTotal[k];
-            groupTotal[g] = t;
-        }
-        sum += groupTotal[g];
-    }
-    total = sum;
+    dirtyGroupCount = 0;
+    double sum[4] = {0, 0, 0, 0};
+    const std::size_t groups = groupTotal.size();
+    std::size_t g = 0;
+    for (; g + 4 <= groups; g += 4)
+        for (std::size_t i = 0; i < 4; ++i) sum[i] += groupTotal[g + i];
+    for (; g < groups; ++g) sum[0] += groupTotal[g];
+    total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
@@ -291,8 +293,8 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
                        std::exp(-value / static_cast<double>(tiles::Strength::kUnitsPerWhole) * options.gse);
     classes.push_back(std::move(c));
     const uint32_t id = static_cast<uint32_t>(classes.size() - 1);
-    classTotal.push_back(0.0);
-    if (groupTotal.size() * kGroup < classTotal.size()) {
+    if (classTotal.size() < classes.size()) {
+        classTotal.resize(classTotal.size() + kGroup, 0.0);
         groupTotal.push_back(0.0);
         groupDirty.push_back(0);
     }
@@ -316,24 +318,7 @@ uint32_t KineticSimulator::NewDetachClass(long long bond) {
 double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& picked) const {
     double sum = 0;
     picked = -1;
-    if (uniformWeights && !interactions && pick >= 0 &&
-        (face[0] != 0) + (face[1] != 0) + (face[2] != 0) + (face[3] != 0) == 1) {
-        // One side binds and every type weighs 1: the pick is an index into its list.
-        const int s = face[0] ? 0 : face[1] ? 1 : face[2] ? 2 : 3;
-        const int32_t g = types->faceGlue[face[s]];
-        const int32_t* begin = types->CandidatesBegin(s, g);
-        const std::ptrdiff_t n = types->CandidatesEnd(s, g) - begin;
-        const std::ptrdiff_t i = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(pick), n - 1);
-        picked = begin[i];
-        return static_cast<double>(n);
-    }
-    // Whether type t binds the site through its side s with a positive strength.
-    auto binds = [&](int32_t t, int s) {
-        const TileGlues& glues = types->glues[static_cast<std::size_t>(t)];
-        const uint32_t f = face[s];
-        return f != 0 &&
-               types->Bond(glues.glue[s], glues.strength[s], types->faceGlue[f], types->faceStrength[f]) > 0;
-    };
+    auto binds = [&](int32_t t, int s) { return BindsThrough(t, s, face[s]); };
     auto visit = [&](int s, int32_t g) {
         for (const int32_t* t = types->CandidatesBegin(s, g); t != types->CandidatesEnd(s, g); ++t) {
             if (!binds(*t, s)) continue;
@@ -356,31 +341,25 @@ double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& pi
     return sum;
 }
 
-uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
-    int sides = 0, only = 0;
-    for (int s = 0; s < 4; ++s)
-        if (face[s] != 0) {
-            ++sides;
-            only = s;
-        }
+[[gnu::always_inline]] inline uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
+    const unsigned sides = (face[0] != 0) | (face[1] != 0) << 1 | (face[2] != 0) << 2 | (face[3] != 0) << 3;
     if (sides == 0) return kNoClass;
-    uint32_t* slot = nullptr;
-    SiteSlot* cached = nullptr;
-    uint64_t k0 = 0, k1 = 0;
-    if (sides == 1) {
-        const std::size_t i = static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only);
-        if (i >= singleFaceClass.size())
-            singleFaceClass.resize(types->faceGlue.size() * 4, uint32_t(kUnknownClass));
-        slot = &singleFaceClass[i];
-        if (*slot != kUnknownClass) return *slot;
-    } else {
-        k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
-        k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
-        cached = &siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
-        if (cached->k0 == k0 && cached->k1 == k1) return cached->rateClass;
-    }
     int picked = 0;
-    const double sum = SiteWeight(face, -1, picked);
+    if ((sides & (sides - 1)) == 0) {  // one side
+        const int only = __builtin_ctz(sides);
+        uint32_t& slot =
+            singleFaceClass[static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only)];
+        if (slot == kUnknownClass) slot = AttachClass(SiteWeight(face, -1, picked));
+        return slot;
+    }
+    const uint64_t k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
+    const uint64_t k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
+    SiteSlot& slot = siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
+    if (slot.k0 != k0 || slot.k1 != k1) slot = {k0, k1, AttachClass(SiteWeight(face, -1, picked))};
+    return slot.rateClass;
+}
+
+uint32_t KineticSimulator::AttachClass(double sum) {
     uint32_t c = kNoClass;
     if (sum > 0) {
         uint64_t bits = 0;
@@ -393,9 +372,55 @@ uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
             attachByWeight.emplace(bits, c);
         }
     }
-    if (slot) *slot = c;
-    if (cached) *cached = {k0, k1, c};
     return c;
+}
+
+int KineticSimulator::PickType(const uint32_t face[4], double u, double weight) {
+    if (uniformWeights) {
+        // Every type weighs 1, so each type that binds is equally likely: an entry of the sides'
+        // lists drawn uniformly is taken when its type binds through that side and through no
+        // earlier one (a type that binds through two sides stands in two lists), else another
+        // is drawn. The lists are those of the faces' glues and of their partners.
+        constexpr int kMaxLists = 16;
+        const int32_t* list[kMaxLists];
+        std::size_t length[kMaxLists];
+        int side[kMaxLists];
+        int lists = 0;
+        std::size_t entries = 0;
+        auto add = [&](int s, int32_t g) {
+            if (lists == kMaxLists) return false;
+            list[lists] = types->CandidatesBegin(s, g);
+            length[lists] = static_cast<std::size_t>(types->CandidatesEnd(s, g) - list[lists]);
+            entries += length[lists];
+            side[lists++] = s;
+            return true;
+        };
+        bool fits = true;
+        for (int s = 0; s < 4 && fits; ++s) {
+            if (face[s] == 0) continue;
+            const int32_t g = types->faceGlue[face[s]];
+            fits = add(s, g);
+            for (const GluePartner* q = types->PartnersBegin(g); fits && q != types->PartnersEnd(g); ++q)
+                fits = add(s, q->glue);
+        }
+        if (fits && entries > 0)
+            for (;;) {
+                std::size_t j =
+                    std::min(static_cast<std::size_t>(u * static_cast<double>(entries)), entries - 1);
+                int k = 0;
+                while (j >= length[k]) j -= length[k++];
+                const int32_t t = list[k][j];
+                const int s = side[k];
+                bool taken = BindsThrough(t, s, face[s]);
+                for (int r = 0; r < s && taken; ++r) taken = !BindsThrough(t, r, face[r]);
+                if (taken) return t;
+                u = Uniform();
+            }
+    }
+    int type = -1;
+    SiteWeight(face, u * weight, type);
+    if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
+    return type;
 }
 
 uint32_t KineticSimulator::WantedClass(Place p) {
@@ -403,6 +428,10 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     if (ClassOf(cell) == kSeedClass) return kSeedClass;
     const int type = TypeOf(cell);
     if (type >= 0) return DetachClass(BondSum(p, type));
+    return SiteClassAt(p);
+}
+
+[[gnu::always_inline]] inline uint32_t KineticSimulator::SiteClassAt(Place p) {
     if (!Takes(p)) return kNoClass;
     uint32_t face[4];
     for (int s = 0; s < 4; ++s) {
@@ -412,7 +441,7 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     return SiteClass(face);
 }
 
-void KineticSimulator::SetClass(Place p, uint32_t c) {
+[[gnu::always_inline]] inline void KineticSimulator::SetClass(Place p, uint32_t c) {
     uint64_t& cell = CellRef(p);
     const uint32_t old = ClassOf(cell);
     if (old == c) return;
@@ -438,6 +467,8 @@ void KineticSimulator::SetClass(Place p, uint32_t c) {
     cell = (cell & kTypeMask) | static_cast<uint64_t>(c) << kClassShift | index << kIndexShift;
 }
 
+void KineticSimulator::MoveToClass(Place p, uint32_t c) { SetClass(p, c); }
+
 void KineticSimulator::RefreshAround(Place p) {
     Refresh(p);
     for (int s = 0; s < 4; ++s) {
@@ -451,11 +482,14 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
     // old one. Empty neighbours look at their four sides again.
     long long b = 0;
     for (int s = 0; s < 4; ++s) {
-        const Place q = Toward(p, s, placed);
+        Place q = Toward(p, s, false);
         const uint64_t cell = CellAt(q);
         const int tq = TypeOf(cell);
         if (tq < 0) {
-            Refresh(q);
+            // An empty neighbour sees a change only where the tile's side toward it binds.
+            if (attachFace[(static_cast<std::size_t>(type) + 1) * 4 + (s ^ 2)] == 0) continue;
+            if (q.chunk == ChunkGrid::kNoChunk) q = Toward(p, s, true);
+            SetClass(q, SiteClassAt(q));
             continue;
         }
         const long long bond = Bond(type, s, tq);
@@ -464,10 +498,7 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
         if (bond == 0 || c == kSeedClass) continue;
         SetClass(q, DetachClass(classes[c].bond + (placed ? bond : -bond)));
     }
-    if (placed)
-        SetClass(p, DetachClass(b));
-    else
-        Refresh(p);
+    SetClass(p, placed ? DetachClass(b) : SiteClassAt(p));
     FlushTree();
 }
 
@@ -488,10 +519,6 @@ bool KineticSimulator::AddTile(int type, long long x, long long y) {
     if ((CellAt(p) & kTypeMask) != 0 || BondSum(p, type) <= 0) return false;
     PlaceTile(p, type);
     return true;
-}
-
-double KineticSimulator::Uniform() {
-    return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
 }
 
 double KineticSimulator::TotalRate() const { return total; }
@@ -545,7 +572,7 @@ KineticEvent KineticSimulator::Step() {
         std::size_t g = 0;
         while (g + 1 < groupTotal.size() && u >= groupTotal[g]) u -= groupTotal[g++];
         std::size_t k = g * kGroup;
-        const std::size_t end = std::min(classTotal.size(), k + kGroup);
+        const std::size_t end = k + kGroup;
         while (k + 1 < end && u >= classTotal[k]) u -= classTotal[k++];
         c = static_cast<uint32_t>(k);
         // Rounding may land past the last member or in an empty class: take the last member of
@@ -563,14 +590,20 @@ KineticEvent KineticSimulator::Step() {
         p = PlaceOfEntry(rc.members[m]);
     }
     if (doubles) return DoubleEvent(p, c, residual);
+    // The rows two above and two below p within its chunk are read next (p's neighbours and
+    // theirs): their loads are started together.
+    {
+        const uint64_t* cells = grid.CellsOf<uint64_t>(p.chunk);
+        for (const int32_t d : {-2 * ChunkGrid::kChunkSide, -ChunkGrid::kChunkSide, 0, ChunkGrid::kChunkSide,
+                                2 * ChunkGrid::kChunkSide})
+            if (static_cast<uint32_t>(p.at + d) < static_cast<uint32_t>(ChunkGrid::kChunkCells))
+                __builtin_prefetch(cells + p.at + d, 1);
+    }
 
     if (classes[c].attach) {
         uint32_t face[4];
         for (int s = 0; s < 4; ++s) face[s] = attachFace[(CellAt(Toward(p, s, false)) & kTypeMask) * 4 + s];
-        int type = -1;
-        const double weight = SiteWeight(face, residual / classes[c].rate * classes[c].weight, type);
-        if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
-        PlaceTile(p, type);
+        PlaceTile(p, PickType(face, residual / classes[c].rate, classes[c].weight));
         ++attachments;
         return KineticEvent::Attach;
     }

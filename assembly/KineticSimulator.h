@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -203,7 +202,6 @@ private:
     struct RateClass {
         double rate = 0;      // of one member, per second
         bool attach = false;  // members are empty positions
-        bool dirty = false;   // its total is to be summed again
         double weight = 0;    // attach: the summed concentration of what can attach
         long long bond = 0;   // detach: the bond sum of the members, in units of Strength
         MemberList members;
@@ -226,21 +224,36 @@ private:
     }
     uint32_t NewDetachClass(long long bond);
     uint32_t SiteClass(const uint32_t face[4]);
+    // The class of sites where tile types of summed concentration sum attach (kNoClass for 0).
+    uint32_t AttachClass(double sum);
     // The summed concentration of the tile types that bind at a site with faces face; with pick
     // in [0, that sum), the type where the running sum passes pick (in the order of the lists of
     // the sides, N, E, S, W, each type counted at its first side).
     double SiteWeight(const uint32_t face[4], double pick, int& picked) const;
+    // Whether a tile of type binds a site through its side s, where the site shows face f.
+    bool BindsThrough(int32_t type, int s, uint32_t f) const {
+        if (f == 0) return false;
+        const uint32_t own = tileFace[static_cast<std::size_t>(type) * 4 + s];
+        return (own == f ? faceUnits[f] : OtherBond(own, f)) > 0;
+    }
+    // The tile type that attaches at a site with faces face and summed weight weight, for u
+    // uniform in [0, 1) (more numbers are drawn when needed).
+    int PickType(const uint32_t face[4], double u, double weight);
     // The class the position should be in, from its state and its neighbours'.
     uint32_t WantedClass(Place p);
+    // The same for a position known to be empty.
+    uint32_t SiteClassAt(Place p);
     // Moves the position into class c (removing it from its old one).
     void SetClass(Place p, uint32_t c);
     void Refresh(Place p) { SetClass(p, WantedClass(p)); }
     void RefreshAround(Place p);
-    // Notes that class c's total changed; FlushTree sums the totals again for every such class.
+    // Class c's members changed: its total follows, its group's is summed again by FlushTree.
     void UpdateTree(uint32_t c) {
-        if (classes[c].dirty) return;
-        classes[c].dirty = true;
-        dirty.push_back(c);
+        classTotal[c] = classes[c].rate * static_cast<double>(classes[c].members.size());
+        const uint32_t g = c / kGroup;
+        if (groupDirty[g]) return;
+        groupDirty[g] = 1;
+        dirtyGroups[dirtyGroupCount++] = g;
     }
     void FlushTree();
     // The classes around p after its tile of type was placed or removed.
@@ -299,7 +312,9 @@ private:
     void NewSearch();
     int Seen(uint32_t key, int group);
     static constexpr int kNotSeen = -2;
-    double Uniform();  // in [0, 1), 53 bits
+    double Uniform() {
+        return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
+    }  // [0, 1), 53 bits
     bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
 
     static constexpr uint32_t kNoClass = 0;
@@ -320,12 +335,15 @@ private:
 
     ChunkGrid grid{true};
     std::vector<RateClass> classes;
-    // The totals (rate times members) of each class, of each group of kGroup classes, and of all.
+    static constexpr std::size_t kGroup = 16;
+    // The totals (rate times members) of each class, of each group of kGroup classes, and of all;
+    // classTotal holds kGroup for every group, 0 for the classes not made yet.
     std::vector<double> classTotal, groupTotal;
     std::vector<char> groupDirty;
     double total = 0;
-    std::vector<uint32_t> dirty;  // classes whose members changed since the last FlushTree
-    static constexpr std::size_t kGroup = 16;
+    // The groups whose classes changed since the last FlushTree: each at most once.
+    uint32_t dirtyGroups[(kMaxClasses + 1) / kGroup] = {};
+    std::size_t dirtyGroupCount = 0;
     static constexpr long long kSmallBonds = 64;
     std::vector<uint32_t> detachByBond;  // b -> class (0 until made), for whole b below kSmallBonds
     std::unordered_map<long long, uint32_t> detachBig;      // for the others
@@ -355,7 +373,33 @@ private:
     std::size_t seenCount = 0;
     std::vector<uint32_t> searchQueues[4];
 
-    std::mt19937_64 random;
+    // The random numbers: xoshiro256++ (a few operations a number, 2^256 - 1 long), its state
+    // filled from the seed by splitmix64.
+    struct Random {
+        uint64_t state[4] = {1, 2, 3, 4};
+        void Seed(uint64_t seed) {
+            for (uint64_t& word : state) {
+                uint64_t z = (seed += 0x9E3779B97F4A7C15ULL);
+                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+                z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+                word = z ^ (z >> 31);
+            }
+        }
+        static uint64_t Rotate(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+        uint64_t operator()() {
+            uint64_t* s = state;
+            const uint64_t result = Rotate(s[0] + s[3], 23) + s[0];
+            const uint64_t t = s[1] << 17;
+            s[2] ^= s[0];
+            s[3] ^= s[1];
+            s[1] ^= s[2];
+            s[0] ^= s[3];
+            s[2] ^= t;
+            s[3] = Rotate(s[3], 45);
+            return result;
+        }
+    };
+    Random random;
     double time = 0;
     long long attachments = 0, detachments = 0, refused = 0, fissionTiles = 0, tiles = 0;
     KineticStop stop = KineticStop::Running;
@@ -387,8 +431,9 @@ private:
     // the running sum passes pick: type, and across the side of its other half (-1 for a lone
     // tile). Lone tiles first, then east-west units, then north-south ones.
     double ArrivalWeight(Place p, double pick, int& type, int& across);
-    uint32_t AttachClass(double weight);
     uint32_t WantedDoubleClass(Place p);
+    // SetClass for this file (SetClass itself is inline in KineticSimulator.cpp).
+    void MoveToClass(Place p, uint32_t c);
     // Sets the class of p, and of the first half whose unit p's tile is the second half of.
     void RefreshDouble(Place p);
     // Refreshes every position whose class may change when the tile at p comes or goes: p, its

@@ -141,10 +141,12 @@ TEST(KineticCommand, MarksErrorsOnThePictureAndInTheEventsFile) {
 
 // A shape grown at Gmc = 2 Gse - 4 with a large Gse: its stage box, no error, and the aTAM
 // assembly checked against the fractal. Stopped at a time (half the events are tiles held by
-// one bond coming and going, so a stop after an event count often finds one there).
+// one bond coming and going, so a stop after an event count often finds one there). At Gse 18 a
+// run ends without a mismatch for every random seed tried (24 of 24; at Gse 14 one in three
+// holds one).
 TEST(KineticCommand, ShapeInItsStageBoxNearTheIrreversibleLimit) {
-    const CliRun run = Simulate({Example("sierpinski.pts"), "--model", "ktam", "--gmc", "24", "--gse", "14",
-                                 "--stages", "3", "--max-time", "1e8"});
+    const CliRun run = Simulate({Example("sierpinski.pts"), "--model", "ktam", "--gmc", "32", "--gse", "18",
+                                 "--stages", "3", "--max-time", "1e11"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "Stage 3 of the fractal, quadrant 1\n"));
     EXPECT_TRUE(Contains(run.out, "Mismatches: 0 (0 per tile)\n")) << run.out;

@@ -379,6 +379,53 @@ TEST(KineticSimulator, ReproducibleAndWeightedByConcentration) {
     EXPECT_NE(c->simulator.Time(), d->simulator.Time());
 }
 
+// At a site with two sides that bind, every tile type that binds through either side arrives
+// at its concentration's rate, a type that binds through both counted once: P (both), Q (west
+// only), R and S (south only). 8,000 arrivals: the standard error of a share of 1/4 is 0.5%,
+// the tolerance 2.5%.
+TEST(KineticSimulator, PicksEachTypeThatBindsAtATwoSidedSiteOnce) {
+    const Tileset tiles = {MakeTile("SEED", {"s:2", "e:2", "", ""}), MakeTile("X", {"", "p:1", "s:2", ""}),
+                           MakeTile("Y", {"q:1", "", "", "e:2"}),    MakeTile("P", {"", "", "q:1", "p:1"}),
+                           MakeTile("Q", {"", "", "", "p:1"}),       MakeTile("R", {"", "", "q:1", ""}),
+                           MakeTile("S", {"", "", "q:1", ""})};
+    struct Case {
+        const char* what;
+        std::vector<double> concentrations;  // SEED X Y P Q R S
+        std::vector<double> shares;          // P Q R S
+    };
+    const Case cases[] = {
+        {"all 1", {}, {0.25, 0.25, 0.25, 0.25}},
+        {"P twice the others", {1, 1, 1, 2, 1, 1, 1}, {0.4, 0.2, 0.2, 0.2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KineticOptions options;
+        options.gse = 3;
+        options.gmc = 1;
+        options.randomSeed = 9;
+        options.maxEvents = 1000000;
+        std::unique_ptr<Kinetic> run = StartKinetic(tiles, "SEED", options, c.concentrations);
+        KineticSimulator& sim = run->simulator;
+        ASSERT_TRUE(sim.AddTile(run->Type("X"), 0, 1));
+        ASSERT_TRUE(sim.AddTile(run->Type("Y"), 1, 0));
+        const int P = run->Type("P");
+        std::vector<int> arrivals(4, 0);
+        int total = 0;
+        while (total < 8000) {
+            const int before = sim.TileAt(1, 1);
+            ASSERT_NE(sim.Step(), KineticEvent::None);
+            const int after = sim.TileAt(1, 1);
+            if (before < 0 && after >= 0) {
+                ASSERT_GE(after, P);
+                ++arrivals[static_cast<std::size_t>(after - P)];
+                ++total;
+            }
+        }
+        for (std::size_t t = 0; t < 4; ++t)
+            EXPECT_NEAR(static_cast<double>(arrivals[t]) / total, c.shares[t], 0.025) << "type " << t;
+    }
+}
+
 // Bad options and seeds are refused with a line.
 TEST(KineticSimulator, RefusesBadStarts) {
     const Tileset tiles = {MakeTile("SEED", {"", "a:1", "", ""}), MakeTile("P", {"", "", "", "a:1"})};
