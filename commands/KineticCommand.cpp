@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -244,6 +245,31 @@ void CompareWithAtam(const KineticSimulator& simulator, tiles::Strength temperat
         report.fractalMessage = FractalMessage(
             CheckFractal(atam, shape, stage - 1, simulator.Seeds()[0].x, simulator.Seeds()[0].y));
     }
+}
+
+long long CountErrorMismatches(const KineticSimulator& simulator, tiles::Strength temperature) {
+    std::vector<Mismatch> all;
+    const long long count = simulator.CountMismatches();
+    if (count == 0) return 0;
+    simulator.CountMismatches(&all, static_cast<int>(std::min<long long>(count, INT_MAX)));
+    const SiteBox box = simulator.BoundingBox();
+    SimulationOptions options;
+    options.temperature = temperature;
+    options.checks = false;
+    options.bounded = true;
+    options.box = {box.minX - box.Width(), box.minY - box.Height(), box.maxX + box.Width(),
+                   box.maxY + box.Height()};
+    options.maxTiles = options.box.Width() * options.box.Height() + 1;
+    Simulator atam;
+    NullSink quiet;
+    if (!atam.Start(simulator.Types(), simulator.Seeds(), options, quiet)) return -1;
+    atam.Run(std::numeric_limits<long long>::max());
+    long long errors = 0;
+    for (const Mismatch& m : all) {
+        const long long x2 = m.x + (m.side == 1 ? 1 : 0), y2 = m.y + (m.side == 0 ? 1 : 0);
+        if (atam.TileAt(m.x, m.y) != m.tile || atam.TileAt(x2, y2) != m.other) ++errors;
+    }
+    return errors;
 }
 
 std::string KineticReportText(const KineticReport& r) {

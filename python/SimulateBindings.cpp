@@ -218,6 +218,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
         grow.input.tiles = tileset->tiles;
         grow.input.rules = tileset->rules;
         grow.input.temperature = tileset->temperature;
+        grow.input.concentrations = tileset->concentrations;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
@@ -757,7 +758,9 @@ passes on. A shape held in memory is named by its repr in the report.
 model="ktam" grows it in the kinetic model instead, as `vantrel-cli simulate
 --model ktam` does, with the free energies gmc and gse (in kT, both needed)
 and the bounds max_tiles, max_events (default 10^8) and max_time (simulated
-seconds); fission lets a detachment split the assembly. Its report has the
+seconds); fission lets a detachment split the assembly. Each tile type
+arrives in proportion to its relative concentration (Tileset.concentrations,
+or the file's), as the command line takes them from the file. Its report has the
 fields of `simulate --model ktam --json` (events, simulated_seconds,
 growth_rate, mismatches, mismatches_per_tile, atam_comparison, ...);
 progress is then called with the events made and the event limit.
