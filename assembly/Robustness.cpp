@@ -58,10 +58,12 @@ std::vector<RankedCount> Ranked(const std::unordered_map<int, long long>& counts
 
 }  // namespace
 
-RobustnessAnalysis AnalyseRobustness(const Simulator& grown, int top) {
-    RobustnessAnalysis analysis;
+namespace {
+
+// The cooperative positions of the grown assembly with their wrong tile types, and the tile types
+// and glues most exposed to them.
+void CountCooperative(const Simulator& grown, int top, RobustnessAnalysis& analysis) {
     const TileTypes& types = grown.Types();
-    const tiles::Strength tau = grown.Options().temperature;
     std::map<std::tuple<int, int32_t, int, int32_t>, Wrong> memo;
     std::unordered_map<int, long long> byType, byGlue;
     grown.ForEachTile([&](long long x, long long y, int type) {
@@ -107,10 +109,14 @@ RobustnessAnalysis AnalyseRobustness(const Simulator& grown, int top) {
     });
     analysis.exposedTypes = Ranked(byType, top);
     analysis.exposedGlues = Ranked(byGlue, top);
+}
 
-    // The strong bonds: b binds on side s of a with at least tau on its own.
+// The strong bonds, by side: next[s][a] lists the types b that bind on side s of a with at least
+// tau on their own. Counts the pairs (each once: b north or east of a) and keeps the first top.
+using StrongBonds = std::vector<std::vector<int>>;
+void FindStrongBonds(const TileTypes& types, tiles::Strength tau, int top, StrongBonds next[4],
+                     RobustnessAnalysis& analysis) {
     const int count = types.Count();
-    std::vector<std::vector<int>> next[4];
     for (int s = 0; s < 4; ++s) next[s].resize(static_cast<std::size_t>(count));
     for (int a = 0; a < count; ++a)
         for (int s = 0; s < 4; ++s) {
@@ -124,73 +130,81 @@ RobustnessAnalysis AnalyseRobustness(const Simulator& grown, int top) {
                     types.Bond(ga.glue[s], ga.strength[s], gb.glue[opposite], gb.strength[opposite]);
                 if (strength < tau) continue;
                 next[s][static_cast<std::size_t>(a)].push_back(*b);
-                if (s != 0 && s != 1) continue;  // each pair once: b north or east of a
+                if (s != 0 && s != 1) continue;
                 ++analysis.strongPairs;
                 if (analysis.firstPairs.size() < static_cast<std::size_t>(top))
                     analysis.firstPairs.push_back({a, *b, s, ga.glue[s], strength});
             }
         }
-    // The longest chain in each direction: longest paths by depth-first search, a cycle making
-    // it unbounded.
-    for (int s = 0; s < 4 && !analysis.unboundedChain; ++s) {
-        std::vector<int> state(static_cast<std::size_t>(count), 0);  // 0 new, 1 on the stack, 2 done
-        std::vector<int> length(static_cast<std::size_t>(count), 1),
-            after(static_cast<std::size_t>(count), -1);
-        for (int root = 0; root < count && !analysis.unboundedChain; ++root) {
-            if (state[static_cast<std::size_t>(root)] != 0 || next[s][static_cast<std::size_t>(root)].empty())
-                continue;
-            std::vector<std::pair<int, std::size_t>> stack = {{root, 0}};
-            state[static_cast<std::size_t>(root)] = 1;
-            while (!stack.empty() && !analysis.unboundedChain) {
-                auto& [node, edge] = stack.back();
-                const std::vector<int>& out = next[s][static_cast<std::size_t>(node)];
-                if (edge < out.size()) {
-                    const int b = out[edge++];
-                    if (state[static_cast<std::size_t>(b)] == 1) {
-                        // A cycle: the chain from b round to b again.
-                        analysis.unboundedChain = true;
-                        analysis.chainSide = s;
-                        analysis.longestChain.clear();
-                        bool in = false;
-                        for (const auto& entry : stack) {
-                            if (entry.first == b) in = true;
-                            if (in) analysis.longestChain.push_back(entry.first);
-                        }
-                        analysis.longestChain.push_back(b);
-                    } else if (state[static_cast<std::size_t>(b)] == 0) {
-                        state[static_cast<std::size_t>(b)] = 1;
-                        stack.push_back({b, 0});
-                    } else if (length[static_cast<std::size_t>(b)] + 1 >
-                               length[static_cast<std::size_t>(node)]) {
-                        length[static_cast<std::size_t>(node)] = length[static_cast<std::size_t>(b)] + 1;
-                        after[static_cast<std::size_t>(node)] = b;
+}
+
+// The longest chain of strong bonds toward side s, by depth-first search for the longest paths;
+// a cycle makes it unbounded. Keeps it in analysis when longer than the one found so far.
+void FindLongestChain(const StrongBonds& next, int s, RobustnessAnalysis& analysis) {
+    const int count = static_cast<int>(next.size());
+    std::vector<int> state(static_cast<std::size_t>(count), 0);  // 0 new, 1 on the stack, 2 done
+    std::vector<int> length(static_cast<std::size_t>(count), 1), after(static_cast<std::size_t>(count), -1);
+    for (int root = 0; root < count && !analysis.unboundedChain; ++root) {
+        if (state[static_cast<std::size_t>(root)] != 0 || next[static_cast<std::size_t>(root)].empty())
+            continue;
+        std::vector<std::pair<int, std::size_t>> stack = {{root, 0}};
+        state[static_cast<std::size_t>(root)] = 1;
+        while (!stack.empty() && !analysis.unboundedChain) {
+            auto& [node, edge] = stack.back();
+            const std::vector<int>& out = next[static_cast<std::size_t>(node)];
+            if (edge < out.size()) {
+                const int b = out[edge++];
+                if (state[static_cast<std::size_t>(b)] == 1) {
+                    // A cycle: the chain from b round to b again.
+                    analysis.unboundedChain = true;
+                    analysis.chainSide = s;
+                    analysis.longestChain.clear();
+                    bool in = false;
+                    for (const auto& entry : stack) {
+                        if (entry.first == b) in = true;
+                        if (in) analysis.longestChain.push_back(entry.first);
                     }
-                    continue;
+                    analysis.longestChain.push_back(b);
+                } else if (state[static_cast<std::size_t>(b)] == 0) {
+                    state[static_cast<std::size_t>(b)] = 1;
+                    stack.push_back({b, 0});
+                } else if (length[static_cast<std::size_t>(b)] + 1 > length[static_cast<std::size_t>(node)]) {
+                    length[static_cast<std::size_t>(node)] = length[static_cast<std::size_t>(b)] + 1;
+                    after[static_cast<std::size_t>(node)] = b;
                 }
-                state[static_cast<std::size_t>(node)] = 2;
-                const int done = node;
-                stack.pop_back();
-                if (!stack.empty()) {
-                    const int parent = stack.back().first;
-                    if (length[static_cast<std::size_t>(done)] + 1 >
-                        length[static_cast<std::size_t>(parent)]) {
-                        length[static_cast<std::size_t>(parent)] = length[static_cast<std::size_t>(done)] + 1;
-                        after[static_cast<std::size_t>(parent)] = done;
-                    }
+                continue;
+            }
+            state[static_cast<std::size_t>(node)] = 2;
+            const int done = node;
+            stack.pop_back();
+            if (!stack.empty()) {
+                const int parent = stack.back().first;
+                if (length[static_cast<std::size_t>(done)] + 1 > length[static_cast<std::size_t>(parent)]) {
+                    length[static_cast<std::size_t>(parent)] = length[static_cast<std::size_t>(done)] + 1;
+                    after[static_cast<std::size_t>(parent)] = done;
                 }
             }
         }
-        if (analysis.unboundedChain) break;
-        for (int a = 0; a < count; ++a) {
-            if (length[static_cast<std::size_t>(a)] < 2 ||
-                length[static_cast<std::size_t>(a)] <= static_cast<int>(analysis.longestChain.size()))
-                continue;
-            analysis.chainSide = s;
-            analysis.longestChain.clear();
-            for (int t = a; t >= 0; t = after[static_cast<std::size_t>(t)])
-                analysis.longestChain.push_back(t);
-        }
     }
+    if (analysis.unboundedChain) return;
+    for (int a = 0; a < count; ++a) {
+        if (length[static_cast<std::size_t>(a)] < 2 ||
+            length[static_cast<std::size_t>(a)] <= static_cast<int>(analysis.longestChain.size()))
+            continue;
+        analysis.chainSide = s;
+        analysis.longestChain.clear();
+        for (int t = a; t >= 0; t = after[static_cast<std::size_t>(t)]) analysis.longestChain.push_back(t);
+    }
+}
+
+}  // namespace
+
+RobustnessAnalysis AnalyseRobustness(const Simulator& grown, int top) {
+    RobustnessAnalysis analysis;
+    CountCooperative(grown, top, analysis);
+    StrongBonds next[4];
+    FindStrongBonds(grown.Types(), grown.Options().temperature, top, next, analysis);
+    for (int s = 0; s < 4 && !analysis.unboundedChain; ++s) FindLongestChain(next[s], s, analysis);
     return analysis;
 }
 

@@ -23,6 +23,11 @@
 //   (each grows the run again to one tile fewer, on the worker), Step and Play to the end. Each
 //   action, and each round of the window's events while it grows, is timed with its paint:
 //   longest_pause_ms is the longest, hover_max_ms, step_back_max_ms and so on each kind's longest.
+// - BM_PlayKineticCarpet: the window playing the carpet in the kinetic model (Gmc 19, Gse 10,
+//   random seed 0, no stage box) at full speed to 20,000 and 100,000 tiles: events_per_second of
+//   wall time from Play to the end of growth, paint and the status line's mismatch counts
+//   included, against bare_events_per_second, the same run made by the kinetic simulator alone
+//   before it; window_share is their ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,6 +68,18 @@ struct AssemblyBench {
     static bool WorkerDone(VantrelAssemblyFrame* w) { return w->workerDone; }
     // The tile bound in the field too: Play applies the field's value, and a field left at its
     // default would restart the run with that bound.
+    // "Model:" set to kTAM (or back to aTAM) with the free energies, and "Stage box" set, as a
+    // user sets them.
+    static void Model(VantrelAssemblyFrame* w, bool kinetic, const char* gmc, const char* gse,
+                      bool stageBox) {
+        w->stageBox->SetValue(stageBox);
+        w->growStage = stageBox;
+        w->modelChoice->SetSelection(kinetic ? 1 : 0);
+        w->gmcText->ChangeValue(gmc);
+        w->gseText->ChangeValue(gse);
+        w->ApplySettings();
+    }
+    static const KineticSimulator& Kinetic(VantrelAssemblyFrame* w) { return w->kinetic; }
     static void MaxTiles(VantrelAssemblyFrame* w, long long tiles) {
         w->tilesText->ChangeValue(wxString::FromUTF8(GroupThousands(tiles)));
         w->maxTiles = tiles;
@@ -261,6 +278,62 @@ BENCHMARK(BM_PlayCarpet)
     ->Args({100, 0, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(2)
+    ->UseRealTime();
+
+void BM_PlayKineticCarpet(benchmark::State& state) {
+    VantrelAssemblyFrame* window = CarpetWindow();
+    const long long bound = state.range(0);
+    AssemblyBench::Model(window, true, "19", "10", false);
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+    double seconds = 0, bareSeconds = 0;
+    long long events = 0, bareEvents = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The same run by the simulator alone.
+        {
+            KineticSimulator bare;
+            KineticOptions options;
+            options.gmc = 19;
+            options.gse = 10;
+            options.maxTiles = bound;
+            NullSink quiet;
+            bare.Start(AssemblyBench::Types(window), {}, AssemblyBench::Seeds(window), options, quiet);
+            const auto start = Clock::now();
+            bare.RunToEnd();
+            bareSeconds += since(start);
+            bareEvents += bare.Events();
+        }
+        AssemblyBench::MaxTiles(window, bound);
+        AssemblyBench::FullSpeed(window);
+        window->FitAssembly();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        window->Play();
+        while (!AssemblyBench::WorkerDone(window)) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+        seconds += since(start);
+        while (!AssemblyBench::Stopped(window)) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+        events += AssemblyBench::Kinetic(window).Events();
+    }
+    state.counters["events_per_second"] = events / seconds;
+    state.counters["bare_events_per_second"] = bareEvents / bareSeconds;
+    state.counters["window_share"] = (events / seconds) / (bareEvents / bareSeconds);
+    state.counters["events"] = static_cast<double>(events) / static_cast<double>(state.iterations());
+    state.counters["tiles"] = static_cast<double>(AssemblyBench::Kinetic(window).Tiles());
+    AssemblyBench::Model(window, false, "17", "8.5", true);
+}
+BENCHMARK(BM_PlayKineticCarpet)
+    ->ArgNames({"tiles"})
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 // The carpet's stage 8 grown to the end at full speed, then inspected and stepped, each action

@@ -5,11 +5,15 @@
 // against those simulated, for three generated tilesets at five Gse. Prints two tables; the
 // README's are copied from them. Every run starts from the tileset's seed and grows until the
 // assembly holds kOriginalTiles original tiles (k * k tiles each for a transform), or its event
-// bound.
+// bound. A third table (alone with the argument "spread") gives the spread of the core test
+// KineticErrors's points over many sets of seeds, from which that test's tolerances are set.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,32 +83,6 @@ bool Proofread(const Input& original, int k, Input& input) {
     return true;
 }
 
-// The mismatches of the kinetic assembly between two tiles that are not both the aTAM assembly's
-// tiles there (grown in the kinetic assembly's box widened by its size on each side).
-long long ErrorMismatches(const KineticSimulator& kinetic, const TileTypes& types,
-                          const std::vector<SeedPlacement>& seeds) {
-    std::vector<Mismatch> all;
-    const long long count = kinetic.CountMismatches();
-    kinetic.CountMismatches(&all, static_cast<int>(count));
-    const SiteBox box = kinetic.BoundingBox();
-    SimulationOptions options;
-    options.bounded = true;
-    options.box = {box.minX - box.Width(), box.minY - box.Height(), box.maxX + box.Width(),
-                   box.maxY + box.Height()};
-    options.maxTiles = options.box.Width() * options.box.Height() + 1;
-    options.checks = false;
-    Simulator atam;
-    NullSink quiet;
-    if (!atam.Start(types, seeds, options, quiet)) return -1;
-    while (!atam.Finished()) atam.Run(1 << 20);
-    long long errors = 0;
-    for (const Mismatch& m : all) {
-        const long long x2 = m.x + (m.side == 1 ? 1 : 0), y2 = m.y + (m.side == 0 ? 1 : 0);
-        if (atam.TileAt(m.x, m.y) != m.tile || atam.TileAt(x2, y2) != m.other) ++errors;
-    }
-    return errors;
-}
-
 Measured Measure(const Input& input, double gse) {
     Measured m;
     TileTypes types;
@@ -128,7 +106,7 @@ Measured Measure(const Input& input, double gse) {
         const double mismatches = static_cast<double>(simulator.CountMismatches());
         m.mismatchesPerTile += mismatches / tiles / kRuns;
         m.mismatchesPerOriginalTile += mismatches / (tiles / (input.k * input.k)) / kRuns;
-        const double wrong = static_cast<double>(ErrorMismatches(simulator, types, input.seeds));
+        const double wrong = static_cast<double>(CountErrorMismatches(simulator));
         m.wrongPerTile += wrong / tiles / kRuns;
         m.wrongPerOriginalTile += wrong / (tiles / (input.k * input.k)) / kRuns;
         m.simulatedSeconds += simulator.Time() / kRuns;
@@ -138,13 +116,13 @@ Measured Measure(const Input& input, double gse) {
 }
 
 // The errors per tile that the robustness analysis predicts at gse (Gmc = 2 Gse - kEpsilon), from
-// the abstract assembly of the same size.
-double Predicted(const Input& input, double gse) {
+// the abstract assembly of size tiles.
+double Predicted(const Input& input, double gse, long long size = kOriginalTiles) {
     TileTypes types;
     NullSink quiet;
     if (!CompileTileTypes(input.tiles, types, quiet)) return -1;
     SimulationOptions options;
-    options.maxTiles = kOriginalTiles;
+    options.maxTiles = size;
     Simulator grown;
     if (!grown.Start(types, input.seeds, options, quiet)) return -1;
     while (!grown.Finished()) grown.Run(1 << 18);
@@ -155,9 +133,82 @@ double Predicted(const Input& input, double gse) {
     return PredictRobustness(grown, settings).errorsPerTile;
 }
 
+// The points of the core test KineticErrors (tests/core/kinetic_errors_test.cpp): assemblies of
+// kTestTiles tiles, these Gse values with these runs (random seeds 1 to runs), measured here over
+// kTestSets sets of seeds (set s: seeds 1000 s + 1 to 1000 s + runs).
+const long long kTestTiles = 500;
+struct TestPoint {
+    double gse;
+    int runs;
+};
+const TestPoint kTestPoints[] = {{4, 4}, {5, 4}, {6, 8}, {7, 24}, {8, 32}};
+const int kTestSets = 24;
+
+// The error mismatches per tile over the runs of set at point.
+double TestSetErrors(const TileTypes& types, const Input& input, const TestPoint& point, int set) {
+    long long errors = 0, tiles = 0;
+    NullSink quiet;
+    for (int run = 1; run <= point.runs; ++run) {
+        KineticOptions options;
+        options.gse = point.gse;
+        options.gmc = 2 * point.gse - kEpsilon;
+        options.randomSeed = static_cast<uint64_t>(1000 * set + run);
+        options.maxTiles = kTestTiles;
+        KineticSimulator simulator;
+        if (!simulator.Start(types, {}, input.seeds, options, quiet)) return -1;
+        simulator.RunToEnd();
+        errors += CountErrorMismatches(simulator);
+        tiles += simulator.Tiles();
+    }
+    return static_cast<double>(errors) / static_cast<double>(tiles);
+}
+
+void PrintTestSpread(const std::vector<Input>& originals) {
+    std::printf(
+        "\nThe core test's points over %d sets of seeds: error mismatches per tile (mean and standard "
+        "deviation between sets), simulated / predicted (least, mean, most) and the fall from the Gse "
+        "before (least, mean)\n",
+        kTestSets);
+    std::printf("%-11s %4s %5s %10s %10s %8s %6s %6s %6s %6s %6s\n", "tileset", "Gse", "runs", "predicted",
+                "errors", "sd", "least", "mean", "most", "fall", "mean");
+    for (const Input& input : originals) {
+        TileTypes types;
+        NullSink quiet;
+        if (!CompileTileTypes(input.tiles, types, quiet)) return;
+        std::vector<double> before;
+        for (const TestPoint& point : kTestPoints) {
+            const double predicted = Predicted(input, point.gse, kTestTiles);
+            std::vector<double> rates;
+            for (int set = 0; set < kTestSets; ++set)
+                rates.push_back(TestSetErrors(types, input, point, set));
+            double mean = 0, squares = 0, least = std::numeric_limits<double>::infinity(), most = 0;
+            double fall = std::numeric_limits<double>::infinity(), fallMean = 0;
+            for (std::size_t s = 0; s < rates.size(); ++s) {
+                mean += rates[s] / kTestSets;
+                least = std::min(least, rates[s] / predicted);
+                most = std::max(most, rates[s] / predicted);
+                if (!before.empty()) {
+                    fall = std::min(fall, before[s] / rates[s]);
+                    fallMean += before[s] / rates[s] / kTestSets;
+                }
+            }
+            for (double r : rates) squares += (r - mean) * (r - mean);
+            const double sd = std::sqrt(squares / (kTestSets - 1));
+            std::printf("%-11s %4.0f %5d %10.5f %10.5f %8.5f %6.2f %6.2f %6.2f", input.name.c_str(),
+                        point.gse, point.runs, predicted, mean, sd, least, mean / predicted, most);
+            if (before.empty())
+                std::printf("\n");
+            else
+                std::printf(" %6.2f %6.2f\n", fall, fallMean);
+            std::fflush(stdout);
+            before = rates;
+        }
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::vector<Input> originals(3);
     const char* examples[3] = {"sierpinski", "carpet", "backward"};
     for (int e = 0; e < 3; ++e) {
@@ -166,6 +217,10 @@ int main() {
             std::fprintf(stderr, "cannot generate %s\n", examples[e]);
             return 1;
         }
+    }
+    if (argc > 1 && std::strcmp(argv[1], "spread") == 0) {
+        PrintTestSpread(originals);
+        return 0;
     }
     const double gses[] = {6, 7, 8, 9, 10};
     std::printf(
@@ -204,5 +259,6 @@ int main() {
                         m.cutOff ? " (event bound)" : "");
             std::fflush(stdout);
         }
+    PrintTestSpread(originals);
     return 0;
 }

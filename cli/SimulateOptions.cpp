@@ -117,17 +117,6 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-// A free energy or a time: a positive finite decimal number.
-bool ParsePositive(const std::string& value, double& number) {
-    if (value.empty() || value.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(value.c_str(), &end);
-    if (*end || errno != 0 || !(v > 0) || !std::isfinite(v)) return false;
-    number = v;
-    return true;
-}
-
 // Reads one option's value into the request; gives the usage error ("" when the value is good).
 using ReadOption = std::string (*)(const std::string& option, const std::string& value,
                                    SimulateRequest& request);
@@ -136,6 +125,11 @@ using ReadOption = std::string (*)(const std::string& option, const std::string&
 std::string ReadLimited(LimitId id, const std::string& option, const std::string& value, long long& n) {
     return ParseWholeNumber(value, LimitOf(id).least, LimitOf(id).most, n) ? ""
                                                                            : LimitMessage(id, option, value);
+}
+
+// Reads value as a number within the real limit of id, or gives the limit's refusal.
+std::string ReadReal(RealLimitId id, const std::string& option, const std::string& value, double& number) {
+    return ParseRealWithin(value, id, number) ? "" : RealLimitMessage(id, option, value);
 }
 
 // The refusal of value for option when it is not one of expected.
@@ -199,16 +193,12 @@ const SimulateOption kSimulateOptions[] = {
     {"--gmc",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
          request.gmcGiven = true;
-         return ParsePositive(value, request.kinetic.gmc)
-                    ? ""
-                    : Invalid(option, value, "a free energy above 0 (in kT)");
+         return ReadReal(RealLimitId::Gmc, option, value, request.kinetic.gmc);
      }},
     {"--gse",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
          request.gseGiven = true;
-         return ParsePositive(value, request.kinetic.gse)
-                    ? ""
-                    : Invalid(option, value, "a free energy above 0 (in kT)");
+         return ReadReal(RealLimitId::Gse, option, value, request.kinetic.gse);
      }},
     {"--max-events",
      [](const std::string& option, const std::string& value, SimulateRequest& request) {
@@ -218,9 +208,7 @@ const SimulateOption kSimulateOptions[] = {
     {"--max-time",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {
          request.kineticLimitGiven = true;
-         return ParsePositive(value, request.kinetic.maxTime)
-                    ? ""
-                    : Invalid(option, value, "a number of seconds above 0");
+         return ReadReal(RealLimitId::MaxTime, option, value, request.kinetic.maxTime);
      }},
     {"--order",
      [](const std::string& option, const std::string& value, SimulateRequest& request) -> std::string {

@@ -1,5 +1,6 @@
 #include "commands/ExportCommand.h"
 
+#include <algorithm>
 #include <new>
 
 #include "commands/GenerateCommand.h"
@@ -132,6 +133,13 @@ CommandResult ExportWouldOverwrite(const std::string& path, const std::vector<st
     return CommandResult::Success();
 }
 
+std::string TdsConcentrationWarning(const std::vector<double>& concentrations) {
+    if (std::all_of(concentrations.begin(), concentrations.end(), [](double c) { return c == 1.0; }))
+        return "";
+    return "Warning: the tileset's concentrations other than 1 are not kept, as a .tds file holds none; "
+           "export it to xgrow or stxg to keep them\n";
+}
+
 CommandResult ExportTilesetFile(const Tileset& tiles, const std::vector<SeedTile>& seeds, int growth,
                                 int base, const ExportSettings& settings, const std::string& path,
                                 MessageSink& out, const StopCheck& stop, const TilesetRules& rules,
@@ -183,6 +191,8 @@ CommandResult ExportTilesetFilesAsTds(const std::string& tilesetPath, const std:
                 << "Warning: the tileset's temperature " << loaded.temperature
                 << " is not kept, as a .tds file holds none; simulate it with --temperature "
                 << loaded.temperature << "\n";
+        const std::string lost = TdsConcentrationWarning(loaded.concentrations);
+        if (!lost.empty()) Say(out, MessageKind::Warning) << lost;
         // The seed file names tiles; the reading kept every name apart (KeepNamesApart), so
         // each names its own tile type.
         for (const SeedTile& seed : loaded.seeds) {

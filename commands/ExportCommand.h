@@ -56,6 +56,12 @@ model::CommandResult ExportTilesetFile(const tiles::Tileset& tiles, const std::v
 // sentence of the refusal, for every writer of .tds files.
 std::string TdsRefusal(const tiles::TilesetRules& rules);
 
+// The warning a writer of .tds files gives, as a whole line, when concentrations (per tile)
+// hold one other than 1, which the file cannot keep: "Warning: the tileset's concentrations
+// other than 1 are not kept, as a .tds file holds none; export it to xgrow or stxg to keep
+// them". "" when every one is 1 (or there are none).
+std::string TdsConcentrationWarning(const std::vector<double>& concentrations);
+
 // A failure, after the line that refuses the export, when path names an existing file that is
 // one of inputs (compared as files, see SameFile): an export never writes over what it was made
 // from.

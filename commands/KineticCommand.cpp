@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -29,8 +30,6 @@ namespace vantrel::commands {
 namespace {
 
 const long long kBatch = 1 << 20;  // events between two looks at the clock
-// The colour errors are marked with on the picture.
-const Rgb kErrorColour = {255, 0, 255};
 
 std::string Number(double v) {
     std::ostringstream text;
@@ -112,12 +111,7 @@ double GrowKinetic(KineticSimulator& simulator, const SimulateRequest& request) 
 bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<KineticError>& errors,
                          int maxSide, const std::string& path, KineticReport& report, MessageSink& out,
                          bool noteOnly) {
-    AssemblyCells cells;
-    cells.grid = &simulator.Grid();
-    cells.originX = simulator.OriginX();
-    cells.originY = simulator.OriginY();
-    cells.typeMask = KineticSimulator::kTypeMask;
-    cells.box = simulator.BoundingBox();
+    const AssemblyCells cells = CellsOf(simulator);
     AssemblyViewport view;
     if (!WholePictureView(cells.box, cells.originX, cells.originY,
                           maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, view)) {
@@ -130,31 +124,19 @@ bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<Ki
                                    " x " + std::to_string(1LL << -view.zoom) + " positions a pixel.");
         return true;
     }
-    // The marks by pixel row.
-    std::vector<std::pair<long long, long long>> marks;  // (row, column)
-    for (const KineticError& e : errors) {
-        long long left = 0, top = 0, side = 0;
-        PixelsOfPosition(view, e.x, e.y, left, top, side);
-        const long long s = std::max<long long>(side, 1);
-        for (long long r = top; r < top + s; ++r)
-            for (long long c = left; c < left + s; ++c)
-                if (r >= 0 && r < view.height && c >= 0 && c < view.width) marks.push_back({r, c});
-    }
+    // The errors' positions, marked as the assembly window marks them.
+    std::vector<ErrorMark> marks;
+    marks.reserve(errors.size());
+    for (const KineticError& e : errors) marks.push_back({e.x, e.y});
     std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
     WholeAssemblyRows rows(cells, palette, simulator.Seeds(), view);
-    std::size_t next = 0;
     const bool ok = WritePngRows(
         path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
             rows.Row(row, rgb);
-            while (next < marks.size() && marks[next].first < row) ++next;
-            for (; next < marks.size() && marks[next].first == row; ++next) {
-                uint8_t* p = rgb + marks[next].second * 3;
-                p[0] = kErrorColour.r;
-                p[1] = kErrorColour.g;
-                p[2] = kErrorColour.b;
-            }
+            MarkErrorPositions(marks, view, row, 1, rgb);
         },
         out);
     if (!ok) out.Error("Cannot write picture file '" + path + "'.\n");
@@ -263,6 +245,31 @@ void CompareWithAtam(const KineticSimulator& simulator, tiles::Strength temperat
         report.fractalMessage = FractalMessage(
             CheckFractal(atam, shape, stage - 1, simulator.Seeds()[0].x, simulator.Seeds()[0].y));
     }
+}
+
+long long CountErrorMismatches(const KineticSimulator& simulator, tiles::Strength temperature) {
+    std::vector<Mismatch> all;
+    const long long count = simulator.CountMismatches();
+    if (count == 0) return 0;
+    simulator.CountMismatches(&all, static_cast<int>(std::min<long long>(count, INT_MAX)));
+    const SiteBox box = simulator.BoundingBox();
+    SimulationOptions options;
+    options.temperature = temperature;
+    options.checks = false;
+    options.bounded = true;
+    options.box = {box.minX - box.Width(), box.minY - box.Height(), box.maxX + box.Width(),
+                   box.maxY + box.Height()};
+    options.maxTiles = options.box.Width() * options.box.Height() + 1;
+    Simulator atam;
+    NullSink quiet;
+    if (!atam.Start(simulator.Types(), simulator.Seeds(), options, quiet)) return -1;
+    atam.Run(std::numeric_limits<long long>::max());
+    long long errors = 0;
+    for (const Mismatch& m : all) {
+        const long long x2 = m.x + (m.side == 1 ? 1 : 0), y2 = m.y + (m.side == 0 ? 1 : 0);
+        if (atam.TileAt(m.x, m.y) != m.tile || atam.TileAt(x2, y2) != m.other) ++errors;
+    }
+    return errors;
 }
 
 std::string KineticReportText(const KineticReport& r) {

@@ -94,6 +94,13 @@ void CompareWithAtam(const assembly::KineticSimulator& simulator, tiles::Strengt
                      const assembly::SiteBox& bounds, const assembly::FractalShape& shape, int stage,
                      KineticReport& report, std::vector<KineticError>* all = nullptr);
 
+// The mismatches of the kinetic assembly whose two tiles are not both the aTAM assembly's tiles
+// at those positions (the aTAM assembly of the same tileset and seeds at temperature, grown in
+// the kinetic assembly's bounding box widened on each side by its own width and height): the
+// errors, without the pairs of different glues that the construction abuts by design. -1 when
+// the aTAM assembly cannot be grown.
+long long CountErrorMismatches(const assembly::KineticSimulator& simulator, tiles::Strength temperature = 2);
+
 // What a kinetic run leaves for a caller that goes on looking at it (the Python module).
 struct KineticRun {
     assembly::TileTypes types;

@@ -254,6 +254,8 @@ CommandResult WriteProofreadFiles(const ProofreadResult& result, const std::stri
         return ExportTilesetFile(result.tiles, seedTiles, -1, 0, settings, output, out, {}, TilesetRules(), 2,
                                  ProofreadConcentrations(result, concentrations));
     }
+    const std::string lost = TdsConcentrationWarning(concentrations);
+    if (!lost.empty()) Say(out, MessageKind::Warning) << lost;
     std::string seedText;
     for (const SeedTile& s : seedTiles)
         seedText += s.name + " " + IntToString(s.x) + " " + IntToString(s.y) + "\n";

@@ -72,7 +72,8 @@ model::CommandResult CheckProofreadOutcome(const ProofreadOutcome& outcome, mode
 // an xgrow .tiles or stxg .yaml export (seedOut unused), each by way of a temporary file. Ends
 // with "Wrote ..." (or the export's line); Failed after the error line. concentrations are the
 // original tile types' (empty: all 1); an export gives every tile of a block the concentration
-// of the block's original type (ProofreadConcentrations).
+// of the block's original type (ProofreadConcentrations); a .tds file, which cannot keep them,
+// is written after TdsConcentrationWarning's line.
 model::CommandResult WriteProofreadFiles(const assembly::ProofreadResult& result, const std::string& source,
                                          const std::string& output, const std::string& seedOut,
                                          model::MessageSink& out,

@@ -83,14 +83,16 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
         pixels.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
         const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
         if (owner.IsLoaded()) {
-            if (owner.Colouring() == ColourBy::Order)
+            // The kinetic model records no attachment order: its tiles keep the tileset's colours.
+            if (owner.Colouring() == ColourBy::Order && !owner.IsKinetic())
                 RenderOrderRows(owner.GetSimulator(), view, 0, size.y, pixels.data());
             else
-                RenderAssemblyRows(owner.GetSimulator(), owner.Palette(), owner.Seeds(), view,
+                RenderAssemblyRows(owner.ShownCells(), owner.Palette(), owner.Seeds(), view,
                                    owner.Summaries(), 0, size.y, pixels.data());
             MarkFractalDifferences(owner.FractalDifferences(), view, 0, size.y, pixels.data());
-            lastTile =
-                owner.GetSimulator().Attachments() > 0 && owner.GetSimulator().LastPlaced(lastX, lastY);
+            MarkErrorPositions(owner.ErrorMarks(), view, 0, size.y, pixels.data());
+            lastTile = !owner.IsKinetic() && owner.GetSimulator().Attachments() > 0 &&
+                       owner.GetSimulator().LastPlaced(lastX, lastY);
         } else {
             lastTile = false;
             std::fill(pixels.begin(), pixels.end(), 255);
@@ -113,6 +115,7 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
     if (owner.Colouring() == ColourBy::Problems) {
         for (const Problem& p : owner.ListedNotes()) DrawMark(dc, p.x, p.y, colour(kNoteOutline));
         for (const Problem& p : owner.ListedProblems()) DrawMark(dc, p.x, p.y, colour(kProblemOutline));
+        for (const auto& e : owner.ListedErrors()) DrawMark(dc, e.x, e.y, colour(kProblemOutline));
     }
     if (marked) DrawMark(dc, markX, markY, colour(kMarkColour));
 }
@@ -120,15 +123,14 @@ void VantrelAssemblyCanvas::PaintView(wxDC& dc) {
 void VantrelAssemblyCanvas::DrawStrengthTicks(wxDC& dc) {
     // As the tile diagrams draw them: a tick across each glued side for each unit of its strength
     // (at most kMostStrengthTicks), a quarter of the tile long, an eighth apart.
-    const Simulator& simulator = owner.GetSimulator();
-    const TileTypes& types = simulator.Types();
+    const TileTypes& types = owner.Types();
     long long minX = 0, minY = 0, maxX = 0, maxY = 0;
     PositionAtPixel(view, 0, view.height - 1, minX, minY);
     PositionAtPixel(view, view.width - 1, 0, maxX, maxY);
     dc.SetPen(wxPen(wxColour(40, 40, 40), 1));
     for (long long y = minY; y <= maxY; ++y)
         for (long long x = minX; x <= maxX; ++x) {
-            const int type = simulator.TileAt(x, y);
+            const int type = owner.ShownTileAt(x, y);
             if (type < 0) continue;
             long long left = 0, top = 0, side = 0;
             PixelsOfPosition(view, x, y, left, top, side);
@@ -273,7 +275,8 @@ void VantrelAssemblyCanvas::OnMouse(wxMouseEvent& event) {
         std::string text;
         {
             const std::unique_lock<std::mutex> hold = owner.HoldGrowth();
-            text = DescribePosition(owner.GetSimulator(), x, y);
+            text = owner.IsKinetic() ? DescribePosition(owner.GetKinetic(), x, y)
+                                     : DescribePosition(owner.GetSimulator(), x, y);
         }
         owner.ShowPointerText(wxString::FromUTF8(text));
         if (clicked)

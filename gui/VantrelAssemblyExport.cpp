@@ -45,20 +45,24 @@ void VantrelAssemblyFrame::ExportView() {
     AssemblyViewport view = canvas->View();
     // The picture is of the assembly as it stands: the worker waits while it is made.
     const std::unique_lock<std::mutex> hold = HoldGrowth();
-    if (chosen.wholeAssembly && !WholeAssemblyView(simulator, chosen.zoom, view)) return;
+    const AssemblyCells cells = ShownCells();
+    if (chosen.wholeAssembly && !WholeAssemblyView(cells, chosen.zoom, view)) return;
     // The picture's message line goes to the box as well as to the message pane.
     CollectingSink message;
     bool written = false;
     {
         wxBusyCursor busy;
         // The whole assembly in bands, without the window's summaries; the view from them.
-        // With the marks of a failed fractal check, as the view shows them.
+        // With the marks of a failed fractal check or of a kinetic run's errors, as the view
+        // shows them.
         const std::vector<FractalDifference>* marks =
             fractalDifferences.empty() ? nullptr : &fractalDifferences;
-        written = chosen.wholeAssembly ? WriteWholeAssemblyPicture(CellsOf(simulator), palette, seeds, view,
-                                                                   PathBytes(path), message, {}, marks)
-                                       : WriteAssemblyPicture(simulator, palette, seeds, view, summaries,
-                                                              PathBytes(path), message, marks);
+        const std::vector<ErrorMark>* errors = ErrorMarks().empty() ? nullptr : &ErrorMarks();
+        written = chosen.wholeAssembly
+                      ? WriteWholeAssemblyPicture(cells, palette, seeds, view, PathBytes(path), message, {},
+                                                  marks, errors)
+                      : WriteAssemblyPicture(cells, palette, seeds, view, Summaries(), PathBytes(path),
+                                             message, marks, errors);
     }
     if (!written) {
         const wxString text = wxString::FromUTF8(message.Text());
@@ -109,7 +113,7 @@ void VantrelAssemblyFrame::ExportViewSvg() {
     bool written = false;
     {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        written = AssemblyDiagramSvg(simulator, box, svg, message);
+        written = AssemblyDiagramSvg(types, ShownCells(), box, svg, message);
     }
     if (written && !WriteFileAtomically(PathBytes(path), svg)) {
         message.Error("Cannot write '" + PathBytes(path) + "'.\n");

@@ -1,6 +1,8 @@
 // The assembly window's lists of findings: problems and notes, and the pick that shows one.
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 
 #include "commands/SimulationReport.h"
 #include "editor/FindingClass.h"
@@ -13,6 +15,24 @@ using namespace vantrel::commands;
 using namespace vantrel::editor;
 
 void VantrelAssemblyFrame::ShowProblem(int index, bool fromNotes) {
+    if (kineticModel) {
+        // The kinetic run's errors have positions; its summary lines (the notes) have none.
+        wxListBox* list = fromNotes ? noteList : problemList;
+        if (index < 0 || index >= static_cast<int>(list->GetCount())) return;
+        (fromNotes ? problemList : noteList)->SetSelection(wxNOT_FOUND);
+        const wxString text = list->GetString(static_cast<unsigned int>(index));
+        list->SetToolTip(text);
+        ShowPointerText(text);
+        if (fromNotes || index >= static_cast<int>(kineticFindings.listed.size())) return;
+        const KineticError& error = kineticFindings.listed[static_cast<std::size_t>(index)];
+        AssemblyViewport& view = canvas->View();
+        view.zoom = std::max(view.zoom, kTileLinesZoom);
+        CentreOn(view, error.x, error.y);
+        followGrowth = false;
+        canvas->MarkPosition(error.x, error.y);
+        canvas->ViewChanged();
+        return;
+    }
     const std::vector<Problem>& entries = fromNotes ? notes : problems;
     wxListBox* list = fromNotes ? noteList : problemList;
     // A failed fractal check is the first problem listed, before the simulator's findings.
@@ -40,6 +60,20 @@ void VantrelAssemblyFrame::FillProblemList() {
     problems.clear();
     notes.clear();
     wxArrayString problemTexts, noteTexts;
+    if (kineticModel) {
+        // The errors as the report gives them; the report's other lines (the counts, the rate,
+        // the comparison's summary) below, the errors' lines left out.
+        for (const KineticError& error : kineticFindings.listed)
+            problemTexts.Add(wxString::FromUTF8(error.text));
+        std::istringstream lines(kineticFindings.text);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.compare(0, 2, "  ") != 0) noteTexts.Add(wxString::FromUTF8(line));
+        problemList->Set(problemTexts);
+        noteList->Set(noteTexts);
+        problemList->UnsetToolTip();
+        noteList->UnsetToolTip();
+        return;
+    }
     if (!fractalProblem.empty()) problemTexts.Add(wxString::FromUTF8(fractalProblem));
     const ProblemLog& log = simulator.Problems();
     const vantrel::tiles::Strength temperature = simulator.Options().temperature;
@@ -73,9 +107,7 @@ void VantrelAssemblyFrame::ShowVerdict(const RunVerdict& shown) {
     verdictText->GetParent()->Layout();
 }
 
-void VantrelAssemblyFrame::ShowRunningVerdict() {
-    ShowVerdict(VerdictWhileGrowing(playing, simulator.TilesPlaced()));
-}
+void VantrelAssemblyFrame::ShowRunningVerdict() { ShowVerdict(VerdictWhileGrowing(playing, ShownTiles())); }
 
 void VantrelAssemblyFrame::OnVerdictSize(wxSizeEvent& event) {
     event.Skip();

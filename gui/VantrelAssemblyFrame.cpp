@@ -164,6 +164,24 @@ wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
     colourChoice->SetToolTip(
         "What the colours of the tiles tell; the legend below the view says which is which");
     controls->Add(colourChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Model:");
+    const wxString models[] = {"aTAM", "kTAM"};
+    modelChoice = new wxChoice(panel, ID_ASSEMBLY_MODEL, wxDefaultPosition, wxDefaultSize, 2, models);
+    modelChoice->SetSelection(0);
+    modelChoice->SetToolTip(
+        "aTAM: tiles attach where their bonds reach the temperature and never leave; kTAM: the kinetic model, "
+        "where tiles arrive and leave at rates set by Gmc and Gse");
+    controls->Add(modelChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Gmc:");
+    gmcText = new wxTextCtrl(panel, ID_ASSEMBLY_GMC, wxString::Format("%g", gmc), wxDefaultPosition,
+                             wxSize(50, -1), wxTE_PROCESS_ENTER);
+    gmcText->SetToolTip("kTAM: the free energy of a tile's concentration, in kT, above 0");
+    controls->Add(gmcText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    label("Gse:");
+    gseText = new wxTextCtrl(panel, ID_ASSEMBLY_GSE, wxString::Format("%g", gse), wxDefaultPosition,
+                             wxSize(50, -1), wxTE_PROCESS_ENTER);
+    gseText->SetToolTip("kTAM: the free energy of one unit of bond strength, in kT, above 0");
+    controls->Add(gseText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     label("Temperature:");
     temperatureText = new wxTextCtrl(panel, ID_ASSEMBLY_TEMPERATURE, "2", wxDefaultPosition, wxSize(40, -1),
                                      wxTE_PROCESS_ENTER);
@@ -179,7 +197,8 @@ wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
     label("Random seed:");
     randomSeedText = new wxTextCtrl(panel, ID_ASSEMBLY_RANDOM_SEED, "0", wxDefaultPosition, wxSize(90, -1),
                                     wxTE_PROCESS_ENTER);
-    randomSeedText->SetToolTip("The random order's seed; the compared orders take the next ones");
+    randomSeedText->SetToolTip(
+        "The random order's seed, the compared orders taking the next ones; in the kTAM, the run's seed");
     controls->Add(randomSeedText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     label("Compare orders:");
     compareText = new wxTextCtrl(panel, ID_ASSEMBLY_COMPARE, "0", wxDefaultPosition, wxSize(50, -1),
@@ -187,7 +206,8 @@ wxSizer* VantrelAssemblyFrame::BuildControls(wxWindow* panel) {
     compareText->SetToolTip(
         "When the run stops, this many random orders grow the tileset again and are compared with it, 0 to 1000");
     controls->Add(compareText, 0, wxALIGN_CENTER_VERTICAL);
-    for (wxTextCtrl* field : {tilesText, boxText, temperatureText, randomSeedText, compareText})
+    for (wxTextCtrl* field :
+         {tilesText, boxText, temperatureText, randomSeedText, compareText, gmcText, gseText})
         field->Bind(wxEVT_KILL_FOCUS, &VantrelAssemblyFrame::OnFieldFocusLost, this);
     return controls;
 }
@@ -238,14 +258,14 @@ wxWindow* VantrelAssemblyFrame::BuildSidePane(wxWindow* parent) {
     sideBook = new wxNotebook(side, wxID_ANY);
     wxPanel* findings = new wxPanel(sideBook);
     wxBoxSizer* lists = new wxBoxSizer(wxVERTICAL);
-    lists->Add(
-        new wxStaticText(findings, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):"), 0,
-        wxBOTTOM, 2);
+    problemsLabel =
+        new wxStaticText(findings, wxID_ANY, "Problems (what breaks the tileset; pick one to see it):");
+    lists->Add(problemsLabel, 0, wxBOTTOM, 2);
     problemList = new wxListBox(findings, ID_ASSEMBLY_PROBLEMS, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
                                 wxLB_SINGLE | wxLB_HSCROLL);
     lists->Add(problemList, 1, wxEXPAND | wxBOTTOM, 4);
-    lists->Add(new wxStaticText(findings, wxID_ANY, "Notes (what the construction has by design):"), 0,
-               wxBOTTOM, 2);
+    notesLabel = new wxStaticText(findings, wxID_ANY, "Notes (what the construction has by design):");
+    lists->Add(notesLabel, 0, wxBOTTOM, 2);
     noteList = new wxListBox(findings, ID_ASSEMBLY_NOTES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
                              wxLB_SINGLE | wxLB_HSCROLL);
     lists->Add(noteList, 1, wxEXPAND);
@@ -277,6 +297,9 @@ void VantrelAssemblyFrame::OnCommand(wxCommandEvent& event) {
             break;
         case ID_ASSEMBLY_STEP_BACK: StepBack(); break;
         case ID_ASSEMBLY_GROW_TO:
+        case ID_ASSEMBLY_MODEL:
+        case ID_ASSEMBLY_GMC:
+        case ID_ASSEMBLY_GSE:
         case ID_ASSEMBLY_TEMPERATURE:
         case ID_ASSEMBLY_ORDER:
         case ID_ASSEMBLY_RANDOM_SEED:
@@ -333,7 +356,7 @@ void VantrelAssemblyFrame::FitAssembly() {
 
 void VantrelAssemblyFrame::UpdateControls() {
     const bool canGrow = loaded && !stopped && !broken;
-    const bool canStepBack = loaded && !broken && !playing && simulator.Attachments() > 0;
+    const bool canStepBack = loaded && !broken && !playing && !kineticModel && simulator.Attachments() > 0;
     playButton->Enable(canGrow && !playing);
     pauseButton->Enable(playing);
     stepButton->Enable(canGrow && !playing);
@@ -343,6 +366,11 @@ void VantrelAssemblyFrame::UpdateControls() {
     const bool drawing = !loaded || source.shape.base > 0;
     stageBox->Enable(drawing);
     growToChoice->Enable(drawing && growStage);
+    // The order and the compared orders belong to the aTAM, the free energies to the kTAM.
+    orderChoice->Enable(!kineticModel);
+    compareText->Enable(!kineticModel);
+    gmcText->Enable(kineticModel);
+    gseText->Enable(kineticModel);
     wxMenuBar* bar = GetMenuBar();
     bar->Enable(ID_ASSEMBLY_PLAY, canGrow && !playing);
     bar->Enable(ID_ASSEMBLY_PAUSE, playing);

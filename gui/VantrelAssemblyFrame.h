@@ -44,6 +44,16 @@
 // tiles as "Colour by" says (pictures/AssemblyColours.h, whose AssemblyLegend fills the legend
 // below the view) and outlines the last tile placed. Step Back grows the run again from the seed
 // to one tile fewer: at once for a small run, on the worker for a large one.
+//
+// "Model:" chooses the simulator: the aTAM (the default, everything above) or the kinetic model
+// (assembly/KineticSimulator.h), with the free energies Gmc and Gse and the random seed, on the
+// same tileset, seeds, bounds and rules and the file's relative concentrations. A kinetic run is
+// driven as an aTAM run is (frames of events from the timer, or the worker at full speed under
+// growthMutex), and the view draws its grid through the same renderer (its chunks' versions
+// move on as tiles come and leave, so the summaries follow). When it stops or is paused, the report of vantrel-cli simulate --model
+// ktam (editor/KineticFindings.h) fills the report area, its errors the problem list and its
+// summary lines the note list, and every error's position is marked in magenta in the view and
+// in Export View. Step Back, the order and the compared orders belong to the aTAM alone.
 
 #include <atomic>
 #include <chrono>
@@ -56,8 +66,10 @@
 #include <wx/wx.h>
 
 #include "assembly/FractalCheck.h"
+#include "assembly/KineticSimulator.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
+#include "editor/KineticFindings.h"
 #include "editor/RunVerdict.h"
 #include "model/Messages.h"
 #include "pictures/AssemblyColours.h"
@@ -80,6 +92,7 @@ struct AssemblySource {
         shape;  // a drawing's generator, which the assembly is checked against; base 0
                 // for a tileset file
     vantrel::tiles::Strength temperature;  // a tileset file's own temperature; 0 when it gives none
+    std::vector<double> concentrations;    // a tileset file's relative concentrations; empty: all 1
 };
 
 // Ids of the assembly window's commands and controls.
@@ -112,7 +125,10 @@ enum AssemblyId {
     ID_ASSEMBLY_TYPE_LIST = 726,     // the list of tile types
     ID_ASSEMBLY_EXPORT_SVG = 727,    // File > Export View as SVG...
     ID_ASSEMBLY_EXPORT_SHEET = 728,  // File > Export Tile Type Sheet...
-    ID_ASSEMBLY_PROOFREAD = 729      // File > Proofread Tileset...
+    ID_ASSEMBLY_PROOFREAD = 729,     // File > Proofread Tileset...
+    ID_ASSEMBLY_MODEL = 730,         // "Model:" choice
+    ID_ASSEMBLY_GMC = 731,           // "Gmc:" field
+    ID_ASSEMBLY_GSE = 732            // "Gse:" field
 };
 
 class VantrelAssemblyFrame : public wxFrame {
@@ -147,9 +163,10 @@ public:
     // bounds restart the run (ResetRun). Runs on Enter, Apply, when a field loses the focus and
     // before Play.
     bool ApplyStopBounds();
-    // Reads the run's settings (temperature, order, random seed, compared orders and the stage
-    // to grow to); a bad value is a box, changes nothing and returns false. New settings restart
-    // the run. Runs on Enter, when a field loses the focus, on a choice and before Play.
+    // Reads the run's settings (the model, Gmc and Gse, temperature, order, random seed, compared
+    // orders and the stage to grow to); a bad value is a box, changes nothing and returns false.
+    // New settings restart the run. Runs on Enter, when a field loses the focus, on a choice and
+    // before Play.
     bool ApplySettings();
     void ZoomIn();
     void ZoomOut();
@@ -182,6 +199,21 @@ public:
     bool IsPlaying() const { return playing; }
     bool IsLoaded() const { return loaded; }
     const vantrel::assembly::Simulator& GetSimulator() const { return simulator; }
+    // The run is the kinetic model's, grown by GetKinetic.
+    bool IsKinetic() const { return kineticModel; }
+    const vantrel::assembly::KineticSimulator& GetKinetic() const { return kinetic; }
+    // The tiles of the run shown, for the renderer; read under HoldGrowth while it may grow.
+    vantrel::pictures::AssemblyCells ShownCells() const;
+    // The tile type at (x, y) of the run shown, or -1.
+    int ShownTileAt(long long x, long long y) const;
+    const vantrel::assembly::TileTypes& Types() const { return types; }
+    // Where the stopped or paused kinetic run errs (every mismatch and difference), marked in the
+    // view; empty for an aTAM run.
+    const std::vector<vantrel::pictures::ErrorMark>& ErrorMarks() const { return kineticFindings.marks; }
+    // The kinetic run's errors listed beside the view, which colouring by problems outlines.
+    const std::vector<vantrel::commands::KineticError>& ListedErrors() const {
+        return kineticFindings.listed;
+    }
     // The colours of the tile types as the view shows them (the colouring chosen, the type
     // selected in the list highlighted); in colouring by attachment order the view draws each
     // tile by its number instead (RenderOrderRows).
@@ -250,6 +282,18 @@ private:
     bool StartRun();
     // The run is over: pause, run the checks, print the report, list the problems.
     void StopRun();
+    // A kinetic run stopped or paused: its report, findings, marks and verdict (the verdict only
+    // when stopped).
+    void ReportKineticRun();
+    // Forgets the kinetic run's findings and marks (they no longer hold once it grows again).
+    void ClearKineticFindings();
+    // Of the run shown: events (kinetic) or attachments made so far, tiles, whether it is
+    // finished, and a batch of at most count events or attachments (the number made).
+    long long ShownProgress() const;
+    long long ShownTiles() const;
+    bool ShownFinished() const;
+    vantrel::assembly::SiteBox ShownBox() const;
+    long long RunShown(long long count);
     void FillProblemList();
     // Forgets the differences of the last fractal check, and their entries in the legend.
     void ClearFractalDifferences();
@@ -298,11 +342,19 @@ private:
     vantrel::pictures::AssemblySummaries summaries;  // of the current run, cleared when it starts again
     std::vector<vantrel::assembly::SeedPlacement> seeds;
     vantrel::assembly::Simulator simulator;
-    AssemblySource source;          // shown in the title and the report
-    vantrel::tiles::Tileset tiles;  // the tileset shown, for Proofread Tileset
-    int stage = 0;                  // the stage grown and checked (1: the drawing); 0 for none
-    double growthSeconds = 0;       // time spent growing this run: the rate of the
-                                    // status line and the report
+    vantrel::assembly::KineticSimulator kinetic;
+    bool kineticModel = false;  // "Model:" is kTAM: the run is kinetic's
+    double gmc = vantrel::assembly::KineticOptions().gmc;
+    double gse = vantrel::assembly::KineticOptions().gse;
+    vantrel::editor::KineticFindings kineticFindings;  // of the stopped or paused kinetic run
+    long long mismatchesShown = 0;  // the status line's count of the kinetic run's mismatches,
+    long long mismatchesAt = -1;    // made at this many events,
+    std::chrono::steady_clock::time_point mismatchesTime;  // at this time
+    AssemblySource source;                                 // shown in the title and the report
+    vantrel::tiles::Tileset tiles;                         // the tileset shown, for Proofread Tileset
+    int stage = 0;             // the stage grown and checked (1: the drawing); 0 for none
+    double growthSeconds = 0;  // time spent growing this run: the rate of the
+                               // status line and the report
     vantrel::pictures::AssemblyExport exportSettings;  // the last choice of Export View, offered again
     bool loaded = false;                               // a tileset was loaded
     bool playing = false;                              // the timer drives the growth
@@ -372,6 +424,11 @@ private:
     wxChoice* orderChoice = nullptr;
     wxTextCtrl* randomSeedText = nullptr;
     wxTextCtrl* compareText = nullptr;
+    wxChoice* modelChoice = nullptr;
+    wxTextCtrl* gmcText = nullptr;
+    wxTextCtrl* gseText = nullptr;
+    wxStaticText* problemsLabel = nullptr;
+    wxStaticText* notesLabel = nullptr;
     wxStaticText* verdictText = nullptr;  // the verdict line above the view
     wxTextCtrl* inspectorText = nullptr;
     wxChoice* colourChoice = nullptr;

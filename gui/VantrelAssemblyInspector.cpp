@@ -22,7 +22,7 @@ void VantrelAssemblyFrame::PinPosition(long long x, long long y) {
     bool tile = false;
     {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        tile = simulator.TileAt(x, y) >= 0;
+        tile = ShownTileAt(x, y) >= 0;
     }
     // A click on an empty position lets the pinned tile go.
     if (!tile) {
@@ -46,9 +46,9 @@ void VantrelAssemblyFrame::Unpin() {
 }
 
 const std::vector<long long>& VantrelAssemblyFrame::PlacedTypeCounts() {
-    if (countedAt != simulator.TilesPlaced()) {
-        typeCounts = CountPlacedTypes(CellsOf(simulator), types.Count());
-        countedAt = simulator.TilesPlaced();
+    if (countedAt != ShownProgress()) {
+        typeCounts = CountPlacedTypes(ShownCells(), types.Count());
+        countedAt = ShownProgress();
     }
     return typeCounts;
 }
@@ -61,12 +61,15 @@ void VantrelAssemblyFrame::UpdateInspector() {
     std::string text;
     {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        const int type = simulator.TileAt(inspectX, inspectY);
+        const int type = ShownTileAt(inspectX, inspectY);
         // While the run plays the count of a type would cost a pass over the assembly each
         // frame: it is shown once the run pauses or stops.
         long long placed = -1;
         if (type >= 0 && !playing) placed = PlacedTypeCounts()[static_cast<std::size_t>(type)];
-        text = InspectorText(simulator, palette, inspectX, inspectY, pinned, placed, source.shape.base > 0);
+        text = kineticModel ? InspectorText(kinetic, palette, inspectX, inspectY, pinned, placed,
+                                            source.shape.base > 0)
+                            : InspectorText(simulator, palette, inspectX, inspectY, pinned, placed,
+                                            source.shape.base > 0);
     }
     const wxString shown = wxString::FromUTF8(text);
     if (inspectorText->GetValue() != shown) inspectorText->ChangeValue(shown);

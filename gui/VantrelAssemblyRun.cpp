@@ -135,16 +135,49 @@ bool VantrelAssemblyFrame::StartRun() {
     seenSeconds = 0;
     seenAttachments = 0;
     summaries.Clear();
+    mismatchesAt = -1;
+    ClearKineticFindings();
+    problemsLabel->SetLabel(kineticModel
+                                ? "Errors (mismatches, and tiles other than the aTAM assembly's; pick "
+                                  "one to see it):"
+                                : "Problems (what breaks the tileset; pick one to see it):");
+    notesLabel->SetLabel(kineticModel ? "The kinetic run:" : "Notes (what the construction has by design):");
     MarkReportAsPrevious();
     bool started = false;
+    std::string refusal;  // the kinetic simulator's, when it refuses the tileset
     try {
-        started = simulator.Start(types, seeds, options, messages);
+        if (kineticModel) {
+            // The same seeds, bounds and stage box as the aTAM run would have, in the kinetic model.
+            KineticOptions kineticOptions;
+            kineticOptions.gmc = gmc;
+            kineticOptions.gse = gse;
+            kineticOptions.randomSeed = randomSeed;
+            kineticOptions.maxTiles = options.maxTiles;
+            kineticOptions.bounded = options.bounded;
+            kineticOptions.box = options.box;
+            ErrorNotingSink noted(messages);
+            started = kinetic.Start(types, source.concentrations, seeds, kineticOptions, noted);
+            refusal = noted.LastError();
+            while (!refusal.empty() && refusal.back() == '\n') refusal.pop_back();
+        } else {
+            started = simulator.Start(types, seeds, options, messages);
+        }
     } catch (const std::bad_alloc&) {
         messages.Error("Out of memory while placing the seed.\n");
     }
+    if (!started && kineticModel) {
+        // The kinetic simulator refused the tileset: the aTAM runs it, and a box says why.
+        kineticModel = false;
+        modelChoice->SetSelection(0);
+        const bool atam = StartRun();
+        if (!refusal.empty())
+            dialogs.messageBox(wxString::FromUTF8("The kinetic model cannot grow this tileset: " + refusal),
+                               "Model", wxOK | wxICON_ERROR, this);
+        return atam;
+    }
     if (!started) return false;
-    canvas->View().originX = simulator.OriginX();
-    canvas->View().originY = simulator.OriginY();
+    canvas->View().originX = kineticModel ? kinetic.OriginX() : simulator.OriginX();
+    canvas->View().originY = kineticModel ? kinetic.OriginY() : simulator.OriginY();
     followGrowth = true;
     FitAssembly();
     ShowRunningVerdict();
@@ -162,7 +195,15 @@ void VantrelAssemblyFrame::Play() {
     if (!loaded || stopped || broken || playing) return;
     playing = true;
     playStart = std::chrono::steady_clock::now();
-    attachmentsAtPlay = simulator.Attachments();
+    attachmentsAtPlay = ShownProgress();
+    if (kineticModel) {
+        // The paused run's findings no longer hold once it goes on; its report stays, marked so.
+        ClearKineticFindings();
+        if (!reportShown.empty())
+            reportText->ChangeValue(wxString::FromUTF8(
+                "The report at the last pause (the next comes when the run stops or pauses):\n\n" +
+                reportShown));
+    }
     ShowRunningVerdict();
     UpdateControls();
     if (speed == 0) {
@@ -181,7 +222,10 @@ void VantrelAssemblyFrame::Pause() {
     StopWorker();
     NoteSeenRate();
     if (workerBroken) Broken();
-    FillProblemList();
+    if (kineticModel && !broken)
+        ReportKineticRun();
+    else
+        FillProblemList();
     ShowRunningVerdict();
     UpdateInspector();
     FillTypeList();
@@ -191,15 +235,19 @@ void VantrelAssemblyFrame::Pause() {
 
 void VantrelAssemblyFrame::NoteSeenRate() {
     seenSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
-    seenAttachments += simulator.Attachments() - attachmentsAtPlay;
+    seenAttachments += ShownProgress() - attachmentsAtPlay;
     playStart = std::chrono::steady_clock::now();
-    attachmentsAtPlay = simulator.Attachments();
+    attachmentsAtPlay = ShownProgress();
 }
 
 void VantrelAssemblyFrame::Step() {
     if (!loaded || stopped || broken || playing) return;
+    ClearKineticFindings();
     AdvanceFrame();
-    FillProblemList();
+    if (kineticModel && !stopped && !broken)
+        ReportKineticRun();
+    else
+        FillProblemList();
     if (!stopped) ShowRunningVerdict();
     UpdateInspector();
     FillTypeList();
@@ -207,7 +255,7 @@ void VantrelAssemblyFrame::Step() {
 }
 
 void VantrelAssemblyFrame::StepBack() {
-    if (!loaded || broken || playing || simulator.Attachments() <= 0) return;
+    if (!loaded || broken || playing || kineticModel || simulator.Attachments() <= 0) return;
     const long long target = simulator.Attachments() - 1;
     StopWorker();
     stopped = false;
@@ -299,6 +347,18 @@ bool VantrelAssemblyFrame::ApplyStopBounds() {
 
 bool VantrelAssemblyFrame::ApplySettings() {
     long long newTemperature = 0, newCompare = 0;
+    double newGmc = 0, newGse = 0;
+    // The free energies as vantrel-cli's --gmc and --gse read them.
+    auto energy = [](const wxString& text, RealLimitId id, double& value) {
+        return ParseRealWithin(std::string(wxString(text).Trim().Trim(false).utf8_str()), id, value);
+    };
+    auto refuseEnergy = [this](const std::string& what, RealLimitId id) {
+        dialogs.messageBox(wxString::FromUTF8(what + " must be " + RealLimitOf(id).expected + "."),
+                           "Invalid setting", wxOK | wxICON_ERROR, this);
+        return false;
+    };
+    if (!energy(gmcText->GetValue(), RealLimitId::Gmc, newGmc)) return refuseEnergy("Gmc", RealLimitId::Gmc);
+    if (!energy(gseText->GetValue(), RealLimitId::Gse, newGse)) return refuseEnergy("Gse", RealLimitId::Gse);
     unsigned long long newSeed = 0;
     // The limits of vantrel-cli's --temperature and --compare-orders.
     auto within = [](const wxString& text, LimitId id, long long& value) {
@@ -327,13 +387,23 @@ bool VantrelAssemblyFrame::ApplySettings() {
     const int choice = growToChoice->GetSelection();
     const int newGrowTo = choice > 0 ? choice : 0;
     compareOrders = static_cast<int>(newCompare);  // applies when the run stops
-    if (newTemperature == temperature && newSeed == randomSeed && newOrder == order && newGrowTo == growTo)
+    const bool newKinetic = modelChoice->GetSelection() == 1;
+    // The free energies change the run only in the kinetic model.
+    const bool energies = newKinetic && (newGmc != gmc || newGse != gse);
+    gmc = newGmc;
+    gse = newGse;
+    if (newTemperature == temperature && newSeed == randomSeed && newOrder == order && newGrowTo == growTo &&
+        newKinetic == kineticModel && !energies) {
+        UpdateControls();
         return true;
+    }
+    kineticModel = newKinetic;
     temperature = static_cast<int>(newTemperature);
     randomSeed = newSeed;
     order = newOrder;
     growTo = newGrowTo;
     if (loaded) StartRun();
+    UpdateControls();
     return true;
 }
 
@@ -381,7 +451,7 @@ void VantrelAssemblyFrame::Broken() {
     playing = false;
     timer.Stop();
     Say(messages, MessageKind::Error)
-        << "Out of memory after " << simulator.TilesPlaced()
+        << "Out of memory after " << ShownTiles()
         << " tiles: the run stops here. Lower the stop bound and press Reset.\n";
 }
 
@@ -398,7 +468,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
     try {
         for (;;) {
             const long long batch = wanted < 0 ? 65536 : std::min<long long>(65536, wanted - made);
-            const long long got = simulator.Run(batch);
+            const long long got = RunShown(batch);
             made += got;
             if (got < batch || (wanted >= 0 && made >= wanted)) break;
             if (std::chrono::steady_clock::now() - begin >= budget) break;
@@ -412,7 +482,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
 
     if (followGrowth) {
         AssemblyViewport& view = canvas->View();
-        FitView(view, simulator.BoundingBox());
+        FitView(view, ShownBox());
     }
     const auto paintStart = std::chrono::steady_clock::now();
     canvas->ViewChanged();
@@ -421,7 +491,7 @@ void VantrelAssemblyFrame::AdvanceFrame() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paintStart).count();
     UpdateStatus();
     if (pinned) UpdateInspector();
-    if (!broken && simulator.Finished()) StopRun();
+    if (!broken && ShownFinished()) StopRun();
     if (broken) UpdateControls();
 }
 
@@ -429,6 +499,14 @@ void VantrelAssemblyFrame::StopRun() {
     playing = false;
     stopped = true;
     timer.Stop();
+    if (kineticModel) {
+        ReportKineticRun();
+        UpdateInspector();
+        FillTypeList();
+        UpdateStatus();
+        UpdateControls();
+        return;
+    }
     try {
         wxBusyCursor busy;
         simulator.FinishChecks();
@@ -495,7 +573,30 @@ void VantrelAssemblyFrame::StopRun() {
 
 void VantrelAssemblyFrame::UpdateStatus() {
     std::string text;
-    if (loaded) {
+    if (loaded && kineticModel) {
+        const std::unique_lock<std::mutex> hold = HoldGrowth();
+        double rate = growthSeconds > 0 ? kinetic.Events() / growthSeconds : 0;
+        if (!stopped) {
+            double seconds = seenSeconds;
+            long long made = seenAttachments;
+            if (playing) {
+                seconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+                made += kinetic.Events() - attachmentsAtPlay;
+            }
+            rate = seconds > 0 ? made / seconds : 0;
+        }
+        // The mismatches are a pass over the assembly: while it plays, made again at most four
+        // times a second.
+        const auto now = std::chrono::steady_clock::now();
+        if (mismatchesAt != kinetic.Events() &&
+            (!playing || mismatchesAt < 0 || now - mismatchesTime >= std::chrono::milliseconds(250))) {
+            mismatchesShown = kinetic.CountMismatches();
+            mismatchesAt = kinetic.Events();
+            mismatchesTime = now;
+        }
+        text = KineticStatus(kinetic, mismatchesShown, rate);
+    } else if (loaded) {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
         // Once the run has stopped, the simulator's own rate, as the report gives it: attachments
         // over the time spent growing. Before, the rate seen: attachments over the time played.
@@ -513,4 +614,75 @@ void VantrelAssemblyFrame::UpdateStatus() {
         text = AssemblyStatus(simulator, rate);
     }
     SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+long long VantrelAssemblyFrame::ShownProgress() const {
+    return kineticModel ? kinetic.Events() : simulator.Attachments();
+}
+
+long long VantrelAssemblyFrame::ShownTiles() const {
+    return kineticModel ? kinetic.Tiles() : simulator.TilesPlaced();
+}
+
+bool VantrelAssemblyFrame::ShownFinished() const {
+    return kineticModel ? kinetic.Finished() : simulator.Finished();
+}
+
+SiteBox VantrelAssemblyFrame::ShownBox() const {
+    return kineticModel ? kinetic.BoundingBox() : simulator.BoundingBox();
+}
+
+long long VantrelAssemblyFrame::RunShown(long long count) {
+    return kineticModel ? kinetic.Run(count) : simulator.Run(count);
+}
+
+AssemblyCells VantrelAssemblyFrame::ShownCells() const {
+    return kineticModel ? CellsOf(kinetic) : CellsOf(simulator);
+}
+
+int VantrelAssemblyFrame::ShownTileAt(long long x, long long y) const {
+    return kineticModel ? kinetic.TileAt(x, y) : simulator.TileAt(x, y);
+}
+
+void VantrelAssemblyFrame::ReportKineticRun() {
+    KineticRunSource run;
+    run.name = std::string(source.name.utf8_str());
+    run.quadrant = source.quadrant;
+    run.seedFile = source.seedFile;
+    run.stage = stage;
+    run.shape = source.shape;
+    run.temperature = source.temperature > vantrel::tiles::Strength() && !source.temperature.IsWhole()
+                          ? source.temperature
+                          : vantrel::tiles::Strength::Whole(temperature);
+    run.concentrationsGiven = !source.concentrations.empty();
+    run.seconds = growthSeconds;
+    try {
+        wxBusyCursor busy;
+        kineticFindings = FindKineticErrors(kinetic, run);
+    } catch (const std::bad_alloc&) {
+        kineticFindings = KineticFindings();
+        messages.Warning("Out of memory while reporting the kinetic run.\n");
+        return;
+    }
+    reportShown = kineticFindings.text;
+    reportText->ChangeValue(wxString::FromUTF8(reportShown));
+    if (stopped) {
+        messages.Message("\n" + reportShown);
+        ShowVerdict(kineticFindings.verdict);
+    }
+    FillProblemList();
+    FillLegend();
+    canvas->ViewChanged();
+}
+
+void VantrelAssemblyFrame::ClearKineticFindings() {
+    const bool marked = !kineticFindings.marks.empty();
+    kineticFindings = KineticFindings();
+    if (!kineticModel) return;
+    problemList->Clear();
+    noteList->Clear();
+    if (marked) {
+        FillLegend();
+        canvas->ViewChanged();
+    }
 }

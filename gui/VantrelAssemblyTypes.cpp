@@ -88,7 +88,7 @@ void VantrelAssemblyFrame::FillLegend() {
         long long placed = 0;
         {
             const std::unique_lock<std::mutex> hold = HoldGrowth();
-            placed = simulator.TilesPlaced();
+            placed = ShownTiles();
         }
         for (const LegendEntry& entry :
              AssemblyLegend(colourBy, types, source.shape.base > 0, placed, highlightedType)) {
@@ -97,14 +97,17 @@ void VantrelAssemblyFrame::FillLegend() {
             sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
                        wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
         }
-        // The marks of a failed fractal check, drawn over every colouring.
-        if (!fractalDifferences.empty())
-            for (const LegendEntry& entry : FractalDifferenceLegend()) {
-                sizer->Add(new wxStaticBitmap(legendPanel, wxID_ANY, Swatch(entry)), 0,
-                           wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
-                sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
-                           wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-            }
+        // The marks of a failed fractal check and of a kinetic run's errors, drawn over every
+        // colouring.
+        std::vector<LegendEntry> marks;
+        if (!fractalDifferences.empty()) marks = FractalDifferenceLegend();
+        if (!kineticFindings.marks.empty()) marks = KineticErrorLegend();
+        for (const LegendEntry& entry : marks) {
+            sizer->Add(new wxStaticBitmap(legendPanel, wxID_ANY, Swatch(entry)), 0,
+                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+            sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
+                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+        }
     }
     legendPanel->GetParent()->Layout();
 }

@@ -22,7 +22,7 @@ std::unique_lock<std::mutex> VantrelAssemblyFrame::HoldGrowth() {
 
 SiteBox VantrelAssemblyFrame::GrowingBox() {
     const std::unique_lock<std::mutex> hold = HoldGrowth();
-    return simulator.BoundingBox();
+    return ShownBox();
 }
 
 void VantrelAssemblyFrame::StartWorker() {
@@ -46,16 +46,16 @@ void VantrelAssemblyFrame::GrowOnWorker() {
             if (stopWorker) break;
             // Growing again to a number of attachments (Step Back), the last batch is cut to it.
             const long long batch =
-                growUntil >= 0 ? std::min(kWorkerBatch, growUntil - simulator.Attachments()) : kWorkerBatch;
+                growUntil >= 0 ? std::min(kWorkerBatch, growUntil - ShownProgress()) : kWorkerBatch;
             if (batch <= 0) break;
             const auto begin = std::chrono::steady_clock::now();
             try {
-                simulator.Run(batch);
+                RunShown(batch);
             } catch (const std::bad_alloc&) {
                 workerBroken = true;
             }
             growthSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            if (workerBroken || simulator.Finished()) break;
+            if (workerBroken || ShownFinished()) break;
         }
         // The window's thread gets its turn as soon as it asks for one.
         while (waiting > 0 && !stopWorker) std::this_thread::yield();
@@ -67,7 +67,7 @@ void VantrelAssemblyFrame::DrawGrowth() {
     const bool done = workerDone;
     {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        if (followGrowth) FitView(canvas->View(), simulator.BoundingBox());
+        if (followGrowth) FitView(canvas->View(), ShownBox());
     }
     canvas->ViewChanged();
     canvas->Update();
@@ -78,11 +78,11 @@ void VantrelAssemblyFrame::DrawGrowth() {
         growUntil = -1;
         Broken();
         UpdateControls();
-    } else if (growUntil >= 0 && simulator.Attachments() >= growUntil) {
+    } else if (growUntil >= 0 && ShownProgress() >= growUntil) {
         // Grown again to the attachment Step Back asked for: paused there.
         growUntil = -1;
         Pause();
-    } else if (simulator.Finished()) {
+    } else if (ShownFinished()) {
         StopRun();
     }
 }

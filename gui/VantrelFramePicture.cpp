@@ -199,5 +199,6 @@ void VantrelFrame::OpenTilesetFile(const wxString& tilesetPath) {
     source.seedFile = loaded.seedFile;
     source.temperature = loaded.temperature;
     source.rules = std::move(loaded.rules);
+    source.concentrations = std::move(loaded.concentrations);
     if (!ShowInAssemblyWindow(this, assemblyFrame, dialogs, loaded.tiles, seeds, source)) FlushMessages();
 }

@@ -1,6 +1,9 @@
 #include "model/Limits.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace vantrel::model {
@@ -13,6 +16,20 @@ std::string LimitExpected(LimitId id) {
 
 std::string LimitMessage(LimitId id, const std::string& name, const std::string& value) {
     return "invalid value '" + value + "' for " + name + ": expected " + LimitExpected(id);
+}
+
+bool ParseRealWithin(const std::string& text, RealLimitId id, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end || errno != 0 || !std::isfinite(v) || !(v > RealLimitOf(id).above)) return false;
+    value = v;
+    return true;
+}
+
+std::string RealLimitMessage(RealLimitId id, const std::string& name, const std::string& value) {
+    return "invalid value '" + value + "' for " + name + ": expected " + RealLimitOf(id).expected;
 }
 
 int DefaultThreads() {

@@ -80,6 +80,52 @@ std::string LimitExpected(LimitId id);
 // "invalid value '99' for --stages: expected a stage from 1 to 61".
 std::string LimitMessage(LimitId id, const std::string& name, const std::string& value);
 
+// The limits of users' numbers that need not be whole, shared by the front ends as kLimits is:
+// each a finite number above the row's least (which is not allowed itself).
+enum class RealLimitId {
+    Gmc,      // the free energy of a tile type's concentration in the kinetic model, kT
+    Gse,      // the free energy of one unit of bond strength in the kinetic model, kT
+    MaxTime,  // the simulated time a kinetic run stops at, seconds
+};
+
+struct RealLimit {
+    RealLimitId id;
+    const char* option;     // vantrel-cli's option: "--gmc"
+    const char* parameter;  // the Python argument: "gmc"
+    double above;           // values must lie above it
+    const char* expected;   // what a value is, for the message: "a free energy above 0 (in kT)"
+};
+
+inline constexpr RealLimit kRealLimits[] = {
+    {RealLimitId::Gmc, "--gmc", "gmc", 0, "a free energy above 0 (in kT)"},
+    {RealLimitId::Gse, "--gse", "gse", 0, "a free energy above 0 (in kT)"},
+    {RealLimitId::MaxTime, "--max-time", "max_time", 0, "a number of seconds above 0"},
+};
+
+constexpr const RealLimit& RealLimitOf(RealLimitId id) {
+    for (const RealLimit& limit : kRealLimits)
+        if (limit.id == id) return limit;
+    return kRealLimits[0];  // every id has its row (checked below)
+}
+
+constexpr bool EveryRealLimitHasItsRow() {
+    int n = 0;
+    for (const RealLimit& limit : kRealLimits) {
+        if (limit.id != static_cast<RealLimitId>(n)) return false;
+        ++n;
+    }
+    return n == static_cast<int>(RealLimitId::MaxTime) + 1;
+}
+static_assert(EveryRealLimitHasItsRow(), "kRealLimits holds one row per RealLimitId, in the enum's order");
+
+// Reads text, a decimal number with an optional exponent and nothing else, into value when it is
+// finite and within the limit of id. False, with value unchanged, otherwise.
+bool ParseRealWithin(const std::string& text, RealLimitId id, double& value);
+
+// The refusal of value for the option or argument name: "invalid value '0' for --gmc: expected a
+// free energy above 0 (in kT)".
+std::string RealLimitMessage(RealLimitId id, const std::string& name, const std::string& value);
+
 // The number of threads when none is asked for: the processor's cores within the Threads limit.
 int DefaultThreads();
 

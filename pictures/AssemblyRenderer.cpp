@@ -118,6 +118,17 @@ AssemblyCells CellsOf(const Simulator& simulator) {
     return cells;
 }
 
+AssemblyCells CellsOf(const KineticSimulator& simulator) {
+    AssemblyCells cells;
+    cells.grid = &simulator.Grid();
+    cells.originX = simulator.OriginX();
+    cells.originY = simulator.OriginY();
+    cells.typeMask = KineticSimulator::kTypeMask;
+    cells.box = simulator.BoundingBox();
+    if (simulator.Types().HasDoubles()) cells.innerSides = &simulator.Types().innerSide;
+    return cells;
+}
+
 PlacedTiles::PlacedTiles(std::size_t typeCount, long long x0, long long y0)
     : grid(typeCount >= 0xFFFF), originX(x0), originY(y0) {}
 
@@ -388,17 +399,17 @@ void WholeAssemblyRows::Row(int row, uint8_t* rgb) {
     std::memcpy(rgb, band.data() + static_cast<std::size_t>(row - bandFirst) * stride, stride);
 }
 
-bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& palette,
+bool WriteAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                           const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
                           AssemblySummaries& summaries, const std::string& path, MessageSink& out,
-                          const std::vector<FractalDifference>* marks) {
+                          const std::vector<FractalDifference>* marks, const std::vector<ErrorMark>* errors) {
     if (!FitsInAPicture(view, path, out)) return false;
-    const AssemblyCells cells = CellsOf(simulator);
     return WritePngRows(
         path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
             RenderAssemblyRows(cells, palette, seeds, view, summaries, row, 1, rgb);
             if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);
+            if (errors) MarkErrorPositions(*errors, view, row, 1, rgb);
         },
         out);
 }
@@ -406,7 +417,8 @@ bool WriteAssemblyPicture(const Simulator& simulator, const std::vector<Rgb>& pa
 bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                                const std::vector<SeedPlacement>& seeds, const AssemblyViewport& view,
                                const std::string& path, MessageSink& out, const StopCheck& stop,
-                               const std::vector<FractalDifference>* marks) {
+                               const std::vector<FractalDifference>* marks,
+                               const std::vector<ErrorMark>* errors) {
     if (!FitsInAPicture(view, path, out)) return false;
     WholeAssemblyRows rows(cells, palette, seeds, view);
     return WritePngRows(
@@ -414,6 +426,7 @@ bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb
         [&](int row, uint8_t* rgb) {
             rows.Row(row, rgb);
             if (marks) MarkFractalDifferences(*marks, view, row, 1, rgb);
+            if (errors) MarkErrorPositions(*errors, view, row, 1, rgb);
         },
         out, stop);
 }

@@ -8,6 +8,7 @@
 
 #include "assembly/ChunkGrid.h"
 #include "assembly/FractalCheck.h"
+#include "assembly/KineticSimulator.h"
 #include "assembly/Simulator.h"
 #include "assembly/TileTypes.h"
 #include "model/AtomicFile.h"
@@ -15,6 +16,7 @@
 #include "model/StopCheck.h"
 #include "pictures/AssemblyPalette.h"
 #include "pictures/AssemblyViewport.h"
+#include "pictures/FractalMarks.h"
 
 namespace vantrel::pictures {
 
@@ -61,6 +63,9 @@ struct AssemblyCells {
 
 // The cells of simulator's assembly as it stands.
 AssemblyCells CellsOf(const assembly::Simulator& simulator);
+// The cells of a kinetic simulator's assembly as it stands (its chunks' versions move on as tiles
+// come and leave, so the summaries of a run follow it).
+AssemblyCells CellsOf(const assembly::KineticSimulator& simulator);
 
 // Tiles known from a list (an assembly brought back from its saved positions) laid out in a grid
 // of their own, so that they are drawn as a simulator's are.
@@ -172,22 +177,33 @@ private:
 };
 
 // Writes the view as a PNG file as RenderAssemblyRows draws it, from summaries, with marks (when
-// given) drawn over it as MarkFractalDifferences draws them. Returns false after one error line to
-// out when the picture exceeds the limits of pictures/Picture.h or the file cannot be written.
-bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vector<Rgb>& palette,
+// given) drawn over it as MarkFractalDifferences draws them, and errors as MarkErrorPositions
+// draws them. Returns false after one error line to out when the picture exceeds the limits of
+// pictures/Picture.h or the file cannot be written.
+bool WriteAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                           const std::vector<assembly::SeedPlacement>& seeds, const AssemblyViewport& view,
                           AssemblySummaries& summaries, const std::string& path, model::MessageSink& out,
-                          const std::vector<assembly::FractalDifference>* marks = nullptr);
+                          const std::vector<assembly::FractalDifference>* marks = nullptr,
+                          const std::vector<ErrorMark>* errors = nullptr);
+inline bool WriteAssemblyPicture(const assembly::Simulator& simulator, const std::vector<Rgb>& palette,
+                                 const std::vector<assembly::SeedPlacement>& seeds,
+                                 const AssemblyViewport& view, AssemblySummaries& summaries,
+                                 const std::string& path, model::MessageSink& out,
+                                 const std::vector<assembly::FractalDifference>* marks = nullptr) {
+    return WriteAssemblyPicture(CellsOf(simulator), palette, seeds, view, summaries, path, out, marks);
+}
 
 // The same for a view of the whole assembly, streamed to the file band by band
 // (WholeAssemblyRows) without summaries kept beyond a band: the window's Export View of the
 // whole assembly and simulate --picture. When marks is given, its differences from the fractal
-// are drawn over the tiles (MarkFractalDifferences of pictures/FractalMarks.h).
+// are drawn over the tiles (MarkFractalDifferences of pictures/FractalMarks.h), and errors when
+// given (MarkErrorPositions).
 bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,
                                const std::vector<assembly::SeedPlacement>& seeds,
                                const AssemblyViewport& view, const std::string& path, model::MessageSink& out,
                                const model::StopCheck& stop = {},
-                               const std::vector<assembly::FractalDifference>* marks = nullptr);
+                               const std::vector<assembly::FractalDifference>* marks = nullptr,
+                               const std::vector<ErrorMark>* errors = nullptr);
 // The same into file (the AtomicFile of path), closed but not put in place, for a caller that
 // puts the files of a run in place together; on failure file is abandoned.
 bool WriteWholeAssemblyPicture(const AssemblyCells& cells, const std::vector<Rgb>& palette,

@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <iomanip>
 #include <sstream>
 
 using namespace vantrel::assembly;
 
 namespace vantrel::pictures {
 
-std::string DescribePosition(const Simulator& simulator, long long x, long long y) {
+namespace {
+
+std::string DescribeTile(const TileTypes& types, int type, long long x, long long y) {
     std::ostringstream text;
-    const int type = simulator.TileAt(x, y);
     if (type < 0) {
         text << "(" << x << ", " << y << "): empty";
         return text.str();
     }
-    const TileTypes& types = simulator.Types();
     const TileGlues& glues = types.glues[static_cast<std::size_t>(type)];
     text << "Tile (" << x << ", " << y << "): " << types.names[static_cast<std::size_t>(type)];
     const char* const sideNames[4] = {"N", "E", "S", "W"};
@@ -24,6 +26,16 @@ std::string DescribePosition(const Simulator& simulator, long long x, long long 
         text << "   " << sideNames[s] << ": " << types.glueLabels[static_cast<std::size_t>(glues.glue[s])]
              << " (" << glues.strength[s] << ")";
     return text.str();
+}
+
+}  // namespace
+
+std::string DescribePosition(const Simulator& simulator, long long x, long long y) {
+    return DescribeTile(simulator.Types(), simulator.TileAt(x, y), x, y);
+}
+
+std::string DescribePosition(const KineticSimulator& simulator, long long x, long long y) {
+    return DescribeTile(simulator.Types(), simulator.TileAt(x, y), x, y);
 }
 
 std::string ConstructionPart(const std::string& name, bool generated) {
@@ -58,15 +70,18 @@ std::vector<long long> CountPlacedTypes(const AssemblyCells& cells, int typeCoun
     return counts;
 }
 
-std::string InspectorText(const Simulator& simulator, const std::vector<Rgb>& palette, long long x,
-                          long long y, bool pinned, long long placedOfType, bool generated) {
+namespace {
+
+// The inspector's lines of tile type type at (x, y); recorded, when given, writes the lines only
+// the aTAM simulator knows (the attachment and the inputs) after the colour.
+std::string InspectorLines(const TileTypes& types, int type, const std::vector<Rgb>& palette, long long x,
+                           long long y, bool pinned, long long placedOfType, bool generated,
+                           const std::function<void(std::ostream&)>& recorded) {
     std::ostringstream text;
-    const int type = simulator.TileAt(x, y);
     if (type < 0) {
         text << "(" << x << ", " << y << "): empty\n";
         return text.str();
     }
-    const TileTypes& types = simulator.Types();
     const std::size_t t = static_cast<std::size_t>(type);
     text << (pinned ? "Pinned tile at (" : "Tile at (") << x << ", " << y << ")\n";
     text << "Name: " << types.names[t] << "\n";
@@ -81,22 +96,8 @@ std::string InspectorText(const Simulator& simulator, const std::vector<Rgb>& pa
         text << ", drawn " << hex;
     }
     text << "\n";
-    const long long number = simulator.AttachmentNumberAt(x, y);
-    text << "Attachment: ";
-    if (number <= 0)
-        text << "not recorded";
-    else if (number <= simulator.SeedTiles())
-        text << "seed tile " << GroupThousands(number) << " of " << GroupThousands(simulator.SeedTiles());
-    else
-        text << GroupThousands(number) << " of " << GroupThousands(simulator.TilesPlaced()) << " tiles";
-    text << "\n";
+    if (recorded) recorded(text);
     const char* const sideNames[4] = {"N", "E", "S", "W"};
-    const int inputs = simulator.InputSidesAt(x, y);
-    text << "Inputs: ";
-    if (inputs == 0) text << "none (a seed tile)";
-    for (int s = 0, shown = 0; s < 4; ++s)
-        if (inputs & (1 << s)) text << (shown++ ? ", " : "") << sideNames[s];
-    text << "\n";
     const std::string part = ConstructionPart(types.names[t], generated);
     if (!part.empty()) text << "Part: " << part << "\n";
     const TileGlues& glues = types.glues[t];
@@ -110,6 +111,39 @@ std::string InspectorText(const Simulator& simulator, const std::vector<Rgb>& pa
         text << "\n";
     }
     return text.str();
+}
+
+}  // namespace
+
+std::string InspectorText(const Simulator& simulator, const std::vector<Rgb>& palette, long long x,
+                          long long y, bool pinned, long long placedOfType, bool generated) {
+    return InspectorLines(simulator.Types(), simulator.TileAt(x, y), palette, x, y, pinned, placedOfType,
+                          generated, [&](std::ostream& text) {
+                              const long long number = simulator.AttachmentNumberAt(x, y);
+                              text << "Attachment: ";
+                              if (number <= 0)
+                                  text << "not recorded";
+                              else if (number <= simulator.SeedTiles())
+                                  text << "seed tile " << GroupThousands(number) << " of "
+                                       << GroupThousands(simulator.SeedTiles());
+                              else
+                                  text << GroupThousands(number) << " of "
+                                       << GroupThousands(simulator.TilesPlaced()) << " tiles";
+                              text << "\n";
+                              const char* const sideNames[4] = {"N", "E", "S", "W"};
+                              const int inputs = simulator.InputSidesAt(x, y);
+                              text << "Inputs: ";
+                              if (inputs == 0) text << "none (a seed tile)";
+                              for (int s = 0, shown = 0; s < 4; ++s)
+                                  if (inputs & (1 << s)) text << (shown++ ? ", " : "") << sideNames[s];
+                              text << "\n";
+                          });
+}
+
+std::string InspectorText(const KineticSimulator& simulator, const std::vector<Rgb>& palette, long long x,
+                          long long y, bool pinned, long long placedOfType, bool generated) {
+    return InspectorLines(simulator.Types(), simulator.TileAt(x, y), palette, x, y, pinned, placedOfType,
+                          generated, {});
 }
 
 std::string GroupThousands(long long n) {
@@ -130,6 +164,15 @@ std::string AssemblyStatus(const Simulator& simulator, double attachmentsPerSeco
         text << "(" << box.minX << ", " << box.minY << ") to (" << box.maxX << ", " << box.maxY << "), "
              << GroupThousands(box.Width()) << " x " << GroupThousands(box.Height());
     text << "   Frontier: " << GroupThousands(simulator.FrontierSize());
+    return text.str();
+}
+
+std::string KineticStatus(const KineticSimulator& simulator, long long mismatches, double eventsPerSecond) {
+    std::ostringstream text;
+    text << "Events: " << GroupThousands(simulator.Events()) << "   Time: " << std::setprecision(6)
+         << simulator.Time() << " s   Tiles: " << GroupThousands(simulator.Tiles())
+         << "   Mismatches: " << GroupThousands(mismatches)
+         << "   Events per second: " << GroupThousands(std::llround(eventsPerSecond));
     return text.str();
 }
 

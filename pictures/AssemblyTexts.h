@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/KineticSimulator.h"
 #include "assembly/Simulator.h"
 #include "pictures/AssemblyRenderer.h"
 
@@ -14,10 +15,17 @@ namespace vantrel::pictures {
 // "Tile (x, y): NAME   N: label (s)   E: ...   S: ...   W: ...", a side without glue as "-99 (0)";
 // "(x, y): empty" where there is no tile.
 std::string DescribePosition(const assembly::Simulator& simulator, long long x, long long y);
+std::string DescribePosition(const assembly::KineticSimulator& simulator, long long x, long long y);
 
 // The status line: "Tiles: T   Attachments per second: R   Box: (x0, y0) to (x1, y1), W x H
 // Frontier: F", numbers grouped by thousands.
 std::string AssemblyStatus(const assembly::Simulator& simulator, double attachmentsPerSecond);
+
+// The status line of a kinetic run: "Events: E   Time: S s   Tiles: T   Mismatches: M   Events
+// per second: R", the simulated time to six digits, the counts grouped by thousands; mismatches
+// as counted by the caller.
+std::string KineticStatus(const assembly::KineticSimulator& simulator, long long mismatches,
+                          double eventsPerSecond);
 
 // The part of a generated tileset's construction a tile type belongs to, read from its name:
 // "the seed" for SEED, "vertical point block of point (x, y)", "horizontal point block of point
@@ -43,6 +51,10 @@ std::vector<long long> CountPlacedTypes(const AssemblyCells& cells, int typeCoun
 //   N: LABEL, strength S               (and E, S, W; "N: no glue" for a side without one)
 std::string InspectorText(const assembly::Simulator& simulator, const std::vector<Rgb>& palette, long long x,
                           long long y, bool pinned, long long placedOfType, bool generated);
+// The same for a kinetic assembly, which records neither attachment numbers nor inputs: those two
+// lines left out.
+std::string InspectorText(const assembly::KineticSimulator& simulator, const std::vector<Rgb>& palette,
+                          long long x, long long y, bool pinned, long long placedOfType, bool generated);
 
 // n with its thousands separated by commas: 1234567 gives "1,234,567".
 std::string GroupThousands(long long n);

@@ -10,8 +10,9 @@
 
 namespace vantrel::pictures {
 
-// The positions where an assembly differs from the fibered fractal, drawn over its picture: the
-// assembly window's view and simulate --picture mark them alike.
+// Marks over an assembly's picture: the positions where it differs from the fibered fractal (the
+// assembly window's view and simulate --picture mark them alike), and where a kinetic assembly
+// errs.
 
 const Rgb kMissingTileColour = {0, 170, 0};  // empty where the fractal has a tile
 const Rgb kExtraTileColour = {140, 0, 210};  // a tile where the fractal has none
@@ -25,6 +26,24 @@ void MarkFractalDifferences(const std::vector<assembly::FractalDifference>& diff
 // The legend of the two marks (LegendEntry of pictures/AssemblyColours.h).
 struct LegendEntry;
 std::vector<LegendEntry> FractalDifferenceLegend();
+
+// The positions where a kinetic assembly errs (a mismatch, at the tile on its south or west side,
+// or a tile other than the aTAM assembly's), drawn over its picture in magenta as simulate
+// --picture draws them: the assembly window's view and Export View mark them alike.
+const Rgb kKineticErrorColour = {255, 0, 255};
+struct ErrorMark {
+    long long x = 0, y = 0;
+    bool operator<(const ErrorMark& o) const { return y != o.y ? y < o.y : x < o.x; }
+    bool operator==(const ErrorMark& o) const { return x == o.x && y == o.y; }
+};
+
+// Paints the pixels of each mark as MarkFractalDifferences paints a difference. marks come
+// sorted (rows from the lowest, each from the west).
+void MarkErrorPositions(const std::vector<ErrorMark>& marks, const AssemblyViewport& view, int firstRow,
+                        int rows, uint8_t* rgb);
+
+// The legend of the kinetic errors' mark.
+std::vector<LegendEntry> KineticErrorLegend();
 
 }  // namespace vantrel::pictures
 

@@ -334,6 +334,11 @@ bool WriteTileSheet(const TileTypes& types, const std::vector<int>& which, int c
 }
 
 bool AssemblyDiagramSvg(const Simulator& simulator, const SiteBox& box, std::string& svg, MessageSink& out) {
+    return AssemblyDiagramSvg(simulator.Types(), CellsOf(simulator), box, svg, out);
+}
+
+bool AssemblyDiagramSvg(const TileTypes& types, const AssemblyCells& cells, const SiteBox& box,
+                        std::string& svg, MessageSink& out) {
     if (box.IsEmpty() || box.Width() * box.Height() > kMostSheetTypes) {
         out.Error("Cannot draw the tiles in view as diagrams: zoom in to at most " +
                   std::to_string(kMostSheetTypes) + " positions.\n");
@@ -346,10 +351,9 @@ bool AssemblyDiagramSvg(const Simulator& simulator, const SiteBox& box, std::str
          << height << "\" viewBox=\"0 0 " << width << " " << height
          << "\" font-family=\"DejaVu Sans, sans-serif\">\n"
          << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
-    const TileTypes& types = simulator.Types();
     for (long long y = box.maxY; y >= box.minY; --y)
         for (long long x = box.minX; x <= box.maxX; ++x) {
-            const int type = simulator.TileAt(x, y);
+            const int type = cells.TileAt(x, y);
             if (type < 0) continue;
             SvgDiagram(text, DiagramOf(types, type), static_cast<int>((x - box.minX) * pitch),
                        static_cast<int>((box.maxY - y) * pitch), false);

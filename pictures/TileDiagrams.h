@@ -71,6 +71,10 @@ bool TypesNamed(const assembly::TileTypes& types, const std::vector<std::string>
 // kMostSheetTypes positions or nothing.
 bool AssemblyDiagramSvg(const assembly::Simulator& simulator, const assembly::SiteBox& box, std::string& svg,
                         model::MessageSink& out);
+// The same for the tiles of cells (a kinetic assembly's), of types.
+struct AssemblyCells;
+bool AssemblyDiagramSvg(const assembly::TileTypes& types, const AssemblyCells& cells,
+                        const assembly::SiteBox& box, std::string& svg, model::MessageSink& out);
 
 }  // namespace vantrel::pictures
 

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <vector>
 
 #include "python/Objects.h"
 
@@ -32,13 +33,21 @@ tiles::Strength StrengthArg(pybind11::handle value, const std::string& field);
 tiles::Strength FloatStrengthArg(pybind11::handle value, const std::string& field, long long least,
                                  long long most);
 
-// TileType(name, north, east, south, west, color, label) and Tileset(tiles, seeds, temperature)
-// as Python calls them: TypeError for an argument of the wrong type, ValueError naming the field
-// for a value a tileset file cannot hold.
+// TileType(name, north, east, south, west, color, label) and Tileset(tiles, seeds, temperature,
+// concentrations) as Python calls them: TypeError for an argument of the wrong type, ValueError
+// naming the field for a value a tileset file cannot hold.
 PyTileType MakeTileType(pybind11::handle name, pybind11::handle north, pybind11::handle east,
                         pybind11::handle south, pybind11::handle west, pybind11::handle color,
                         pybind11::handle label);
-PyTileset MakeTileset(pybind11::handle tiles, pybind11::handle seeds, pybind11::handle temperature);
+PyTileset MakeTileset(pybind11::handle tiles, pybind11::handle seeds, pybind11::handle temperature,
+                      pybind11::handle concentrations);
+
+// The concentrations argument of Tileset() and Tileset.with_concentrations() for tileset's tile
+// types: None (tileset's own), a sequence of one number per tile type, or a mapping of tile type
+// names (or indices) to numbers, the types it leaves out keeping tileset's (1 when it has none).
+// Each a finite int or float of at least 0: TypeError for another type, ValueError naming the
+// entry otherwise ("concentrations['A']: the concentration '-1' is negative").
+std::vector<double> ConcentrationsArg(pybind11::handle values, const PyTileset& tileset);
 
 // A strength for Python: an int when whole (every generated tileset's), else a float.
 pybind11::object StrengthObject(tiles::Strength strength);

@@ -69,7 +69,8 @@ py::list Export(py::handle what, const std::string& formatName, py::handle pathA
         if (result.Ok())
             result = ExportTilesetFile(tileset.tiles, tileset.seeds, tileset.quadrant, tileset.base, settings,
                                        path, messages, stop, tileset.rules,
-                                       tileset.temperature > 0 ? tileset.temperature : Strength(2));
+                                       tileset.temperature > 0 ? tileset.temperature : Strength(2),
+                                       tileset.concentrations);
     } else {
         const PyShape shape = ShapeArg(what);
         fromShape = true;
@@ -176,7 +177,8 @@ or a shape (a Shape or the path of a .pts file), generated in memory in the
 quadrant given or its own. field_size, a power of two from 32 to 65536, sets
 the side of the simulator's field; by default the smallest from 256 to 2048
 that holds stage 4 of the fractal, or 2048 for a read tileset. The file gets
-the tileset's temperature (2 when it has none).
+the tileset's temperature (2 when it has none) and its relative
+concentrations other than 1 (xgrow's [c], stxg's stoic).
 
 Returns the lines the export printed (its warnings and the summary line).
 Raises InvalidFractal for a shape that is not a legal fractal definition,

@@ -381,9 +381,13 @@ def _tile_type_replace(self, **changes):
     return TileType(**fields)
 
 
-def _changed(tileset, types, seeds=None):
-    """A Tileset of types with tileset's seeds (or seeds) and temperature."""
-    return Tileset(types, seeds=tileset.seeds if seeds is None else seeds, temperature=tileset.temperature or 2)
+def _changed(tileset, types, seeds=None, concentrations=None):
+    """A Tileset of types with tileset's seeds (or seeds), temperature and concentrations (or
+    concentrations, one per type); none kept when all are 1."""
+    if concentrations is None:
+        concentrations = tileset.concentrations
+    return Tileset(types, seeds=tileset.seeds if seeds is None else seeds, temperature=tileset.temperature or 2,
+                   concentrations=None if all(c == 1 for c in concentrations) else concentrations)
 
 
 def _index_of(tileset, which):
@@ -406,12 +410,14 @@ def _tileset_without(self, which):
     name = types.pop(index).name
     if any(seed[0] == name for seed in self.seeds):
         raise ValueError(f"{name!r} is a seed tile's type: replace the seeds first")
-    return _changed(self, types)
+    concentrations = self.concentrations
+    del concentrations[index]
+    return _changed(self, types, concentrations=concentrations)
 
 
 def _tileset_replace(self, which, tile_type):
     """A new Tileset with the tile type named which (or at index which) replaced by tile_type;
-    seeds of the old type are seeds of the new one."""
+    seeds of the old type are seeds of the new one, and its concentration the new one's."""
     if not isinstance(tile_type, TileType):
         raise TypeError("replace() takes a TileType")
     index = _index_of(self, which)
@@ -467,7 +473,8 @@ def _tileset_to_dict(self):
     "bonds" (name and strength; a label used with a second strength gets a bond
     "label@strength", joined to the label's first bond in "glues" as the stxg export joins
     them), "seeds" (Vantrel's own key: the seed tiles as [name, x, y]) and "xgrowargs"
-    {"T": temperature} when the tileset has one.
+    {"T": temperature} when the tileset has one; a tile whose relative concentration is not 1
+    has it as "stoic".
     from_dict(to_dict()) gives an equal tileset.
 
     >>> t = vantrel.Tileset([vantrel.TileType("S", east=("a", 2)), vantrel.TileType("A", west=("a", 2))],
@@ -479,12 +486,14 @@ def _tileset_to_dict(self):
     """
     bonds, names, glues = _bond_names(self)
     tiles = []
-    for tile_type in self:
+    for tile_type, concentration in zip(self, self.concentrations):
         tile = {"name": tile_type.name, "edges": [0 if glue[0] is None else names[glue] for glue in tile_type.glues]}
         if tile_type.color:
             tile["color"] = tile_type.color
         if tile_type.label:
             tile["label"] = tile_type.label
+        if concentration != 1:
+            tile["stoic"] = concentration
         tiles.append(tile)
     result = {"tiles": tiles, "bonds": bonds, "seeds": [list(seed) for seed in self.seeds]}
     if glues:
@@ -528,9 +537,9 @@ def _tileset_from_dict(data):
     """The Tileset of a dict in the stxg structure: to_dict()'s, or an stxg YAML file loaded as
     it is. Edges are bond names, bond numbers (from 1, in the order of "bonds") or 0 / None for no
     glue; a bond that "bonds" does not list has strength 1; tiles without a name are named tN;
-    "#rrggbb" colours become RGB(r,g,b). The seeds are "seeds" ([name, x, y]) or xgrowargs'
-    "seed"; the temperature xgrowargs' "T" (default 2). "glues" between different bonds cannot
-    be held: ValueError."""
+    "#rrggbb" colours become RGB(r,g,b); a tile's "stoic" is its relative concentration (1 when
+    absent). The seeds are "seeds" ([name, x, y]) or xgrowargs' "seed"; the temperature
+    xgrowargs' "T" (default 2). "glues" between different bonds cannot be held: ValueError."""
     if not isinstance(data, dict) or "tiles" not in data:
         raise ValueError("from_dict() takes a dict with a \"tiles\" list")
     bonds = list(data.get("bonds") or [])
@@ -564,7 +573,7 @@ def _tileset_from_dict(data):
             raise ValueError(f"{where}: an edge is a bond name, a bond number or 0, not {edge!r}")
         return (bond.get("label", bond["name"]), bond.get("strength", 1))
 
-    types = []
+    types, concentrations = [], []
     for i, tile in enumerate(data["tiles"]):
         if not isinstance(tile, dict) or "edges" not in tile:
             raise ValueError(f"tiles[{i}]: a tile needs its edges")
@@ -574,22 +583,26 @@ def _tileset_from_dict(data):
         sides = {side: glue(edge, f"tiles[{i}].edges[{k}]") for k, (side, edge) in enumerate(zip(_SIDES, edges))}
         types.append(TileType(str(tile.get("name", f"t{i + 1}")), color=_color_of(tile.get("color")),
                               label=tile.get("label", ""), **sides))
+        stoic = tile.get("stoic")
+        concentrations.append(1 if stoic is None else stoic)
     args = data.get("xgrowargs") or {}
     if "seeds" in data:
         seeds = [tuple(seed) for seed in data["seeds"]]
     else:
         seeds = [(types[tile].name, x, y) for tile, x, y in _seeds_of_xgrowargs(args, len(types))]
-    return Tileset(types, seeds=seeds, temperature=args.get("T", 2))
+    return Tileset(types, seeds=seeds, temperature=args.get("T", 2),
+                   concentrations=None if all(c == 1 for c in concentrations) else concentrations)
 
 
 def _tileset_to_dataframe(self):
-    """The tile types as a table, one row each in file order: name, label, color and for each
-    side its glue label (None for no glue) and strength (north, north_strength, ...): a pandas
-    DataFrame when pandas is installed, otherwise a list of dicts."""
+    """The tile types as a table, one row each in file order: name, label, color, for each side
+    its glue label (None for no glue) and strength (north, north_strength, ...) and the relative
+    concentration: a pandas DataFrame when pandas is installed, otherwise a list of dicts."""
     columns = {"name": [], "label": [], "color": []}
     for side in _SIDES:
         columns[side] = []
         columns[side + "_strength"] = []
+    columns["concentration"] = self.concentrations
     for tile_type in self:
         columns["name"].append(tile_type.name)
         columns["label"].append(tile_type.label)

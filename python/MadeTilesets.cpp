@@ -1,7 +1,7 @@
 // Tile types and tilesets made in Python: TileType(name, north=("g", 2), ...) and
-// Tileset(tiles, seeds=[(name, x, y)], temperature=2), each argument checked as the readers
-// check a file (StateChecks.h), so that a tileset made here writes to every format and reads
-// back the same.
+// Tileset(tiles, seeds=[(name, x, y)], temperature=2, concentrations=None), each argument
+// checked as the readers check a file (StateChecks.h), so that a tileset made here writes to
+// every format and reads back the same.
 
 #include <pybind11/pybind11.h>
 
@@ -9,11 +9,13 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "python/Bindings.h"
 #include "python/PythonArgs.h"
 #include "python/StateChecks.h"
 #include "tiles/Strength.h"
+#include "tiles/TilesetWriter.h"
 
 using namespace vantrel::tiles;
 
@@ -101,7 +103,70 @@ PyTileType MakeTileType(py::handle name, py::handle north, py::handle east, py::
     return type;
 }
 
-PyTileset MakeTileset(py::handle tiles, py::handle seeds, py::handle temperature) {
+namespace {
+
+// One concentration of the argument: an int or a float (NumPy's too), finite and at least 0.
+double ConcentrationArg(py::handle value, const std::string& field) {
+    if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
+        throw py::type_error(field + " must be an int or a float, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
+    const double v = PyFloat_AsDouble(value.ptr());
+    if (v == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();  // an int too large for a float: its first digits are enough to say so
+        const std::string digits = py::str(value).cast<std::string>();
+        throw py::value_error(field + ": the concentration '" + digits.substr(0, 20) +
+                              (digits.size() > 20 ? "..." : "") + "' is not a number");
+    }
+    Refuse(ConcentrationProblem(field, v));
+    return v;
+}
+
+// The index of the tile type a key of a concentrations mapping names: a name, or an index
+// counted as Python counts (-1 the last).
+std::size_t ConcentrationKey(py::handle key, const Tileset& tiles) {
+    const long long n = static_cast<long long>(tiles.size());
+    if (PyIndex_Check(key.ptr()) && !PyBool_Check(key.ptr())) {
+        long long i = WholeArg(key, "a concentrations key");
+        if (i < 0) i += n;
+        if (i < 0 || i >= n)
+            throw py::value_error("concentrations: " + py::str(key).cast<std::string>() +
+                                  " is not a tile type's index");
+        return static_cast<std::size_t>(i);
+    }
+    const std::string name = TextArg(key, "a concentrations key");
+    for (std::size_t t = 0; t < tiles.size(); ++t)
+        if (WrittenName(tiles[t]) == name) return t;
+    throw py::value_error("concentrations: no tile type is named '" + name + "'");
+}
+
+}  // namespace
+
+std::vector<double> ConcentrationsArg(py::handle values, const PyTileset& tileset) {
+    if (values.is_none()) return tileset.concentrations;
+    const std::size_t n = tileset.tiles.size();
+    if (py::isinstance<py::dict>(values) || py::hasattr(values, "keys")) {
+        std::vector<double> result = tileset.concentrations;
+        if (result.empty()) result.assign(n, 1.0);
+        for (py::handle key : values.attr("keys")()) {
+            const std::size_t t = ConcentrationKey(key, tileset.tiles);
+            result[t] =
+                ConcentrationArg(values[key], "concentrations[" + py::repr(key).cast<std::string>() + "]");
+        }
+        return result;
+    }
+    if (PyUnicode_Check(values.ptr()) || PyBytes_Check(values.ptr()) || !py::hasattr(values, "__iter__"))
+        throw py::type_error(
+            "concentrations must be a list of numbers or a dict of tile type names to numbers");
+    std::vector<double> result;
+    for (py::handle value : values)
+        result.push_back(ConcentrationArg(value, "concentrations[" + std::to_string(result.size()) + "]"));
+    if (result.size() != n)
+        throw py::value_error("concentrations: " + std::to_string(result.size()) + " values for " +
+                              std::to_string(n) + " tile types");
+    return result;
+}
+
+PyTileset MakeTileset(py::handle tiles, py::handle seeds, py::handle temperature, py::handle concentrations) {
     PyTileset tileset;
     if (py::isinstance<py::str>(tiles) || !py::hasattr(tiles, "__iter__"))
         throw py::type_error("tiles must be an iterable of TileType");
@@ -141,6 +206,7 @@ PyTileset MakeTileset(py::handle tiles, py::handle seeds, py::handle temperature
         Refuse(RangeProblem("temperature", t, 1, kMaxTemperature));
         tileset.temperature = Strength::Whole(t);
     }
+    tileset.concentrations = ConcentrationsArg(concentrations, tileset);
     Refuse(TilesetProblem(tileset));
     return tileset;
 }

@@ -37,6 +37,9 @@ struct PyTileset {
     std::vector<std::string> files;  // the tileset and seed files it was read from
     tiles::Strength temperature;     // made in Python or the file's own; 0: none (simulate's default)
     tiles::TilesetRules rules;       // a file's glue interactions and double tiles
+    // The relative concentration of each tile type, in file order (xgrow's [c], stxg's stoic,
+    // or set in Python): finite, at least 0; empty when none was given, which is all 1.
+    std::vector<double> concentrations;
 };
 
 // A tile type as the tileset file shows it, for Python (vantrel.TileType).

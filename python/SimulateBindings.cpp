@@ -85,12 +85,14 @@ bool IsPathArg(py::handle what) {
 bool IsTdsPath(py::handle what) { return IsPathArg(what) && IsTilesetFileName(PathArg(what)); }
 
 // A free energy or a time in seconds: a real number above 0.
-double PositiveArg(py::handle value, const char* name) {
+double PositiveArg(py::handle value, RealLimitId id) {
+    const char* name = RealLimitOf(id).parameter;
     if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
         throw py::type_error(std::string(name) + " must be a number, not " +
                              py::type::of(value).attr("__name__").cast<std::string>());
     const double v = value.cast<double>();
-    if (!(v > 0) || !std::isfinite(v)) throw py::value_error(std::string(name) + " must be a number above 0");
+    if (!(v > RealLimitOf(id).above) || !std::isfinite(v))
+        throw py::value_error(std::string(name) + " must be a number above 0");
     return v;
 }
 
@@ -124,10 +126,10 @@ void KineticOptionsOf(SimulateRequest& request, const std::string& model, const 
     if (gmc.is_none() || gse.is_none()) throw py::value_error("model=\"ktam\" needs gmc and gse");
     if (order != "fifo" || !(compareOrders.is_none() || CountArg(compareOrders, "compare_orders", 0) == 0))
         throw py::value_error("order and compare_orders apply to the aTAM model");
-    request.kinetic.gmc = PositiveArg(gmc, "gmc");
-    request.kinetic.gse = PositiveArg(gse, "gse");
+    request.kinetic.gmc = PositiveArg(gmc, RealLimitId::Gmc);
+    request.kinetic.gse = PositiveArg(gse, RealLimitId::Gse);
     if (!maxEvents.is_none()) request.kinetic.maxEvents = LimitedArg(maxEvents, LimitId::MaxEvents);
-    if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, "max_time");
+    if (!maxTime.is_none()) request.kinetic.maxTime = PositiveArg(maxTime, RealLimitId::MaxTime);
     request.kinetic.fission = fission;
     request.kinetic.randomSeed = request.options.randomSeed;
     request.kinetic.maxTiles = request.options.maxTiles;
@@ -216,6 +218,7 @@ WhatToGrow InputOf(py::handle what, py::handle stages, py::handle quadrantArg, p
         grow.input.tiles = tileset->tiles;
         grow.input.rules = tileset->rules;
         grow.input.temperature = tileset->temperature;
+        grow.input.concentrations = tileset->concentrations;
         for (const SeedTile& s : tileset->seeds) grow.input.seeds.push_back({s.type, s.x, s.y});
         return grow;
     }
@@ -755,7 +758,9 @@ passes on. A shape held in memory is named by its repr in the report.
 model="ktam" grows it in the kinetic model instead, as `vantrel-cli simulate
 --model ktam` does, with the free energies gmc and gse (in kT, both needed)
 and the bounds max_tiles, max_events (default 10^8) and max_time (simulated
-seconds); fission lets a detachment split the assembly. Its report has the
+seconds); fission lets a detachment split the assembly. Each tile type
+arrives in proportion to its relative concentration (Tileset.concentrations,
+or the file's), as the command line takes them from the file. Its report has the
 fields of `simulate --model ktam --json` (events, simulated_seconds,
 growth_rate, mismatches, mismatches_per_tile, atam_comparison, ...);
 progress is then called with the events made and the event limit.

@@ -1,11 +1,14 @@
 #include "python/StateChecks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <utility>
 
 #include "generator/GenerateTileset.h"
+#include "tiles/SimulatorExport.h"
 #include "tiles/TilesetWriter.h"
 
 using namespace vantrel::tiles;
@@ -107,6 +110,19 @@ std::string DuplicateNameProblem(const Tileset& tiles) {
     return "";
 }
 
+std::string ConcentrationProblem(const std::string& field, double value) {
+    if (!std::isfinite(value))
+        return field + ": the concentration '" + ConcentrationText(value) + "' is not a number";
+    if (value < 0) return field + ": the concentration '" + ConcentrationText(value) + "' is negative";
+    // Below the smallest normal double the readers' number parsing underflows: an export of such
+    // a value would write a file no reader takes.
+    if (std::fpclassify(value) == FP_SUBNORMAL)
+        return field + ": the concentration '" + ConcentrationText(value) +
+               "' is too small to be held (0, or " + ConcentrationText(std::numeric_limits<double>::min()) +
+               " at least)";
+    return "";
+}
+
 std::string TilesetProblem(const PyTileset& tileset) {
     for (std::size_t i = 0; i < tileset.tiles.size(); ++i) {
         const Tile& tile = tileset.tiles[i];
@@ -149,6 +165,13 @@ std::string TilesetProblem(const PyTileset& tileset) {
         (tileset.temperature < 1 || tileset.temperature > Strength::Whole(kMaxTemperature)))
         problem = "temperature: " + tileset.temperature.ToString() + " is out of range (1 to " +
                   std::to_string(kMaxTemperature) + ")";
+    if (problem.empty() && !tileset.concentrations.empty() &&
+        tileset.concentrations.size() != tileset.tiles.size())
+        problem = "concentrations: " + std::to_string(tileset.concentrations.size()) + " values for " +
+                  std::to_string(tileset.tiles.size()) + " tile types";
+    for (std::size_t i = 0; i < tileset.concentrations.size() && problem.empty(); ++i)
+        problem =
+            ConcentrationProblem("concentrations[" + std::to_string(i) + "]", tileset.concentrations[i]);
     if (problem.empty()) problem = LinesProblem("messages", tileset.messages);
     if (problem.empty()) {
         for (std::size_t i = 0; i < tileset.files.size() && problem.empty(); ++i) {

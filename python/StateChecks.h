@@ -42,11 +42,18 @@ tiles::Tile TileOf(const PyTileType& type);
 // out of 0 to kMaxStrength. field names the tile type ("tiles[3]").
 std::string TileTypeProblem(const std::string& field, const PyTileType& type);
 
+// Why value cannot be a tile type's relative concentration, in the tileset readers' words:
+// "<field>: the concentration 'nan' is not a number" (NaN or infinite), "... is negative", or
+// "... is too small to be held (0, or 2.2250738585072014e-308 at least)" for a value so close to
+// 0 that the readers cannot read it back.
+std::string ConcentrationProblem(const std::string& field, double value);
+
 // Why tileset cannot be held: any tile's written form (as TileTypeProblem), a seed whose type is
 // not a tile of it or whose name is not its tile's, a seed coordinate beyond kMaxCoordinate, two
 // seeds at one place, a quadrant other than -1 to 3, a base with no quadrant (or the other way),
 // a temperature other than 0 (none) or 1 to kMaxTemperature, a message line or file name with a
-// line end or NUL byte.
+// line end or NUL byte, concentrations neither none nor one per tile type, or one that is not
+// a concentration (ConcentrationProblem).
 std::string TilesetProblem(const PyTileset& tileset);
 
 // Why names are not tile-type names of one tileset: two alike ("tiles[4].name: 'A' is also the

@@ -197,6 +197,13 @@ void WriteTilesetFiles(const PyTileset& tileset, py::handle tdsArg, py::handle t
                                  TemperatureText(tileset);
         if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
     }
+    // Nor does it hold concentrations: ones other than 1 are said the same way, in the sentence
+    // of vantrel-cli's warning.
+    const std::string lost = TdsConcentrationWarning(tileset.concentrations);
+    if (!lost.empty()) {
+        const std::string text = lost.substr(lost.find(": ") + 2, lost.size() - lost.find(": ") - 3);
+        if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+    }
     std::string seedText;
     for (const SeedTile& seed : tileset.seeds)
         seedText += seed.name + " " + std::to_string(seed.x) + " " + std::to_string(seed.y) + "\n";
@@ -257,6 +264,8 @@ PyTileset Proofread(const PyTileset& tileset, int k, py::handle boxArg, long lon
         if (result.Ok() && check) result = CheckProofreadOutcome(outcome, messages);
         if (result.Ok()) {
             proofread.seeds = ProofreadSeedTiles(outcome.result);
+            // Every tile of a block arrives as often as its original did.
+            proofread.concentrations = ProofreadConcentrations(outcome.result, tileset.concentrations);
             proofread.tiles = std::move(outcome.result.tiles);
         }
     }
@@ -287,6 +296,7 @@ PyTileset ReadTilesetArgs(py::handle tdsArg, py::handle tdpArg) {
         result.seeds = std::move(loaded.seeds);
         result.rules = std::move(loaded.rules);
         result.temperature = loaded.temperature;
+        result.concentrations = std::move(loaded.concentrations);
     }
     interrupt.RaiseIfStopped();
     result.messages = SplitLines(messages.Text());
@@ -379,7 +389,8 @@ file's name with the extension .tdp): records with their keys in any order,
 TILECOLOR optional, Windows line ends; unknown keys are skipped with a
 warning line, kept in messages. An xgrow .tiles file or an stxg YAML
 tileset (told by extension or content) is read too, with its own seed
-unless tdp_path names a seed file. Raises OSError when a file cannot be opened
+unless tdp_path names a seed file, and with the relative concentrations it
+gives (xgrow's [c], stxg's stoic) in concentrations. Raises OSError when a file cannot be opened
 and ValueError with the reader's "<path>:<line>: <what is wrong>" line for
 bad content. Written back with write(), a tileset gives the same bytes.
 )doc")
@@ -391,8 +402,9 @@ write(tds_path: str | os.PathLike, tdp_path: str | os.PathLike | None = None) ->
 
 Writes the tileset file (.tds) and the seed file (.tdp, by default the
 tileset file's name with the extension .tdp), byte for byte as vantrel-cli
-generate writes them. A .tds file holds no temperature: a temperature other
-than 2 is not kept, said by a UserWarning before writing. Raises ValueError
+generate writes them. A .tds file holds no temperature and no concentrations:
+a temperature other than 2, or concentrations other than 1, are not kept,
+said by a UserWarning before writing. Raises ValueError
 when both name the same file or a strength is negative (nothing written) and
 OSError when a file cannot be written.
 )doc")
@@ -411,7 +423,8 @@ corner of the tile's input sides there. The seed tiles become seed blocks, the
 seeds are placed k times as far from 0, and messages holds the lines of the
 transform. With check, the result is grown too and must assemble the
 original's assembly scaled by k, block for block, and be locally
-deterministic. Raises ValueError with the refusal's line (not locally
+deterministic. Every tile of a block has the relative concentration of its
+original tile type. Raises ValueError with the refusal's line (not locally
 deterministic, blocks that would compete, a failed check).
 )doc");
 }
@@ -420,12 +433,16 @@ void BindTilesetClass(py::module_& module) {
     py::class_<PyTileset> tileset(module, "Tileset", R"doc(
 The tile types of a tileset in file order, with its seed tiles.
 
-Tileset(tiles, seeds=None, temperature=2) makes one from TileType objects
-with distinct names; seeds: (name, x, y) of each seed tile, named by its
-tile type; temperature: what simulate() grows it at unless told otherwise.
+Tileset(tiles, seeds=None, temperature=2, concentrations=None) makes one
+from TileType objects with distinct names; seeds: (name, x, y) of each seed
+tile, named by its tile type; temperature: what simulate() grows it at unless
+told otherwise; concentrations: the tile types' relative concentrations for
+the kinetic model, a list of one number per tile type or a dict of names to
+numbers (the others 1), each finite and at least 0 (1 for all by default).
 The changes return new tilesets: without(name), replace(name, tile_type),
-change_glue(label, new_label=None, strength=None); to_dict() / from_dict()
-give and take the stxg structure, to_dataframe() a table of the tile types.
+change_glue(label, new_label=None, strength=None),
+with_concentrations(concentrations); to_dict() / from_dict() give and take
+the stxg structure, to_dataframe() a table of the tile types.
 
     >>> seed = vantrel.TileType("S", east=("a", 2))
     >>> arm = vantrel.TileType("A", west=("a", 2), east=("a", 2))
@@ -439,19 +456,23 @@ messages holds the lines the generation (or the reader) printed; quadrant is the
 1..4 the tileset was generated for and base the side of its generator (None
 for a tileset read from files). Tilesets are equal when their tile types
 are written alike and their seeds and rules (glue interactions, double
-tiles) agree; they hash, pickle and copy, rules included.
+tiles) and concentrations agree; they hash, pickle and copy, rules and
+concentrations included.
 )doc");
     tileset
         .def(
-            py::init([](py::handle tiles, py::handle seeds, py::handle temperature) {
-                return MakeTileset(tiles, seeds, temperature);
-            }),
+            py::init(
+                [](py::handle tiles, py::handle seeds, py::handle temperature, py::handle concentrations) {
+                    return MakeTileset(tiles, seeds, temperature, concentrations);
+                }),
             py::arg("tiles"), py::arg("seeds") = py::none(), py::arg("temperature") = 2,
-            "__init__(self, tiles, seeds=None, temperature=2)\n--\n\n"
-            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int | float = 2) -> Tileset\n\n"
-            "Makes a tileset of the tile types (distinct names) with its seed tiles (name, x, y).\n"
-            "Raises TypeError for an argument of the wrong type and ValueError naming the field\n"
-            "for a value a tileset file cannot hold.")
+            py::arg("concentrations") = py::none(),
+            "__init__(self, tiles, seeds=None, temperature=2, concentrations=None)\n--\n\n"
+            "Tileset(tiles: Iterable[TileType], seeds: Iterable[tuple[str, int, int]] | None = None, temperature: int | float = 2, concentrations: Sequence[float] | Mapping[str, float] | None = None) -> Tileset\n\n"
+            "Makes a tileset of the tile types (distinct names) with its seed tiles (name, x, y) and\n"
+            "their relative concentrations (a list, one per tile type, or a dict by name; 1 where\n"
+            "none is given). Raises TypeError for an argument of the wrong type and ValueError\n"
+            "naming the field for a value a tileset file cannot hold.")
         .def("__len__", [](const PyTileset& t) { return t.tiles.size(); })
         .def_property_readonly(
             "temperature",
@@ -461,6 +482,40 @@ tiles) agree; they hash, pickle and copy, rules included.
             "The temperature simulate() grows it at by default: the one it was made with or the T of\n"
             "the file it was read from (an int, or a float when fractional), None for a tileset\n"
             "generated or read from a file without one (simulate's default 2).")
+        .def_property_readonly(
+            "concentrations",
+            [](const PyTileset& t) {
+                py::list values;
+                for (std::size_t i = 0; i < t.tiles.size(); ++i)
+                    values.append(i < t.concentrations.size() ? t.concentrations[i] : 1.0);
+                return values;
+            },
+            "The relative concentration of each tile type, a list of floats in the order of the\n"
+            "tile types: the file's (xgrow's [c], stxg's stoic), the ones it was made with, or 1.\n"
+            "simulate(model=\"ktam\") grows it with them, and the xgrow and stxg exports write them.")
+        .def(
+            "with_concentrations",
+            [](const PyTileset& t, py::handle concentrations) {
+                PyTileset changed = t;
+                changed.concentrations = ConcentrationsArg(concentrations, t);
+                return changed;
+            },
+            py::arg("concentrations"),
+            R"doc(with_concentrations(self, concentrations)
+--
+
+with_concentrations(concentrations: Sequence[float] | Mapping[str | int, float]) -> Tileset
+
+A new Tileset, the same in all but the relative concentrations: a list of
+one number per tile type, or a dict of tile type names (or indices) to
+numbers, the tile types it leaves out keeping theirs. Each must be an int or
+a float, finite and at least 0 (0: the tile type never arrives): TypeError or
+ValueError naming the entry otherwise.
+
+    >>> t = vantrel.Tileset([vantrel.TileType("S", east=("a", 2)), vantrel.TileType("A", west=("a", 2))])
+    >>> t.with_concentrations({"A": 0.5}).concentrations
+    [1.0, 0.5]
+)doc")
         .def("__getitem__",
              [](const PyTileset& t, long long i) {
                  const long long n = static_cast<long long>(t.tiles.size());

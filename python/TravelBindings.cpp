@@ -204,8 +204,11 @@ py::tuple TilesetState(const PyTileset& t) {
             py::make_tuple(py::bytes(g.first), py::bytes(g.second), StrengthState(g.strength)));
     for (const DoubleTile& d : t.rules.doubles)
         doubles.append(py::make_tuple(d.first, d.second, d.shape == DoubleShape::NorthSouth ? 1 : 0));
+    py::list concentrations;
+    for (double c : t.concentrations) concentrations.append(c);
     return py::make_tuple(tiles, seeds, BytesList(t.messages), t.quadrant, t.base, BytesList(t.files),
-                          StrengthState(t.temperature), py::make_tuple(interactions, doubles));
+                          StrengthState(t.temperature), py::make_tuple(interactions, doubles),
+                          concentrations);
 }
 
 // The rules of a Tileset's state, each value checked as the readers check a file's.
@@ -240,9 +243,10 @@ TilesetRules RulesOfState(py::handle value, const char* type, long long tileCoun
 
 PyTileset TilesetFromState(py::handle stateArg) {
     const char* type = "Tileset";
-    // Six items before tilesets had a temperature, seven before they had rules.
+    // Six items before tilesets had a temperature, seven before they had rules, eight before
+    // they had concentrations.
     const std::size_t items =
-        py::isinstance<py::tuple>(stateArg) && (py::len(stateArg) == 7 || py::len(stateArg) == 8)
+        py::isinstance<py::tuple>(stateArg) && py::len(stateArg) >= 7 && py::len(stateArg) <= 9
             ? py::len(stateArg)
             : 6;
     const bool withTemperature = items >= 7;
@@ -283,8 +287,21 @@ PyTileset TilesetFromState(py::handle stateArg) {
     if (!t.files.empty() && t.files.size() != 2)
         BadState(type, "the files must be none or a tileset and a seed file");
     if (withTemperature) t.temperature = TemperatureOfState(state[6], type);
+    if (items == 9) {
+        // Floats (or ints), none or one per tile type, each checked as the readers check one.
+        for (py::handle item : ListOf(state[8], type, "the concentrations")) {
+            if (!PyFloat_Check(item.ptr()) && !(PyLong_Check(item.ptr()) && !PyBool_Check(item.ptr())))
+                BadState(type, "a concentration must be a float");
+            const double c = PyFloat_AsDouble(item.ptr());
+            if (c == -1.0 && PyErr_Occurred()) {
+                PyErr_Clear();
+                BadState(type, "a concentration is out of range");
+            }
+            t.concentrations.push_back(c);
+        }
+    }
     Refuse(type, TilesetProblem(t));
-    if (items == 8) {
+    if (items >= 8) {
         t.rules = RulesOfState(state[7], type, count);
         Refuse(type, CheckTilesetRules(t.tiles, t.rules));
     }
@@ -309,6 +326,17 @@ bool SameRules(const TilesetRules& a, const TilesetRules& b) {
     for (std::size_t i = 0; i < a.doubles.size(); ++i) {
         const DoubleTile &x = a.doubles[i], &y = b.doubles[i];
         if (x.first != y.first || x.second != y.second || x.shape != y.shape) return false;
+    }
+    return true;
+}
+
+// The same relative concentration for every tile type, none given counting as 1 each.
+bool SameConcentrations(const PyTileset& a, const PyTileset& b) {
+    if (a.tiles.size() != b.tiles.size()) return false;
+    for (std::size_t i = 0; i < a.tiles.size(); ++i) {
+        const double x = i < a.concentrations.size() ? a.concentrations[i] : 1.0;
+        const double y = i < b.concentrations.size() ? b.concentrations[i] : 1.0;
+        if (x != y) return false;
     }
     return true;
 }
@@ -509,7 +537,8 @@ void BindTravel(py::module_& module) {
     tileset.def("__eq__", [](const PyTileset& a, py::handle b) {
         if (!py::isinstance<PyTileset>(b)) return false;
         const PyTileset& t = b.cast<const PyTileset&>();
-        return SameTiles(a.tiles, t.tiles) && SameSeeds(a.seeds, t.seeds) && SameRules(a.rules, t.rules);
+        return SameTiles(a.tiles, t.tiles) && SameSeeds(a.seeds, t.seeds) && SameRules(a.rules, t.rules) &&
+               SameConcentrations(a, t);
     });
     tileset.def("__hash__", [](const PyTileset& t) { return PythonHash(TilesetHash(t)); });
     tileset.def(py::pickle([](const PyTileset& t) -> py::object { return TilesetState(t); },

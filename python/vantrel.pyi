@@ -2,7 +2,7 @@
 
 import os
 from concurrent.futures import Executor
-from typing import Any, Callable, Dict, Iterable, Iterator, List, Optional, Sequence, SupportsIndex, Tuple, Union, overload
+from typing import Any, Callable, Dict, Iterable, Iterator, List, Mapping, Optional, Sequence, SupportsIndex, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -86,7 +86,10 @@ class Tileset:
     """The tile types of a tileset in file order, with its seed tiles."""
 
     def __init__(self, tiles: Iterable[TileType], seeds: Optional[Iterable[Tuple[str, int, int]]] = None,
-                 temperature: Union[int, float] = 2) -> None: ...
+                 temperature: Union[int, float] = 2,
+                 concentrations: Union[None, Sequence[float], Mapping[str, float]] = None) -> None:
+        """concentrations: the relative concentrations for the kinetic model, one per tile type or a
+        dict by name (the others 1); each finite and at least 0."""
     @staticmethod
     def from_dict(data: Dict[str, Any]) -> Tileset:
         """The Tileset of a dict in the stxg structure (to_dict()'s, or an stxg YAML file loaded)."""
@@ -101,6 +104,15 @@ class Tileset:
     def change_glue(self, label: str, new_label: Optional[str] = None,
                     strength: Union[None, int, float] = None) -> Tileset:
         """A new Tileset with every side of the glue label relabelled and/or given the strength."""
+    @property
+    def concentrations(self) -> List[float]:
+        """The relative concentration of each tile type, in their order: the file's (xgrow's [c],
+        stxg's stoic), the ones it was made with, or 1. Kept by copies, pickles, without, replace,
+        change_glue and proofread (a block's tiles get its original's); used by
+        simulate(model="ktam") and ktam_sweep; written by export to xgrow and stxg."""
+    def with_concentrations(self, concentrations: Union[Sequence[float], Mapping[Union[str, int], float]]) -> Tileset:
+        """A new Tileset with the concentrations given (a list of one per tile type, or a dict of
+        names or indices to numbers, the others kept)."""
     @property
     def temperature(self) -> Optional[Union[int, float]]:
         """The temperature it was made with or its file's T; None for a tileset generated or read without one."""

@@ -331,6 +331,12 @@ TEST(Proofread, EveryTileOfABlockKeepsTheConcentrationOfItsOriginalType) {
             EXPECT_EQ(read.concentrations[t], original->second) << name;
         }
     }
+    // A .tds output cannot keep them: said in a warning, the files written all the same.
+    const CliRun tds = RunCli({"proofread", dir / "row.tiles", "--block", "2", "-o", dir / "row2.tds"});
+    ASSERT_EQ(tds.status, 0) << tds.out << tds.err;
+    EXPECT_NE((tds.out + tds.err).find("Warning: the tileset's concentrations other than 1 are not kept"),
+              std::string::npos)
+        << tds.out << tds.err;
 }
 
 TEST(Proofread, TransformedTilesetsExportToBothFormatsAndGrowTheSameAssembly) {

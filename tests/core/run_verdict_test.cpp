@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/KineticFindings.h"
 #include "editor/RunVerdict.h"
 
 using namespace vantrel::commands;
@@ -91,4 +92,35 @@ TEST(RunVerdict, NoVerdictWhileTheRunGoesOn) {
     EXPECT_EQ(VerdictWhileGrowing(false, 12345).text,
               "Paused at 12,345 tiles: the verdict comes when the run stops");
     EXPECT_EQ(VerdictWhileGrowing(false, 3).kind, VerdictKind::None);
+}
+
+// A kinetic run passes without mismatches or positions that differ from the aTAM assembly; each
+// count is named with its noun in the singular or plural.
+TEST(RunVerdict, KineticRunOnItsErrors) {
+    struct Case {
+        long long mismatches;
+        double perTile;
+        long long differences;
+        VerdictKind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, 0, VerdictKind::Passed, "Passed: no mismatch; the assembly holds the aTAM assembly's tiles"},
+        {1, 0.5, 3, VerdictKind::Failed,
+         "Failed: 1 mismatch (0.5 per tile); 3 positions hold another tile than the aTAM assembly"},
+        {1234, 0.0123456, 0, VerdictKind::Failed,
+         "Failed: 1,234 mismatches (0.0123 per tile); the assembly holds the aTAM assembly's tiles"},
+        {0, 0, 1, VerdictKind::Failed,
+         "Failed: no mismatch; 1 position holds another tile than the aTAM assembly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KineticReport report;
+        report.mismatches = c.mismatches;
+        report.mismatchesPerTile = c.perTile;
+        report.differences = c.differences;
+        const RunVerdict verdict = VerdictOfKineticReport(report);
+        EXPECT_EQ(verdict.kind, c.kind);
+        EXPECT_EQ(verdict.text, c.text);
+    }
 }

@@ -563,6 +563,18 @@ TEST(TilesetFormats, ConcentrationsSurviveEveryExportAndOnlyThoseOtherThanOneAre
         ASSERT_TRUE(LoadTilesetFiles(path, "", loaded, out)) << out.Text();
         EXPECT_EQ(loaded.concentrations, (std::vector<double>{0.1, 0.5, 1.0}));
     }
+    // A .tds file holds none: the export to one says so; of a file whose concentrations are all 1
+    // it says nothing.
+    const std::string warning = "Warning: the tileset's concentrations other than 1 are not kept";
+    std::ofstream(dir / "even.tiles")
+        << "num tile types=1\nnum binding types=0\ntile edges={\n{0 0 0 0}[1] % seed\n}\n";
+    for (const auto& [input, warns] :
+         {std::pair<std::string, bool>{tiles1, true}, {dir / "even.tiles", false}}) {
+        SCOPED_TRACE(input);
+        const CliRun run = RunCli({"export", input, "-o", dir / "out.tds"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ((run.out + run.err).find(warning) != std::string::npos, warns) << run.out << run.err;
+    }
 }
 
 TEST(TilesetFormats, NoExportWritesANegativeStrength) {

@@ -19,6 +19,8 @@
 #include "model/Messages.h"
 #include "pictures/AssemblyRenderer.h"
 #include "python/StateChecks.h"
+#include "tiles/ForeignTilesetParts.h"
+#include "tiles/SimulatorExport.h"
 #include "tiles/TilesetReader.h"
 #include "tiles/TilesetWriter.h"
 
@@ -74,6 +76,14 @@ PyTileset TilesetOf(FuzzedDataProvider& in) {
     }
     if (in.ConsumeBool()) t.temperature = in.ConsumeIntegral<int>();
     if (in.ConsumeBool()) t.messages.push_back(in.ConsumeRandomLengthString(16));
+    // Mostly one concentration per tile type, sometimes another count; any double, NaN and the
+    // infinities included.
+    if (in.ConsumeBool()) {
+        const int n = in.ConsumeBool() ? count : in.ConsumeIntegralInRange(0, 5);
+        for (int i = 0; i < n; ++i)
+            t.concentrations.push_back(in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 4) * 0.25
+                                                        : in.ConsumeFloatingPoint<double>());
+    }
     return t;
 }
 
@@ -85,6 +95,14 @@ void CheckTilesetRoundTrip(const PyTileset& t) {
     FUZZ_CHECK(writer.Close());
     CollectingSink quiet;
     Tileset back;
+    // Every concentration accepted is one the xgrow and stxg files carry exactly: written as
+    // the exports write it, it reads back as the same number.
+    FUZZ_CHECK(t.concentrations.empty() || t.concentrations.size() == t.tiles.size());
+    for (double c : t.concentrations) {
+        double back = -1;
+        FUZZ_CHECK(vantrel::tiles::foreign::ParseConcentration(ConcentrationText(c), back).empty() &&
+                   back == c);
+    }
     if (t.tiles.empty()) return;  // a file without records is not a tileset file
     FUZZ_CHECK(ReadTilesetFile(tds, back, quiet));
     FUZZ_CHECK(back.size() == t.tiles.size());

@@ -150,6 +150,36 @@ protected:
         return dir / (name + ".tds");
     }
 
+    // The kinetic model: "Model:" set to kTAM (or back to aTAM) with the free energies and random
+    // seed typed, applied as a choice applies.
+    const KineticSimulator& Kinetic() const { return Window()->GetKinetic(); }
+    void ChooseModel(bool kinetic, const wxString& gmc = "17", const wxString& gse = "8.5",
+                     const wxString& seed = "0") {
+        Window()->gmcText->ChangeValue(gmc);
+        Window()->gseText->ChangeValue(gse);
+        Window()->randomSeedText->ChangeValue(seed);
+        Window()->modelChoice->SetSelection(kinetic ? 1 : 0);
+        wxCommandEvent event(wxEVT_CHOICE, ID_ASSEMBLY_MODEL);
+        event.SetEventObject(Window()->modelChoice);
+        event.SetInt(kinetic ? 1 : 0);
+        Window()->ProcessWindowEvent(event);
+    }
+    // The kinetic errors the window lists, with their positions.
+    const std::vector<vantrel::commands::KineticError>& ListedErrors() const {
+        return Window()->kineticFindings.listed;
+    }
+    bool ErrorLegendShown() const {
+        for (wxWindow* child : Window()->legendPanel->GetChildren()) {
+            wxStaticText* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel().StartsWith("error: ")) return true;
+        }
+        return false;
+    }
+    wxString Verdict() const { return Window()->verdictText->GetLabel(); }
+    wxString Inspector() const { return Window()->inspectorText->GetValue(); }
+    bool StepBackEnabled() const { return Window()->stepBackButton->IsEnabled(); }
+    bool OrderEnabled() const { return Window()->orderChoice->IsEnabled(); }
+
     int pictureRequests = 0;
     bool answerPicture = true;
     PictureOptions pictureAnswer;
