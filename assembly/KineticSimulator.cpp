@@ -653,74 +653,74 @@ void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
 }
 
 bool KineticSimulator::Detachable(Place p) {
-    const int type = TypeOf(CellAt(p));
-    int bondedSides = 0, bonded = 0;
-    for (int s = 0; s < 4; ++s)
-        if (Bond(type, s, TypeOf(CellAt(Toward(p, s, false)))) > 0) {
-            bondedSides |= 1 << s;
-            ++bonded;
-        }
-    if (bonded <= 1) return true;
+    const int bondedSides = BondedSides(p);
+    if ((bondedSides & (bondedSides - 1)) == 0) return true;  // one bonded neighbour or none
+    Place starts[4];
+    const int groups = PieceStarts(p, bondedSides, starts);
+    return groups <= 1 || SearchPieces(p, starts, groups);
+}
 
-    // The ring of eight positions around p, from the north clockwise: consecutive ones abut, and
-    // the bonded neighbours joined by bonds along the ring stay together without p.
+int KineticSimulator::BondedSides(Place p) {
+    const int type = TypeOf(CellAt(p));
+    int sides = 0;
+    for (int s = 0; s < 4; ++s)
+        if (Bond(type, s, TypeOf(CellAt(Toward(p, s, false)))) > 0) sides |= 1 << s;
+    return sides;
+}
+
+bool KineticSimulator::RingArcs(Place p, int arc[8]) {
     static const int ringDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static const int ringDy[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     const int32_t px = RelX(p), py = RelY(p);
     int ring[8];
-    for (int i = 0; i < 8; ++i) {
-        const Place q = PlaceOf(px + ringDx[i], py + ringDy[i], false);
-        ring[i] = TypeOf(CellAt(q));
-    }
+    for (int i = 0; i < 8; ++i) ring[i] = TypeOf(CellAt(PlaceOf(px + ringDx[i], py + ringDy[i], false)));
     bool link[8];  // link[i]: ring[i] and ring[i + 1] bond
+    int start = -1;
     for (int i = 0; i < 8; ++i) {
         const int j = (i + 1) & 7;
         const int dx = ringDx[j] - ringDx[i], dy = ringDy[j] - ringDy[i];
         const int side = dy == 1 ? kNorth : dx == 1 ? kEast : dy == -1 ? kSouth : kWest;
         link[i] = ring[i] >= 0 && ring[j] >= 0 && Bond(ring[i], side, ring[j]) > 0;
+        if (!link[i] && start < 0) start = j;
     }
-    int arc[8];
-    int start = -1;
-    for (int i = 0; i < 8; ++i)
-        if (!link[i]) {
-            start = (i + 1) & 7;
-            break;
-        }
-    if (start < 0) return true;  // bonds all round the ring
+    if (start < 0) return false;
     int label = 0;
     for (int k = 0; k < 8; ++k) {
         const int i = (start + k) & 7;
         arc[i] = label;
         if (!link[i]) ++label;
     }
-    // One starting tile per arc holding bonded neighbours.
-    std::vector<Place> starts;
-    std::vector<int> startArcs;
+    return true;
+}
+
+int KineticSimulator::PieceStarts(Place p, int bondedSides, Place starts[4]) {
+    int arc[8];
+    if (!RingArcs(p, arc)) return 1;  // bonds all round the ring
+    int startArcs[4];
+    int count = 0;
     for (int s = 0; s < 4; ++s) {
         if (!(bondedSides & 1 << s)) continue;
         const int a = arc[2 * s];
-        if (std::find(startArcs.begin(), startArcs.end(), a) == startArcs.end()) {
-            startArcs.push_back(a);
-            starts.push_back(Toward(p, s, false));
-        }
+        if (std::find(startArcs, startArcs + count, a) != startArcs + count) continue;
+        startArcs[count] = a;
+        starts[count++] = Toward(p, s, false);
     }
-    if (starts.size() == 1) return true;
+    return count;
+}
 
-    // A search from each start in turn, one tile at a time each, through bonds, around p.
-    const std::size_t groups = starts.size();
+bool KineticSimulator::SearchPieces(Place p, const Place* starts, int groups) {
     NewSearch();
-    auto key = [](Place q) { return q.chunk << 12 | static_cast<uint32_t>(q.at); };
-    Seen(key(p), -1);
+    Seen(EntryOf(p), -1);
     std::vector<uint32_t>* queue = searchQueues;
     std::size_t head[4] = {0, 0, 0, 0};
-    std::vector<int> parent(groups);
-    std::vector<char> anchored(groups, 0);
-    for (std::size_t g = 0; g < groups; ++g) {
-        parent[g] = static_cast<int>(g);
+    int parent[4];
+    bool anchored[4] = {false, false, false, false};
+    for (int g = 0; g < groups; ++g) {
+        parent[g] = g;
         queue[g].clear();
-        queue[g].push_back(key(starts[g]));
-        Seen(key(starts[g]), static_cast<int>(g));
-        if (ClassOf(CellAt(starts[g])) == kSeedClass) anchored[g] = 1;
+        queue[g].push_back(EntryOf(starts[g]));
+        Seen(EntryOf(starts[g]), g);
+        anchored[g] = ClassOf(CellAt(starts[g])) == kSeedClass;
     }
     auto root = [&parent](int g) {
         while (parent[g] != g) g = parent[g] = parent[parent[g]];
@@ -728,17 +728,17 @@ bool KineticSimulator::Detachable(Place p) {
     };
     // A group is done when its search is exhausted or (with fission) it reached a seed tile.
     auto exhausted = [&](int r) {
-        for (std::size_t g = 0; g < groups; ++g)
-            if (root(static_cast<int>(g)) == r && head[g] < queue[g].size()) return false;
+        for (int g = 0; g < groups; ++g)
+            if (root(g) == r && head[g] < queue[g].size()) return false;
         return true;
     };
     for (;;) {
         int roots = 0;
         bool allSettled = true, cutOff = false;
-        for (std::size_t g = 0; g < groups; ++g) {
-            if (root(static_cast<int>(g)) != static_cast<int>(g)) continue;
+        for (int g = 0; g < groups; ++g) {
+            if (root(g) != g) continue;
             ++roots;
-            const bool done = exhausted(static_cast<int>(g));
+            const bool done = exhausted(g);
             cutOff |= done && !options.fission;
             if (!done && !(options.fission && anchored[g])) allSettled = false;
         }
@@ -746,38 +746,31 @@ bool KineticSimulator::Detachable(Place p) {
         if (roots == 1) return true;
         if (cutOff) return false;
         if (allSettled) break;
-        for (std::size_t g = 0; g < groups; ++g) {
-            const int r = root(static_cast<int>(g));
-            if (head[g] >= queue[g].size() || (options.fission && anchored[r])) continue;
-            const uint32_t k = queue[g][head[g]++];
-            const Place q{k >> 12, static_cast<int32_t>(k & 4095)};
+        for (int g = 0; g < groups; ++g) {
+            if (head[g] >= queue[g].size() || (options.fission && anchored[root(g)])) continue;
+            const Place q = PlaceOfEntry(queue[g][head[g]++]);
             const int tq = TypeOf(CellAt(q));
             for (int s = 0; s < 4; ++s) {
                 const Place n = Toward(q, s, false);
                 const int tn = TypeOf(CellAt(n));
                 if (tn < 0 || Bond(tq, s, tn) <= 0) continue;
-                const int found = Seen(key(n), static_cast<int>(g));
-                if (found != kNotSeen) {
-                    if (found < 0) continue;  // p itself
-                    const int a = root(found), b = root(static_cast<int>(g));
-                    if (a != b) {
-                        parent[a] = b;
-                        anchored[b] |= anchored[a];
-                    }
-                    continue;
+                const int found = Seen(EntryOf(n), g);
+                if (found == kNotSeen) {
+                    queue[g].push_back(EntryOf(n));
+                    if (ClassOf(CellAt(n)) == kSeedClass) anchored[root(g)] = true;
+                } else if (found >= 0 && root(found) != root(g)) {  // found < 0: p itself
+                    const int a = root(found), b = root(g);
+                    parent[a] = b;
+                    anchored[b] = anchored[b] || anchored[a];
                 }
-                queue[g].push_back(key(n));
-                if (ClassOf(CellAt(n)) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
             }
         }
     }
     // With fission: the pieces that hold no seed tile leave with p.
     std::vector<Place> piece;
-    for (std::size_t g = 0; g < groups; ++g) {
-        const int r = root(static_cast<int>(g));
-        if (anchored[r]) continue;
-        for (uint32_t k : queue[g]) piece.push_back({k >> 12, static_cast<int32_t>(k & 4095)});
-    }
+    for (int g = 0; g < groups; ++g)
+        if (!anchored[root(g)])
+            for (const uint32_t k : queue[g]) piece.push_back(PlaceOfEntry(k));
     if (!piece.empty()) {
         fissionTiles += static_cast<long long>(piece.size());
         RemovePiece(piece);

@@ -305,6 +305,21 @@ private:
     // True when removing the tile at p leaves its bonded neighbours in one piece; with fission,
     // removes the pieces that hold no seed tile and says true.
     bool Detachable(Place p);
+    // The sides (bit s for side s) toward which the tile at p binds a neighbour.
+    int BondedSides(Place p);
+    // The ring of eight positions around p, from the north clockwise: consecutive ones abut, and
+    // tiles joined by bonds along the ring stay together without p. Labels each position with
+    // its arc of the ring (positions joined along the ring share one); false, with arc untouched,
+    // when bonds go all round.
+    bool RingArcs(Place p, int arc[8]);
+    // One bonded neighbour of p (of bondedSides) for each arc of the ring that holds one, in
+    // starts; gives their number (1 when bonds go all round the ring).
+    int PieceStarts(Place p, int bondedSides, Place starts[4]);
+    // Searches from each start in turn, one tile at a time each, through bonds around p, until
+    // the searches have met (true) or one is exhausted without meeting the others (false; with
+    // fission, the searches go on until each has met the others, reached a seed tile or run
+    // out, then the pieces that hold no seed tile are removed and the answer is true).
+    bool SearchPieces(Place p, const Place* starts, int groups);
     void RemovePiece(const std::vector<Place>& piece);
     // The positions a search of Detachable has seen: Seen gives the group (-1 for the tile
     // taken out) a key was seen by, or kNotSeen after noting it for group. NewSearch starts a
