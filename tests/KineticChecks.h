@@ -5,7 +5,6 @@
 // test of kinetic_simulator_test.cpp and the fuzz harness fuzz_kinetic.cpp.
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -89,13 +88,18 @@ inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator
         return b;
     };
     double total = 0;
-    std::map<std::pair<long long, long long>, bool> sites;  // empty, within two steps of a tile
+    // The empty positions beside a tile, and with double tiles those west and north of them (a
+    // unit's first position, whose other one lies beside a tile).
+    std::map<std::pair<long long, long long>, bool> sites;
     for (const auto& [place, t] : tiles) {
         const auto [x, y] = place;
-        for (int ex = -2; ex <= 2; ++ex)
-            for (int ey = -2; ey <= 2; ++ey)
-                if (std::abs(ex) + std::abs(ey) <= 2 && at(x + ex, y + ey) < 0)
-                    sites[{x + ex, y + ey}] = true;
+        for (int s = 0; s < 4; ++s) {
+            const long long nx = x + dx[s], ny = y + dy[s];
+            if (at(nx, ny) < 0) sites[{nx, ny}] = true;
+            if (!types.HasDoubles()) continue;
+            if (at(nx - 1, ny) < 0) sites[{nx - 1, ny}] = true;
+            if (at(nx, ny + 1) < 0) sites[{nx, ny + 1}] = true;
+        }
         if (isSeed(x, y)) continue;
         if (!half(t)) {
             total += leave(bondSum(t, x, y));
