@@ -51,13 +51,14 @@ std::unique_ptr<KineticRun> StartUnits(
 // A row R1 R2 R1 R2 ... grows east of SEED by strength-2 bonds; above it, east of the column
 // tile C, east-west units A|B attach where A's south meets R1's u and B's south R2's v, and A's
 // west binds C or the B before it by 1: 3 units each where they belong, 1 or 2 (a mismatch
-// below) one position off. The inner glue j binds nothing. Within x 0..8, y 0..1 the aTAM
-// assembly at temperature 2 is the seed, C, eight row tiles and four units.
+// below) one position off. The inner glues j and k differ, bind nothing and are no mismatch.
+// Within x 0..8, y 0..1 the aTAM assembly at temperature 2 is the seed, C, eight row tiles and
+// four units.
 Tileset RibbonTiles() {
     return {
         MakeTile("SEED", {"c:2", "r:2", "", ""}),  MakeTile("C", {"", "w:1", "c:2", ""}),
         MakeTile("R1", {"u:1", "s:2", "", "r:2"}), MakeTile("R2", {"v:1", "r:2", "", "s:2"}),
-        MakeTile("A", {"", "j:3", "u:1", "w:1"}),  MakeTile("B", {"", "w:1", "v:1", "j:3"}),
+        MakeTile("A", {"", "j:3", "u:1", "w:1"}),  MakeTile("B", {"", "w:1", "v:1", "k:2"}),
     };
 }
 
