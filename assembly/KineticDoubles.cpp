@@ -31,18 +31,22 @@ const int kDy[4] = {1, 0, -1, 0};
 }  // namespace
 
 void KineticSimulator::ClearInnerFaces() {
-    // attachFace[(t + 1) * 4 + s] is what t shows a position on that position's side s, t's side
-    // opposite s: for t's inner side i, the entry of side i ^ 2.
-    for (int t = 0; t < types->Count(); ++t)
-        if (types->IsHalf(t))
-            attachFace[(static_cast<std::size_t>(t) + 1) * 4 + (types->innerSide[t] ^ 2)] = 0;
+    outerFace.assign(types->faces.begin(), types->faces.end());
+    for (int t = 0; t < types->Count(); ++t) {
+        if (!types->IsHalf(t)) continue;
+        const int inner = types->innerSide[t];
+        outerFace[static_cast<std::size_t>(t) * 4 + static_cast<std::size_t>(inner)] = 0;
+        // attachFace[(t + 1) * 4 + s] is what t shows a position on that position's side s, t's
+        // side opposite s: for t's inner side, the entry of the opposite side.
+        attachFace[(static_cast<std::size_t>(t) + 1) * 4 + static_cast<std::size_t>(inner ^ 2)] = 0;
+    }
 }
 
 long long KineticSimulator::OuterBond(int a, int side, int b) const {
     if (b < 0) return 0;
-    if (types->IsHalf(a) && types->innerSide[a] == side) return 0;
-    if (types->IsHalf(b) && types->innerSide[b] == (side ^ 2)) return 0;
-    return Bond(a, side, b);
+    const uint32_t fa = outerFace[static_cast<std::size_t>(a) * 4 + static_cast<std::size_t>(side)];
+    const uint32_t fb = outerFace[static_cast<std::size_t>(b) * 4 + static_cast<std::size_t>(side ^ 2)];
+    return fa == fb ? faceUnits[fa] : OtherBond(fa, fb);
 }
 
 long long KineticSimulator::OuterBondSum(Place p, int type) {
@@ -157,17 +161,17 @@ void KineticSimulator::RefreshDouble(Place p) {
 }
 
 void KineticSimulator::RefreshNear(Place p) {
-    const Place n = Toward(p, kNorth, true), w = Toward(p, kWest, true);
+    const Place n = Toward(p, kNorth, true), s = Toward(p, kSouth, true), w = Toward(p, kWest, true);
     RefreshDouble(p);
     RefreshDouble(n);
     RefreshDouble(Toward(p, kEast, true));
-    RefreshDouble(Toward(p, kSouth, true));
+    RefreshDouble(s);
     RefreshDouble(w);
-    RefreshDouble(Toward(n, kWest, true));
-    RefreshDouble(Toward(n, kEast, true));
-    RefreshDouble(Toward(n, kNorth, true));
-    RefreshDouble(Toward(Toward(p, kSouth, true), kWest, true));
-    RefreshDouble(Toward(w, kWest, true));
+    // Two steps away only an empty position can change: a tile's class depends on its
+    // neighbours, and a unit's first half there has its second beside p (refreshed above).
+    for (const Place far : {Toward(n, kWest, true), Toward(n, kEast, true), Toward(n, kNorth, true),
+                            Toward(s, kWest, true), Toward(w, kWest, true)})
+        if ((CellAt(far) & kTypeMask) == 0) RefreshDouble(far);
 }
 
 void KineticSimulator::PlaceUnit(Place p, int type, int across) {

@@ -430,7 +430,11 @@ public:
 
 private:
     bool doubles = false;  // the tileset has double tiles
-    // The attachFace entries of the halves' inner sides cleared: they bind nothing.
+    // The faces of the types' sides (tileFace) with the halves' inner sides showing none, by
+    // type * 4 + side.
+    std::vector<uint32_t> outerFace;
+    // Makes outerFace and clears the attachFace entries of the halves' inner sides: they bind
+    // nothing.
     void ClearInnerFaces();
     // A tileset with double tiles: the event at p of class c, residual its place in p's rate.
     KineticEvent DoubleEvent(Place p, uint32_t c, double residual);
