@@ -38,9 +38,58 @@ uint64_t SiteHash(uint64_t k0, uint64_t k1) {
     return h ^ (h >> 29);
 }
 
+// The layers of the ziggurat for exponential variates: 256 pieces of equal area under e^-x, a
+// rectangle each but the base's, which holds the tail beyond kEdge. A draw falls in a layer's
+// part below the next layer's edge (taken at once) most of the time, else in its wedge under
+// the curve (tested against e^-x) or in the tail (beyond kEdge, exponential again).
+struct Ziggurat {
+    static constexpr double kEdge = 7.69711747013104972;
+    static constexpr double kArea = 3.949659822581572e-3;
+    uint64_t below[256];  // a draw of 53 bits below this is inside the next layer's edge
+    double scale[256];    // x of a draw of 53 bits
+    double height[256];   // e^-x at the layer's edge
+    Ziggurat() {
+        const double bits = 9007199254740992.0;  // 2^53
+        double edge = kEdge, previous = kEdge;
+        const double base = kArea / std::exp(-kEdge);
+        below[0] = static_cast<uint64_t>(kEdge / base * bits);
+        below[1] = 0;
+        scale[0] = base / bits;
+        scale[255] = kEdge / bits;
+        height[0] = 1.0;
+        height[255] = std::exp(-kEdge);
+        for (int i = 254; i >= 1; --i) {
+            edge = -std::log(kArea / edge + std::exp(-edge));
+            below[i + 1] = static_cast<uint64_t>(edge / previous * bits);
+            previous = edge;
+            height[i] = std::exp(-edge);
+            scale[i] = edge / bits;
+        }
+    }
+};
+
+const Ziggurat& Layers() {
+    static const Ziggurat layers;
+    return layers;
+}
+
 }  // namespace
 
 KineticSimulator::KineticSimulator() { Clear(); }
+
+double KineticSimulator::Exponential() {
+    // The low 8 bits of a draw choose the layer, the high 53 the place in it.
+    const Ziggurat& z = Layers();
+    for (;;) {
+        const uint64_t draw = random();
+        const int layer = static_cast<int>(draw & 255);
+        const uint64_t at = draw >> 11;
+        const double x = static_cast<double>(at) * z.scale[layer];
+        if (at < z.below[layer]) return x;
+        if (layer == 0) return Ziggurat::kEdge - std::log(1.0 - Uniform());
+        if (z.height[layer] + Uniform() * (z.height[layer - 1] - z.height[layer]) < std::exp(-x)) return x;
+    }
+}
 
 void KineticSimulator::Clear() {
     grid.ClearToCells(sizeof(uint64_t));
@@ -554,7 +603,7 @@ KineticEvent KineticSimulator::Step() {
         stop = KineticStop::NoEvent;
         return KineticEvent::None;
     }
-    const double dt = -std::log(1.0 - Uniform()) / total;
+    const double dt = Exponential() / total;
     if (options.maxTime > 0 && time + dt > options.maxTime) {
         time = options.maxTime;
         stop = KineticStop::MaxTime;

@@ -327,9 +327,10 @@ private:
     void NewSearch();
     int Seen(uint32_t key, int group);
     static constexpr int kNotSeen = -2;
-    double Uniform() {
-        return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
-    }  // [0, 1), 53 bits
+    // A uniform variate in [0, 1), 53 bits.
+    double Uniform() { return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0); }
+    // An exponential variate of mean 1, by the ziggurat (most often one draw and no logarithm).
+    double Exponential();
     bool PickNaive(double u, Place& p, uint32_t& c, double& residual) const;
 
     static constexpr uint32_t kNoClass = 0;

@@ -47,7 +47,9 @@ std::unique_ptr<Kinetic> StartKinetic(const Tileset& tiles, const std::string& s
 
 // A tile held by b units leaves after 1 / (kf e^(-b Gse)) on average, and an empty site where one
 // tile type binds is filled after 1 / (kf e^-Gmc). 20,000 lifetimes each: the standard error of
-// a mean is 0.7%, the tolerance 3%.
+// a mean is 0.7%, the tolerance 3%. The lifetimes are exponential: longer than the mean with
+// probability e^-1 and than three means with e^-3 (standard errors 0.34% and 0.15%, tolerances
+// 1.5% and 0.8%).
 TEST(KineticSimulator, LifetimeOfATileHeldByBBonds) {
     for (int b = 1; b <= 3; ++b) {
         SCOPED_TRACE("b = " + std::to_string(b));
@@ -60,8 +62,9 @@ TEST(KineticSimulator, LifetimeOfATileHeldByBBonds) {
         options.maxEvents = 1LL << 40;
         std::unique_ptr<Kinetic> run = StartKinetic(tiles, "SEED", options);
         KineticSimulator& sim = run->simulator;
+        const double mean = 1 / (options.forwardRate * std::exp(-b * options.gse));
         double attached = 0, emptied = 0, sumLife = 0, sumWait = 0;
-        int lives = 0, waits = 0;
+        int lives = 0, waits = 0, beyondMean = 0, beyondThree = 0;
         while (lives < 20000) {
             const KineticEvent event = sim.Step();
             ASSERT_NE(event, KineticEvent::None);
@@ -77,11 +80,15 @@ TEST(KineticSimulator, LifetimeOfATileHeldByBBonds) {
                 emptied = sim.Time();
                 sumLife += emptied - attached;
                 ++lives;
+                beyondMean += emptied - attached > mean;
+                beyondThree += emptied - attached > 3 * mean;
             }
         }
         const double kf = options.forwardRate;
         EXPECT_NEAR(sumLife / lives * kf * std::exp(-b * options.gse), 1.0, 0.03);
         EXPECT_NEAR(sumWait / waits * kf * std::exp(-options.gmc), 1.0, 0.03);
+        EXPECT_NEAR(static_cast<double>(beyondMean) / lives, std::exp(-1.0), 0.015);
+        EXPECT_NEAR(static_cast<double>(beyondThree) / lives, std::exp(-3.0), 0.008);
     }
 }
 
