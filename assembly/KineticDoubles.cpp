@@ -14,9 +14,11 @@
 // link the halves when pieces are searched (Linked), so that a unit always leaves as one, with a
 // departing tile's piece or alone.
 
-#include <algorithm>
-
 #include "assembly/KineticSimulator.h"
+
+#include <cstddef>
+#include <vector>
+
 #include "model/Side.h"
 
 using namespace vantrel::model;
