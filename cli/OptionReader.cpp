@@ -19,6 +19,7 @@ OptionReader::Kind OptionReader::Next(const std::vector<std::string>& options) {
     name.clear();
     value.clear();
     error.clear();
+    repeated = false;
     if (next >= args.size()) return End;
     const std::string arg = args[next++];
     if (arg == "--help" || arg == "-h") return Help;
@@ -31,6 +32,8 @@ OptionReader::Kind OptionReader::Next(const std::vector<std::string>& options) {
     name = arg.substr(0, equals);
     if (std::find(options.begin(), options.end(), name) == options.end())
         return Fail("unknown option '" + name + "'");
+    repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
+    if (!repeated) seen.push_back(name);
     if (equals != std::string::npos) {
         value = arg.substr(equals + 1);
         return Option;

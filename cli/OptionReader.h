@@ -36,6 +36,9 @@ public:
     const std::string& Name() const { return name; }
     const std::string& Value() const { return value; }
     const std::string& Error() const { return error; }
+    // True when the option just read (an Option) was read before: a command whose options each
+    // hold one value refuses it rather than let the last one win unseen.
+    bool Repeated() const { return repeated; }
 
 private:
     Kind Fail(const std::string& message);
@@ -45,6 +48,8 @@ private:
     std::string name;
     std::string value;
     std::string error;
+    std::vector<std::string> seen;  // the options read so far
+    bool repeated = false;
 };
 
 // Reads value as a whole decimal number, with an optional sign, from min to max; false when it

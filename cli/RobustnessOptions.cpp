@@ -86,6 +86,7 @@ int RunRobustnessCommand(const std::vector<std::string>& args, MessageSink& out)
             haveInput = true;
             continue;
         }
+        if (reader.Repeated()) return RobustnessUsageError(option + " is given more than once");
         auto invalid = [&](const std::string& expected) {
             return RobustnessUsageError("invalid value '" + value + "' for " + option + ": expected " +
                                         expected);
@@ -93,15 +94,17 @@ int RunRobustnessCommand(const std::vector<std::string>& args, MessageSink& out)
         long long n = 0;
         RobustnessSettings& s = request.settings;
         if (option == "--gse") {
-            if (!ParseNumber(value, 0.001, 1000, s.gse)) return invalid("a free energy from 0.001 to 1000");
+            if (!ParseNumber(value, kLeastRobustnessEnergy, kMostRobustnessEnergy, s.gse))
+                return invalid("a free energy from 0.001 to 1000");
             s.haveGse = true;
         } else if (option == "--gmc") {
-            if (!ParseNumber(value, 0.001, 1000, s.gmc)) return invalid("a free energy from 0.001 to 1000");
+            if (!ParseNumber(value, kLeastRobustnessEnergy, kMostRobustnessEnergy, s.gmc))
+                return invalid("a free energy from 0.001 to 1000");
             s.haveGmc = true;
         } else if (option == "--epsilon") {
-            if (!ParseNumber(value, 0, 100, s.epsilon)) return invalid("a number from 0 to 100");
+            if (!ParseNumber(value, 0, kMostEpsilon, s.epsilon)) return invalid("a number from 0 to 100");
         } else if (option == "--error-rate") {
-            if (!ParseNumber(value, 1e-300, 0.999999, s.errorRate) || s.errorRate <= 0)
+            if (!ParseNumber(value, kLeastErrorRate, kMostErrorRate, s.errorRate) || s.errorRate <= 0)
                 return invalid("a rate above 0 and below 1");
         } else if (option == "--seed") {
             request.seedPath = value;
@@ -125,7 +128,7 @@ int RunRobustnessCommand(const std::vector<std::string>& args, MessageSink& out)
     const std::string conflict =
         OutputsConflict({{"input", request.input}, {"seed", seedRead}}, {{"json", request.jsonPath}});
     if (!conflict.empty()) {
-        std::cerr << conflict << "\n";
+        std::cerr << "vantrel-cli: " << conflict << "\n";
         return 2;
     }
     const CommandResult result = RunRobustness(request, out);

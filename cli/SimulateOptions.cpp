@@ -325,6 +325,7 @@ int RunSimulateCommand(const std::vector<std::string>& given, MessageSink& out) 
             haveInput = true;
             continue;
         }
+        if (reader.Repeated()) return UsageError(reader.Name() + " is given more than once");
         for (const SimulateOption& option : kSimulateOptions) {
             if (reader.Name() != option.name) continue;
             const std::string error = option.read(reader.Name(), reader.Value(), request);

@@ -107,18 +107,23 @@ double GrowKinetic(KineticSimulator& simulator, const SimulateRequest& request) 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The picture of the kinetic assembly with every error's position marked.
+// The picture of the kinetic assembly with every error's position marked. With noteOnly, only
+// adds the note of its scale to report; otherwise writes it into file (the AtomicFile of path),
+// closed but not put in place.
 bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<KineticError>& errors,
-                         int maxSide, const std::string& path, KineticReport& report, MessageSink& out,
-                         bool noteOnly) {
+                         int maxSide, AtomicFile* file, const std::string& path, KineticReport& report,
+                         MessageSink& out) {
     const AssemblyCells cells = CellsOf(simulator);
     AssemblyViewport view;
     if (!WholePictureView(cells.box, cells.originX, cells.originY,
                           maxSide > 0 ? maxSide : kMaxAssemblyPictureSide, view)) {
-        if (!noteOnly) out.Error("Cannot write picture file '" + path + "': nothing was placed.\n");
+        if (file) {
+            file->Abandon();
+            out.Error("Cannot write picture file '" + path + "': nothing was placed.\n");
+        }
         return false;
     }
-    if (noteOnly) {
+    if (!file) {
         if (view.zoom < 0)
             report.notes.push_back("The picture shows blocks of " + std::to_string(1LL << -view.zoom) +
                                    " x " + std::to_string(1LL << -view.zoom) + " positions a pixel.");
@@ -132,18 +137,39 @@ bool WriteKineticPicture(const KineticSimulator& simulator, const std::vector<Ki
     marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     const std::vector<Rgb> palette = MakePalette(simulator.Types());
     WholeAssemblyRows rows(cells, palette, simulator.Seeds(), view);
-    const bool ok = WritePngRows(
-        path, view.width, view.height,
+    return WritePngRows(
+        *file, path, view.width, view.height,
         [&](int row, uint8_t* rgb) {
             rows.Row(row, rgb);
             MarkErrorPositions(marks, view, row, 1, rgb);
         },
         out);
-    if (!ok) out.Error("Cannot write picture file '" + path + "'.\n");
-    return ok;
 }
 
 }  // namespace
+
+void NoteAbsentTypes(const TileTypes& types, const std::vector<double>& concentrations,
+                     const std::vector<SeedPlacement>& seeds, KineticReport& report) {
+    std::vector<bool> seeded(concentrations.size(), false);
+    for (const SeedPlacement& s : seeds)
+        if (s.type >= 0 && static_cast<std::size_t>(s.type) < seeded.size())
+            seeded[static_cast<std::size_t>(s.type)] = true;
+    long long absent = 0;
+    std::string names;
+    for (std::size_t t = 0; t < concentrations.size() && t < types.names.size(); ++t) {
+        if (concentrations[t] > 0 || seeded[t]) continue;
+        if (++absent <= 3) names += (absent > 1 ? ", '" : "'") + types.names[t] + "'";
+    }
+    if (absent == 0) return;
+    report.notes.push_back(std::to_string(absent) +
+                           (absent == 1 ? " tile type is at concentration 0 and never attaches: "
+                                        : " tile types are at concentration 0 and never attach: ") +
+                           names + (absent > 3 ? ", ..." : "") + ".");
+}
+
+bool ConcentrationsGiven(const std::vector<double>& concentrations) {
+    return std::any_of(concentrations.begin(), concentrations.end(), [](double c) { return c != 1; });
+}
 
 void FillKineticReport(const KineticSimulator& simulator, KineticReport& report,
                        std::vector<KineticError>* all) {
@@ -220,9 +246,13 @@ void CompareWithAtam(const KineticSimulator& simulator, tiles::Strength temperat
     report.atamTerminal = atam.IsTerminal();
     report.differences = 0;
     report.firstDifferences.clear();
+    long long same = 0;
     simulator.ForEachTile([&](long long x, long long y, int t) {
         const int a = atam.TileAt(x, y);
-        if (a == t) return;
+        if (a == t) {
+            ++same;
+            return;
+        }
         ++report.differences;
         if (report.firstDifferences.size() >= static_cast<std::size_t>(kReportedKineticErrors) && !all)
             return;
@@ -237,6 +267,12 @@ void CompareWithAtam(const KineticSimulator& simulator, tiles::Strength temperat
             report.firstDifferences.push_back(e);
         if (all) all->push_back(std::move(e));
     });
+    // A run that ended as nothing more could happen, short of the aTAM assembly: its missing
+    // tiles are no error of the kinetic assembly's, yet the user must hear of them.
+    if (simulator.StopReason() == KineticStop::NoEvent && report.atamTiles > same)
+        report.notes.push_back("Nothing more can attach, yet the aTAM assembly holds " +
+                               std::to_string(report.atamTiles - same) +
+                               " tiles where the kinetic assembly has none.");
     const long long grown = report.tiles - report.seedTiles;
     report.differencesPerTile =
         grown > 0 ? static_cast<double>(report.differences) / static_cast<double>(grown) : 0;
@@ -391,7 +427,7 @@ CommandResult SimulateKineticInput(const SimulateRequest& request, SimulationInp
     options.bounded = bounds.bounded;
     options.box = bounds.box;
     options.maxTiles = bounds.maxTiles;
-    report.concentrationsGiven = !input.concentrations.empty();
+    report.concentrationsGiven = ConcentrationsGiven(input.concentrations);
 
     std::unique_ptr<AtomicFile> events;
     if (!request.eventsPath.empty()) {
@@ -402,6 +438,7 @@ CommandResult SimulateKineticInput(const SimulateRequest& request, SimulationInp
     if (!simulator.Start(run.types, input.concentrations, input.seeds, options, out))
         return CommandResult::Failure(CommandResult::Kind::Failed, out.LastError());
     report.seconds = GrowKinetic(simulator, request);
+    NoteAbsentTypes(run.types, input.concentrations, input.seeds, report);
 
     const bool wantAll = events || !request.picturePath.empty();
     std::vector<KineticError> errors;
@@ -412,35 +449,48 @@ CommandResult SimulateKineticInput(const SimulateRequest& request, SimulationInp
                     report, wantAll ? &errors : nullptr);
     report.exitStatus = report.mismatches > 0 || report.differences > 0 ? 1 : 0;
     if (!request.picturePath.empty())
-        WriteKineticPicture(simulator, errors, request.pictureSize, request.picturePath, report, out, true);
+        WriteKineticPicture(simulator, errors, request.pictureSize, nullptr, request.picturePath, report,
+                            out);
 
     out.Message(KineticReportText(report));
 
+    // Every output goes to a temporary file beside its name, and all are put in place together
+    // once all are complete: a run stopped before (a signal, a full disk, a failed write) leaves
+    // every old output as it was.
     bool written = true;
     if (events) {
         for (const KineticError& e : errors) events->Stream() << e.text << '\n';
-        if (!events->Commit()) {
+        if (!events->Close()) {
             out.Error("Cannot write events file '" + request.eventsPath + "'.\n");
             written = false;
         }
     }
-    if (!request.positionsPath.empty())
-        written &= WriteTextFile(
-            request.positionsPath, "positions file",
+    std::unique_ptr<AtomicFile> positions, picture, json;
+    if (written && !request.positionsPath.empty()) {
+        positions.reset(new AtomicFile(request.positionsPath));
+        written = WriteTextInto(
+            *positions, request.positionsPath, "positions file",
             [&](std::ostream& file) {
                 simulator.ForEachTile([&](long long x, long long y, int t) {
                     file << x << ' ' << y << ' ' << run.types.names[static_cast<std::size_t>(t)] << '\n';
                 });
             },
             out);
-    if (!request.picturePath.empty())
-        written &= WriteKineticPicture(simulator, errors, request.pictureSize, request.picturePath, report,
-                                       out, false);
-    if (!request.jsonPath.empty()) {
-        report.exitStatus = written ? report.exitStatus : 2;
-        written &= WriteTextFile(
-            request.jsonPath, "JSON file", [&](std::ostream& file) { file << KineticReportJson(report); },
-            out);
+    }
+    if (written && !request.picturePath.empty()) {
+        picture.reset(new AtomicFile(request.picturePath));
+        written = WriteKineticPicture(simulator, errors, request.pictureSize, picture.get(),
+                                      request.picturePath, report, out);
+    }
+    if (written && !request.jsonPath.empty()) {
+        json.reset(new AtomicFile(request.jsonPath));
+        written = WriteTextInto(
+            *json, request.jsonPath, "JSON file",
+            [&](std::ostream& file) { file << KineticReportJson(report); }, out);
+    }
+    if (written && !CommitTogether({events.get(), positions.get(), picture.get(), json.get()})) {
+        out.Error("Cannot put the output files in place.\n");
+        written = false;
     }
     if (!written) {
         report.exitStatus = 2;

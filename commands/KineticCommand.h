@@ -75,6 +75,15 @@ struct KineticReport {
 // How many errors of each kind the report lists.
 const int kReportedKineticErrors = 10;
 
+// True when concentrations (a file's relative concentrations, one a tile type) give some tile
+// type one other than 1.
+bool ConcentrationsGiven(const std::vector<double>& concentrations);
+
+// Adds to report's notes the tile types that never arrive: those at concentration 0 in
+// concentrations (one a tile type of types; empty: all 1) that no seed holds.
+void NoteAbsentTypes(const assembly::TileTypes& types, const std::vector<double>& concentrations,
+                     const std::vector<assembly::SeedPlacement>& seeds, KineticReport& report);
+
 // The report as text, ending with a line end.
 std::string KineticReportText(const KineticReport& report);
 // The report as a JSON document with the same fields.

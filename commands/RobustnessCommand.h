@@ -16,6 +16,14 @@ namespace vantrel::commands {
 // kinetic model's errors predicted from a tileset's abstract assembly (assembly/Robustness.h),
 // at given free energies, and the Gse that gives a chosen error rate.
 
+// The ranges of the prediction's numbers, shared by the command line and Python: a free energy
+// from kLeastRobustnessEnergy to kMostRobustnessEnergy kT (the prediction's exponentials hold
+// within it), epsilon from 0 to kMostEpsilon, an error rate above 0 and below 1 (at most
+// kMostErrorRate).
+inline constexpr double kLeastRobustnessEnergy = 0.001, kMostRobustnessEnergy = 1000;
+inline constexpr double kMostEpsilon = 100;
+inline constexpr double kLeastErrorRate = 1e-300, kMostErrorRate = 0.999999;
+
 // The free energies and the target of a prediction. Gmc and Gse, when only one is given, follow
 // from the other by Gmc = 2 Gse - epsilon.
 struct RobustnessSettings {

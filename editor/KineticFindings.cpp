@@ -22,6 +22,7 @@ KineticFindings FindKineticErrors(const KineticSimulator& simulator, const Kinet
     report.input.seedFile = source.seedFile;
     report.concentrationsGiven = source.concentrationsGiven;
     report.seconds = source.seconds;
+    NoteAbsentTypes(simulator.Types(), source.concentrations, simulator.Seeds(), report);
     std::vector<KineticError> all;
     FillKineticReport(simulator, report, &all);
     const std::size_t mismatches = all.size();

@@ -22,11 +22,12 @@ struct KineticRunSource {
     std::string name;   // the shape or tileset file's name, or "the drawing"
     int quadrant = -1;  // a drawing's quadrant 0..3; -1 for a tileset file
     std::string seedFile;
-    int stage = 0;                     // the stage grown in its box (1: the drawing); 0 for none
-    assembly::FractalShape shape;      // a drawing's generator; base 0 for a tileset file
-    tiles::Strength temperature = 2;   // of the aTAM assembly compared with
-    bool concentrationsGiven = false;  // the file gave relative concentrations
-    double seconds = 0;                // wall-clock time spent growing
+    int stage = 0;                       // the stage grown in its box (1: the drawing); 0 for none
+    assembly::FractalShape shape;        // a drawing's generator; base 0 for a tileset file
+    tiles::Strength temperature = 2;     // of the aTAM assembly compared with
+    bool concentrationsGiven = false;    // the file gave relative concentrations
+    std::vector<double> concentrations;  // those, one a tile type (empty: all 1)
+    double seconds = 0;                  // wall-clock time spent growing
 };
 
 // The errors the window lists of each kind (mismatches, positions differing from the aTAM

@@ -37,6 +37,8 @@ VantrelAssemblyFrame::VantrelAssemblyFrame(wxWindow* parent, const VantrelDialog
     // A field cut to its width ends in "..." and shows its whole text as a tooltip (the default
     // style's wxSTB_ELLIPSIZE_END and wxSTB_SHOW_TIPS).
     CreateStatusBar(2);
+    // The run's counts take the most room (and widen to their text: UpdateStatus); the tile under
+    // the pointer the rest.
     const int widths[2] = {-3, -2};
     SetStatusWidths(2, widths);
     BuildLayout();
@@ -270,6 +272,12 @@ wxWindow* VantrelAssemblyFrame::BuildSidePane(wxWindow* parent) {
                              wxLB_SINGLE | wxLB_HSCROLL);
     lists->Add(noteList, 1, wxEXPAND);
     findings->SetSizer(lists);
+    problemsHeading = problemsLabel->GetLabel();
+    notesHeading = notesLabel->GetLabel();
+    findings->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        WrapListHeadings();
+    });
     sideBook->AddPage(findings, "Findings");
     // Long lines of the report wrap at the pane's width.
     reportText = new wxTextCtrl(sideBook, ID_ASSEMBLY_REPORT, wxEmptyString, wxDefaultPosition,
@@ -384,3 +392,21 @@ void VantrelAssemblyFrame::UpdateControls() {
 }
 
 void VantrelAssemblyFrame::ShowPointerText(const wxString& text) { SetStatusText(text, 1); }
+
+void VantrelAssemblyFrame::SetListHeadings(const wxString& problems, const wxString& notes) {
+    problemsHeading = problems;
+    notesHeading = notes;
+    WrapListHeadings();
+    problemsLabel->GetParent()->Layout();
+}
+
+void VantrelAssemblyFrame::WrapListHeadings() {
+    const int width = problemsLabel->GetParent()->GetClientSize().x;
+    // Wrap changes the label: each time from the whole text. Before the page has a width, the
+    // texts stand unwrapped.
+    problemsLabel->SetLabel(problemsHeading);
+    notesLabel->SetLabel(notesHeading);
+    if (width <= 0) return;
+    problemsLabel->Wrap(width);
+    notesLabel->Wrap(width);
+}

@@ -312,6 +312,10 @@ private:
     // hold the old colours), the legend refilled.
     void RefreshColours();
     void FillLegend();
+    // Gives the two lists' headings their texts, wrapped to the width of the page that holds
+    // them (and wrapped again as it is resized), so that no heading is cut off.
+    void SetListHeadings(const wxString& problems, const wxString& notes);
+    void WrapListHeadings();
     // The tile types matching the search field, with their counts when the run is not playing.
     void FillTypeList();
     wxString TypeListText(long row, long column) const;
@@ -344,8 +348,11 @@ private:
     vantrel::assembly::Simulator simulator;
     vantrel::assembly::KineticSimulator kinetic;
     bool kineticModel = false;  // "Model:" is kTAM: the run is kinetic's
-    double gmc = vantrel::assembly::KineticOptions().gmc;
-    double gse = vantrel::assembly::KineticOptions().gse;
+    // "Gmc:" and "Gse:" start at Gmc = 2 Gse - 1, where a tile bound by two bonds stays longer
+    // than it takes the next to arrive and the assembly grows; at Gmc = 2 Gse it only wanders.
+    int countsWidth = 0;  // pixels of the status line's first field, once a text needed more
+    double gmc = 17;
+    double gse = 9;
     vantrel::editor::KineticFindings kineticFindings;  // of the stopped or paused kinetic run
     long long mismatchesShown = 0;  // the status line's count of the kinetic run's mismatches,
     long long mismatchesAt = -1;    // made at this many events,
@@ -429,7 +436,8 @@ private:
     wxTextCtrl* gseText = nullptr;
     wxStaticText* problemsLabel = nullptr;
     wxStaticText* notesLabel = nullptr;
-    wxStaticText* verdictText = nullptr;  // the verdict line above the view
+    wxString problemsHeading, notesHeading;  // their texts, unwrapped
+    wxStaticText* verdictText = nullptr;     // the verdict line above the view
     wxTextCtrl* inspectorText = nullptr;
     wxChoice* colourChoice = nullptr;
     wxPanel* legendPanel = nullptr;  // the legend of the colouring, below the view

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "commands/KineticCommand.h"
 #include "commands/RobustnessCommand.h"
 #include "commands/SimulateCommand.h"
 #include "commands/SimulationReport.h"
@@ -137,11 +138,10 @@ bool VantrelAssemblyFrame::StartRun() {
     summaries.Clear();
     mismatchesAt = -1;
     ClearKineticFindings();
-    problemsLabel->SetLabel(kineticModel
-                                ? "Errors (mismatches, and tiles other than the aTAM assembly's; pick "
-                                  "one to see it):"
-                                : "Problems (what breaks the tileset; pick one to see it):");
-    notesLabel->SetLabel(kineticModel ? "The kinetic run:" : "Notes (what the construction has by design):");
+    SetListHeadings(kineticModel ? "Errors (mismatches, and tiles other than the aTAM assembly's; pick "
+                                   "one to see it):"
+                                 : "Problems (what breaks the tileset; pick one to see it):",
+                    kineticModel ? "The kinetic run:" : "Notes (what the construction has by design):");
     MarkReportAsPrevious();
     bool started = false;
     std::string refusal;  // the kinetic simulator's, when it refuses the tileset
@@ -613,7 +613,17 @@ void VantrelAssemblyFrame::UpdateStatus() {
         }
         text = AssemblyStatus(simulator, rate);
     }
-    SetStatusText(wxString::FromUTF8(text), 0);
+    const wxString shown = wxString::FromUTF8(text);
+    SetStatusText(shown, 0);
+    // The counts keep their whole text while the window is wide enough: their field widens to
+    // the longest text it has shown (never narrows, so that it does not jump from frame to
+    // frame), the tile under the pointer takes the rest.
+    const int wanted = GetStatusBar()->GetTextExtent(shown).x + 2 * GetStatusBar()->GetBorderX() + 16;
+    if (wanted > countsWidth) {
+        countsWidth = wanted;
+        const int widths[2] = {countsWidth, -1};
+        SetStatusWidths(2, widths);
+    }
 }
 
 long long VantrelAssemblyFrame::ShownProgress() const {
@@ -654,7 +664,8 @@ void VantrelAssemblyFrame::ReportKineticRun() {
     run.temperature = source.temperature > vantrel::tiles::Strength() && !source.temperature.IsWhole()
                           ? source.temperature
                           : vantrel::tiles::Strength::Whole(temperature);
-    run.concentrationsGiven = !source.concentrations.empty();
+    run.concentrationsGiven = ConcentrationsGiven(source.concentrations);
+    run.concentrations = source.concentrations;
     run.seconds = growthSeconds;
     try {
         wxBusyCursor busy;

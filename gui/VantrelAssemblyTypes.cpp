@@ -84,6 +84,16 @@ void VantrelAssemblyFrame::FillLegend() {
     legendPanel->DestroyChildren();
     wxSizer* sizer = legendPanel->GetSizer();
     sizer->Clear();
+    // Each swatch and its label as one item, so that the legend wraps between entries, never
+    // between a swatch and its text.
+    auto add = [this, sizer](const LegendEntry& entry) {
+        auto* item = new wxBoxSizer(wxHORIZONTAL);
+        item->Add(new wxStaticBitmap(legendPanel, wxID_ANY, Swatch(entry)), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+        item->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        sizer->Add(item, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+    };
     if (loaded) {
         long long placed = 0;
         {
@@ -91,23 +101,14 @@ void VantrelAssemblyFrame::FillLegend() {
             placed = ShownTiles();
         }
         for (const LegendEntry& entry :
-             AssemblyLegend(colourBy, types, source.shape.base > 0, placed, highlightedType)) {
-            sizer->Add(new wxStaticBitmap(legendPanel, wxID_ANY, Swatch(entry)), 0,
-                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
-            sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
-                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-        }
+             AssemblyLegend(colourBy, types, source.shape.base > 0, placed, highlightedType))
+            add(entry);
         // The marks of a failed fractal check and of a kinetic run's errors, drawn over every
         // colouring.
         std::vector<LegendEntry> marks;
         if (!fractalDifferences.empty()) marks = FractalDifferenceLegend();
         if (!kineticFindings.marks.empty()) marks = KineticErrorLegend();
-        for (const LegendEntry& entry : marks) {
-            sizer->Add(new wxStaticBitmap(legendPanel, wxID_ANY, Swatch(entry)), 0,
-                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
-            sizer->Add(new wxStaticText(legendPanel, wxID_ANY, wxString::FromUTF8(entry.label)), 0,
-                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
-        }
+        for (const LegendEntry& entry : marks) add(entry);
     }
     legendPanel->GetParent()->Layout();
 }

@@ -130,6 +130,9 @@ AtomicFile::AtomicFile(const std::string& path) : target(FollowLinks(path)) {
         return;
     }
     const bool exists = stat(target.c_str(), &existing) == 0;
+    // A folder cannot be replaced by a file: refused before anything is written, so that a run
+    // whose outputs go in place together never puts some of them in place and then fails.
+    if (exists && S_ISDIR(existing.st_mode)) return;
     const std::string dir = DirectoryOf(target);
     const std::string name = target.substr(dir.size());
     CleanFolderOnce(dir);

@@ -23,8 +23,9 @@ namespace vantrel::model {
 // those of that pattern whose process is gone (RemoveStaleTemporaryFiles). A target that is a symbolic link is followed: the file it names is replaced
 // and the link stays. A target that exists and is not a regular file (a device such as
 // /dev/stdout or /dev/full, a named pipe) cannot be replaced by renaming: it is opened and
-// written directly, as any program would write it. Destroying an AtomicFile that was not
-// committed removes the temporary file and leaves the target untouched.
+// written directly, as any program would write it. A target that is a folder is not opened
+// (IsOpen is false). Destroying an AtomicFile that was not committed removes the temporary file
+// and leaves the target untouched.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::string& path);

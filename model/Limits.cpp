@@ -23,7 +23,11 @@ bool ParseRealWithin(const std::string& text, RealLimitId id, double& value) {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (*end || errno != 0 || !std::isfinite(v) || !(v > RealLimitOf(id).above)) return false;
+    // A number too small for a normal double (1e-308) is still a number above 0: only an
+    // overflow, or an underflow to 0, is refused for its range.
+    if (*end || (errno != 0 && !(errno == ERANGE && v != 0 && std::isfinite(v))) || !std::isfinite(v) ||
+        !(v > RealLimitOf(id).above))
+        return false;
     value = v;
     return true;
 }

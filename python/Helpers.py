@@ -6,6 +6,7 @@
 # start with an underscore.
 
 import functools as _functools
+import numbers as _numbers
 import re as _re
 
 import numpy as _numpy  # imported once here, so that no call imports it later from a thread
@@ -214,7 +215,12 @@ def sweep(side=3, quadrants=(1, 2, 3, 4), executor=None, chunksize=None, stage=N
 def _ktam_run(task):
     """One run of ktam_sweep: simulate in the kinetic model, the report's figures as a row."""
     tileset, gmc, gse, run, seed, max_tiles, max_events, max_time, fission = task
-    report = simulate(tileset, model="ktam", gmc=gmc, gse=gse, random_seed=seed, max_tiles=max_tiles,
+    # Any real number the sweep was given (a NumPy float32 too) as simulate takes it; an int as it
+    # is, so that one too large for a float is refused by simulate's own words.
+    def real(value):
+        return value if isinstance(value, (int, float)) else float(value)
+
+    report = simulate(tileset, model="ktam", gmc=real(gmc), gse=real(gse), random_seed=seed, max_tiles=max_tiles,
                       max_events=max_events, max_time=max_time, fission=fission).report
     return {"gmc": gmc, "gse": gse, "run": run, "random_seed": seed, "tiles": report["tiles"],
             "events": report["events"], "simulated_seconds": report["simulated_seconds"],
@@ -224,12 +230,13 @@ def _ktam_run(task):
 
 
 def _number_list(value, name):
-    if isinstance(value, bool):
+    if isinstance(value, (bool, _numpy.bool_)):
         raise TypeError(name + " must be a number or a list of numbers")
-    if isinstance(value, (int, float)):
+    if isinstance(value, _numbers.Real):
         return [value]
     values = list(value)
-    if not values or any(isinstance(v, bool) or not isinstance(v, (int, float)) for v in values):
+    if not values or any(isinstance(v, (bool, _numpy.bool_)) or not isinstance(v, _numbers.Real)
+                         for v in values):
         raise TypeError(name + " must be a number or a non-empty list of numbers")
     return values
 
@@ -256,11 +263,24 @@ def ktam_sweep(tileset, gmc, gse, runs=4, max_tiles=10000, executor=None, random
     """
     gses = _number_list(gse, "gse")
     if callable(gmc):
-        points = [(float(gmc(g)), g) for g in gses]
+        points = []
+        for g in gses:
+            m = gmc(g)
+            if isinstance(m, bool) or not isinstance(m, _numbers.Real):
+                raise TypeError("gmc(%r) must give a number, not %s" % (g, type(m).__name__))
+            points.append((float(m), g))
     else:
         points = [(m, g) for g in gses for m in _number_list(gmc, "gmc")]
-    if isinstance(runs, bool) or not isinstance(runs, int) or runs < 1:
+    if isinstance(runs, bool) or not isinstance(runs, _numbers.Integral):
+        raise TypeError("runs must be an int, not " + type(runs).__name__)
+    if runs < 1:
         raise ValueError("runs must be a positive int")
+    runs = int(runs)
+    if isinstance(random_seed, bool) or not isinstance(random_seed, _numbers.Integral):
+        raise TypeError("random_seed must be an int, not " + type(random_seed).__name__)
+    if random_seed < 0 or random_seed + runs - 1 > 2 ** 64 - 1:
+        raise ValueError("random_seed must be from 0 to 2**64 - runs, so that every run's seed "
+                         "(random_seed + 0 .. runs - 1) is one")
     tasks = [(tileset, m, g, r, random_seed + r, max_tiles, max_events, max_time, fission)
              for m, g in points for r in range(runs)]
     if hasattr(executor, "get_executor"):  # a Dask Client

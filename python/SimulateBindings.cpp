@@ -59,6 +59,22 @@ long long CountArg(py::handle value, const char* name, long long least, long lon
     return n;
 }
 
+// The random seed: any integer from 0 to 2^64 - 1, as vantrel-cli's --random-seed takes it.
+uint64_t SeedArg(py::handle value) {
+    if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr()))
+        throw py::type_error("random_seed must be an integer, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
+    const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) throw py::error_already_set();
+    const unsigned long long seed = PyLong_AsUnsignedLongLong(index.ptr());
+    if (seed == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
+        PyErr_Clear();
+        throw py::value_error("invalid value '" + py::str(value).cast<std::string>() +
+                              "' for random_seed: expected a whole number from 0 to 18446744073709551615");
+    }
+    return seed;
+}
+
 // The integer argument of the limit id (given or its default), refused as vantrel-cli refuses
 // the same option's value when out of the limit.
 long long LimitedArg(py::handle value, LimitId id) {
@@ -77,6 +93,24 @@ long long LimitedArg(py::handle value, LimitId id) {
     return n;
 }
 
+// A real number from least to most (an int or a float, not a bool), refused as vantrel-cli
+// refuses the option of the same name: "invalid value '0' for gse: expected ...".
+double RangedArg(py::handle value, const char* name, double least, double most, const char* expected) {
+    if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
+        throw py::type_error(std::string(name) + " must be a number, not " +
+                             py::type::of(value).attr("__name__").cast<std::string>());
+    const double v = PyFloat_Check(value.ptr()) ? PyFloat_AsDouble(value.ptr()) : [&] {
+        const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+        if (!index) throw py::error_already_set();
+        return PyLong_AsDouble(index.ptr());
+    }();
+    if (PyErr_Occurred()) PyErr_Clear();
+    if (!(v >= least && v <= most))
+        throw py::value_error("invalid value '" + py::str(value).cast<std::string>() + "' for " + name +
+                              ": expected " + expected);
+    return v;
+}
+
 // A str, bytes or os.PathLike argument: a file's path.
 bool IsPathArg(py::handle what) {
     return PyUnicode_Check(what.ptr()) || PyBytes_Check(what.ptr()) || py::hasattr(what, "__fspath__");
@@ -90,7 +124,16 @@ double PositiveArg(py::handle value, RealLimitId id) {
     if (PyBool_Check(value.ptr()) || !(PyFloat_Check(value.ptr()) || PyIndex_Check(value.ptr())))
         throw py::type_error(std::string(name) + " must be a number, not " +
                              py::type::of(value).attr("__name__").cast<std::string>());
-    const double v = value.cast<double>();
+    // An int too large for a double (10**400) is out of range, as inf is.
+    double v = 0;
+    if (PyFloat_Check(value.ptr())) {
+        v = PyFloat_AsDouble(value.ptr());
+    } else {
+        const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+        if (!index) throw py::error_already_set();
+        v = PyLong_AsDouble(index.ptr());
+    }
+    if (v == -1.0 && PyErr_Occurred()) PyErr_Clear();
     if (!(v > RealLimitOf(id).above) || !std::isfinite(v))
         throw py::value_error(std::string(name) + " must be a number above 0");
     return v;
@@ -146,8 +189,7 @@ SimulateRequest RequestOf(py::handle maxTiles, py::handle box, const std::string
         request.options.order = GrowthOrder::Random;
     else
         throw py::value_error("order must be \"fifo\" or \"random\", not \"" + order + "\"");
-    if (!randomSeed.is_none())
-        request.options.randomSeed = static_cast<uint64_t>(CountArg(randomSeed, "random_seed", 0));
+    if (!randomSeed.is_none()) request.options.randomSeed = SeedArg(randomSeed);
     if (!maxTiles.is_none()) {
         request.options.maxTiles = LimitedArg(maxTiles, LimitId::MaxTiles);
         request.maxTilesGiven = true;
@@ -561,18 +603,20 @@ py::object Robustness(py::handle what, py::handle gmcArg, py::handle gseArg, dou
                       py::handle boxArg, long long maxTiles, py::handle quadrantArg, py::handle seedPath) {
     RobustnessRequest request;
     RobustnessSettings& s = request.settings;
+    // The ranges vantrel-cli robustness takes them in, refused with its words.
     if (!gmcArg.is_none()) {
-        s.gmc = gmcArg.cast<double>();
+        s.gmc = RangedArg(gmcArg, "gmc", kLeastRobustnessEnergy, kMostRobustnessEnergy,
+                          "a free energy from 0.001 to 1000");
         s.haveGmc = true;
     }
     if (!gseArg.is_none()) {
-        s.gse = gseArg.cast<double>();
+        s.gse = RangedArg(gseArg, "gse", kLeastRobustnessEnergy, kMostRobustnessEnergy,
+                          "a free energy from 0.001 to 1000");
         s.haveGse = true;
     }
-    if ((s.haveGmc && !(s.gmc > 0)) || (s.haveGse && !(s.gse > 0)))
-        throw py::value_error("gmc and gse must be positive");
-    if (!(errorRate > 0 && errorRate < 1)) throw py::value_error("error_rate must lie between 0 and 1");
-    if (!(epsilon >= 0)) throw py::value_error("epsilon must not be negative");
+    if (!(errorRate >= kLeastErrorRate && errorRate <= kMostErrorRate))
+        throw py::value_error("error_rate must lie between 0 and 1");
+    if (!(epsilon >= 0 && epsilon <= kMostEpsilon)) throw py::value_error("epsilon must be from 0 to 100");
     if (maxTiles < 1) throw py::value_error("max_tiles must be at least 1");
     s.epsilon = epsilon;
     s.errorRate = errorRate;

@@ -41,7 +41,7 @@ TEST(AtomicFile, FailsWithoutLeavingATemporaryFile) {
     AtomicFile missing(dir / "no/such/dir.txt");
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_FALSE(missing.Commit());
-    // The target is a directory: the rename fails, the directory stays and the temporary goes.
+    // The target is a directory: nothing is written, the directory stays.
     std::filesystem::create_directory(dir / "taken");
     EXPECT_FALSE(WriteFileAtomically(dir / "taken", "text"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
@@ -98,6 +98,17 @@ TEST(AtomicFile, FilesCommittedTogetherAllOrNone) {
     }
     EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "old a\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    // A folder named as one of them: refused before any file is put in place.
+    std::filesystem::create_directory(dir / "taken");
+    {
+        AtomicFile a(dir / "a.txt"), taken(dir / "taken");
+        a.Stream() << "new a\n";
+        EXPECT_FALSE(taken.IsOpen());
+        EXPECT_FALSE(CommitTogether({&a, &taken}));
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "old a\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.txt", "b.txt", "taken"}));
+    std::filesystem::remove(dir / "taken");
 
     AtomicFile a(dir / "a.txt"), b(dir / "b.txt");
     a.Stream() << "new a\n";

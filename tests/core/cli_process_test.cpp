@@ -35,10 +35,10 @@ struct ProcessRun {
 
 // Runs vantrel-cli with args, its standard output as asked and its standard error in a file,
 // under a limit of its address space in bytes (0: none); kills it after timeout seconds.
-// When stopWhen is given, the child is sent SIGTERM as soon as it returns true.
+// When stopWhen is given, the child is sent stopSignal as soon as it returns true.
 ProcessRun RunProcess(const std::vector<std::string>& args, Output output, const TempDir& dir,
                       rlim_t addressSpace = 0, int timeout = 30, rlim_t fileSize = 0,
-                      const std::function<bool()>& stopWhen = nullptr) {
+                      const std::function<bool()>& stopWhen = nullptr, int stopSignal = SIGTERM) {
     const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
     int pipeEnds[2] = {-1, -1};
     if (output == Output::BrokenPipe && pipe(pipeEnds) != 0) return ProcessRun();
@@ -60,6 +60,7 @@ ProcessRun RunProcess(const std::vector<std::string>& args, Output output, const
             close(out);
         }
         signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+        signal(SIGINT, SIG_DFL);
         if (addressSpace > 0) {
             rlimit limit = {addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
@@ -87,7 +88,7 @@ ProcessRun RunProcess(const std::vector<std::string>& args, Output output, const
     bool stopped = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (stopWhen && !stopped && stopWhen()) {
-            kill(child, SIGTERM);
+            kill(child, stopSignal);
             stopped = true;
         }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(timeout)) {
@@ -246,5 +247,29 @@ TEST(CliProcess, ASimulationKilledWhileWritingKeepsEveryOldOutput) {
     for (const std::string& name : outputs)
         EXPECT_TRUE(ReadWholeFile(dir / name) == "the old " + name + "\n") << name << " was replaced";
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"events.txt", "picture.png", "positions.fifo",
+                                                       "report.json", "stderr.txt", "stdout.txt"}));
+}
+
+// Ctrl+C in a long kinetic run ends it at once, as a signal ends any run: every old output as it
+// was, no temporary file left. At Gmc far above 2 Gse the assembly is the seed alone and tiles
+// come and go until the event limit; the signal comes once the progress line shows it growing.
+TEST(CliProcess, CtrlCInAKineticRunKeepsEveryOldOutput) {
+    TempDir dir;
+    const std::vector<std::string> outputs = {"events.txt", "picture.png", "positions.txt", "report.json"};
+    for (const std::string& name : outputs) std::ofstream(dir / name) << "the old " << name << "\n";
+    auto growing = [&dir] {
+        return ReadWholeFile(dir / "stderr.txt").find("simulate: ") != std::string::npos;
+    };
+    ProcessRun stopped =
+        RunProcess({"simulate", std::string(VANTREL_TEST_DATA) + "/../examples/sierpinski.pts", "--model",
+                    "ktam", "--gmc", "30", "--gse", "5", "--max-events", "1000000000000", "--events",
+                    dir / "events.txt", "--picture", dir / "picture.png", "--positions",
+                    dir / "positions.txt", "--json", dir / "report.json"},
+                   Output::File, dir, 0, 120, 0, growing, SIGINT);
+    EXPECT_FALSE(stopped.timedOut);
+    EXPECT_EQ(stopped.signal, SIGINT) << stopped.err;
+    for (const std::string& name : outputs)
+        EXPECT_TRUE(ReadWholeFile(dir / name) == "the old " + name + "\n") << name << " was replaced";
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"events.txt", "picture.png", "positions.txt",
                                                        "report.json", "stderr.txt", "stdout.txt"}));
 }

@@ -173,6 +173,16 @@ TEST(KineticCommand, UsageErrors) {
         {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--max-time", "-1"}, "--max-time"},
         {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--max-events", "0"}, "--max-events"},
         {{"--model", "tam"}, "expected atam or ktam"},
+        {{"--model", "ktam", "--gmc", "1e999", "--gse", "5"}, "invalid value '1e999' for --gmc"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--gmc", "8"}, "--gmc is given more than once"},
+        {{"--model", "ktam", "--gmc", "9", "--gse=5", "--gse=5"}, "--gse is given more than once"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--random-seed", "18446744073709551616"},
+         "invalid value '18446744073709551616' for --random-seed"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--random-seed", "seven"},
+         "invalid value 'seven' for --random-seed"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--max-tiles", "0"},
+         "invalid value '0' for --max-tiles"},
+        {{"--model", "ktam", "--gmc", "9", "--gse", "5", "--json", tiles}, "would destroy the input"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {tiles};
@@ -217,4 +227,87 @@ TEST(KineticCommand, ReadersTakeTheConcentrations) {
                                    : ReadStxgText(c.text, "t.yaml", read, out));
         EXPECT_TRUE(Contains(out.Text(), c.message)) << out.Text();
     }
+}
+
+// Free energies at their edges: a Gmc too small for a normal double is still above 0 and the
+// growth it drives stops at the tile limit; a Gmc so large that nothing arrives stops at once
+// with the seed alone; bonds so strong that nothing leaves keep every tile that came. Each run
+// is the same again from its random seed.
+TEST(KineticCommand, FreeEnergiesAtTheirEdges) {
+    TempDir dir;
+    const std::string tiles = dir / "line.tiles";
+    std::ofstream(tiles) << kLineXgrow;
+    struct Case {
+        const char* gmc;
+        const char* gse;
+        const char* stoppedBy;
+        long long tiles;
+        long long detachments;  // -1: any number
+    };
+    const Case cases[] = {
+        {"1e-308", "5", "tile_limit", 40, -1},
+        {"1e308", "5", "no_event", 1, 0},
+        {"9", "1e308", "tile_limit", 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gmc) + " " + c.gse);
+        nlohmann::json reports[2];
+        for (nlohmann::json& report : reports) {
+            const CliRun run =
+                Simulate({tiles, "--model", "ktam", "--gmc", c.gmc, "--gse", c.gse, "--max-tiles", "40",
+                          "--random-seed", "7", "--json", dir / "r.json"});
+            ASSERT_LE(run.status, 1) << run.err;
+            std::ifstream in(dir / "r.json");
+            report = nlohmann::json::parse(in);
+        }
+        EXPECT_EQ(reports[0]["stopped_by"], c.stoppedBy);
+        EXPECT_EQ(reports[0]["tiles"], c.tiles);
+        if (c.detachments >= 0) {
+            EXPECT_EQ(reports[0]["detachments"], c.detachments);
+        }
+        for (const char* key : {"events", "tiles", "simulated_seconds", "mismatches"})
+            EXPECT_EQ(reports[0][key], reports[1][key]) << key;
+    }
+}
+
+// The outputs are a set: when one cannot be written (the JSON file's folder is missing), none is
+// put in place, an older file of the set stays as it was and no temporary file is left.
+TEST(KineticCommand, OutputsArePutInPlaceTogetherOrNotAtAll) {
+    TempDir dir;
+    const std::string tiles = dir / "line.tiles";
+    std::ofstream(tiles) << kLineXgrow;
+    std::ofstream(dir / "p.txt") << "old\n";
+    const CliRun run = Simulate({tiles, "--model", "ktam", "--gmc", "9", "--gse", "5", "--max-events", "500",
+                                 "--positions", dir / "p.txt", "--events", dir / "e.txt", "--picture",
+                                 dir / "p.png", "--json", dir / "missing/r.json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "Cannot write JSON file")) << run.err;
+    EXPECT_EQ(Lines(dir / "p.txt"), std::vector<std::string>{"old"});
+    EXPECT_FALSE(std::ifstream(dir / "e.txt").good());
+    EXPECT_FALSE(std::ifstream(dir / "p.png").good());
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"line.tiles", "p.txt"}));
+}
+
+// Tile types at concentration 0 never arrive, which the report says, as it says when the run
+// ended short of the aTAM assembly; a file whose concentrations are all 1 gives none.
+TEST(KineticCommand, TileTypesAtConcentrationZeroAreNamed) {
+    TempDir dir;
+    const std::string tiles = dir / "zero.tiles";
+    std::ofstream(tiles) << "num tile types=3\nnum binding types=2\ntile edges={\n"
+                            "{0 1 0 0}[0] % S\n{0 2 0 1}[0] % A\n{0 0 0 2} % B\n}\n"
+                            "binding strengths={2 2}\nseed=1,1,1\nT=2\n";
+    const CliRun run = Simulate({tiles, "--model", "ktam", "--gmc", "17", "--gse", "9"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Stopped: nothing more can happen\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "1 tile type is at concentration 0 and never attaches: 'A'.\n")) << run.out;
+    EXPECT_TRUE(Contains(
+        run.out,
+        "Nothing more can attach, yet the aTAM assembly holds 2 tiles where the kinetic assembly has none.\n"));
+
+    std::ofstream(tiles) << "num tile types=2\nnum binding types=1\ntile edges={\n"
+                            "{0 1 0 0} % S\n{0 0 0 1} % A\n}\nbinding strengths={2}\nseed=1,1,1\n";
+    const CliRun plain =
+        Simulate({tiles, "--model", "ktam", "--gmc", "17", "--gse", "9", "--max-events", "10"});
+    EXPECT_TRUE(Contains(plain.out, "Tileset: 2 tile types, 1 glue labels\n")) << plain.out;
+    EXPECT_FALSE(Contains(plain.out, "concentration 0"));
 }

@@ -142,8 +142,17 @@ TEST(Robustness, CommandLineReportsAShapeAndWritesItsJson) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"robustness", kExamples + "/sierpinski.pts", "--gse", "x"},
           {"robustness", kExamples + "/sierpinski.pts", "--error-rate", "1"},
+          {"robustness", kExamples + "/sierpinski.pts", "--error-rate", "0"},
+          {"robustness", kExamples + "/sierpinski.pts", "--gse", "9", "--gse", "8"},
+          {"robustness", kExamples + "/sierpinski.pts", "--json", kExamples + "/sierpinski.pts"},
           {"robustness"}}) {
-        EXPECT_EQ(RunCli(args).status, 2);
+        SCOPED_TRACE(args.back());
+        const CliRun refused = RunCli(args);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err.rfind("vantrel-cli: ", 0), 0u) << refused.err;
     }
+    EXPECT_NE(RunCli({"robustness", kExamples + "/sierpinski.pts", "--gse", "9", "--gse", "8"})
+                  .err.find("vantrel-cli: --gse is given more than once\n"),
+              std::string::npos);
     EXPECT_EQ(RunCli({"robustness", dir / "missing.tds"}).status, 2);
 }

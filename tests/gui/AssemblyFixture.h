@@ -175,6 +175,10 @@ protected:
         }
         return false;
     }
+    wxString GmcField() const { return Window()->gmcText->GetValue(); }
+    wxString GseField() const { return Window()->gseText->GetValue(); }
+    wxStaticText* ProblemsHeading() const { return Window()->problemsLabel; }
+    const wxWindowList& LegendWindows() const { return Window()->legendPanel->GetChildren(); }
     wxString Verdict() const { return Window()->verdictText->GetLabel(); }
     wxString Inspector() const { return Window()->inspectorText->GetValue(); }
     bool StepBackEnabled() const { return Window()->stepBackButton->IsEnabled(); }

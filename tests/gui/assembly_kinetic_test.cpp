@@ -49,6 +49,10 @@ TEST_F(AssemblyTest, KineticModelGrowsWhatTheViewShowsAndBackToTheAtam) {
     Draw(kSierpinskiL);
     Command(ID_SIMULATE);
     ASSERT_NE(Window(), nullptr);
+    // The free energies it offers first let an assembly grow: Gmc below 2 Gse.
+    double gmc = 0, gse = 0;
+    ASSERT_TRUE(GmcField().ToCDouble(&gmc) && GseField().ToCDouble(&gse));
+    EXPECT_LT(gmc, 2 * gse);
     GrowStageBox(false);
     StopAt("300", "");
     PlayToTheEnd();
@@ -194,6 +198,22 @@ TEST_F(AssemblyTest, KineticErrorsAreListedMarkedAndPicked) {
     EXPECT_TRUE(Verdict().StartsWith("Failed: " + GroupThousands(Kinetic().CountMismatches()) + " mismatch"))
         << Verdict();
     EXPECT_TRUE(ErrorLegendShown());
+    // At the window's size the legend keeps each swatch beside its label, the list's heading and
+    // the status line's counts fit their places.
+    const wxWindowList& legend = LegendWindows();
+    for (auto it = legend.begin(); it != legend.end(); ++it) {
+        auto* label = dynamic_cast<wxStaticText*>(*it);
+        if (!label || it == legend.begin()) continue;
+        const wxRect swatch = (*std::prev(it))->GetRect(), text = label->GetRect();
+        EXPECT_TRUE(swatch.y < text.GetBottom() && text.y < swatch.GetBottom() && swatch.x < text.x)
+            << label->GetLabel();
+    }
+    wxStaticText* heading = ProblemsHeading();
+    EXPECT_TRUE(heading->GetLabel().StartsWith("Errors (mismatches"));
+    EXPECT_LE(heading->GetBestSize().x, heading->GetParent()->GetClientSize().x) << heading->GetLabel();
+    wxRect field;
+    ASSERT_TRUE(Window()->GetStatusBar()->GetFieldRect(0, field));
+    EXPECT_LE(Window()->GetStatusBar()->GetTextExtent(WindowStatus(0)).x, field.width) << WindowStatus(0);
 
     // Each listed error's position is magenta before anything is picked.
     const wxImage marked = Painted();
@@ -253,6 +273,11 @@ TEST_F(AssemblyTest, KineticRunTakesTheFilesConcentrations) {
         ASSERT_GE(Kinetic().TileAt(seed.x + 1, seed.y), 0);
         EXPECT_EQ(Kinetic().Types().names[Kinetic().TileAt(seed.x + 1, seed.y)], "A");
     }
+    // The report names B, which never arrives (the seed's type S, at 0 too, is placed anyway), as
+    // vantrel-cli's report does.
+    EXPECT_NE(Report()->GetValue().Find("1 tile type is at concentration 0 and never attaches: 'B'.\n"),
+              wxNOT_FOUND)
+        << Report()->GetValue();
 }
 
 // Pause stops a long kinetic run at once, the view answering while it runs; the paused run is

@@ -24,8 +24,21 @@ def test_robustness_equals_the_command_lines_report(tmp_path, cli, source_dir):
     assert expected["prediction"]["gmc"] == pytest.approx(17.9)
 
 
+@pytest.mark.parametrize("arguments, error, match", [
+    ({"error_rate": 2}, ValueError, "error_rate"),
+    ({"error_rate": 0}, ValueError, "error_rate"),
+    ({"gse": 1e308}, ValueError, "invalid value '1e[+]308' for gse: expected a free energy from 0.001 to 1000"),
+    ({"gmc": 0}, ValueError, "invalid value '0' for gmc"),
+    ({"gse": float("nan")}, ValueError, "for gse"),
+    ({"gse": True}, TypeError, "gse must be a number, not bool"),
+    ({"gse": "9"}, TypeError, "gse must be a number, not str"),
+    ({"gse": 9, "epsilon": 101}, ValueError, "epsilon"),
+])
+def test_robustness_refuses_what_the_command_line_refuses(arguments, error, match):
+    with pytest.raises(error, match=match):
+        vantrel.robustness(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), **arguments)
+
+
 def test_robustness_refusals():
-    with pytest.raises(ValueError, match="error_rate"):
-        vantrel.robustness(vantrel.Shape([(0, 0), (0, 1), (1, 0)]), error_rate=2)
     with pytest.raises(vantrel.InvalidFractal):
         vantrel.robustness(vantrel.Shape([(0, 0), (2, 0)]))
