@@ -5,8 +5,8 @@
 // - BM_KineticCarpet/N: grown to N tiles (10^5 and 10^6). events_per_second by the wall clock
 //   (every event: attachments, detachments and refused detachments), bytes_per_tile the
 //   simulator's own count of its memory over the tiles, and rss_bytes_per_tile the rise of the
-//   resident set's high-water mark over the run divided by the tiles. Targets: at least 5
-//   million events a second, at most 32 bytes a tile.
+//   resident set's high-water mark over the run divided by the tiles, rate_classes the classes
+//   the run made. Targets: at least 5 million events a second, at most 32 bytes a tile.
 // - BM_KineticChoice/N: the same run to N tiles (500 and 2,000) with the event found through
 //   the tree of rate classes and found by a walk over every listed position (O(n) an event), one
 //   after the other; ratio is the tree's events per second over the walk's.
