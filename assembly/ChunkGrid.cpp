@@ -7,7 +7,7 @@
 
 namespace vantrel::assembly {
 
-ChunkGrid::ChunkGrid(bool wideCells) : wide(wideCells), tableKeys(16, 0), tableChunks(16, 0) {}
+ChunkGrid::ChunkGrid(bool wideCells) : cellBytes(wideCells ? 4 : 2), tableKeys(16, 0), tableChunks(16, 0) {}
 
 ChunkGrid::~ChunkGrid() { FreeSlabs(); }
 
@@ -108,9 +108,9 @@ void ChunkGrid::Grow() {
     tableChunks.swap(indices);
 }
 
-void ChunkGrid::Clear(bool wideCells) {
+void ChunkGrid::ClearToCells(std::size_t bytes) {
     FreeSlabs();
-    wide = wideCells;
+    cellBytes = bytes;
     chunks.clear();
     versions.clear();
     links.clear();

@@ -12,8 +12,8 @@ namespace vantrel::assembly {
 // The simulator's plane: cells in square chunks of 64 x 64, made when first written and found
 // through an open-addressing hash of their chunk coordinates (with the last chunk looked up kept
 // at hand, since neighbouring sites mostly share a chunk). A cell is 16 bits wide, or 32 when the
-// grid is made wide (for tilesets with more tile types than 16 bits can number); it holds a tile
-// or a mark, zero where nothing is. Coordinates are 32-bit; the simulator keeps its sites within
+// grid is made wide (for tilesets with more tile types than 16 bits can number), or 64 for a
+// simulator that keeps more than a tile in it; it holds a tile or a mark, zero where nothing is. Coordinates are 32-bit; the simulator keeps its sites within
 // +-2^30 of its origin.
 //
 // Chunks are numbered 0, 1, 2... in the order they were made and live in slabs of 2 MiB taken
@@ -35,10 +35,13 @@ public:
     ~ChunkGrid();
 
     // Drops every chunk; cells are 32 bits wide from now on when wide, else 16.
-    void Clear(bool wide);
-    bool Wide() const { return wide; }
-    std::size_t CellBytes() const { return wide ? 4 : 2; }
-    std::size_t ChunkBytes() const { return CellBytes() * kChunkCells; }
+    void Clear(bool wide) { ClearToCells(wide ? 4 : 2); }
+    // Drops every chunk; cells are bytes wide from now on: 2, 4 or 8.
+    void ClearToCells(std::size_t bytes);
+    // True for cells of 32 bits (of 16 or 64: false).
+    bool Wide() const { return cellBytes == 4; }
+    std::size_t CellBytes() const { return cellBytes; }
+    std::size_t ChunkBytes() const { return cellBytes * kChunkCells; }
 
     // The number of the chunk with chunk coordinates (cx, cy), or kNoChunk. Find keeps the last
     // chunk found at hand, so it is for one thread at a time; Lookup leaves nothing behind and
@@ -48,8 +51,8 @@ public:
     // The number of the chunk (cx, cy), made when needed (may throw std::bad_alloc).
     uint32_t IndexOrMake(int32_t cx, int32_t cy);
 
-    // The cells of chunk index as an array of Cell (uint16_t when narrow, uint32_t when wide);
-    // the cell (x, y) is at Offset(x, y).
+    // The cells of chunk index as an array of Cell (uint16_t, uint32_t or uint64_t, as wide as
+    // the grid's cells); the cell (x, y) is at Offset(x, y).
     template <class Cell>
     Cell* CellsOf(uint32_t index) {
         return reinterpret_cast<Cell*>(chunks[index]);
@@ -58,9 +61,11 @@ public:
     const Cell* CellsOf(uint32_t index) const {
         return reinterpret_cast<const Cell*>(chunks[index]);
     }
-    // One cell of chunk index, whatever the width.
+    // One cell of chunk index, whatever the width: of a 64-bit cell, its low 32 bits.
     uint32_t CellAt(uint32_t index, int32_t offset) const {
-        return wide ? CellsOf<uint32_t>(index)[offset] : CellsOf<uint16_t>(index)[offset];
+        if (cellBytes == 2) return CellsOf<uint16_t>(index)[offset];
+        if (cellBytes == 4) return CellsOf<uint32_t>(index)[offset];
+        return static_cast<uint32_t>(CellsOf<uint64_t>(index)[offset]);
     }
     // The cell at (x, y); kEmpty where no chunk was made.
     uint32_t Get(int32_t x, int32_t y) const {
@@ -106,7 +111,7 @@ private:
     char* NewChunk();
     void FreeSlabs();
 
-    bool wide = false;
+    std::size_t cellBytes = 2;
     std::vector<char*> chunks;          // the cells of each chunk, in its slab
     std::vector<uint32_t> versions;     // per chunk
     std::vector<uint32_t> links;        // per chunk, the numbers of its four neighbours

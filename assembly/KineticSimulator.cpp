@@ -1,8 +1,8 @@
-// The kinetic simulator. A grid cell holds the tile type plus one in its low 20 bits (0: empty)
-// and the position's rate class in the 12 bits above: 0 for none (nothing can happen there),
-// kSeedClass for a seed tile, else an index into classes. memberIndex holds, beside every cell
-// of a chunk, the position's index in its class's list, so that a position leaves its list in
-// O(1) (the last member takes its place).
+// The kinetic simulator. A grid cell (64 bits) holds the tile type plus one in its low 20 bits
+// (0: empty), the position's rate class in the 12 bits above: 0 for none (nothing can happen
+// there), kSeedClass for a seed tile, else an index into classes; and in its high 32 bits the
+// position's index in its class's list, so that a position leaves its list in O(1) (the last
+// member takes its place) touching only its own cell, the list and the moved member's cell.
 //
 // After every change at a position, that position and its four neighbours are put into the
 // class their state asks for (RefreshAround): a position's class depends on its own tile and on
@@ -38,20 +38,70 @@ uint64_t SiteHash(uint64_t k0, uint64_t k1) {
     return h ^ (h >> 29);
 }
 
+// The layers of the ziggurat for exponential variates: 256 pieces of equal area under e^-x, a
+// rectangle each but the base's, which holds the tail beyond kEdge. A draw falls in a layer's
+// part below the next layer's edge (taken at once) most of the time, else in its wedge under
+// the curve (tested against e^-x) or in the tail (beyond kEdge, exponential again).
+struct Ziggurat {
+    static constexpr double kEdge = 7.69711747013104972;
+    static constexpr double kArea = 3.949659822581572e-3;
+    uint64_t below[256];  // a draw of 53 bits below this is inside the next layer's edge
+    double scale[256];    // x of a draw of 53 bits
+    double height[256];   // e^-x at the layer's edge
+    Ziggurat() {
+        const double bits = 9007199254740992.0;  // 2^53
+        double edge = kEdge, previous = kEdge;
+        const double base = kArea / std::exp(-kEdge);
+        below[0] = static_cast<uint64_t>(kEdge / base * bits);
+        below[1] = 0;
+        scale[0] = base / bits;
+        scale[255] = kEdge / bits;
+        height[0] = 1.0;
+        height[255] = std::exp(-kEdge);
+        for (int i = 254; i >= 1; --i) {
+            edge = -std::log(kArea / edge + std::exp(-edge));
+            below[i + 1] = static_cast<uint64_t>(edge / previous * bits);
+            previous = edge;
+            height[i] = std::exp(-edge);
+            scale[i] = edge / bits;
+        }
+    }
+};
+
+const Ziggurat& Layers() {
+    static const Ziggurat layers;
+    return layers;
+}
+
 }  // namespace
 
 KineticSimulator::KineticSimulator() { Clear(); }
 
+double KineticSimulator::Exponential() {
+    // The low 8 bits of a draw choose the layer, the high 53 the place in it.
+    const Ziggurat& z = Layers();
+    for (;;) {
+        const uint64_t draw = random();
+        const int layer = static_cast<int>(draw & 255);
+        const uint64_t at = draw >> 11;
+        const double x = static_cast<double>(at) * z.scale[layer];
+        if (at < z.below[layer]) return x;
+        if (layer == 0) return Ziggurat::kEdge - std::log(1.0 - Uniform());
+        if (z.height[layer] + Uniform() * (z.height[layer - 1] - z.height[layer]) < std::exp(-x)) return x;
+    }
+}
+
 void KineticSimulator::Clear() {
-    grid.Clear(true);
-    memberIndex.clear();
-    memberBlocks.clear();
-    classes.assign(kFirstClass, RateClass());
-    classTotal.assign(kFirstClass, 0.0);
+    grid.ClearToCells(sizeof(uint64_t));
+    classes.clear();
+    classes.resize(kFirstClass);
+    classTotal.assign(kGroup, 0.0);
     groupTotal.assign(1, 0.0);
     groupDirty.assign(1, 0);
+    dirtyGroupCount = 0;
     total = 0;
-    detachByBond.assign(64, 0);
+    detachByBond.assign(kSmallBonds, 0);
+    chunkInside.clear();
     detachBig.clear();
     attachByWeight.clear();
     singleFaceClass.clear();
@@ -80,10 +130,6 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         Say(out, MessageKind::Error) << "The tileset has " << types.Count()
                                      << " tile types; the kinetic simulator takes at most "
                                      << kMaxKineticTileTypes << ".\n";
-        return false;
-    }
-    if (types.HasDoubles()) {
-        out.Error("The tileset has double tiles, which the kinetic simulator does not grow.\n");
         return false;
     }
     if (!concentrations.empty() && concentrations.size() != static_cast<std::size_t>(types.Count())) {
@@ -136,7 +182,8 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     if (!concentrations.empty()) weights = concentrations;
     uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
     interactions = types.HasInteractions();
-    random.seed(options.randomSeed);
+    doubles = types.HasDoubles();
+    random.Seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
 
@@ -162,6 +209,11 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         if (b.IsEmpty()) boundMaxX = boundMinX - 1;
     }
 
+    tileFace = types.faces.data();
+    singleFaceClass.assign(types.faceGlue.size() * 4, kUnknownClass);
+    faceUnits.resize(types.faceStrength.size());
+    for (std::size_t f = 0; f < faceUnits.size(); ++f)
+        faceUnits[f] = types.faceGlue[f] == kNoGlue ? 0 : types.faceStrength[f].Units();
     attachFace.assign((static_cast<std::size_t>(types.Count()) + 1) * 4, 0);
     for (int t = 0; t < types.Count(); ++t)
         for (int s = 0; s < 4; ++s) {
@@ -170,38 +222,60 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
             const bool binds = types.faceStrength[face] > 0 || types.PartnersBegin(g) != types.PartnersEnd(g);
             attachFace[(static_cast<std::size_t>(t) + 1) * 4 + s] = binds ? face : 0;
         }
+    if (doubles) ClearInnerFaces();
 
     std::vector<Place> placed;
     for (const SeedPlacement& s : seeds) {
         const Place p =
             PlaceOf(static_cast<int32_t>(s.x - originX), static_cast<int32_t>(s.y - originY), true);
-        uint32_t& cell = CellRef(p);
-        const uint32_t old = cell >> kClassShift;
-        if (old >= kFirstClass) SetClass(p, kNoClass);
-        CellRef(p) = static_cast<uint32_t>(s.type + 1) | (kSeedClass << kClassShift);
+        if (ClassOf(CellAt(p)) >= kFirstClass) SetClass(p, kNoClass);
+        CellRef(p) = static_cast<uint64_t>(s.type + 1) | static_cast<uint64_t>(kSeedClass) << kClassShift;
         grid.Touch(p.chunk);
         ++tiles;
         placed.push_back(p);
     }
     for (const Place& p : placed)
-        for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
+        if (doubles)
+            RefreshNear(p);
+        else
+            for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
     FlushTree();
     return true;
 }
 
-void KineticSimulator::MakeChunkArrays() {
-    if (grid.ChunkCount() > kMaxChunks)
-        throw std::length_error("the assembly spreads over more than 2^20 chunks of the grid");
-    while (memberIndex.size() < grid.ChunkCount()) {
-        memberBlocks.emplace_back(static_cast<std::size_t>(ChunkGrid::kChunkCells), 0u);
-        memberIndex.push_back(memberBlocks.back().data());
+void KineticSimulator::MemberList::Grow() {
+    if (blocks.empty()) {
+        blocks.emplace_back(new uint32_t[16]);
+        capacity = 16;
+    } else if (capacity < kBlock) {
+        // The only block, doubled.
+        std::unique_ptr<uint32_t[]> bigger(new uint32_t[capacity * 2]);
+        std::copy(blocks[0].get(), blocks[0].get() + count, bigger.get());
+        blocks[0] = std::move(bigger);
+        capacity *= 2;
+    } else {
+        blocks.emplace_back(new uint32_t[kBlock]);
+        capacity += kBlock;
     }
+}
+
+void KineticSimulator::MemberList::Shrink() {
+    // Called with more than two whole blocks free: one is kept for a list that moves back and forth.
+    blocks.pop_back();
+    capacity -= kBlock;
 }
 
 KineticSimulator::Place KineticSimulator::PlaceOf(int32_t rx, int32_t ry, bool make) {
     const int32_t cx = rx >> ChunkGrid::kChunkBits, cy = ry >> ChunkGrid::kChunkBits;
-    Place p{make ? grid.IndexOrMake(cx, cy) : grid.Find(cx, cy), ChunkGrid::Offset(rx, ry)};
-    if (make) MakeChunkArrays();
+    if (!make) return {grid.Find(cx, cy), ChunkGrid::Offset(rx, ry)};
+    if (grid.ChunkCount() >= kMaxChunks && grid.Find(cx, cy) == ChunkGrid::kNoChunk)
+        throw std::length_error("the assembly spreads over more than 2^20 chunks of the grid");
+    const Place p{grid.IndexOrMake(cx, cy), ChunkGrid::Offset(rx, ry)};
+    if (chunkInside.size() < grid.ChunkCount()) {
+        const int32_t x0 = cx * ChunkGrid::kChunkSide, y0 = cy * ChunkGrid::kChunkSide;
+        const int32_t x1 = x0 + (ChunkGrid::kChunkSide - 1), y1 = y0 + (ChunkGrid::kChunkSide - 1);
+        chunkInside.push_back(Takes(x0, y0) && Takes(x1, y1) ? 1 : 0);
+    }
     return p;
 }
 
@@ -217,56 +291,42 @@ bool KineticSimulator::Takes(int32_t rx, int32_t ry) const {
     return rx >= boundMinX && rx <= boundMaxX && ry >= boundMinY && ry <= boundMaxY;
 }
 
-long long KineticSimulator::Bond(int a, int side, int b) const {
-    if (b < 0) return 0;
-    const TileGlues& ga = types->glues[static_cast<std::size_t>(a)];
-    const TileGlues& gb = types->glues[static_cast<std::size_t>(b)];
-    const int other = side ^ 2;
-    if (ga.glue[side] == gb.glue[other]) {
-        if (ga.glue[side] == kNoGlue) return 0;
-        return std::min(ga.strength[side], gb.strength[other]).Units();
-    }
-    return interactions
-               ? types->Bond(ga.glue[side], ga.strength[side], gb.glue[other], gb.strength[other]).Units()
-               : 0;
+long long KineticSimulator::OtherBond(uint32_t fa, uint32_t fb) const {
+    const int32_t ga = types->faceGlue[fa], gb = types->faceGlue[fb];
+    if (ga == gb) return ga == kNoGlue ? 0 : std::min(faceUnits[fa], faceUnits[fb]);
+    return interactions ? types->Bond(ga, types->faceStrength[fa], gb, types->faceStrength[fb]).Units() : 0;
 }
 
 long long KineticSimulator::BondSum(Place p, int type) {
     long long b = 0;
     for (int s = 0; s < 4; ++s) {
         const Place q = Toward(p, s, false);
-        b += Bond(type, s, static_cast<int>(CellAt(q) & kTypeMask) - 1);
+        b += Bond(type, s, TypeOf(CellAt(q)));
     }
     return b;
 }
 
-void KineticSimulator::UpdateTree(uint32_t c) {
-    if (classes[c].dirty) return;
-    classes[c].dirty = true;
-    dirty.push_back(c);
-}
-
 void KineticSimulator::FlushTree() {
-    if (dirty.empty()) return;
-    for (uint32_t k : dirty) {
-        RateClass& c = classes[k];
-        c.dirty = false;
-        classTotal[k] = c.rate * static_cast<double>(c.members.size());
-        groupDirty[k / kGroup] = 1;
+    if (dirtyGroupCount == 0) return;
+    for (std::size_t d = 0; d < dirtyGroupCount; ++d) {
+        const uint32_t g = dirtyGroups[d];
+        groupDirty[g] = 0;
+        // Summed in pairs: a group's classes are always kGroup, those not made yet 0.
+        const double* t = &classTotal[static_cast<std::size_t>(g) * kGroup];
+        double pair[kGroup / 2];
+        for (std::size_t i = 0; i < kGroup / 2; ++i) pair[i] = t[2 * i] + t[2 * i + 1];
+        for (std::size_t n = kGroup / 2; n > 1; n /= 2)
+            for (std::size_t i = 0; i < n / 2; ++i) pair[i] = pair[2 * i] + pair[2 * i + 1];
+        groupTotal[g] = pair[0];
     }
-    dirty.clear();
-    double sum = 0;
-    for (std::size_t g = 0; g < groupTotal.size(); ++g) {
-        if (groupDirty[g]) {
-            groupDirty[g] = 0;
-            const std::size_t end = std::min(classTotal.size(), (g + 1) * kGroup);
-            double t = 0;
-            for (std::size_t k = g * kGroup; k < end; ++k) t += classTotal[k];
-            groupTotal[g] = t;
-        }
-        sum += groupTotal[g];
-    }
-    total = sum;
+    dirtyGroupCount = 0;
+    double sum[4] = {0, 0, 0, 0};
+    const std::size_t groups = groupTotal.size();
+    std::size_t g = 0;
+    for (; g + 4 <= groups; g += 4)
+        for (std::size_t i = 0; i < 4; ++i) sum[i] += groupTotal[g + i];
+    for (; g < groups; ++g) sum[0] += groupTotal[g];
+    total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
 }
 
 uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
@@ -282,18 +342,17 @@ uint32_t KineticSimulator::ClassOfRate(bool attach, double value) {
                        std::exp(-value / static_cast<double>(tiles::Strength::kUnitsPerWhole) * options.gse);
     classes.push_back(std::move(c));
     const uint32_t id = static_cast<uint32_t>(classes.size() - 1);
-    classTotal.push_back(0.0);
-    if (groupTotal.size() * kGroup < classTotal.size()) {
+    if (classTotal.size() < classes.size()) {
+        classTotal.resize(classTotal.size() + kGroup, 0.0);
         groupTotal.push_back(0.0);
         groupDirty.push_back(0);
     }
     return id;
 }
 
-uint32_t KineticSimulator::DetachClass(long long bond) {
+uint32_t KineticSimulator::NewDetachClass(long long bond) {
     const long long whole = bond / tiles::Strength::kUnitsPerWhole;
-    if (bond >= 0 && bond % tiles::Strength::kUnitsPerWhole == 0 &&
-        whole < static_cast<long long>(detachByBond.size())) {
+    if (bond >= 0 && whole * tiles::Strength::kUnitsPerWhole == bond && whole < kSmallBonds) {
         uint32_t& c = detachByBond[static_cast<std::size_t>(whole)];
         if (c == 0) c = ClassOfRate(false, static_cast<double>(bond));
         return c;
@@ -308,24 +367,7 @@ uint32_t KineticSimulator::DetachClass(long long bond) {
 double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& picked) const {
     double sum = 0;
     picked = -1;
-    if (uniformWeights && !interactions && pick >= 0 &&
-        (face[0] != 0) + (face[1] != 0) + (face[2] != 0) + (face[3] != 0) == 1) {
-        // One side binds and every type weighs 1: the pick is an index into its list.
-        const int s = face[0] ? 0 : face[1] ? 1 : face[2] ? 2 : 3;
-        const int32_t g = types->faceGlue[face[s]];
-        const int32_t* begin = types->CandidatesBegin(s, g);
-        const std::ptrdiff_t n = types->CandidatesEnd(s, g) - begin;
-        const std::ptrdiff_t i = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(pick), n - 1);
-        picked = begin[i];
-        return static_cast<double>(n);
-    }
-    // Whether type t binds the site through its side s with a positive strength.
-    auto binds = [&](int32_t t, int s) {
-        const TileGlues& glues = types->glues[static_cast<std::size_t>(t)];
-        const uint32_t f = face[s];
-        return f != 0 &&
-               types->Bond(glues.glue[s], glues.strength[s], types->faceGlue[f], types->faceStrength[f]) > 0;
-    };
+    auto binds = [&](int32_t t, int s) { return BindsThrough(t, s, face[s]); };
     auto visit = [&](int s, int32_t g) {
         for (const int32_t* t = types->CandidatesBegin(s, g); t != types->CandidatesEnd(s, g); ++t) {
             if (!binds(*t, s)) continue;
@@ -348,31 +390,25 @@ double KineticSimulator::SiteWeight(const uint32_t face[4], double pick, int& pi
     return sum;
 }
 
-uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
-    int sides = 0, only = 0;
-    for (int s = 0; s < 4; ++s)
-        if (face[s] != 0) {
-            ++sides;
-            only = s;
-        }
+[[gnu::always_inline]] inline uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
+    const unsigned sides = (face[0] != 0) | (face[1] != 0) << 1 | (face[2] != 0) << 2 | (face[3] != 0) << 3;
     if (sides == 0) return kNoClass;
-    uint32_t* slot = nullptr;
-    SiteSlot* cached = nullptr;
-    uint64_t k0 = 0, k1 = 0;
-    if (sides == 1) {
-        const std::size_t i = static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only);
-        if (i >= singleFaceClass.size())
-            singleFaceClass.resize(types->faceGlue.size() * 4, uint32_t(kUnknownClass));
-        slot = &singleFaceClass[i];
-        if (*slot != kUnknownClass) return *slot;
-    } else {
-        k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
-        k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
-        cached = &siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
-        if (cached->k0 == k0 && cached->k1 == k1) return cached->rateClass;
-    }
     int picked = 0;
-    const double sum = SiteWeight(face, -1, picked);
+    if ((sides & (sides - 1)) == 0) {  // one side
+        const int only = __builtin_ctz(sides);
+        uint32_t& slot =
+            singleFaceClass[static_cast<std::size_t>(face[only]) * 4 + static_cast<std::size_t>(only)];
+        if (slot == kUnknownClass) slot = AttachClass(SiteWeight(face, -1, picked));
+        return slot;
+    }
+    const uint64_t k0 = face[0] | static_cast<uint64_t>(face[1]) << 32;
+    const uint64_t k1 = face[2] | static_cast<uint64_t>(face[3]) << 32;
+    SiteSlot& slot = siteCache[SiteHash(k0, k1) & (kSiteCacheSlots - 1)];
+    if (slot.k0 != k0 || slot.k1 != k1) slot = {k0, k1, AttachClass(SiteWeight(face, -1, picked))};
+    return slot.rateClass;
+}
+
+uint32_t KineticSimulator::AttachClass(double sum) {
     uint32_t c = kNoClass;
     if (sum > 0) {
         uint64_t bits = 0;
@@ -385,17 +421,67 @@ uint32_t KineticSimulator::SiteClass(const uint32_t face[4]) {
             attachByWeight.emplace(bits, c);
         }
     }
-    if (slot) *slot = c;
-    if (cached) *cached = {k0, k1, c};
     return c;
 }
 
+int KineticSimulator::PickType(const uint32_t face[4], double u, double weight) {
+    if (uniformWeights) {
+        // Every type weighs 1, so each type that binds is equally likely: an entry of the sides'
+        // lists drawn uniformly is taken when its type binds through that side and through no
+        // earlier one (a type that binds through two sides stands in two lists), else another
+        // is drawn. The lists are those of the faces' glues and of their partners.
+        constexpr int kMaxLists = 16;
+        const int32_t* list[kMaxLists];
+        std::size_t length[kMaxLists];
+        int side[kMaxLists];
+        int lists = 0;
+        std::size_t entries = 0;
+        auto add = [&](int s, int32_t g) {
+            if (lists == kMaxLists) return false;
+            list[lists] = types->CandidatesBegin(s, g);
+            length[lists] = static_cast<std::size_t>(types->CandidatesEnd(s, g) - list[lists]);
+            entries += length[lists];
+            side[lists++] = s;
+            return true;
+        };
+        bool fits = true;
+        for (int s = 0; s < 4 && fits; ++s) {
+            if (face[s] == 0) continue;
+            const int32_t g = types->faceGlue[face[s]];
+            fits = add(s, g);
+            for (const GluePartner* q = types->PartnersBegin(g); fits && q != types->PartnersEnd(g); ++q)
+                fits = add(s, q->glue);
+        }
+        if (fits && entries > 0)
+            for (;;) {
+                std::size_t j =
+                    std::min(static_cast<std::size_t>(u * static_cast<double>(entries)), entries - 1);
+                int k = 0;
+                while (j >= length[k]) j -= length[k++];
+                const int32_t t = list[k][j];
+                const int s = side[k];
+                bool taken = BindsThrough(t, s, face[s]);
+                for (int r = 0; r < s && taken; ++r) taken = !BindsThrough(t, r, face[r]);
+                if (taken) return t;
+                u = Uniform();
+            }
+    }
+    int type = -1;
+    SiteWeight(face, u * weight, type);
+    if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
+    return type;
+}
+
 uint32_t KineticSimulator::WantedClass(Place p) {
-    const uint32_t cell = CellAt(p);
-    if ((cell >> kClassShift) == kSeedClass) return kSeedClass;
-    const int type = static_cast<int>(cell & kTypeMask) - 1;
+    const uint64_t cell = CellAt(p);
+    if (ClassOf(cell) == kSeedClass) return kSeedClass;
+    const int type = TypeOf(cell);
     if (type >= 0) return DetachClass(BondSum(p, type));
-    if (!Takes(RelX(p), RelY(p))) return kNoClass;
+    return SiteClassAt(p);
+}
+
+[[gnu::always_inline]] inline uint32_t KineticSimulator::SiteClassAt(Place p) {
+    if (!Takes(p)) return kNoClass;
     uint32_t face[4];
     for (int s = 0; s < 4; ++s) {
         const Place q = Toward(p, s, false);
@@ -404,27 +490,33 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     return SiteClass(face);
 }
 
-void KineticSimulator::SetClass(Place p, uint32_t c) {
-    uint32_t& cell = CellRef(p);
-    const uint32_t old = cell >> kClassShift;
+[[gnu::always_inline]] inline void KineticSimulator::SetClass(Place p, uint32_t c) {
+    uint64_t& cell = CellRef(p);
+    const uint32_t old = ClassOf(cell);
     if (old == c) return;
     if (old >= kFirstClass) {
-        std::deque<uint32_t>& list = classes[old].members;
-        const uint32_t index = memberIndex[p.chunk][p.at];
+        MemberList& list = classes[old].members;
+        const uint64_t index = cell >> kIndexShift;
         const uint32_t last = list.back();
-        list[index] = last;
-        memberIndex[last >> 12][last & 4095] = index;
         list.pop_back();
+        if (index != list.size()) {
+            list[index] = last;
+            uint64_t& moved = CellRef(PlaceOfEntry(last));
+            moved = (moved & ((uint64_t(1) << kIndexShift) - 1)) | index << kIndexShift;
+        }
         UpdateTree(old);
     }
+    uint64_t index = 0;
     if (c >= kFirstClass) {
-        std::deque<uint32_t>& list = classes[c].members;
-        memberIndex[p.chunk][p.at] = static_cast<uint32_t>(list.size());
-        list.push_back(p.chunk << 12 | static_cast<uint32_t>(p.at));
+        MemberList& list = classes[c].members;
+        index = list.size();
+        list.push_back(EntryOf(p));
         UpdateTree(c);
     }
-    cell = (cell & kTypeMask) | c << kClassShift;
+    cell = (cell & kTypeMask) | static_cast<uint64_t>(c) << kClassShift | index << kIndexShift;
 }
+
+void KineticSimulator::MoveToClass(Place p, uint32_t c) { SetClass(p, c); }
 
 void KineticSimulator::RefreshAround(Place p) {
     Refresh(p);
@@ -439,29 +531,29 @@ void KineticSimulator::Changed(Place p, int type, bool placed) {
     // old one. Empty neighbours look at their four sides again.
     long long b = 0;
     for (int s = 0; s < 4; ++s) {
-        const Place q = Toward(p, s, placed);
-        uint32_t& cell = CellRef(q);
-        const int tq = static_cast<int>(cell & kTypeMask) - 1;
+        Place q = Toward(p, s, false);
+        const uint64_t cell = CellAt(q);
+        const int tq = TypeOf(cell);
         if (tq < 0) {
-            Refresh(q);
+            // An empty neighbour sees a change only where the tile's side toward it binds.
+            if (attachFace[(static_cast<std::size_t>(type) + 1) * 4 + (s ^ 2)] == 0) continue;
+            if (q.chunk == ChunkGrid::kNoChunk) q = Toward(p, s, true);
+            SetClass(q, SiteClassAt(q));
             continue;
         }
         const long long bond = Bond(type, s, tq);
         b += bond;
-        const uint32_t c = cell >> kClassShift;
+        const uint32_t c = ClassOf(cell);
         if (bond == 0 || c == kSeedClass) continue;
         SetClass(q, DetachClass(classes[c].bond + (placed ? bond : -bond)));
     }
-    if (placed)
-        SetClass(p, DetachClass(b));
-    else
-        Refresh(p);
+    SetClass(p, placed ? DetachClass(b) : SiteClassAt(p));
     FlushTree();
 }
 
 void KineticSimulator::PlaceTile(Place p, int type) {
-    uint32_t& cell = CellRef(p);
-    cell = (cell & ~kTypeMask) | static_cast<uint32_t>(type + 1);
+    uint64_t& cell = CellRef(p);
+    cell = (cell & ~uint64_t(kTypeMask)) | static_cast<uint64_t>(type + 1);
     grid.Touch(p.chunk);
     ++tiles;
     Changed(p, type, true);
@@ -469,6 +561,7 @@ void KineticSimulator::PlaceTile(Place p, int type) {
 
 bool KineticSimulator::AddTile(int type, long long x, long long y) {
     if (!types || type < 0 || type >= types->Count()) return false;
+    if (doubles) return !types->IsHalf(type) && AddUnit(type, -1, x, y);
     const long long rx = x - originX, ry = y - originY;
     if (rx < boundMinX || rx > boundMaxX || ry < boundMinY || ry > boundMaxY) return false;
     const Place p = PlaceOf(static_cast<int32_t>(rx), static_cast<int32_t>(ry), true);
@@ -477,20 +570,16 @@ bool KineticSimulator::AddTile(int type, long long x, long long y) {
     return true;
 }
 
-double KineticSimulator::Uniform() {
-    return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
-}
-
 double KineticSimulator::TotalRate() const { return total; }
 
 bool KineticSimulator::PickNaive(double u, Place& p, uint32_t& c, double& residual) const {
     double sum = 0;
     for (uint32_t k = kFirstClass; k < classes.size(); ++k) {
         const RateClass& rc = classes[k];
-        for (uint32_t m : rc.members) {
+        for (std::size_t i = 0; i < rc.members.size(); ++i) {
             sum += rc.rate;
             if (u < sum) {
-                p = {m >> 12, static_cast<int32_t>(m & 4095)};
+                p = PlaceOfEntry(rc.members[i]);
                 c = k;
                 residual = rc.rate - (sum - u);
                 return true;
@@ -514,7 +603,7 @@ KineticEvent KineticSimulator::Step() {
         stop = KineticStop::NoEvent;
         return KineticEvent::None;
     }
-    const double dt = -std::log(1.0 - Uniform()) / total;
+    const double dt = Exponential() / total;
     if (options.maxTime > 0 && time + dt > options.maxTime) {
         time = options.maxTime;
         stop = KineticStop::MaxTime;
@@ -532,7 +621,7 @@ KineticEvent KineticSimulator::Step() {
         std::size_t g = 0;
         while (g + 1 < groupTotal.size() && u >= groupTotal[g]) u -= groupTotal[g++];
         std::size_t k = g * kGroup;
-        const std::size_t end = std::min(classTotal.size(), k + kGroup);
+        const std::size_t end = k + kGroup;
         while (k + 1 < end && u >= classTotal[k]) u -= classTotal[k++];
         c = static_cast<uint32_t>(k);
         // Rounding may land past the last member or in an empty class: take the last member of
@@ -547,17 +636,23 @@ KineticEvent KineticSimulator::Step() {
         std::size_t m = static_cast<std::size_t>(u / rc.rate);
         if (m >= rc.members.size()) m = rc.members.size() - 1;
         residual = std::min(std::max(u - static_cast<double>(m) * rc.rate, 0.0), rc.rate);
-        const uint32_t entry = rc.members[m];
-        p = {entry >> 12, static_cast<int32_t>(entry & 4095)};
+        p = PlaceOfEntry(rc.members[m]);
+    }
+    if (doubles) return DoubleEvent(p, c, residual);
+    // The rows two above and two below p within its chunk are read next (p's neighbours and
+    // theirs): their loads are started together.
+    {
+        const uint64_t* cells = grid.CellsOf<uint64_t>(p.chunk);
+        for (const int32_t d : {-2 * ChunkGrid::kChunkSide, -ChunkGrid::kChunkSide, 0, ChunkGrid::kChunkSide,
+                                2 * ChunkGrid::kChunkSide})
+            if (static_cast<uint32_t>(p.at + d) < static_cast<uint32_t>(ChunkGrid::kChunkCells))
+                __builtin_prefetch(cells + p.at + d, 1);
     }
 
     if (classes[c].attach) {
         uint32_t face[4];
         for (int s = 0; s < 4; ++s) face[s] = attachFace[(CellAt(Toward(p, s, false)) & kTypeMask) * 4 + s];
-        int type = -1;
-        const double weight = SiteWeight(face, residual / classes[c].rate * classes[c].weight, type);
-        if (type < 0) SiteWeight(face, weight * (1 - 1e-12), type);  // rounding at the very end
-        PlaceTile(p, type);
+        PlaceTile(p, PickType(face, residual / classes[c].rate, classes[c].weight));
         ++attachments;
         return KineticEvent::Attach;
     }
@@ -565,7 +660,7 @@ KineticEvent KineticSimulator::Step() {
         ++refused;
         return KineticEvent::Refused;
     }
-    RemovePiece({p});
+    RemoveTile(p);
     ++detachments;
     return KineticEvent::Detach;
 }
@@ -583,19 +678,22 @@ void KineticSimulator::RunToEnd(const std::function<void()>& between, long long 
     }
 }
 
+void KineticSimulator::RemoveTile(Place p) {
+    uint64_t& cell = CellRef(p);
+    const int type = TypeOf(cell);
+    cell &= ~uint64_t(kTypeMask);
+    grid.Touch(p.chunk);
+    --tiles;
+    Changed(p, type, false);
+}
+
 void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
     if (piece.size() == 1) {
-        uint32_t& cell = CellRef(piece[0]);
-        const int type = static_cast<int>(cell & kTypeMask) - 1;
-        cell &= ~kTypeMask;
-        grid.Touch(piece[0].chunk);
-        --tiles;
-        Changed(piece[0], type, false);
+        RemoveTile(piece[0]);
         return;
     }
     for (const Place& p : piece) {
-        uint32_t& cell = CellRef(p);
-        cell &= ~kTypeMask;
+        CellRef(p) &= ~uint64_t(kTypeMask);
         grid.Touch(p.chunk);
     }
     tiles -= static_cast<long long>(piece.size());
@@ -604,74 +702,74 @@ void KineticSimulator::RemovePiece(const std::vector<Place>& piece) {
 }
 
 bool KineticSimulator::Detachable(Place p) {
-    const int type = static_cast<int>(CellAt(p) & kTypeMask) - 1;
-    int bondedSides = 0, bonded = 0;
-    for (int s = 0; s < 4; ++s)
-        if (Bond(type, s, static_cast<int>(CellAt(Toward(p, s, false)) & kTypeMask) - 1) > 0) {
-            bondedSides |= 1 << s;
-            ++bonded;
-        }
-    if (bonded <= 1) return true;
+    const int bondedSides = BondedSides(p);
+    if ((bondedSides & (bondedSides - 1)) == 0) return true;  // one bonded neighbour or none
+    Place starts[4];
+    const int groups = PieceStarts(p, bondedSides, starts);
+    return groups <= 1 || SearchPieces(p, starts, groups);
+}
 
-    // The ring of eight positions around p, from the north clockwise: consecutive ones abut, and
-    // the bonded neighbours joined by bonds along the ring stay together without p.
+int KineticSimulator::BondedSides(Place p) {
+    const int type = TypeOf(CellAt(p));
+    int sides = 0;
+    for (int s = 0; s < 4; ++s)
+        if (Bond(type, s, TypeOf(CellAt(Toward(p, s, false)))) > 0) sides |= 1 << s;
+    return sides;
+}
+
+bool KineticSimulator::RingArcs(Place p, int arc[8]) {
     static const int ringDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     static const int ringDy[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     const int32_t px = RelX(p), py = RelY(p);
     int ring[8];
-    for (int i = 0; i < 8; ++i) {
-        const Place q = PlaceOf(px + ringDx[i], py + ringDy[i], false);
-        ring[i] = static_cast<int>(CellAt(q) & kTypeMask) - 1;
-    }
+    for (int i = 0; i < 8; ++i) ring[i] = TypeOf(CellAt(PlaceOf(px + ringDx[i], py + ringDy[i], false)));
     bool link[8];  // link[i]: ring[i] and ring[i + 1] bond
+    int start = -1;
     for (int i = 0; i < 8; ++i) {
         const int j = (i + 1) & 7;
         const int dx = ringDx[j] - ringDx[i], dy = ringDy[j] - ringDy[i];
         const int side = dy == 1 ? kNorth : dx == 1 ? kEast : dy == -1 ? kSouth : kWest;
         link[i] = ring[i] >= 0 && ring[j] >= 0 && Bond(ring[i], side, ring[j]) > 0;
+        if (!link[i] && start < 0) start = j;
     }
-    int arc[8];
-    int start = -1;
-    for (int i = 0; i < 8; ++i)
-        if (!link[i]) {
-            start = (i + 1) & 7;
-            break;
-        }
-    if (start < 0) return true;  // bonds all round the ring
+    if (start < 0) return false;
     int label = 0;
     for (int k = 0; k < 8; ++k) {
         const int i = (start + k) & 7;
         arc[i] = label;
         if (!link[i]) ++label;
     }
-    // One starting tile per arc holding bonded neighbours.
-    std::vector<Place> starts;
-    std::vector<int> startArcs;
+    return true;
+}
+
+int KineticSimulator::PieceStarts(Place p, int bondedSides, Place starts[4]) {
+    int arc[8];
+    if (!RingArcs(p, arc)) return 1;  // bonds all round the ring
+    int startArcs[4];
+    int count = 0;
     for (int s = 0; s < 4; ++s) {
         if (!(bondedSides & 1 << s)) continue;
         const int a = arc[2 * s];
-        if (std::find(startArcs.begin(), startArcs.end(), a) == startArcs.end()) {
-            startArcs.push_back(a);
-            starts.push_back(Toward(p, s, false));
-        }
+        if (std::find(startArcs, startArcs + count, a) != startArcs + count) continue;
+        startArcs[count] = a;
+        starts[count++] = Toward(p, s, false);
     }
-    if (starts.size() == 1) return true;
+    return count;
+}
 
-    // A search from each start in turn, one tile at a time each, through bonds, around p.
-    const std::size_t groups = starts.size();
+bool KineticSimulator::SearchPieces(Place p, const Place* starts, int groups) {
     NewSearch();
-    auto key = [](Place q) { return q.chunk << 12 | static_cast<uint32_t>(q.at); };
-    Seen(key(p), -1);
+    Seen(EntryOf(p), -1);
     std::vector<uint32_t>* queue = searchQueues;
     std::size_t head[4] = {0, 0, 0, 0};
-    std::vector<int> parent(groups);
-    std::vector<char> anchored(groups, 0);
-    for (std::size_t g = 0; g < groups; ++g) {
-        parent[g] = static_cast<int>(g);
+    int parent[4];
+    bool anchored[4] = {false, false, false, false};
+    for (int g = 0; g < groups; ++g) {
+        parent[g] = g;
         queue[g].clear();
-        queue[g].push_back(key(starts[g]));
-        Seen(key(starts[g]), static_cast<int>(g));
-        if ((CellAt(starts[g]) >> kClassShift) == kSeedClass) anchored[g] = 1;
+        queue[g].push_back(EntryOf(starts[g]));
+        Seen(EntryOf(starts[g]), g);
+        anchored[g] = ClassOf(CellAt(starts[g])) == kSeedClass;
     }
     auto root = [&parent](int g) {
         while (parent[g] != g) g = parent[g] = parent[parent[g]];
@@ -679,54 +777,49 @@ bool KineticSimulator::Detachable(Place p) {
     };
     // A group is done when its search is exhausted or (with fission) it reached a seed tile.
     auto exhausted = [&](int r) {
-        for (std::size_t g = 0; g < groups; ++g)
-            if (root(static_cast<int>(g)) == r && head[g] < queue[g].size()) return false;
+        for (int g = 0; g < groups; ++g)
+            if (root(g) == r && head[g] < queue[g].size()) return false;
         return true;
     };
     for (;;) {
         int roots = 0;
-        bool allSettled = true;
-        for (std::size_t g = 0; g < groups; ++g) {
-            if (root(static_cast<int>(g)) != static_cast<int>(g)) continue;
+        bool allSettled = true, cutOff = false;
+        for (int g = 0; g < groups; ++g) {
+            if (root(g) != g) continue;
             ++roots;
-            const bool done = exhausted(static_cast<int>(g));
-            if (done && !options.fission) return false;  // a piece would be cut off
+            const bool done = exhausted(g);
+            cutOff |= done && !options.fission;
             if (!done && !(options.fission && anchored[g])) allSettled = false;
         }
+        // Groups that met in the round that exhausted them are one piece, not a piece cut off.
         if (roots == 1) return true;
+        if (cutOff) return false;
         if (allSettled) break;
-        for (std::size_t g = 0; g < groups; ++g) {
-            const int r = root(static_cast<int>(g));
-            if (head[g] >= queue[g].size() || (options.fission && anchored[r])) continue;
-            const uint32_t k = queue[g][head[g]++];
-            const Place q{k >> 12, static_cast<int32_t>(k & 4095)};
-            const int tq = static_cast<int>(CellAt(q) & kTypeMask) - 1;
+        for (int g = 0; g < groups; ++g) {
+            if (head[g] >= queue[g].size() || (options.fission && anchored[root(g)])) continue;
+            const Place q = PlaceOfEntry(queue[g][head[g]++]);
+            const int tq = TypeOf(CellAt(q));
             for (int s = 0; s < 4; ++s) {
                 const Place n = Toward(q, s, false);
-                const int tn = static_cast<int>(CellAt(n) & kTypeMask) - 1;
+                const int tn = TypeOf(CellAt(n));
                 if (tn < 0 || Bond(tq, s, tn) <= 0) continue;
-                const int found = Seen(key(n), static_cast<int>(g));
-                if (found != kNotSeen) {
-                    if (found < 0) continue;  // p itself
-                    const int a = root(found), b = root(static_cast<int>(g));
-                    if (a != b) {
-                        parent[a] = b;
-                        anchored[b] |= anchored[a];
-                    }
-                    continue;
+                const int found = Seen(EntryOf(n), g);
+                if (found == kNotSeen) {
+                    queue[g].push_back(EntryOf(n));
+                    if (ClassOf(CellAt(n)) == kSeedClass) anchored[root(g)] = true;
+                } else if (found >= 0 && root(found) != root(g)) {  // found < 0: p itself
+                    const int a = root(found), b = root(g);
+                    parent[a] = b;
+                    anchored[b] = anchored[b] || anchored[a];
                 }
-                queue[g].push_back(key(n));
-                if ((CellAt(n) >> kClassShift) == kSeedClass) anchored[root(static_cast<int>(g))] = 1;
             }
         }
     }
     // With fission: the pieces that hold no seed tile leave with p.
     std::vector<Place> piece;
-    for (std::size_t g = 0; g < groups; ++g) {
-        const int r = root(static_cast<int>(g));
-        if (anchored[r]) continue;
-        for (uint32_t k : queue[g]) piece.push_back({k >> 12, static_cast<int32_t>(k & 4095)});
-    }
+    for (int g = 0; g < groups; ++g)
+        if (!anchored[root(g)])
+            for (const uint32_t k : queue[g]) piece.push_back(PlaceOfEntry(k));
     if (!piece.empty()) {
         fissionTiles += static_cast<long long>(piece.size());
         RemovePiece(piece);
@@ -786,9 +879,9 @@ void KineticSimulator::ForEachTile(const std::function<void(long long, long long
         for (int32_t y = 0; y < ChunkGrid::kChunkSide; ++y)
             for (std::size_t k = begin; k < end; ++k) {
                 const uint32_t chunk = order[k];
-                const uint32_t* cells = grid.CellsOf<uint32_t>(chunk) + y * ChunkGrid::kChunkSide;
+                const uint64_t* cells = grid.CellsOf<uint64_t>(chunk) + y * ChunkGrid::kChunkSide;
                 for (int32_t x = 0; x < ChunkGrid::kChunkSide; ++x) {
-                    const int t = TileOfCell(cells[x]);
+                    const int t = TypeOf(cells[x]);
                     if (t < 0) continue;
                     visit(originX + grid.ChunkX(chunk) * ChunkGrid::kChunkSide + x,
                           originY + grid.ChunkY(chunk) * ChunkGrid::kChunkSide + y, t);
@@ -821,6 +914,10 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
         for (int side : {kNorth, kEast}) {
             const int u = TileAt(x + kDx[side], y + kDy[side]);
             if (u < 0) continue;
+            // A double tile's inner sides face its other half: no mismatch.
+            if (types->HasDoubles() &&
+                (types->innerSide[t] == side || types->innerSide[u] == OppositeSide(side)))
+                continue;
             const uint32_t fa = types->faces[static_cast<std::size_t>(t) * 4 + side];
             const uint32_t fb = types->faces[static_cast<std::size_t>(u) * 4 + OppositeSide(side)];
             if (!types->Mismatch(types->faceGlue[fa], types->faceGlue[fb])) continue;
@@ -832,12 +929,11 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
 }
 
 std::size_t KineticSimulator::MemoryBytes() const {
-    std::size_t bytes = grid.MemoryBytes() + memberBlocks.size() * ChunkGrid::kChunkCells * sizeof(uint32_t) +
-                        memberIndex.capacity() * sizeof(uint32_t*) + classTotal.capacity() * sizeof(double) +
+    std::size_t bytes = grid.MemoryBytes() + classTotal.capacity() * sizeof(double) +
                         singleFaceClass.capacity() * sizeof(uint32_t) +
                         siteCache.capacity() * sizeof(SiteSlot) + attachFace.capacity() * sizeof(uint32_t) +
                         seenTable.capacity() * sizeof(uint64_t);
-    for (const RateClass& c : classes) bytes += c.members.size() * sizeof(uint32_t) + sizeof(RateClass);
+    for (const RateClass& c : classes) bytes += c.members.Bytes() + sizeof(RateClass);
     return bytes;
 }
 

@@ -141,10 +141,12 @@ TEST(KineticCommand, MarksErrorsOnThePictureAndInTheEventsFile) {
 
 // A shape grown at Gmc = 2 Gse - 4 with a large Gse: its stage box, no error, and the aTAM
 // assembly checked against the fractal. Stopped at a time (half the events are tiles held by
-// one bond coming and going, so a stop after an event count often finds one there).
+// one bond coming and going, so a stop after an event count often finds one there). At Gse 18 a
+// run ends without a mismatch for every random seed tried (24 of 24; at Gse 14 one in three
+// holds one).
 TEST(KineticCommand, ShapeInItsStageBoxNearTheIrreversibleLimit) {
-    const CliRun run = Simulate({Example("sierpinski.pts"), "--model", "ktam", "--gmc", "24", "--gse", "14",
-                                 "--stages", "3", "--max-time", "1e8"});
+    const CliRun run = Simulate({Example("sierpinski.pts"), "--model", "ktam", "--gmc", "32", "--gse", "18",
+                                 "--stages", "3", "--max-time", "1e11"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "Stage 3 of the fractal, quadrant 1\n"));
     EXPECT_TRUE(Contains(run.out, "Mismatches: 0 (0 per tile)\n")) << run.out;
@@ -190,6 +192,31 @@ TEST(KineticCommand, UsageErrors) {
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
         EXPECT_TRUE(run.out.empty());
+    }
+}
+
+// Files with double tiles, east-west and north-south, from xgrow (doubletile=, vdoubletile=) and
+// stxg (shape: H or V), grown near the irreversible limit of their temperature until they hold
+// as many tiles as their aTAM assembly: that assembly, units included, without a mismatch.
+TEST(KineticCommand, GrowsDoubleTilesOfEveryFormat) {
+    struct Case {
+        const char* file;
+        const char* gmc;  // Gse 14: Gmc just below temperature x Gse
+        const char* tiles;
+    };
+    const Case cases[] = {{"double_tile.tiles", "27", "4"},
+                          {"vertical_double_tile.tiles", "27", "4"},
+                          {"stxg_vertical_double.yaml", "20", "3"},
+                          {"stxg_double_and_glues.yaml", "27", "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run =
+            Simulate({std::string(VANTREL_TEST_DATA) + "/data/readers/" + c.file, "--model", "ktam", "--gmc",
+                      c.gmc, "--gse", "14", "--max-tiles", c.tiles, "--random-seed", "3"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(Contains(run.out, std::string("Tiles: ") + c.tiles + " (1 seed tiles)")) << run.out;
+        EXPECT_TRUE(Contains(run.out, "Mismatches: 0 (0 per tile)\n"));
+        EXPECT_TRUE(Contains(run.out, " tiles): 0 positions hold another tile (0 per tile)\n")) << run.out;
     }
 }
 

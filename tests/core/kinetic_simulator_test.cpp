@@ -47,7 +47,9 @@ std::unique_ptr<Kinetic> StartKinetic(const Tileset& tiles, const std::string& s
 
 // A tile held by b units leaves after 1 / (kf e^(-b Gse)) on average, and an empty site where one
 // tile type binds is filled after 1 / (kf e^-Gmc). 20,000 lifetimes each: the standard error of
-// a mean is 0.7%, the tolerance 3%.
+// a mean is 0.7%, the tolerance 3%. The lifetimes are exponential: longer than the mean with
+// probability e^-1 and than three means with e^-3 (standard errors 0.34% and 0.15%, tolerances
+// 1.5% and 0.8%).
 TEST(KineticSimulator, LifetimeOfATileHeldByBBonds) {
     for (int b = 1; b <= 3; ++b) {
         SCOPED_TRACE("b = " + std::to_string(b));
@@ -60,8 +62,9 @@ TEST(KineticSimulator, LifetimeOfATileHeldByBBonds) {
         options.maxEvents = 1LL << 40;
         std::unique_ptr<Kinetic> run = StartKinetic(tiles, "SEED", options);
         KineticSimulator& sim = run->simulator;
+        const double mean = 1 / (options.forwardRate * std::exp(-b * options.gse));
         double attached = 0, emptied = 0, sumLife = 0, sumWait = 0;
-        int lives = 0, waits = 0;
+        int lives = 0, waits = 0, beyondMean = 0, beyondThree = 0;
         while (lives < 20000) {
             const KineticEvent event = sim.Step();
             ASSERT_NE(event, KineticEvent::None);
@@ -77,11 +80,15 @@ TEST(KineticSimulator, LifetimeOfATileHeldByBBonds) {
                 emptied = sim.Time();
                 sumLife += emptied - attached;
                 ++lives;
+                beyondMean += emptied - attached > mean;
+                beyondThree += emptied - attached > 3 * mean;
             }
         }
         const double kf = options.forwardRate;
         EXPECT_NEAR(sumLife / lives * kf * std::exp(-b * options.gse), 1.0, 0.03);
         EXPECT_NEAR(sumWait / waits * kf * std::exp(-options.gmc), 1.0, 0.03);
+        EXPECT_NEAR(static_cast<double>(beyondMean) / lives, std::exp(-1.0), 0.015);
+        EXPECT_NEAR(static_cast<double>(beyondThree) / lives, std::exp(-3.0), 0.008);
     }
 }
 
@@ -281,6 +288,39 @@ TEST(KineticSimulator, FissionTestLooksBeyondTheNeighbours) {
     }
 }
 
+// The pieces searched from a leaving tile's neighbours may meet in the round that exhausts them
+// both: they are one piece. T, held by 1 on either side, has an arch over it from the seed to
+// E, and the seed a dead end D to its west, so that the search from the seed's side comes late.
+//
+//   A2 A3 A4
+//   A1    A5
+// D SEED T E
+TEST(KineticSimulator, PiecesMeetingAtTheEndOfTheSearchAreOne) {
+    const Tileset tiles = {
+        MakeTile("SEED", {"p1:5", "t1:1", "", "d:5"}), MakeTile("D", {"", "d:5", "", ""}),
+        MakeTile("A1", {"p2:5", "", "p1:5", ""}),      MakeTile("A2", {"", "p3:5", "p2:5", ""}),
+        MakeTile("A3", {"", "p4:5", "", "p3:5"}),      MakeTile("A4", {"", "", "p5:5", "p4:5"}),
+        MakeTile("A5", {"p5:5", "", "p6:5", ""}),      MakeTile("E", {"p6:5", "", "", "t2:1"}),
+        MakeTile("T", {"", "t2:1", "", "t1:1"}),
+    };
+    KineticOptions options;
+    options.gse = 3;
+    options.gmc = 40;  // nothing attaches within the run
+    options.randomSeed = 2;
+    std::unique_ptr<Kinetic> run = StartKinetic(tiles, "SEED", options);
+    KineticSimulator& sim = run->simulator;
+    const struct {
+        const char* name;
+        int x, y;
+    } placed[] = {{"D", -1, 0}, {"A1", 0, 1}, {"A2", 0, 2}, {"A3", 1, 2},
+                  {"A4", 2, 2}, {"A5", 2, 1}, {"E", 2, 0},  {"T", 1, 0}};
+    for (const auto& p : placed) ASSERT_TRUE(sim.AddTile(run->Type(p.name), p.x, p.y));
+    // T (b = 2) against e^-9 for D and less for the others: T leaves first.
+    EXPECT_EQ(sim.Step(), KineticEvent::Detach);
+    EXPECT_EQ(sim.TileAt(1, 0), -1);
+    EXPECT_EQ(sim.Tiles(), 8);
+}
+
 // Mismatches: abutting sides that both carry a glue, with different glues; counted once a pair.
 // Equal labels of unequal strengths bind, and a glue facing no glue is no mismatch.
 TEST(KineticSimulator, CountsMismatchesOncePerPair) {
@@ -344,6 +384,53 @@ TEST(KineticSimulator, ReproducibleAndWeightedByConcentration) {
     d->simulator.Step();
     EXPECT_DOUBLE_EQ(c->simulator.TotalRate(), options.forwardRate * std::exp(-1.0));
     EXPECT_NE(c->simulator.Time(), d->simulator.Time());
+}
+
+// At a site with two sides that bind, every tile type that binds through either side arrives
+// at its concentration's rate, a type that binds through both counted once: P (both), Q (west
+// only), R and S (south only). 8,000 arrivals: the standard error of a share of 1/4 is 0.5%,
+// the tolerance 2.5%.
+TEST(KineticSimulator, PicksEachTypeThatBindsAtATwoSidedSiteOnce) {
+    const Tileset tiles = {MakeTile("SEED", {"s:2", "e:2", "", ""}), MakeTile("X", {"", "p:1", "s:2", ""}),
+                           MakeTile("Y", {"q:1", "", "", "e:2"}),    MakeTile("P", {"", "", "q:1", "p:1"}),
+                           MakeTile("Q", {"", "", "", "p:1"}),       MakeTile("R", {"", "", "q:1", ""}),
+                           MakeTile("S", {"", "", "q:1", ""})};
+    struct Case {
+        const char* what;
+        std::vector<double> concentrations;  // SEED X Y P Q R S
+        std::vector<double> shares;          // P Q R S
+    };
+    const Case cases[] = {
+        {"all 1", {}, {0.25, 0.25, 0.25, 0.25}},
+        {"P twice the others", {1, 1, 1, 2, 1, 1, 1}, {0.4, 0.2, 0.2, 0.2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KineticOptions options;
+        options.gse = 3;
+        options.gmc = 1;
+        options.randomSeed = 9;
+        options.maxEvents = 1000000;
+        std::unique_ptr<Kinetic> run = StartKinetic(tiles, "SEED", options, c.concentrations);
+        KineticSimulator& sim = run->simulator;
+        ASSERT_TRUE(sim.AddTile(run->Type("X"), 0, 1));
+        ASSERT_TRUE(sim.AddTile(run->Type("Y"), 1, 0));
+        const int P = run->Type("P");
+        std::vector<int> arrivals(4, 0);
+        int total = 0;
+        while (total < 8000) {
+            const int before = sim.TileAt(1, 1);
+            ASSERT_NE(sim.Step(), KineticEvent::None);
+            const int after = sim.TileAt(1, 1);
+            if (before < 0 && after >= 0) {
+                ASSERT_GE(after, P);
+                ++arrivals[static_cast<std::size_t>(after - P)];
+                ++total;
+            }
+        }
+        for (std::size_t t = 0; t < 4; ++t)
+            EXPECT_NEAR(static_cast<double>(arrivals[t]) / total, c.shares[t], 0.025) << "type " << t;
+    }
 }
 
 // Bad options and seeds are refused with a line.
