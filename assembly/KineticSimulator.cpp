@@ -132,10 +132,6 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
                                      << kMaxKineticTileTypes << ".\n";
         return false;
     }
-    if (types.HasDoubles()) {
-        out.Error("The tileset has double tiles, which the kinetic simulator does not grow.\n");
-        return false;
-    }
     if (!concentrations.empty() && concentrations.size() != static_cast<std::size_t>(types.Count())) {
         out.Error("The concentrations do not match the tile types.\n");
         return false;
@@ -186,6 +182,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     if (!concentrations.empty()) weights = concentrations;
     uniformWeights = std::all_of(weights.begin(), weights.end(), [](double w) { return w == 1.0; });
     interactions = types.HasInteractions();
+    doubles = types.HasDoubles();
     random.Seed(options.randomSeed);
     originX = seeds[0].x;
     originY = seeds[0].y;
@@ -225,6 +222,7 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
             const bool binds = types.faceStrength[face] > 0 || types.PartnersBegin(g) != types.PartnersEnd(g);
             attachFace[(static_cast<std::size_t>(t) + 1) * 4 + s] = binds ? face : 0;
         }
+    if (doubles) ClearInnerFaces();
 
     std::vector<Place> placed;
     for (const SeedPlacement& s : seeds) {
@@ -237,7 +235,10 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
         placed.push_back(p);
     }
     for (const Place& p : placed)
-        for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
+        if (doubles)
+            RefreshNear(p);
+        else
+            for (int s = 0; s < 4; ++s) Refresh(Toward(p, s, true));
     FlushTree();
     return true;
 }
@@ -515,6 +516,8 @@ uint32_t KineticSimulator::WantedClass(Place p) {
     cell = (cell & kTypeMask) | static_cast<uint64_t>(c) << kClassShift | index << kIndexShift;
 }
 
+void KineticSimulator::MoveToClass(Place p, uint32_t c) { SetClass(p, c); }
+
 void KineticSimulator::RefreshAround(Place p) {
     Refresh(p);
     for (int s = 0; s < 4; ++s) {
@@ -558,6 +561,7 @@ void KineticSimulator::PlaceTile(Place p, int type) {
 
 bool KineticSimulator::AddTile(int type, long long x, long long y) {
     if (!types || type < 0 || type >= types->Count()) return false;
+    if (doubles) return !types->IsHalf(type) && AddUnit(type, -1, x, y);
     const long long rx = x - originX, ry = y - originY;
     if (rx < boundMinX || rx > boundMaxX || ry < boundMinY || ry > boundMaxY) return false;
     const Place p = PlaceOf(static_cast<int32_t>(rx), static_cast<int32_t>(ry), true);
@@ -634,6 +638,7 @@ KineticEvent KineticSimulator::Step() {
         residual = std::min(std::max(u - static_cast<double>(m) * rc.rate, 0.0), rc.rate);
         p = PlaceOfEntry(rc.members[m]);
     }
+    if (doubles) return DoubleEvent(p, c, residual);
     // The rows two above and two below p within its chunk are read next (p's neighbours and
     // theirs): their loads are started together.
     {
@@ -778,15 +783,17 @@ bool KineticSimulator::SearchPieces(Place p, const Place* starts, int groups) {
     };
     for (;;) {
         int roots = 0;
-        bool allSettled = true;
+        bool allSettled = true, cutOff = false;
         for (int g = 0; g < groups; ++g) {
             if (root(g) != g) continue;
             ++roots;
             const bool done = exhausted(g);
-            if (done && !options.fission) return false;  // a piece would be cut off
+            cutOff |= done && !options.fission;
             if (!done && !(options.fission && anchored[g])) allSettled = false;
         }
+        // Groups that met in the round that exhausted them are one piece, not a piece cut off.
         if (roots == 1) return true;
+        if (cutOff) return false;
         if (allSettled) break;
         for (int g = 0; g < groups; ++g) {
             if (head[g] >= queue[g].size() || (options.fission && anchored[root(g)])) continue;
@@ -907,6 +914,10 @@ long long KineticSimulator::CountMismatches(std::vector<Mismatch>* first, int ke
         for (int side : {kNorth, kEast}) {
             const int u = TileAt(x + kDx[side], y + kDy[side]);
             if (u < 0) continue;
+            // A double tile's inner sides face its other half: no mismatch.
+            if (types->HasDoubles() &&
+                (types->innerSide[t] == side || types->innerSide[u] == OppositeSide(side)))
+                continue;
             const uint32_t fa = types->faces[static_cast<std::size_t>(t) * 4 + side];
             const uint32_t fb = types->faces[static_cast<std::size_t>(u) * 4 + OppositeSide(side)];
             if (!types->Mismatch(types->faceGlue[fa], types->faceGlue[fb])) continue;

@@ -26,6 +26,15 @@ namespace vantrel::assembly {
 // whose removal would split the assembly does not leave; with it, the pieces that no longer hold
 // a seed tile leave with it. Pieces are held together by bonds of positive strength.
 //
+// Double tiles (TileTypes::otherHalf): a unit arrives at two free positions inside the bounds,
+// its first half at the west (east-west) or north (north-south) one, at rate kf * s * e^-Gmc, s
+// its first half's relative concentration, where one of its six outer sides binds with a
+// positive strength; it leaves as one at rate kf * e^-(b * Gse), b the sum of both halves'
+// outer bonds. The inner sides bind nothing (and are no mismatch) but hold the halves together:
+// a unit is never cut in two, and neither half arrives or leaves alone. A unit may take the
+// assembly one tile past the tile limit. A tileset with double tiles takes every event through
+// the functions of KineticDoubles.cpp; one without keeps the faster paths here.
+//
 // Rates: every position that can change is in exactly one rate class, the tiles by their bond
 // sum b, the empty positions by the summed concentration of the tile types that can attach
 // there. A class holds its positions in a list; the totals (class rate times members) of the
@@ -94,7 +103,8 @@ public:
     // Places a tile of type at (x, y) before or between runs, as if it had attached: for a run
     // that starts from a given assembly. The position must be empty and within reach, and the
     // tile must bind a tile already there with a positive strength (so that the assembly stays
-    // one piece). False, with nothing changed, otherwise.
+    // one piece). False, with nothing changed, otherwise, and for a half of a double tile
+    // (AddDouble places the unit).
     bool AddTile(int type, long long x, long long y);
 
     // One event: picks it by its rate, makes it and advances the clock. None when a bound is
@@ -410,6 +420,55 @@ private:
     long long attachments = 0, detachments = 0, refused = 0, fissionTiles = 0, tiles = 0;
     KineticStop stop = KineticStop::Running;
     bool naiveChoice = false;
+
+    // ---- Double tiles (KineticDoubles.cpp) ----
+public:
+    // Places the double tile whose first half is of type first with that half at (x, y), as
+    // AddTile places a tile: both positions empty and within reach, and one outer side binding a
+    // tile already there with a positive strength. False, with nothing changed, otherwise and
+    // when first is no first half.
+    bool AddDouble(int first, long long x, long long y);
+
+private:
+    bool doubles = false;  // the tileset has double tiles
+    // The faces of the types' sides (tileFace) with the halves' inner sides showing none, by
+    // type * 4 + side.
+    std::vector<uint32_t> outerFace;
+    // Makes outerFace and clears the attachFace entries of the halves' inner sides: they bind
+    // nothing.
+    void ClearInnerFaces();
+    // A tileset with double tiles: the event at p of class c, residual its place in p's rate.
+    KineticEvent DoubleEvent(Place p, uint32_t c, double residual);
+    // The bond across a's side with a neighbour of type b (-1: none), inner sides binding nothing.
+    long long OuterBond(int a, int side, int b) const;
+    long long OuterBondSum(Place p, int type);
+    // Whether the tile at q (of type tq) is held to its neighbour n (type tn) across side: by a
+    // bond, or as the two halves of one unit.
+    bool Linked(int tq, int side, int tn) const;
+    // The summed concentration of what can arrive with its first position at p: the lone tile
+    // types (no half) binding there, and the units whose first half would lie at p with their
+    // other position free and inside the bounds. With pick in [0, that sum), the choice where
+    // the running sum passes pick: type, and across the side of its other half (-1 for a lone
+    // tile). Lone tiles first, then east-west units, then north-south ones.
+    double ArrivalWeight(Place p, double pick, int& type, int& across);
+    uint32_t WantedDoubleClass(Place p);
+    // SetClass for this file (SetClass itself is inline in KineticSimulator.cpp).
+    void MoveToClass(Place p, uint32_t c);
+    // Sets the class of p, and of the first half whose unit p's tile is the second half of.
+    void RefreshDouble(Place p);
+    // Refreshes every position whose class may change when the tile at p comes or goes: p, its
+    // four neighbours, and the first positions of the units whose outer sides or other position
+    // p touches (west and north of p and of its west and north neighbours), ten in all.
+    void RefreshNear(Place p);
+    // AddTile and AddDouble: type at (x, y), its other half across that side (-1: a lone tile).
+    bool AddUnit(int type, int across, long long x, long long y);
+    void PlaceUnit(Place p, int type, int across);
+    // True when removing the tiles of gone (one tile or a unit's two) leaves the tiles linked to
+    // them in one piece; with fission the pieces that then hold no seed tile go into cut and it
+    // says true. Nothing is changed.
+    bool UnitDetachable(const Place* gone, int count, std::vector<Place>& cut);
+    void RemoveDoublePiece(const std::vector<Place>& piece);
+    std::vector<uint32_t> unitQueues[6];
 };
 
 }  // namespace vantrel::assembly

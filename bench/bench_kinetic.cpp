@@ -10,10 +10,18 @@
 // - BM_KineticChoice/N: the same run to N tiles (500 and 2,000) with the event found through
 //   the tree of rate classes and found by a walk over every listed position (O(n) an event), one
 //   after the other; ratio is the tree's events per second over the walk's.
+// - BM_KineticDoubles/N: a tileset with double tiles, the same free energies: a row east of SEED
+//   and a column north of it (bonds of 2), the quadrant between them filled with east-west
+//   bricks of two halves held by 1 to the brick or column west of them and 1 a half to the row
+//   below; grown to N tiles (10^4 and 10^5) in a square box of a little more. events_per_second
+//   and bytes_per_tile as above: the events of a tileset with double tiles take their slower
+//   path, whose cost must not grow with the assembly either.
 //
 // The machine may be shared: the figures of one run vary, so take the best of a few.
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -115,5 +123,64 @@ void BM_KineticChoice(benchmark::State& state) {
     state.counters["ratio"] = tree / walk;
 }
 BENCHMARK(BM_KineticChoice)->Arg(500)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The bricks' tileset: SEED, the row R, the column C, and the brick A|B.
+struct Bricks {
+    TileTypes types;
+    std::vector<SeedPlacement> seeds;
+};
+
+const Bricks& BrickTypes() {
+    static Bricks bricks;
+    if (!bricks.seeds.empty()) return bricks;
+    using vantrel::tiles::Strength;
+    using vantrel::tiles::Tile;
+    auto make = [](const char* name, const std::array<const char*, 4>& labels,
+                   const std::array<int, 4>& strengths) {
+        Tile tile(name);
+        for (int s = 0; s < 4; ++s) {
+            tile.sides[s].prefixed = false;
+            if (labels[s][0] == 0) continue;
+            tile.sides[s].label = labels[s];
+            tile.sides[s].strength = Strength::Whole(strengths[s]);
+        }
+        return tile;
+    };
+    const vantrel::tiles::Tileset tiles = {
+        make("SEED", {"c", "r", "", ""}, {2, 2, 0, 0}), make("R", {"s", "r", "", "r"}, {1, 2, 0, 2}),
+        make("C", {"c", "w", "c", ""}, {2, 1, 2, 0}),   make("A", {"s", "j", "s", "w"}, {1, 1, 1, 1}),
+        make("B", {"s", "w", "s", "j"}, {1, 1, 1, 1}),
+    };
+    vantrel::tiles::TilesetRules rules;
+    rules.doubles.push_back({3, 4, vantrel::tiles::DoubleShape::EastWest});
+    CompileTileTypes(tiles, rules, bricks.types, benchQuiet);
+    bricks.seeds.push_back({0, 0, 0});
+    return bricks;
+}
+
+void BM_KineticDoubles(benchmark::State& state) {
+    const long long tiles = state.range(0);
+    const Bricks& bricks = BrickTypes();
+    KineticOptions options = CarpetOptions(tiles);
+    const long long side = static_cast<long long>(std::sqrt(static_cast<double>(tiles)) * 1.1) + 2;
+    options.bounded = true;
+    options.box = {0, 0, side - 1, side - 1};
+    double perSecond = 0, bytes = 0, events = 0;
+    for (auto _ : state) {
+        KineticSimulator simulator;
+        simulator.Start(bricks.types, {}, bricks.seeds, options, benchQuiet);
+        const auto start = std::chrono::steady_clock::now();
+        simulator.RunToEnd();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        perSecond = static_cast<double>(simulator.Events()) / seconds;
+        bytes = static_cast<double>(simulator.MemoryBytes()) / static_cast<double>(simulator.Tiles());
+        events = static_cast<double>(simulator.Events());
+    }
+    state.counters["events_per_second"] = perSecond;
+    state.counters["events"] = events;
+    state.counters["bytes_per_tile"] = bytes;
+}
+BENCHMARK(BM_KineticDoubles)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

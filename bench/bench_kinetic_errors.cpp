@@ -152,7 +152,7 @@ double TestSetErrors(const TileTypes& types, const Input& input, const TestPoint
         KineticOptions options;
         options.gse = point.gse;
         options.gmc = 2 * point.gse - kEpsilon;
-        options.randomSeed = static_cast<uint64_t>(1000 * set + run);
+        options.randomSeed = 1000 * static_cast<uint64_t>(set) + static_cast<uint64_t>(run);
         options.maxTiles = kTestTiles;
         KineticSimulator simulator;
         if (!simulator.Start(types, {}, input.seeds, options, quiet)) return -1;

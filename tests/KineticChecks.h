@@ -32,13 +32,30 @@ inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator
         auto found = tiles.find({x, y});
         return found == tiles.end() ? -1 : found->second;
     };
+    auto half = [&](int t) { return t >= 0 && types.IsHalf(t); };
+    auto inner = [&](int t, int side) { return half(t) && types.innerSide[t] == side; };
     // The bond between type a and type b across a's side, in units of Strength.
     auto bond = [&](int a, int side, int b) -> long long {
-        if (a < 0 || b < 0) return 0;
+        if (a < 0 || b < 0 || inner(a, side) || inner(b, side ^ 2)) return 0;
         const TileGlues& ga = types.glues[static_cast<std::size_t>(a)];
         const TileGlues& gb = types.glues[static_cast<std::size_t>(b)];
         return types.Bond(ga.glue[side], ga.strength[side], gb.glue[side ^ 2], gb.strength[side ^ 2]).Units();
     };
+
+    auto linked = [&](int a, int side, int b) {
+        return bond(a, side, b) > 0 || (inner(a, side) && b >= 0 && types.otherHalf[a] == b);
+    };
+    auto isSeed = [&](long long x, long long y) {
+        for (const SeedPlacement& s : simulator.Seeds())
+            if (s.x == x && s.y == y) return true;
+        return false;
+    };
+    for (const auto& [place, t] : tiles) {
+        if (!half(t) || isSeed(place.first, place.second)) continue;
+        const int k = types.innerSide[t];
+        if (at(place.first + dx[k], place.second + dy[k]) != types.otherHalf[t])
+            return "a half of a double tile stands without its other half";
+    }
 
     // Joined to the seed.
     std::map<std::pair<long long, long long>, bool> reached;
@@ -51,7 +68,7 @@ inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator
         const auto [x, y] = queue[i];
         for (int s = 0; s < 4; ++s) {
             const long long nx = x + dx[s], ny = y + dy[s];
-            if (bond(at(x, y), s, at(nx, ny)) <= 0 || reached.count({nx, ny})) continue;
+            if (!linked(at(x, y), s, at(nx, ny)) || reached.count({nx, ny})) continue;
             reached[{nx, ny}] = true;
             queue.push_back({nx, ny});
         }
@@ -60,29 +77,56 @@ inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator
 
     // The rates.
     const double kf = options.forwardRate;
+    auto leave = [&](long long b) {
+        return kf *
+               std::exp(-static_cast<double>(b) / vantrel::tiles::Strength::kUnitsPerWhole * options.gse);
+    };
+    auto weightOf = [&](int t) { return weights.empty() ? 1.0 : weights[static_cast<std::size_t>(t)]; };
+    auto bondSum = [&](int t, long long x, long long y) {
+        long long b = 0;
+        for (int s = 0; s < 4; ++s) b += bond(t, s, at(x + dx[s], y + dy[s]));
+        return b;
+    };
     double total = 0;
+    // The empty positions beside a tile, and with double tiles those west and north of them (a
+    // unit's first position, whose other one lies beside a tile).
     std::map<std::pair<long long, long long>, bool> sites;
     for (const auto& [place, t] : tiles) {
         const auto [x, y] = place;
-        bool seed = false;
-        for (const SeedPlacement& s : simulator.Seeds()) seed |= s.x == x && s.y == y;
-        long long b = 0;
         for (int s = 0; s < 4; ++s) {
-            b += bond(t, s, at(x + dx[s], y + dy[s]));
-            if (at(x + dx[s], y + dy[s]) < 0) sites[{x + dx[s], y + dy[s]}] = true;
+            const long long nx = x + dx[s], ny = y + dy[s];
+            if (at(nx, ny) < 0) sites[{nx, ny}] = true;
+            if (!types.HasDoubles()) continue;
+            if (at(nx - 1, ny) < 0) sites[{nx - 1, ny}] = true;
+            if (at(nx, ny + 1) < 0) sites[{nx, ny + 1}] = true;
         }
-        if (!seed)
-            total += kf * std::exp(-static_cast<double>(b) / vantrel::tiles::Strength::kUnitsPerWhole *
-                                   options.gse);
+        if (isSeed(x, y)) continue;
+        if (!half(t)) {
+            total += leave(bondSum(t, x, y));
+        } else if (types.firstHalf[t]) {
+            const int k = types.innerSide[t];
+            total += leave(bondSum(t, x, y) + bondSum(types.otherHalf[t], x + dx[k], y + dy[k]));
+        }
     }
+    auto takes = [&](long long x, long long y) {
+        return at(x, y) < 0 && (!options.bounded || options.box.Contains(x, y));
+    };
     for (const auto& [place, unused] : sites) {
         const auto [x, y] = place;
-        if (options.bounded && !options.box.Contains(x, y)) continue;
+        if (!takes(x, y)) continue;
         double weight = 0;
         for (int t = 0; t < types.Count(); ++t) {
             bool binds = false;
-            for (int s = 0; s < 4 && !binds; ++s) binds = bond(t, s, at(x + dx[s], y + dy[s])) > 0;
-            if (binds) weight += weights.empty() ? 1.0 : weights[static_cast<std::size_t>(t)];
+            if (!half(t)) {
+                for (int s = 0; s < 4 && !binds; ++s) binds = bond(t, s, at(x + dx[s], y + dy[s])) > 0;
+            } else if (types.firstHalf[t]) {
+                // The unit with its first half here, its other half across the inner side k.
+                const int k = types.innerSide[t], u = types.otherHalf[t];
+                const long long ox = x + dx[k], oy = y + dy[k];
+                if (!takes(ox, oy)) continue;
+                binds = bondSum(t, x, y) > 0 || bondSum(u, ox, oy) > 0;
+            }
+            if (binds) weight += weightOf(t);
         }
         total += kf * std::exp(-options.gmc) * weight;
     }

@@ -195,6 +195,31 @@ TEST(KineticCommand, UsageErrors) {
     }
 }
 
+// Files with double tiles, east-west and north-south, from xgrow (doubletile=, vdoubletile=) and
+// stxg (shape: H or V), grown near the irreversible limit of their temperature until they hold
+// as many tiles as their aTAM assembly: that assembly, units included, without a mismatch.
+TEST(KineticCommand, GrowsDoubleTilesOfEveryFormat) {
+    struct Case {
+        const char* file;
+        const char* gmc;  // Gse 14: Gmc just below temperature x Gse
+        const char* tiles;
+    };
+    const Case cases[] = {{"double_tile.tiles", "27", "4"},
+                          {"vertical_double_tile.tiles", "27", "4"},
+                          {"stxg_vertical_double.yaml", "20", "3"},
+                          {"stxg_double_and_glues.yaml", "27", "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliRun run =
+            Simulate({std::string(VANTREL_TEST_DATA) + "/data/readers/" + c.file, "--model", "ktam", "--gmc",
+                      c.gmc, "--gse", "14", "--max-tiles", c.tiles, "--random-seed", "3"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(Contains(run.out, std::string("Tiles: ") + c.tiles + " (1 seed tiles)")) << run.out;
+        EXPECT_TRUE(Contains(run.out, "Mismatches: 0 (0 per tile)\n"));
+        EXPECT_TRUE(Contains(run.out, " tiles): 0 positions hold another tile (0 per tile)\n")) << run.out;
+    }
+}
+
 // xgrow's "[c]" and stxg's "stoic" are the relative concentrations; 1 where not given.
 TEST(KineticCommand, ReadersTakeTheConcentrations) {
     ForeignTileset xgrow;

@@ -288,6 +288,39 @@ TEST(KineticSimulator, FissionTestLooksBeyondTheNeighbours) {
     }
 }
 
+// The pieces searched from a leaving tile's neighbours may meet in the round that exhausts them
+// both: they are one piece. T, held by 1 on either side, has an arch over it from the seed to
+// E, and the seed a dead end D to its west, so that the search from the seed's side comes late.
+//
+//   A2 A3 A4
+//   A1    A5
+// D SEED T E
+TEST(KineticSimulator, PiecesMeetingAtTheEndOfTheSearchAreOne) {
+    const Tileset tiles = {
+        MakeTile("SEED", {"p1:5", "t1:1", "", "d:5"}), MakeTile("D", {"", "d:5", "", ""}),
+        MakeTile("A1", {"p2:5", "", "p1:5", ""}),      MakeTile("A2", {"", "p3:5", "p2:5", ""}),
+        MakeTile("A3", {"", "p4:5", "", "p3:5"}),      MakeTile("A4", {"", "", "p5:5", "p4:5"}),
+        MakeTile("A5", {"p5:5", "", "p6:5", ""}),      MakeTile("E", {"p6:5", "", "", "t2:1"}),
+        MakeTile("T", {"", "t2:1", "", "t1:1"}),
+    };
+    KineticOptions options;
+    options.gse = 3;
+    options.gmc = 40;  // nothing attaches within the run
+    options.randomSeed = 2;
+    std::unique_ptr<Kinetic> run = StartKinetic(tiles, "SEED", options);
+    KineticSimulator& sim = run->simulator;
+    const struct {
+        const char* name;
+        int x, y;
+    } placed[] = {{"D", -1, 0}, {"A1", 0, 1}, {"A2", 0, 2}, {"A3", 1, 2},
+                  {"A4", 2, 2}, {"A5", 2, 1}, {"E", 2, 0},  {"T", 1, 0}};
+    for (const auto& p : placed) ASSERT_TRUE(sim.AddTile(run->Type(p.name), p.x, p.y));
+    // T (b = 2) against e^-9 for D and less for the others: T leaves first.
+    EXPECT_EQ(sim.Step(), KineticEvent::Detach);
+    EXPECT_EQ(sim.TileAt(1, 0), -1);
+    EXPECT_EQ(sim.Tiles(), 8);
+}
+
 // Mismatches: abutting sides that both carry a glue, with different glues; counted once a pair.
 // Equal labels of unequal strengths bind, and a glue facing no glue is no mismatch.
 TEST(KineticSimulator, CountsMismatchesOncePerPair) {

@@ -2,11 +2,13 @@
 //
 // The kinetic simulator on small tilesets made from the bytes: the first 8 are options (Gmc and
 // Gse from 0.25 to 16 kT, fission, a box of radius 0 to 7 or none, a second seed tile, the random
-// seed, concentrations from the bytes or all 1, up to 1,000 events), then each tile type takes 4
-// bytes, one a side: a glue number 0 to 5 (0 none) in the low bits and a strength 0 to 3 above.
-// After every event the seed is in place, every tile is joined to it through bonds and the total
-// rate is the sum of the events' rates recomputed from the tiles (KineticChecks.h); the
-// mismatch count and the counts of events agree with the tiles.
+// seed, concentrations from the bytes or all 1, up to 1,000 events, tile types 1 and 2 and 3 and 4
+// made double tiles of either shape), then each tile type takes 4 bytes, one a side: a glue
+// number 0 to 5 (0 none) in the low bits and a strength 0 to 3 above. After every event the seed
+// is in place, no half of a double tile stands alone, every tile is joined to it through bonds
+// and the total rate is the sum of the events' rates recomputed from the tiles (KineticChecks.h);
+// each event changes the tiles by what it is (one tile or a unit, with fission its piece too);
+// the mismatch count and the counts of events agree with the tiles.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,9 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         tiles.push_back(tile);
     }
+    TilesetRules rules;
+    for (int unit = 0; unit < 2; ++unit)
+        if (data[5] >> (2 + 2 * unit) & 1 && static_cast<int>(count) > 2 + 2 * unit)
+            rules.doubles.push_back(
+                {1 + 2 * unit, 2 + 2 * unit,
+                 data[5] >> (3 + 2 * unit) & 1 ? DoubleShape::NorthSouth : DoubleShape::EastWest});
     TileTypes types;
     NullSink quiet;
-    if (!CompileTileTypes(tiles, types, quiet)) return 0;
+    if (!CompileTileTypes(tiles, rules, types, quiet)) return 0;
     KineticOptions options;
     options.gmc = 0.25 * (1 + data[0] % 64);
     options.gse = 0.25 * (1 + data[1] % 64);
@@ -61,14 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KineticSimulator simulator;
     if (!simulator.Start(types, weights, seeds, options, quiet)) return 0;
     FUZZ_CHECK(KineticStateProblem(simulator, weights).empty());
-    for (KineticEvent e; (e = simulator.Step()) != KineticEvent::None;) {
+    const long long most = rules.doubles.empty() ? 1 : 2;  // tiles one event brings or takes
+    for (KineticEvent e;;) {
+        const long long before = simulator.Tiles(), cutBefore = simulator.FissionTiles();
+        if ((e = simulator.Step()) == KineticEvent::None) break;
         FUZZ_CHECK(KineticStateProblem(simulator, weights).empty());
         if (!options.fission) FUZZ_CHECK(simulator.FissionTiles() == 0);
+        const long long change = simulator.Tiles() - before, cut = simulator.FissionTiles() - cutBefore;
+        if (e == KineticEvent::Attach) FUZZ_CHECK(change >= 1 && change <= most && cut == 0);
+        if (e == KineticEvent::Detach) FUZZ_CHECK(-change - cut >= 1 && -change - cut <= most);
+        if (e == KineticEvent::Refused) FUZZ_CHECK(change == 0 && cut == 0);
     }
     FUZZ_CHECK(simulator.Finished());
     FUZZ_CHECK(simulator.Events() == simulator.Attachments() + simulator.Detachments() + simulator.Refused());
-    FUZZ_CHECK(simulator.Tiles() == simulator.SeedTiles() + simulator.Attachments() -
-                                        simulator.Detachments() - simulator.FissionTiles());
+    if (rules.doubles.empty())
+        FUZZ_CHECK(simulator.Tiles() == simulator.SeedTiles() + simulator.Attachments() -
+                                            simulator.Detachments() - simulator.FissionTiles());
     std::vector<Mismatch> first;
     const long long mismatches = simulator.CountMismatches(&first, 3);
     FUZZ_CHECK(mismatches >= static_cast<long long>(first.size()) && mismatches <= 2 * simulator.Tiles());

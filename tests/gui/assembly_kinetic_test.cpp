@@ -280,6 +280,35 @@ TEST_F(AssemblyTest, KineticRunTakesTheFilesConcentrations) {
         << Report()->GetValue();
 }
 
+// A file with a double tile (stxg's shape: H) grows in the kinetic model without a refusal: the
+// unit arrives whole east of the seed and the view draws its halves joined, no line between them.
+TEST_F(AssemblyTest, KineticRunGrowsDoubleTiles) {
+    filePaths.push_back(std::string(VANTREL_TEST_DATA) + "/data/readers/stxg_double_and_glues.yaml");
+    Command(ID_OPEN_TILESET);
+    ASSERT_NE(Window(), nullptr);
+    StopAt("4", "");
+    boxes.clear();
+    ChooseModel(true, "27", "14", "3");
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(Window()->IsKinetic());
+    PlayToTheEnd();
+    ASSERT_EQ(Kinetic().Tiles(), 4);
+    const SeedPlacement seed = Window()->Seeds()[0];
+    const int west = Kinetic().TileAt(seed.x + 1, seed.y), east = Kinetic().TileAt(seed.x + 2, seed.y);
+    ASSERT_TRUE(west >= 0 && east >= 0);
+    EXPECT_EQ(Kinetic().Types().otherHalf[static_cast<std::size_t>(west)], east);
+    EXPECT_EQ(Kinetic().CountMismatches(), 0);
+    // Across the halves' border, at the middle of the unit's height, one colour.
+    const AssemblyViewport& view = View()->View();
+    ASSERT_GE(view.zoom, 2);
+    long long left = 0, top = 0, side = 0;
+    PixelsOfPosition(view, seed.x + 2, seed.y, left, top, side);
+    const wxImage painted = Painted();
+    const int y = static_cast<int>(top + side / 2);
+    EXPECT_EQ(PixelText(painted, static_cast<int>(left - 1), y),
+              PixelText(painted, static_cast<int>(left), y));
+}
+
 // Pause stops a long kinetic run at once, the view answering while it runs; the paused run is
 // reported, and the view, drawn from its summaries below zoom 0, shows the assembly as it
 // stands each time it stops, tiles gone included.

@@ -54,6 +54,18 @@ def test_a_read_tileset_keeps_its_interactions_and_double_tiles(rules_file, tmp_
     assert "shape: V" in (tmp_path / "rules.yaml").read_text()
 
 
+def test_the_kinetic_model_grows_the_double_tile(rules_file):
+    # Near the irreversible limit of temperature 2.5 (Gmc 33 < 2.5 Gse = 35), stopped at the
+    # aTAM assembly's five tiles: the same positions, the unit whole, no mismatch.
+    for what in (rules_file, vantrel.Tileset.read(rules_file)):
+        run = vantrel.simulate(what, model="ktam", gmc=33, gse=14, max_tiles=5, random_seed=2)
+        assert run.report["tiles"] == 5
+        assert run.report["mismatches"] == 0
+        assert run.report["atam_comparison"]["differences"] == 0
+        xs, ys, _ = run.positions()
+        assert set(zip(xs.tolist(), ys.tolist())) == {(8, 8), (8, 9), (9, 9), (9, 8), (10, 8)}
+
+
 def test_an_exact_decimal_temperature_is_taken_and_others_refused(rules_file):
     # Just above the file's 2.5 neither C (2.5) nor the unit (2.5) binds; just below, both do.
     for given, placed in ((2.500001, 1), (2.499999, 5), (3, 1), (2, 5)):
