@@ -141,9 +141,9 @@ TEST(KineticCommand, MarksErrorsOnThePictureAndInTheEventsFile) {
 
 // A shape grown at Gmc = 2 Gse - 4 with a large Gse: its stage box, no error, and the aTAM
 // assembly checked against the fractal. Stopped at a time (half the events are tiles held by
-// one bond coming and going, so a stop after an event count often finds one there). At Gse 18 a
-// run ends without a mismatch for every random seed tried (24 of 24; at Gse 14 one in three
-// holds one).
+// one bond coming and going, so a stop after an event count often finds one there). At Gse 18
+// no random seed tried ends with a mismatch (24 of 24) and 22 of 24 match the aTAM assembly
+// everywhere; at Gse 14 and Gmc 24, 1 seed of 12 did both.
 TEST(KineticCommand, ShapeInItsStageBoxNearTheIrreversibleLimit) {
     const CliRun run = Simulate({Example("sierpinski.pts"), "--model", "ktam", "--gmc", "32", "--gse", "18",
                                  "--stages", "3", "--max-time", "1e11"});
