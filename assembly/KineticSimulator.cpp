@@ -148,7 +148,8 @@ bool KineticSimulator::Start(const TileTypes& types, const std::vector<double>& 
     }
     if (options.maxTiles < static_cast<long long>(seeds.size())) {
         Say(out, MessageKind::Error) << "The seed has " << seeds.size()
-                                     << " tiles, more than the tile limit of " << options.maxTiles << ".\n";
+                                     << " tiles, more than the tile limit of " << options.maxTiles
+                                     << " (the limit counts the seed tiles).\n";
         return false;
     }
     {

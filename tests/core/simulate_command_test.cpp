@@ -355,6 +355,10 @@ TEST(SimulateCommand, SeedFilesAreBoundedByTheTileLimit) {
          "The seed has 3000 tiles, more than the tile limit of 10 (the limit counts the "
          "seed tiles).\n"},
         {{"--max-tiles", "2999"}, 2, "The seed has 3000 tiles, more than the tile limit of 2999"},
+        {{"--model", "ktam", "--gmc", "17", "--gse", "9", "--max-tiles", "10"},
+         2,
+         "The seed has 3000 tiles, more than the tile limit of 10 (the limit counts the "
+         "seed tiles).\n"},
         {{"--max-tiles", "3000"}, 0, "Tiles placed: 3000 (3000 seed tiles, 0 attachments)\n"},
         {{}, 0, "Tiles placed: 3000 (3000 seed tiles, 0 attachments)\n"},
     };
