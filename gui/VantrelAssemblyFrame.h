@@ -300,6 +300,7 @@ private:
     void FillProblemList();
     // Forgets the differences of the last fractal check, and their entries in the legend.
     void ClearFractalDifferences();
+    double RateShown(long long count) const;
     void UpdateStatus();
     // The inspector's text for the position shown, again (the tiles placed change as it grows).
     void UpdateInspector();

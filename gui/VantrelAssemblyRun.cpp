@@ -597,21 +597,25 @@ void VantrelAssemblyFrame::StopRun() {
     UpdateControls();
 }
 
+// The rate the status line shows, of count (attachments, or the kinetic run's events): once the
+// run has stopped, the simulator's own rate, as the report gives it, count over the time spent
+// growing; before, the rate seen, what was made over the time played.
+double VantrelAssemblyFrame::RateShown(long long count) const {
+    if (stopped) return growthSeconds > 0 ? count / growthSeconds : 0;
+    double seconds = seenSeconds;
+    long long made = seenAttachments;
+    if (playing) {
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+        made += count - attachmentsAtPlay;
+    }
+    return seconds > 0 ? made / seconds : 0;
+}
+
 void VantrelAssemblyFrame::UpdateStatus() {
     std::string text;
     if (loaded && kineticModel) {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        double rate = growthSeconds > 0 ? kinetic.Events() / growthSeconds : 0;
-        if (!stopped) {
-            double seconds = seenSeconds;
-            long long made = seenAttachments;
-            if (playing) {
-                seconds +=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
-                made += kinetic.Events() - attachmentsAtPlay;
-            }
-            rate = seconds > 0 ? made / seconds : 0;
-        }
+        const double rate = RateShown(kinetic.Events());
         // The mismatches are a pass over the assembly: while it plays, made again at most four
         // times a second.
         const auto now = std::chrono::steady_clock::now();
@@ -624,19 +628,7 @@ void VantrelAssemblyFrame::UpdateStatus() {
         text = KineticStatus(kinetic, mismatchesShown, rate);
     } else if (loaded) {
         const std::unique_lock<std::mutex> hold = HoldGrowth();
-        // Once the run has stopped, the simulator's own rate, as the report gives it: attachments
-        // over the time spent growing. Before, the rate seen: attachments over the time played.
-        double rate = growthSeconds > 0 ? simulator.Attachments() / growthSeconds : 0;
-        if (!stopped) {
-            double seconds = seenSeconds;
-            long long made = seenAttachments;
-            if (playing) {
-                seconds +=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
-                made += simulator.Attachments() - attachmentsAtPlay;
-            }
-            rate = seconds > 0 ? made / seconds : 0;
-        }
+        const double rate = RateShown(simulator.Attachments());
         text = AssemblyStatus(simulator, rate);
     }
     const wxString shown = wxString::FromUTF8(text);

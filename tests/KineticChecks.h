@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assembly/KineticSimulator.h"
+#include "assembly/Simulator.h"
 #include "tiles/Strength.h"
 
 // "" when simulator's state holds, else the first thing wrong: every seed tile in place, every
@@ -135,6 +136,21 @@ inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator
         return "the total rate is " + std::to_string(have) + ", the events' rates sum to " +
                std::to_string(total);
     return "";
+}
+
+// Steps kinetic until it holds exactly atam's tiles, or no event is left or a bound is reached;
+// true when it got there. Tiles held by one bond come and go (and may make up the count for a
+// while), so the assembly is compared whenever it holds as many tiles as the aTAM assembly.
+inline bool StepUntilTheAtamAssembly(vantrel::assembly::KineticSimulator& kinetic,
+                                     const vantrel::assembly::Simulator& atam) {
+    using vantrel::assembly::KineticEvent;
+    while (kinetic.Step() != KineticEvent::None) {
+        if (kinetic.Tiles() != atam.TilesPlaced()) continue;
+        long long different = 0;
+        kinetic.ForEachTile([&](long long x, long long y, int t) { different += atam.TileAt(x, y) != t; });
+        if (different == 0) return true;
+    }
+    return false;
 }
 
 #endif

@@ -100,17 +100,7 @@ TEST(KineticDoubles, IrreversibleLimitIsTheAtamAssembly) {
         options.box = bounds.box;
         KineticSimulator kinetic;
         ASSERT_TRUE(kinetic.Start(types, {}, seeds, options, Quiet()));
-        // Units held by one bond come and go, so the assembly is compared whenever it holds as
-        // many tiles as the aTAM assembly.
-        bool reached = false;
-        while (!reached && kinetic.Step() != KineticEvent::None) {
-            if (kinetic.Tiles() != atam.TilesPlaced()) continue;
-            long long different = 0;
-            kinetic.ForEachTile(
-                [&](long long x, long long y, int t) { different += atam.TileAt(x, y) != t; });
-            reached = different == 0;
-        }
-        EXPECT_TRUE(reached);
+        EXPECT_TRUE(StepUntilTheAtamAssembly(kinetic, atam));
         EXPECT_EQ(kinetic.CountMismatches(), 0);
         EXPECT_GT(kinetic.Detachments(), 0);  // it did get there through the kinetic model
     }
