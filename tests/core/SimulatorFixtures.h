@@ -37,10 +37,12 @@ inline Tile MakeTile(const std::string& name, const std::array<std::string, 4>& 
     return tile;
 }
 
-// A tileset grown by a simulator, kept together since the simulator refers to the tile types.
-struct Grown {
+// A tileset grown by a simulator (the aTAM's or the kinetic one), kept together since the
+// simulator refers to the tile types.
+template <class GrowingSimulator>
+struct GrownBy {
     TileTypes types;
-    Simulator simulator;
+    GrowingSimulator simulator;
 
     int Type(const std::string& name) const {
         for (int t = 0; t < types.Count(); ++t)
@@ -50,9 +52,10 @@ struct Grown {
     // The name of the tile at (x, y), "" when empty.
     std::string At(long long x, long long y) const {
         const int t = simulator.TileAt(x, y);
-        return t < 0 ? "" : types.names[t];
+        return t < 0 ? "" : types.names[static_cast<std::size_t>(t)];
     }
 };
+using Grown = GrownBy<Simulator>;
 
 // Starts tiles from the tile named seedName at (0, 0) with options; grows it to the end and
 // finishes the checks unless grow is false.

@@ -20,20 +20,7 @@ using namespace vantrel::assembly;
 
 namespace {
 
-struct KineticRun {
-    TileTypes types;
-    KineticSimulator simulator;
-
-    int Type(const std::string& name) const {
-        for (int t = 0; t < types.Count(); ++t)
-            if (types.names[t] == name) return t;
-        return -1;
-    }
-    std::string At(long long x, long long y) const {
-        const int t = simulator.TileAt(x, y);
-        return t < 0 ? "" : types.names[static_cast<std::size_t>(t)];
-    }
-};
+using KineticRun = GrownBy<KineticSimulator>;
 
 // Starts tiles with rules from the tiles named in seeds, at their positions.
 std::unique_ptr<KineticRun> StartUnits(
