@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,27 @@ inline std::string KineticStateProblem(const vantrel::assembly::KineticSimulator
         return "the total rate is " + std::to_string(have) + ", the events' rates sum to " +
                std::to_string(total);
     return "";
+}
+
+// The settings of round of a property test over random tilesets of count tile types: relative
+// concentrations (every third round; else all 1), free energies from random, fission every other
+// round, a box every fourth, and small bounds.
+inline void RandomKineticSettings(int round, int count, std::mt19937& random, std::vector<double>& weights,
+                                  vantrel::assembly::KineticOptions& options) {
+    weights.clear();
+    if (round % 3 == 0)
+        for (int t = 0; t < count; ++t) weights.push_back(0.25 * static_cast<double>(random() % 8));
+    options = {};
+    options.gse = 0.5 + static_cast<double>(random() % 8) * 0.5;
+    options.gmc = 0.5 + static_cast<double>(random() % 12) * 0.5;
+    options.fission = round % 2 == 1;
+    options.randomSeed = static_cast<uint64_t>(round);
+    options.maxEvents = 400;
+    options.maxTiles = 200;
+    if (round % 4 == 2) {
+        options.bounded = true;
+        options.box = {-3, -3, 3, 3};
+    }
 }
 
 // Steps kinetic until it holds exactly atam's tiles, or no event is left or a bound is reached;

@@ -54,6 +54,21 @@ inline CliRun RunCli(const std::vector<std::string>& arguments) {
     return run;
 }
 
+// vantrel-cli simulate with the arguments, in-process.
+inline CliRun Simulate(std::vector<std::string> args) {
+    args.insert(args.begin(), "simulate");
+    return RunCli(args);
+}
+
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// An example shape of the source tree, by its file name.
+inline std::string Example(const std::string& name) {
+    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
+}
+
 inline bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }

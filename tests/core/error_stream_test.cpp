@@ -14,10 +14,6 @@
 
 namespace {
 
-std::string Example(const std::string& name) {
-    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
-}
-
 // True when text holds line as a whole line.
 bool HasLine(const std::string& text, const std::string& line) {
     const std::string whole = "\n" + text;

@@ -19,19 +19,6 @@ using namespace vantrel::tiles;
 
 namespace {
 
-CliRun Simulate(std::vector<std::string> args) {
-    args.insert(args.begin(), "simulate");
-    return RunCli(args);
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Example(const std::string& name) {
-    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
-}
-
 std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;

@@ -478,19 +478,8 @@ TEST(KineticSimulator, StateHoldsAfterEveryEventOnRandomTilesets) {
         TileTypes types;
         ASSERT_TRUE(CompileTileTypes(tiles, types, Quiet()));
         std::vector<double> weights;
-        if (round % 3 == 0)
-            for (int t = 0; t < count; ++t) weights.push_back(0.25 * static_cast<double>(random() % 8));
         KineticOptions options;
-        options.gse = 0.5 + static_cast<double>(random() % 8) * 0.5;
-        options.gmc = 0.5 + static_cast<double>(random() % 12) * 0.5;
-        options.fission = round % 2 == 1;
-        options.randomSeed = static_cast<uint64_t>(round);
-        options.maxEvents = 400;
-        options.maxTiles = 200;
-        if (round % 4 == 2) {
-            options.bounded = true;
-            options.box = {-3, -3, 3, 3};
-        }
+        RandomKineticSettings(round, count, random, weights, options);
         std::vector<SeedPlacement> seeds = {{0, 0, 0}};
         if (round % 5 == 4) seeds.push_back({0, 4, 0});
         KineticSimulator simulator;

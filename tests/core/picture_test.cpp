@@ -50,10 +50,6 @@ PngPicture Rows(const CellGrid& grid, const GridBounds& cells, const PictureOpti
     return picture;
 }
 
-std::string Example(const std::string& name) {
-    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
-}
-
 }  // namespace
 
 TEST(Picture, PixelsOfEachOption) {

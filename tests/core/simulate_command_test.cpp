@@ -26,20 +26,6 @@ using namespace vantrel::pictures;
 
 namespace {
 
-// vantrel-cli simulate with the arguments, in-process.
-CliRun Simulate(std::vector<std::string> args) {
-    args.insert(args.begin(), "simulate");
-    return RunCli(args);
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Example(const std::string& name) {
-    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
-}
-
 // Writes tiles as dir/name.tds and the seed file dir/name.tdp; gives back the .tds path.
 std::string WriteTilesetFiles(const TempDir& dir, const std::string& name, Tileset tiles,
                               const std::string& seed) {

@@ -22,10 +22,6 @@ using namespace vantrel::tiles;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The tiles of a positions file ("x y name" lines), by (y, x) so that the first is the lowest row's
 // westmost.
 std::map<std::pair<long long, long long>, std::string> ReadPositions(const std::string& path) {

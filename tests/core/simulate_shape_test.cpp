@@ -26,14 +26,6 @@ using namespace vantrel::commands;
 
 namespace {
 
-std::string Example(const std::string& name) {
-    return std::string(VANTREL_TEST_DATA) + "/../examples/" + name;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // A shape's tileset as generate makes it, with the tile type that attaches to the seed's first
 // strength-2 glue and the side of that type that faces the seed.
 struct Generated {
